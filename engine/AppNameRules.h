@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+/// Which app names can become a bundle name "<name>.app" inside a folder.
+class AppNameRules final
+{
+public:
+    /// True when the name is usable. Otherwise message (when given) says why, in words
+    /// fit for an alert: a name must not be empty, "." or "..", hold "/" or a control
+    /// character, or be longer than 255 bytes.
+    static bool isValidAppName(const QString& name, QString* message = nullptr);
+
+    AppNameRules() = delete;
+};

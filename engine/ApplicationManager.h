@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Profile.h"
+#include "VKBulkApp.h"
+#include "VKTabModel.h"
+
+#include "platform/core/Error.h"
+#include "platform/gui/Image.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+/// The generator: writes complete generated app bundles from VKBulkApp records into an
+/// applications folder. One shared instance holds the options of the app being created
+/// while a creation runs; callers fill bulkApps, set applicationType and applicationsPath
+/// and call create() on the main thread.
+///
+/// The creation steps are virtual so that tests can replace single steps.
+class ApplicationManager
+{
+public:
+    /// The process's one generator.
+    static ApplicationManager& sharedManager();
+
+    ApplicationManager();
+    virtual ~ApplicationManager();
+    ApplicationManager(const ApplicationManager&) = delete;
+    ApplicationManager& operator=(const ApplicationManager&) = delete;
+
+    /// Creates every record of bulkApps in order; the callback runs after each app that was
+    /// created. Returns the result of the last record (false for an empty list).
+    bool create(bool duplicate, const std::function<void()>& callback);
+    /// Computes the current app's paths, runs createWithDirectories() and calls the
+    /// callback on success.
+    bool createForReal(const std::function<void()>& callback);
+    /// The replace prompt and the creation steps, stopping at the first failure.
+    bool createWithDirectories(const QStringList& directories);
+
+    /// Fills applicationsPath from the settings, else the default applications folder.
+    void fetchApplicationsPath();
+    /// The record's name, or the first "<name> <n>" whose bundle does not exist yet.
+    QString generateAppNmeFor(const VKBulkApp& app) const;
+    static bool doesAppAlreadyExist(const QStringList& paths);
+    QString browserName() const;
+    QString escapedBrowserName() const;
+    /// The chosen browser's executable: its path setting, else the kind's default.
+    QString getCromePath() const;
+    bool isUsingChromium() const;
+
+    // Creation steps (bundle skeleton).
+    virtual bool makeNewAppDirectoriesWithDirectories(const QStringList& directories, Error* error);
+    virtual bool convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
+                                              Error* error);
+    virtual bool createPlistFileWithDestinationDirectory(const QString& contentsDirectory, const QString& appName,
+                                                         bool registerAsBrowser, Error* error);
+    // Creation steps (launcher, companions, profiles).
+    /// Links the source profile's extensions; an error, or nothing on success.
+    virtual std::optional<Error> copyExctentions();
+    virtual bool createExecutableWithDestinationDirectory(const QString& execDirectory, const QString& appUrl,
+                                                          const QString& profileDirectory, Error* error);
+    virtual void createProfiles();
+
+    // Fields.
+    std::optional<QVariantMap> preferenceJson() const { return m_preferenceJson; }
+    void setPreferenceJson(std::optional<QVariantMap> json) { m_preferenceJson = std::move(json); }
+    std::optional<QVariantMap> profiles() const { return m_profiles; }
+    void setProfiles(std::optional<QVariantMap> profiles) { m_profiles = std::move(profiles); }
+    bool needTab() const { return m_needTab; }
+    void setNeedTab(bool on) { m_needTab = on; }
+    bool isWhitelistingEnabled() const { return m_isWhitelistingEnabled; }
+    void setIsWhitelistingEnabled(bool on) { m_isWhitelistingEnabled = on; }
+    bool registerAsBrowser() const { return m_registerAsBrowser; }
+    void setRegisterAsBrowser(bool on) { m_registerAsBrowser = on; }
+    bool incognito() const { return m_incognito; }
+    void setIncognito(bool on) { m_incognito = on; }
+    qint32 applicationType() const { return m_applicationType; }
+    void setApplicationType(qint32 type) { m_applicationType = type; }
+    QString resourceDirectory() const { return m_resourceDirectory; }
+    void setResourceDirectory(const QString& path) { m_resourceDirectory = path; }
+    QString execDirectory() const { return m_execDirectory; }
+    void setExecDirectory(const QString& path) { m_execDirectory = path; }
+    QString profileDirectory() const { return m_profileDirectory; }
+    void setProfileDirectory(const QString& path) { m_profileDirectory = path; }
+    QString defaultUserDirectory() const { return m_defaultUserDirectory; }
+    void setDefaultUserDirectory(const QString& path) { m_defaultUserDirectory = path; }
+    QString extentionsDirectory() const { return m_extentionsDirectory; }
+    void setExtentionsDirectory(const QString& path) { m_extentionsDirectory = path; }
+    QString contentsDirectory() const { return m_contentsDirectory; }
+    void setContentsDirectory(const QString& path) { m_contentsDirectory = path; }
+    QString chromeExecLinkePath() const { return m_chromeExecLinkePath; }
+    void setChromeExecLinkePath(const QString& path) { m_chromeExecLinkePath = path; }
+    /// Empty when absent.
+    QString applicationsPath() const { return m_applicationsPath; }
+    void setApplicationsPath(const QString& path)
+    {
+        m_applicationsPath = path;
+        m_hasApplicationsPath = true;
+    }
+    bool hasApplicationsPath() const { return m_hasApplicationsPath; }
+    void clearApplicationsPath();
+    VKTabListPtr tabsList() const { return m_tabsList; }
+    void setTabsList(VKTabListPtr tabs) { m_tabsList = tabs ? std::move(tabs) : makeTabList(); }
+    QString currentProfileKey() const { return m_currentProfileKey; }
+    void setCurrentProfileKey(const QString& key) { m_currentProfileKey = key; }
+    QVariantList profilesArray() const { return m_profilesArray; }
+    void setProfilesArray(const QVariantList& list) { m_profilesArray = list; }
+    QStringList selectedExtensions() const { return m_selectedExtensions; }
+    void setSelectedExtensions(const QStringList& ids) { m_selectedExtensions = ids; }
+    QList<VKBulkAppPtr>& bulkApps() { return m_bulkApps; }
+    void setBulkApps(QList<VKBulkAppPtr> apps) { m_bulkApps = std::move(apps); }
+    const QList<VKBulkAppPtr>& bulkInstalledApps() const { return m_bulkInstalledApps; }
+    QList<Profile> usersArray() const;
+    void setUsersArray(const QList<Profile>& users);
+    QString appName() const { return m_appName; }
+    void setAppName(const QString& name) { m_appName = name; }
+    QString appURL() const { return m_appURL; }
+    void setAppURL(const QString& url) { m_appURL = url; }
+    Image appIcon() const { return m_appIcon; }
+    void setAppIcon(const Image& icon) { m_appIcon = icon; }
+
+private:
+    bool createOne(const VKBulkAppPtr& record, bool duplicate, const std::function<void()>& callback);
+    void settleOptions(const VKBulkAppPtr& record, bool duplicate);
+    bool confirmReplace(const QString& bundlePath);
+    bool failWithAlert(const Error& error);
+
+    std::optional<QVariantMap> m_preferenceJson;
+    std::optional<QVariantMap> m_profiles;
+    bool m_needTab = false;
+    bool m_isWhitelistingEnabled = false;
+    bool m_registerAsBrowser = false;
+    bool m_incognito = false;
+    qint32 m_applicationType = 0;
+    QString m_resourceDirectory;
+    QString m_execDirectory;
+    QString m_profileDirectory;
+    QString m_defaultUserDirectory;
+    QString m_extentionsDirectory;
+    QString m_contentsDirectory;
+    QString m_chromeExecLinkePath;
+    QString m_applicationsPath;
+    bool m_hasApplicationsPath = false;
+    VKTabListPtr m_tabsList;
+    QString m_currentProfileKey;
+    QVariantList m_profilesArray;
+    QStringList m_selectedExtensions;
+    QList<VKBulkAppPtr> m_bulkApps;
+    QList<VKBulkAppPtr> m_bulkInstalledApps;
+    mutable QMutex m_usersMutex;
+    QList<Profile> m_usersArray;
+    QString m_appName;
+    QString m_appURL;
+    Image m_appIcon;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+/// The browser kinds a generated app can run on, stored as `applicationType` 0 to 5.
+enum ApplicationType : int {
+    ApplicationTypeChrome = 0,
+    ApplicationTypeCanary = 1,
+    ApplicationTypeBrave = 2,
+    ApplicationTypeEdge = 3,
+    ApplicationTypeOpera = 4,
+    ApplicationTypeChromium = 5,
+};
+
+/// What the generator knows of one browser kind.
+struct BrowserKindInfo
+{
+    int kind;
+    QString displayName;     ///< "Google Chrome", ...
+    QString shortName;       ///< for log lines: "Chrome", ...
+    QString token;           ///< "chrome", "canary", "brave", "edge", "opera", "chromium"
+    QString frameworkFolder; ///< "Google Chrome Framework.framework", ...
+    QString pathSetting;     ///< the settings key holding the executable path
+    QString linuxBinary;     ///< where the browser is installed on this system
+    QString profileDataFolder; ///< below the user's real home, with a leading "/"
+
+    /// The display name with a backslash before each blank.
+    QString escapedDisplayName() const;
+    /// <Application Support>/Tessavine/Browsers/<display name>.app, the bundle-shaped
+    /// folder that presents the installed browser.
+    QString bundleFolder() const;
+    /// The executable inside bundleFolder(): the default engine executable.
+    QString defaultExecutable() const;
+};
+
+class BrowserKinds final
+{
+public:
+    /// Every kind in the order of their numbers.
+    static const QList<BrowserKindInfo>& all();
+    /// The kind's entry; any number outside 0 to 5 is Google Chrome.
+    static const BrowserKindInfo& forKind(int kind);
+    /// The kind of a token; any other token is Google Chrome.
+    static const BrowserKindInfo& forToken(const QString& token);
+    /// The folder that holds the bundle-shaped browser folders.
+    static QString browsersFolder();
+
+    BrowserKinds() = delete;
+};

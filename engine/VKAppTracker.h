@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+/// The registry of generated apps: tracker.plist in the support folder, a dictionary
+/// from appID to {"appID", "appPath", "lastActivity"}.
+///
+/// Every write is a locked read-modify-write of the whole file, replaced atomically, so
+/// that the application and the launchers of running apps never lose each other's records.
+class VKAppTracker final
+{
+public:
+    static const QString UpdateNotification; ///< "AppUpdateNotification"
+
+    /// A new appID: an upper-case UUID without braces.
+    static QString uuid();
+    /// True for the appIDs this system makes; only those become file names or launcher text.
+    static bool isValidAppID(const QString& appID);
+
+    /// The support folder (<Application Support>/Tessavine); not created here.
+    static QString getAppBundle();
+    /// <support folder>/tracker.plist.
+    static QString trackerPath();
+    /// Creates the support folder when missing.
+    static void setupConfig();
+    /// The registry's contents; empty when the file is missing or unreadable.
+    static QVariantMap getTracker();
+    /// Registers the bundle path under a new appID, posts "AppUpdateNotification" and
+    /// returns the new record.
+    static QVariantMap addAppTracker(const QString& path);
+    /// Writes a fresh record for the appID and posts "AppUpdateNotification".
+    static void updateAppTracker(const QString& appID, const QString& path);
+    /// Removes the appID's record; posts nothing.
+    static void deleteAppFromTracker(const QString& appID);
+    /// The launcher lines that refresh the app's record at every start.
+    static QString shellUpdateCode(const QString& appID);
+
+    VKAppTracker() = delete;
+
+private:
+    static QVariantMap writeRecord(const QString& appID, const QString& path);
+};

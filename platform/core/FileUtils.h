@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// Small file helpers shared by every writer and reader of files that others read.
+namespace FileUtils {
+
+/// Reads a whole file when it is at most maxBytes long. ok is false when the file is
+/// missing, unreadable or larger than the cap.
+QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr);
+
+/// Writes a file whole and atomically (a temporary file renamed into place). With
+/// permissions, the file gets exactly those permission bits.
+bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error = nullptr,
+                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+/// Creates a folder with its parents; true when it exists afterwards.
+bool ensureDirectory(const QString& path);
+
+/// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. Writers of a shared
+/// file (the main application and the launchers of every generated app) take it around
+/// their read-modify-write.
+class ScopedFileLock final
+{
+public:
+    explicit ScopedFileLock(const QString& path);
+    ~ScopedFileLock();
+    ScopedFileLock(const ScopedFileLock&) = delete;
+    ScopedFileLock& operator=(const ScopedFileLock&) = delete;
+
+    bool isLocked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+} // namespace FileUtils

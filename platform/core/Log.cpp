@@ -1,0 +1,111 @@
+#include "Log.h"
+
+#include <QMutex>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+QMutex& sinkMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+Log::Sink& currentSink()
+{
+    static Log::Sink sink;
+    return sink;
+}
+
+void emitLine(Log::Channel channel, const QString& line)
+{
+    QMutexLocker lock(&sinkMutex());
+    if (currentSink()) {
+        currentSink()(channel, line);
+        return;
+    }
+    const QByteArray bytes = line.toUtf8() + '\n';
+    FILE* stream = channel == Log::Channel::Print ? stdout : stderr;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void Log::print(const QString& line)
+{
+    emitLine(Channel::Print, line);
+}
+
+void Log::nslog(const QString& line)
+{
+    emitLine(Channel::System, line);
+}
+
+void Log::setSink(Sink sink)
+{
+    QMutexLocker lock(&sinkMutex());
+    currentSink() = std::move(sink);
+}
+
+struct LogCapture::State
+{
+    mutable QMutex mutex;
+    std::vector<Entry> entries;
+};
+
+LogCapture::LogCapture()
+    : m_state(std::make_shared<State>())
+{
+    std::weak_ptr<State> weak = m_state;
+    Log::setSink([weak](Log::Channel channel, const QString& line) {
+        if (auto state = weak.lock()) {
+            QMutexLocker lock(&state->mutex);
+            state->entries.push_back({channel, line});
+        }
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    Log::setSink({});
+}
+
+std::vector<LogCapture::Entry> LogCapture::entries() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->entries;
+}
+
+QStringList LogCapture::lines() const
+{
+    QStringList result;
+    for (const Entry& entry : entries())
+        result << entry.line;
+    return result;
+}
+
+QStringList LogCapture::printLines() const
+{
+    QStringList result;
+    for (const Entry& entry : entries())
+        if (entry.channel == Log::Channel::Print)
+            result << entry.line;
+    return result;
+}
+
+QStringList LogCapture::systemLines() const
+{
+    QStringList result;
+    for (const Entry& entry : entries())
+        if (entry.channel == Log::Channel::System)
+            result << entry.line;
+    return result;
+}
+
+bool LogCapture::contains(const QString& line) const
+{
+    return lines().contains(line);
+}

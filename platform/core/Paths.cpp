@@ -1,0 +1,62 @@
+#include "Paths.h"
+
+#include <QDir>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+QString fromEnvironment(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    // The XDG rules ignore relative values.
+    if (value.isEmpty() || QDir::isRelativePath(value))
+        return fallback;
+    return QDir::cleanPath(value);
+}
+
+} // namespace
+
+QString Paths::home()
+{
+    return QDir::homePath();
+}
+
+QString Paths::realHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
+        return QString::fromUtf8(result->pw_dir);
+    return home();
+}
+
+QString Paths::applicationSupport()
+{
+    return fromEnvironment("XDG_DATA_HOME", home() + QStringLiteral("/.local/share"));
+}
+
+QString Paths::preferences()
+{
+    return fromEnvironment("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
+}
+
+QString Paths::documents()
+{
+    return home() + QStringLiteral("/Documents");
+}
+
+QString Paths::trash()
+{
+    return applicationSupport() + QStringLiteral("/Trash");
+}
+
+QString Paths::defaultApplicationsFolder()
+{
+    return home() + QStringLiteral("/Applications");
+}

@@ -1,0 +1,257 @@
+#include "Plist.h"
+
+#include "FileUtils.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <QTimeZone>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
+const qint64 AppleEpochOffsetSeconds = 978307200;
+
+struct PlistDeleter
+{
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+QVariant toVariant(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return bool(value);
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return qint64(value);
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return value;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        QString result = QString::fromUtf8(text ? text : "");
+        std::free(text);
+        return result;
+    }
+    case PLIST_DATA: {
+        char* bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        QByteArray result(bytes, qsizetype(length));
+        std::free(bytes);
+        return result;
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t micros = 0;
+        plist_get_date_val(node, &seconds, &micros);
+        const qint64 msecs = (qint64(seconds) + AppleEpochOffsetSeconds) * 1000 + micros / 1000;
+        return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        return QVariant::fromValue(PlistUid{value});
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t count = plist_array_get_size(node);
+        list.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            list.append(toVariant(plist_array_get_item(node, i)));
+        return list;
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (!key)
+                break;
+            map.insert(QString::fromUtf8(key), toVariant(item));
+            std::free(key);
+        }
+        std::free(iter);
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+plist_t fromVariant(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<PlistUid>())
+        return plist_new_uid(value.value<PlistUid>().value);
+
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return plist_new_bool(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return plist_new_uint(uint64_t(value.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(value.toDouble());
+    case QMetaType::QString:
+        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+    }
+    case QMetaType::QDateTime: {
+        const qint64 msecs = value.toDateTime().toMSecsSinceEpoch() - AppleEpochOffsetSeconds * 1000;
+        qint64 seconds = msecs / 1000;
+        qint64 millis = msecs % 1000;
+        if (millis < 0) {
+            seconds -= 1;
+            millis += 1000;
+        }
+        return plist_new_date(int32_t(seconds), int32_t(millis * 1000));
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        plist_t array = plist_new_array();
+        for (const QVariant& item : value.toList())
+            if (plist_t child = fromVariant(item))
+                plist_array_append_item(array, child);
+        return array;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        plist_t dict = plist_new_dict();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (plist_t child = fromVariant(it.value()))
+                plist_dict_set_item(dict, it.key().toUtf8().constData(), child);
+        return dict;
+    }
+    default:
+        if (value.canConvert<QString>() && value.isValid())
+            return plist_new_string(value.toString().toUtf8().constData());
+        return nullptr;
+    }
+}
+
+QByteArray serialise(const QVariant& value, bool binary)
+{
+    PlistPtr root(fromVariant(value));
+    if (!root)
+        return {};
+    char* out = nullptr;
+    uint32_t length = 0;
+    if (binary)
+        plist_to_bin(root.get(), &out, &length);
+    else
+        plist_to_xml(root.get(), &out, &length);
+    QByteArray bytes(out, qsizetype(length));
+    std::free(out);
+    return bytes;
+}
+
+} // namespace
+
+QVariant Plist::fromBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
+        return {};
+    plist_t raw = nullptr;
+    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
+        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
+    else
+        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
+    PlistPtr root(raw);
+    if (!root)
+        return {};
+    return toVariant(root.get());
+}
+
+QVariant Plist::read(const QString& path, qint64 maxBytes)
+{
+    bool ok = false;
+    const QByteArray bytes = FileUtils::readCapped(path, maxBytes, &ok);
+    if (!ok)
+        return {};
+    return fromBytes(bytes);
+}
+
+QVariantMap Plist::readDictionary(const QString& path, bool* ok, qint64 maxBytes)
+{
+    const QVariant value = read(path, maxBytes);
+    const bool isDictionary = value.metaType().id() == QMetaType::QVariantMap;
+    if (ok)
+        *ok = isDictionary;
+    return isDictionary ? value.toMap() : QVariantMap{};
+}
+
+QByteArray Plist::toXml(const QVariant& value)
+{
+    return serialise(value, false);
+}
+
+QByteArray Plist::toBinary(const QVariant& value)
+{
+    return serialise(value, true);
+}
+
+bool Plist::writeXml(const QString& path, const QVariant& value, Error* error)
+{
+    return FileUtils::writeAtomically(path, toXml(value), error);
+}
+
+bool Plist::writeBinary(const QString& path, const QVariant& value, Error* error)
+{
+    return FileUtils::writeAtomically(path, toBinary(value), error);
+}
+
+bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(QVariantMap&)>& change,
+                                 Missing missing, Error* error)
+{
+    FileUtils::ScopedFileLock lock(path);
+    if (!lock.isLocked()) {
+        setError(error, {QStringLiteral("com.vesk"), 0, QStringLiteral("Could not lock \"%1\".").arg(path)});
+        return false;
+    }
+
+    QVariantMap dictionary;
+    if (QFile::exists(path)) {
+        bool ok = false;
+        dictionary = readDictionary(path, &ok);
+        if (!ok) {
+            setError(error, {QStringLiteral("com.vesk"), 0,
+                             QStringLiteral("\"%1\" is not a property-list dictionary.").arg(path)});
+            return false;
+        }
+    } else if (missing == Missing::Skip) {
+        return false;
+    }
+
+    if (!change(dictionary))
+        return false;
+    return writeXml(path, dictionary, error);
+}

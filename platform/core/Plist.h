@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+/// A keyed-archive object reference (the plist "UID" type).
+struct PlistUid
+{
+    quint64 value = 0;
+    bool operator==(const PlistUid&) const = default;
+};
+Q_DECLARE_METATYPE(PlistUid)
+
+/// Property lists as QVariant trees, read from XML or binary and written as XML or binary.
+///
+/// Mapping: dictionary ↔ QVariantMap (keys come back sorted, the order in which this
+/// module and the platform's own writers put them into files), array ↔ QVariantList,
+/// string ↔ QString, integer ↔ qint64, real ↔ double, Boolean ↔ bool, data ↔ QByteArray,
+/// date ↔ QDateTime (UTC), UID ↔ PlistUid.
+class Plist final
+{
+public:
+    /// The largest file this module reads unless a caller asks for another cap.
+    static constexpr qint64 DefaultMaxBytes = 32 * 1024 * 1024;
+
+    /// Parses XML or binary property-list bytes; an invalid QVariant when they are neither.
+    static QVariant fromBytes(const QByteArray& bytes);
+    /// Reads a property-list file of at most maxBytes; an invalid QVariant when the file is
+    /// missing, too large or not a property list.
+    static QVariant read(const QString& path, qint64 maxBytes = DefaultMaxBytes);
+    /// Reads a file whose root must be a dictionary; absent (nullopt-like: ok=false) otherwise.
+    static QVariantMap readDictionary(const QString& path, bool* ok = nullptr, qint64 maxBytes = DefaultMaxBytes);
+
+    static QByteArray toXml(const QVariant& value);
+    static QByteArray toBinary(const QVariant& value);
+
+    /// Writes the value as an XML property list, whole and atomically.
+    static bool writeXml(const QString& path, const QVariant& value, Error* error = nullptr);
+    /// Writes the value as a binary property list, whole and atomically.
+    static bool writeBinary(const QString& path, const QVariant& value, Error* error = nullptr);
+
+    enum class Missing { Create, Skip };
+    /// Read-modify-write of a dictionary file under an advisory lock file ("<path>.lock"),
+    /// so that concurrent writers in other processes never lose each other's changes.
+    /// The change function returns false to leave the file untouched. A file that exists
+    /// but is not a dictionary is left untouched and the call returns false. A missing file
+    /// starts as an empty dictionary, or is skipped (returning false) with Missing::Skip.
+    static bool updateDictionaryFile(const QString& path, const std::function<bool(QVariantMap&)>& change,
+                                     Missing missing = Missing::Create, Error* error = nullptr);
+
+    Plist() = delete;
+};

@@ -1,0 +1,200 @@
+#include "ToolRunner.h"
+
+#include "Log.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+
+#include <sys/xattr.h>
+
+namespace {
+
+const QString CodesignPath = QStringLiteral("/usr/bin/codesign");
+const QString XattrPath = QStringLiteral("/usr/bin/xattr");
+
+QMutex& interceptorMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+ToolRunner::Interceptor& currentInterceptor()
+{
+    static ToolRunner::Interceptor interceptor;
+    return interceptor;
+}
+
+std::optional<ToolResult> intercept(const ToolRunner::Call& call)
+{
+    ToolRunner::Interceptor interceptor;
+    {
+        QMutexLocker lock(&interceptorMutex());
+        interceptor = currentInterceptor();
+    }
+    return interceptor ? interceptor(call) : std::nullopt;
+}
+
+bool isRunnable(const QString& program)
+{
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable();
+}
+
+QStringList listAttributes(const QByteArray& path)
+{
+    const ssize_t size = llistxattr(path.constData(), nullptr, 0);
+    if (size <= 0)
+        return {};
+    QByteArray names(size, '\0');
+    const ssize_t read = llistxattr(path.constData(), names.data(), size_t(names.size()));
+    if (read <= 0)
+        return {};
+    QStringList result;
+    for (const QByteArray& name : names.left(read).split('\0'))
+        if (!name.isEmpty())
+            result << QString::fromUtf8(name);
+    return result;
+}
+
+void removeAttributes(const QString& path, bool clearAll, const QString& name)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const QStringList names = clearAll ? listAttributes(encoded) : QStringList{name};
+    for (const QString& attribute : names)
+        lremovexattr(encoded.constData(), attribute.toUtf8().constData());
+}
+
+// The subset of xattr(1) that the system uses: -c (clear all), -d <name>, -r (recursive),
+// also combined as "-cr" or "-rd".
+ToolResult runXattrInProcess(const QStringList& arguments)
+{
+    bool recursive = false;
+    bool clearAll = false;
+    bool deleteOne = false;
+    QString name;
+    QStringList paths;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument.startsWith(QLatin1Char('-')) && paths.isEmpty()) {
+            recursive |= argument.contains(QLatin1Char('r'));
+            clearAll |= argument.contains(QLatin1Char('c'));
+            if (argument.contains(QLatin1Char('d'))) {
+                deleteOne = true;
+                if (i + 1 < arguments.size())
+                    name = arguments.at(++i);
+            }
+        } else {
+            paths << argument;
+        }
+    }
+    if (!clearAll && !deleteOne)
+        return {true, 0, {}, {}};
+    for (const QString& path : paths) {
+        removeAttributes(path, clearAll, name);
+        if (recursive && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+            QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                removeAttributes(it.next(), clearAll, name);
+        }
+    }
+    return {true, 0, {}, {}};
+}
+
+std::optional<ToolResult> runStandIn(const QString& program, const QStringList& arguments)
+{
+    if (program == XattrPath && !isRunnable(program))
+        return runXattrInProcess(arguments);
+    if (program == CodesignPath && !isRunnable(program)) {
+        Log::nslog(QStringLiteral("codesign is not available on this system; skipped: codesign %1")
+                       .arg(arguments.join(QLatin1Char(' '))));
+        return ToolResult{true, 0, {}, {}};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ToolResult ToolRunner::run(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    if (auto answered = intercept({program, arguments, false}))
+        return *answered;
+    if (auto standIn = runStandIn(program, arguments))
+        return *standIn;
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start();
+    if (!process.waitForStarted())
+        return {};
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    ToolResult result;
+    result.started = true;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+bool ToolRunner::startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    if (auto answered = intercept({program, arguments, true}))
+        return answered->started;
+    if (auto standIn = runStandIn(program, arguments))
+        return standIn->started;
+    return QProcess::startDetached(program, arguments, workingDirectory);
+}
+
+void ToolRunner::setInterceptor(Interceptor interceptor)
+{
+    QMutexLocker lock(&interceptorMutex());
+    currentInterceptor() = std::move(interceptor);
+}
+
+struct ToolRecorder::State
+{
+    mutable QMutex mutex;
+    std::vector<ToolRunner::Call> calls;
+    QHash<QString, ToolResult> fakes;
+};
+
+ToolRecorder::ToolRecorder()
+    : m_state(std::make_shared<State>())
+{
+    std::weak_ptr<State> weak = m_state;
+    ToolRunner::setInterceptor([weak](const ToolRunner::Call& call) -> std::optional<ToolResult> {
+        auto state = weak.lock();
+        if (!state)
+            return std::nullopt;
+        QMutexLocker lock(&state->mutex);
+        state->calls.push_back(call);
+        auto it = state->fakes.constFind(call.program);
+        if (it != state->fakes.cend())
+            return *it;
+        return std::nullopt;
+    });
+}
+
+ToolRecorder::~ToolRecorder()
+{
+    ToolRunner::setInterceptor({});
+}
+
+void ToolRecorder::fake(const QString& program, ToolResult result)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->fakes.insert(program, std::move(result));
+}
+
+std::vector<ToolRunner::Call> ToolRecorder::calls() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->calls;
+}

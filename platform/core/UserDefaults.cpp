@@ -1,0 +1,198 @@
+#include "UserDefaults.h"
+
+#include "FileUtils.h"
+#include "Log.h"
+#include "Paths.h"
+#include "Plist.h"
+
+#include <QFileInfo>
+
+const QString UserDefaults::DomainName = QStringLiteral("com.Quenzel.TessavineX");
+
+UserDefaults& UserDefaults::standard()
+{
+    static UserDefaults instance(Paths::preferences() + QLatin1Char('/') + DomainName + QStringLiteral(".plist"));
+    return instance;
+}
+
+UserDefaults::UserDefaults(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void UserDefaults::loadLocked() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_stored = Plist::readDictionary(m_path);
+}
+
+void UserDefaults::saveLocked() const
+{
+    FileUtils::ensureDirectory(QFileInfo(m_path).absolutePath());
+    Error error;
+    if (!Plist::writeXml(m_path, m_stored, &error))
+        Log::nslog(QStringLiteral("Could not save settings to %1: %2").arg(m_path, error.localizedDescription));
+}
+
+QVariant UserDefaults::object(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    auto it = m_stored.constFind(key);
+    if (it != m_stored.cend())
+        return *it;
+    return m_registered.value(key);
+}
+
+QString UserDefaults::string(const QString& key) const
+{
+    const QVariant value = object(key);
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return {};
+    }
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant value = object(key);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong() != 0;
+    case QMetaType::Double:
+        return value.toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        return text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+    }
+    default:
+        return false;
+    }
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    const QVariant value = object(key);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+        return qint64(value.toDouble());
+    case QMetaType::QString:
+        return value.toString().trimmed().toLongLong();
+    default:
+        return 0;
+    }
+}
+
+double UserDefaults::doubleForKey(const QString& key) const
+{
+    const QVariant value = object(key);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::QString:
+        return value.toString().trimmed().toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+QVariantList UserDefaults::array(const QString& key) const
+{
+    const QVariant value = object(key);
+    return value.metaType().id() == QMetaType::QVariantList ? value.toList() : QVariantList{};
+}
+
+QVariantMap UserDefaults::dictionary(const QString& key) const
+{
+    const QVariant value = object(key);
+    return value.metaType().id() == QMetaType::QVariantMap ? value.toMap() : QVariantMap{};
+}
+
+QByteArray UserDefaults::data(const QString& key) const
+{
+    const QVariant value = object(key);
+    return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray{};
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    m_stored.insert(key, value);
+    saveLocked();
+}
+
+void UserDefaults::removeObject(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    if (m_stored.remove(key) > 0)
+        saveLocked();
+}
+
+void UserDefaults::registerDefaults(const QVariantMap& defaults)
+{
+    QMutexLocker lock(&m_mutex);
+    m_registered.insert(defaults);
+}
+
+void UserDefaults::removePersistentDomainForName(const QString& domainName)
+{
+    if (domainName != DomainName)
+        return;
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    m_stored.clear();
+    saveLocked();
+}
+
+QVariantMap UserDefaults::persistentDomain() const
+{
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    return m_stored;
+}
+
+void UserDefaults::reload()
+{
+    QMutexLocker lock(&m_mutex);
+    m_loaded = false;
+    m_stored.clear();
+}
+
+void UserDefaults::resetForTesting()
+{
+    QMutexLocker lock(&m_mutex);
+    m_loaded = false;
+    m_stored.clear();
+    m_registered.clear();
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what Tessavine X needs, builds it with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAVINE_SANITIZE=ON >/dev/null
+cmake --build build
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd build
+ctest --output-on-failure --parallel "$(nproc)" "$@"

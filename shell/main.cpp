@@ -1,0 +1,43 @@
+#include "platform/core/Log.h"
+#include "platform/core/MainBundle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <cstdio>
+
+namespace {
+
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "Tessavine X needs a graphical display: set DISPLAY or WAYLAND_DISPLAY, "
+                             "or start it under xvfb-run.\n");
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessavine X"));
+    QApplication::setApplicationVersion(MainBundle::shortVersionString());
+    Log::print(QStringLiteral("Tessavine X %1").arg(QApplication::applicationVersion()));
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tessavine X"));
+    auto* label = new QLabel(QStringLiteral("Tessavine X %1").arg(QApplication::applicationVersion()), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.resize(750, 500);
+    window.show();
+    return app.exec();
+}

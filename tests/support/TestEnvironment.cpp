@@ -1,0 +1,65 @@
+#include "TestEnvironment.h"
+
+#include "platform/core/MainBundle.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace TestEnvironment {
+
+QString home()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+void resetHome()
+{
+    QDir dir(home());
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
+    QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    UserDefaults::standard().resetForTesting();
+    MainBundle::setBundlePathOverride(buildBundlePath());
+}
+
+QString buildBundlePath()
+{
+    return QStringLiteral(TESSAVINE_TEST_BUNDLE_PATH);
+}
+
+QString dataPath(const QString& relative)
+{
+    return QStringLiteral(TESSAVINE_TEST_DATA_DIR) + QLatin1Char('/') + relative;
+}
+
+QString screenshotFolder()
+{
+    const QString folder = QStringLiteral(TESSAVINE_TEST_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+} // namespace TestEnvironment

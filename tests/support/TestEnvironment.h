@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+/// The private home every test runs in: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME point
+/// into one temporary folder made when the test program starts.
+namespace TestEnvironment {
+
+/// The temporary home folder.
+QString home();
+/// Empties the home folder and forgets all settings, so each test starts clean.
+void resetHome();
+/// The application bundle of the build tree.
+QString buildBundlePath();
+/// The folder of test data files checked into the source tree (tests/data).
+QString dataPath(const QString& relative);
+/// The folder where tests save screenshots for people to look at.
+QString screenshotFolder();
+
+/// Reads a whole file as bytes (empty when missing).
+QByteArray readFile(const QString& path);
+/// Writes a file, creating its folder.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace TestEnvironment

@@ -1,0 +1,42 @@
+// Shared entry point of every test program: a private temporary home, the offscreen
+// platform, an application object, then GoogleTest.
+
+#include "TestEnvironment.h"
+
+#include "platform/core/MainBundle.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifdef TESSAVINE_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessavine-test-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    const QByteArray homePath = QFile::encodeName(home.path());
+    qputenv("HOME", homePath);
+    qputenv("XDG_DATA_HOME", homePath + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+    qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
+    QDir().mkpath(home.path() + QStringLiteral("/.config"));
+
+    TestApplication app(argc, argv);
+    MainBundle::setBundlePathOverride(TestEnvironment::buildBundlePath());
+    return RUN_ALL_TESTS();
+}
