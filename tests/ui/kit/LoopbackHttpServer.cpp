@@ -1,0 +1,143 @@
+#include "LoopbackHttpServer.h"
+
+#include <QMutex>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+struct LoopbackHttpServer::State
+{
+    mutable QMutex mutex;
+    QList<Request> requests;
+    int answered = 0;
+    bool hold = false;
+};
+
+class LoopbackHttpServer::Worker final : public QObject
+{
+public:
+    explicit Worker(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+    quint16 listen()
+    {
+        m_server = new QTcpServer(this);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server->serverPort();
+    }
+
+    void releaseHeld()
+    {
+        const QList<QPointer<QTcpSocket>> held = std::exchange(m_held, {});
+        for (const QPointer<QTcpSocket>& socket : held) {
+            if (socket)
+                answer(socket);
+        }
+    }
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        Request request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.path = requestLine.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
+        }
+        const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        m_buffers.remove(socket);
+        bool hold;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->requests.append(request);
+            hold = m_state->hold;
+        }
+        if (hold)
+            m_held.append(socket);
+        else
+            answer(socket);
+    }
+
+    void answer(QTcpSocket* socket)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        socket->disconnectFromHost();
+        QMutexLocker lock(&m_state->mutex);
+        ++m_state->answered;
+    }
+
+    std::shared_ptr<State> m_state;
+    QTcpServer* m_server = nullptr;
+    QMap<QTcpSocket*, QByteArray> m_buffers;
+    QList<QPointer<QTcpSocket>> m_held;
+};
+
+LoopbackHttpServer::LoopbackHttpServer() : m_state(std::make_shared<State>()), m_worker(new Worker(m_state))
+{
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QUrl LoopbackHttpServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+}
+
+void LoopbackHttpServer::setHoldAnswers(bool hold)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->hold = hold;
+}
+
+void LoopbackHttpServer::releaseHeld()
+{
+    setHoldAnswers(false);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->releaseHeld(); }, Qt::BlockingQueuedConnection);
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->requests;
+}
+
+int LoopbackHttpServer::answeredCount() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->answered;
+}
+
+bool LoopbackHttpServer::waitForRequests(int n) const
+{
+    return QTest::qWaitFor([&] { return requests().size() >= n; }, 5000);
+}
