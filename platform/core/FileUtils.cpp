@@ -53,9 +53,17 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
     return true;
 }
 
-bool ensureDirectory(const QString& path)
+bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions> permissions)
 {
-    return QDir().mkpath(path);
+    if (!permissions)
+        return QDir().mkpath(path);
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !ensureDirectory(parent, permissions))
+        return false;
+    return QDir().mkdir(clean, *permissions) || QFileInfo(clean).isDir();
 }
 
 ScopedFileLock::ScopedFileLock(const QString& path)

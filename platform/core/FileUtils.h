@@ -21,8 +21,10 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr);
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
-/// Creates a folder with its parents; true when it exists afterwards.
-bool ensureDirectory(const QString& path);
+/// Creates a folder with its parents; true when it exists afterwards. With permissions,
+/// every folder that this call creates gets those permission bits (less the umask); folders that
+/// exist already are left as they are.
+bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 /// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. Writers of a shared
 /// file (the main application and the launchers of every generated app) take it around

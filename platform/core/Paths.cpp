@@ -60,3 +60,11 @@ QString Paths::defaultApplicationsFolder()
 {
     return home() + QStringLiteral("/Applications");
 }
+
+std::optional<QString> Paths::applicationGroupContainer(const QString& groupIdentifier)
+{
+    if (groupIdentifier.isEmpty() || groupIdentifier == QLatin1String(".") ||
+        groupIdentifier == QLatin1String("..") || groupIdentifier.contains(QLatin1Char('/')))
+        return std::nullopt;
+    return applicationSupport() + QStringLiteral("/Group Containers/") + groupIdentifier;
+}

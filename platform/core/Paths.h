@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// Where the system keeps and finds things on this machine. Each function reads the
 /// environment when called, so tests that point HOME or the XDG variables elsewhere
 /// see their own folders.
@@ -22,6 +24,11 @@ public:
     static QString trash();
     /// The default folder for generated apps (~/Applications).
     static QString defaultApplicationsFolder();
+    /// The shared container folder of an application group:
+    /// "<Application Support>/Group Containers/<group identifier>". The folder is not
+    /// created. Nothing for an identifier that cannot be one folder name (empty, ".", ".."
+    /// or containing "/").
+    static std::optional<QString> applicationGroupContainer(const QString& groupIdentifier);
 
     Paths() = delete;
 };

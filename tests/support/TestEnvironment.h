@@ -3,7 +3,8 @@
 #include <QString>
 
 /// The private home every test runs in: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME point
-/// into one temporary folder made when the test program starts.
+/// into one temporary folder made when the test program starts; XDG_RUNTIME_DIR is another
+/// private temporary folder.
 namespace TestEnvironment {
 
 /// The temporary home folder.

@@ -33,6 +33,13 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", homePath + "/.local/share");
     qputenv("XDG_CONFIG_HOME", homePath + "/.config");
     qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    // Machine-wide notifications of the user live in the runtime folder; a private one keeps
+    // test programs that run at the same time from waking each other. Static, so that it is
+    // removed only after the centre that watches it has stopped.
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tessavine-runtime-XXXXXX"));
+    if (!runtime.isValid())
+        return 2;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
     QDir().mkpath(home.path() + QStringLiteral("/.config"));
 

@@ -1,0 +1,104 @@
+#include "KeyedArchive.h"
+
+#include "Plist.h"
+
+namespace {
+
+const QString ArchiverKey = QStringLiteral("$archiver");
+const QString VersionKey = QStringLiteral("$version");
+const QString TopKey = QStringLiteral("$top");
+const QString ObjectsKey = QStringLiteral("$objects");
+const QString RootKey = QStringLiteral("root");
+const QString ClassKey = QStringLiteral("$class");
+const QString ClassNameKey = QStringLiteral("$classname");
+const QString StringKey = QStringLiteral("NS.string");
+const QString ArchiverName = QStringLiteral("NSKeyedArchiver");
+const QString NullObject = QStringLiteral("$null");
+constexpr qint64 ArchiveVersion = 100000;
+
+bool isA(const QVariant& value, QMetaType type)
+{
+    return value.metaType() == type;
+}
+
+bool isText(const QVariant& value, const QString& expected)
+{
+    return isA(value, QMetaType::fromType<QString>()) && value.toString() == expected;
+}
+
+// An object reference: a UID, or in the XML form the dictionary {"CF$UID": <integer>}.
+std::optional<quint64> referenceIndex(const QVariant& reference)
+{
+    if (isA(reference, QMetaType::fromType<PlistUid>()))
+        return reference.value<PlistUid>().value;
+    if (!isA(reference, QMetaType::fromType<QVariantMap>()))
+        return std::nullopt;
+    const QVariantMap map = reference.toMap();
+    const QVariant index = map.value(QStringLiteral("CF$UID"));
+    if (map.size() != 1 || !isA(index, QMetaType::fromType<qint64>()) || index.toLongLong() < 0)
+        return std::nullopt;
+    return quint64(index.toLongLong());
+}
+
+// Resolves an object reference; index 0 is the archive's nil and never an object.
+std::optional<QVariant> objectAt(const QVariantList& objects, const QVariant& reference)
+{
+    const std::optional<quint64> resolved = referenceIndex(reference);
+    if (!resolved)
+        return std::nullopt;
+    const quint64 index = *resolved;
+    if (index == 0 || index >= quint64(objects.size()))
+        return std::nullopt;
+    return objects.at(qsizetype(index));
+}
+
+} // namespace
+
+QByteArray KeyedArchive::archivedDataWithRootString(const QString& text)
+{
+    const QVariantMap archive{
+        {ArchiverKey, ArchiverName},
+        {VersionKey, ArchiveVersion},
+        {TopKey, QVariantMap{{RootKey, QVariant::fromValue(PlistUid{1})}}},
+        {ObjectsKey, QVariantList{NullObject, text}},
+    };
+    return Plist::toBinary(archive);
+}
+
+std::optional<QString> KeyedArchive::unarchivedRootString(const QByteArray& data)
+{
+    const QVariant root = Plist::fromBytes(data);
+    if (!isA(root, QMetaType::fromType<QVariantMap>()))
+        return std::nullopt;
+    const QVariantMap archive = root.toMap();
+    const QVariant archiver = archive.value(ArchiverKey);
+    const QVariant version = archive.value(VersionKey);
+    const QVariant top = archive.value(TopKey);
+    const QVariant objectsValue = archive.value(ObjectsKey);
+    if (!isText(archiver, ArchiverName) || !isA(version, QMetaType::fromType<qint64>()) ||
+        version.toLongLong() != ArchiveVersion || !isA(top, QMetaType::fromType<QVariantMap>()) ||
+        !isA(objectsValue, QMetaType::fromType<QVariantList>()))
+        return std::nullopt;
+
+    const QVariantList objects = objectsValue.toList();
+    const std::optional<QVariant> object = objectAt(objects, top.toMap().value(RootKey));
+    if (!object)
+        return std::nullopt;
+    if (isA(*object, QMetaType::fromType<QString>()))
+        return object->toString();
+
+    // A mutable string is archived as an object of its class with the text under "NS.string".
+    if (!isA(*object, QMetaType::fromType<QVariantMap>()))
+        return std::nullopt;
+    const QVariantMap instance = object->toMap();
+    const QVariant text = instance.value(StringKey);
+    const std::optional<QVariant> classObject = objectAt(objects, instance.value(ClassKey));
+    if (!isA(text, QMetaType::fromType<QString>()) || !classObject ||
+        !isA(*classObject, QMetaType::fromType<QVariantMap>()))
+        return std::nullopt;
+    const QVariant className = classObject->toMap().value(ClassNameKey);
+    if (!isText(className, QStringLiteral("NSMutableString")) &&
+        !isText(className, QStringLiteral("NSString")))
+        return std::nullopt;
+    return text.toString();
+}

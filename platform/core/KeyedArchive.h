@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+/// Keyed archives of a text root object, in the binary property-list form that the
+/// platform's keyed archiver writes and its unarchiver reads:
+/// {"$archiver": "NSKeyedArchiver", "$version": 100000, "$top": {"root": UID(1)},
+///  "$objects": ["$null", <text>]}.
+class KeyedArchive final
+{
+public:
+    /// The archive of text as a binary property list.
+    static QByteArray archivedDataWithRootString(const QString& text);
+    /// The root text of an archive (binary or XML). Nothing when the bytes are not a keyed
+    /// archive or its root is not a text: a nil root, a number, an array, any other class.
+    static std::optional<QString> unarchivedRootString(const QByteArray& data);
+
+    KeyedArchive() = delete;
+};

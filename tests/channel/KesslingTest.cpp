@@ -1,0 +1,254 @@
+#include "TestEnvironment.h"
+
+#include "companions/channel/HelperQuitMessage.h"
+#include "companions/channel/Kessling.h"
+
+#include "platform/core/KeyedArchive.h"
+#include "platform/core/SystemNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString Group = HelperQuitMessage::GroupIdentifier;
+const QString Identifier = HelperQuitMessage::Identifier;
+// A bound for things that happen at once on a working system; reaching it is a failure.
+constexpr int PatienceMs = 10000;
+
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(PatienceMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// The listener program in a process of its own, as the host runs beside the helper.
+class ListenerProcess
+{
+public:
+    explicit ListenerProcess(const QString& identifier = Identifier)
+    {
+        m_process.start(QStringLiteral(TESSAVINE_KESSLING_LISTENER), {identifier});
+    }
+    ~ListenerProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(PatienceMs))
+            m_process.kill();
+    }
+    QString nextLine()
+    {
+        QDeadlineTimer deadline(PatienceMs);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return QStringLiteral("(no line: %1)")
+                    .arg(QString::fromUtf8(m_process.readAllStandardError()));
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+private:
+    QProcess m_process;
+};
+
+class KesslingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        // Keep the folder itself: this process may already watch it.
+        const QString notifications = SystemNotificationCenter::folderPath();
+        for (const QString& name : entries(notifications))
+            QFile::remove(notifications + QLatin1Char('/') + name);
+    }
+    QString folder() const { return KesslingFileTransiting::sharedMessagesFolder(); }
+    QString notificationFile(const QString& name) const
+    {
+        return SystemNotificationCenter::folderPath() + QLatin1Char('/') + name;
+    }
+};
+
+TEST_F(KesslingTest, SendsToAListenerInAnotherProcessOnItsMainThread)
+{
+    ListenerProcess listener;
+    ASSERT_EQ(listener.nextLine(), QStringLiteral("ready"));
+    Kessling sender(Group, QString());
+
+    HelperQuitMessage::send(sender,
+                            QStringLiteral("/home/u/Applications/Mail.app/Contents/Resources/Mail.app"));
+    EXPECT_EQ(
+        listener.nextLine(),
+        QStringLiteral(
+            "main=1 message=TessavineHelperQuit;/home/u/Applications/Mail.app/Contents/Resources/Mail.app"));
+
+    // A listener gets what the file holds when the notification is handled; sending no
+    // message writes nothing and still wakes it.
+    ASSERT_TRUE(sender.messenger().writeMessageObject(QStringLiteral("written later"), Identifier));
+    const QByteArray stored = TestEnvironment::readFile(sender.messenger().filePathForIdentifier(Identifier));
+    sender.passMessageObject(std::nullopt, Identifier);
+    EXPECT_EQ(listener.nextLine(), QStringLiteral("main=1 message=written later"));
+    EXPECT_EQ(TestEnvironment::readFile(sender.messenger().filePathForIdentifier(Identifier)), stored);
+
+    sender.clearMessageContentsForIdentifier(Identifier);
+    sender.passMessageObject(std::nullopt, Identifier);
+    EXPECT_EQ(listener.nextLine(), QStringLiteral("main=1 message=(none)"));
+}
+
+TEST_F(KesslingTest, StoresEachMessageAsAKeyedArchiveInThePrivateSharedFolder)
+{
+    Kessling channel(Group, QString());
+    channel.passMessageObject(QStringLiteral("TessavineHelperQuit;/a/b.app"), Identifier);
+
+    const QString expectedFolder =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tessavinemessaginghost/KesslingMessages");
+    EXPECT_EQ(folder(), expectedFolder);
+    const QString file =
+        expectedFolder + QStringLiteral("/from:group.Quenzel.TessavineHelper.sharedData.archive");
+    EXPECT_EQ(KeyedArchive::unarchivedRootString(TestEnvironment::readFile(file)),
+              QStringLiteral("TessavineHelperQuit;/a/b.app"));
+    EXPECT_TRUE(TestEnvironment::readFile(file).startsWith("bplist00"));
+    EXPECT_EQ(channel.messageWithIdentifier(Identifier), QStringLiteral("TessavineHelperQuit;/a/b.app"));
+    for (const QString& path : {expectedFolder, QFileInfo(expectedFolder).path()}) {
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << qPrintable(path);
+    }
+    EXPECT_TRUE(QFileInfo::exists(notificationFile(Identifier))) << "the send was posted";
+    EXPECT_EQ(entries(expectedFolder),
+              (QStringList{QStringLiteral(".migration_completed"), QFileInfo(file).fileName()}));
+}
+
+TEST_F(KesslingTest, AnEmptyIdentifierWritesAndPostsNothing)
+{
+    Kessling channel(Group, QString());
+    channel.passMessageObject(QStringLiteral("x"), QString());
+    channel.passMessageObject(QStringLiteral("x"), QStringLiteral(""));
+    channel.passMessageObject(std::nullopt, QString());
+
+    EXPECT_TRUE(entries(folder()).filter(QStringLiteral(".archive")).isEmpty());
+    EXPECT_TRUE(entries(SystemNotificationCenter::folderPath()).isEmpty());
+    EXPECT_EQ(channel.messageWithIdentifier(QString()), std::nullopt);
+    EXPECT_FALSE(channel.messenger().writeMessageObject(QStringLiteral("x"), QString()));
+    EXPECT_TRUE(channel.messenger().filePathForIdentifier(QString()).isEmpty());
+}
+
+TEST_F(KesslingTest, AnAbsentMessagePostsWithoutWriting)
+{
+    Kessling channel(Group, QString());
+    std::vector<KesslingMessage> received;
+    channel.listenForMessageWithIdentifier(Identifier,
+                                           [&](const KesslingMessage& m) { received.push_back(m); });
+
+    channel.passMessageObject(std::nullopt, Identifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received.front(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(channel.messenger().filePathForIdentifier(Identifier)));
+}
+
+TEST_F(KesslingTest, ListeningTwiceKeepsOneRegistrationAndTheLatestListener)
+{
+    auto& system = SystemNotificationCenter::shared();
+    Kessling silent(Group, QString());
+    Kessling channel(Group, QString());
+    int first = 0;
+    int silentCalls = 0;
+    std::vector<KesslingMessage> second;
+    silent.listenForMessageWithIdentifier(Identifier, [&](const KesslingMessage&) { ++silentCalls; });
+    silent.listenForMessageWithIdentifier(Identifier, nullptr);
+    channel.listenForMessageWithIdentifier(Identifier, [&](const KesslingMessage&) { ++first; });
+    channel.listenForMessageWithIdentifier(Identifier,
+                                           [&](const KesslingMessage& m) { second.push_back(m); });
+    EXPECT_EQ(system.registrationCount(&channel, Identifier), 1);
+    EXPECT_EQ(system.registrationCount(&silent, Identifier), 1) << "an empty listener keeps the registration";
+
+    channel.passMessageObject(QStringLiteral("m"), Identifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !second.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second, std::vector<KesslingMessage>{QStringLiteral("m")});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(silentCalls, 0);
+
+    channel.stopListeningForMessageWithIdentifier(Identifier);
+    EXPECT_EQ(system.registrationCount(&channel, Identifier), 0);
+
+    // A destroyed channel leaves no registration behind.
+    const void* goneAddress = nullptr;
+    {
+        Kessling gone(Group, QString());
+        gone.listenForMessageWithIdentifier(QStringLiteral("a"), [](const KesslingMessage&) {});
+        gone.listenForMessageWithIdentifier(QStringLiteral("b"), [](const KesslingMessage&) {});
+        goneAddress = &gone;
+        EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("a")), 1);
+    }
+    EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("a")), 0);
+    EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("b")), 0);
+}
+
+TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)
+{
+    Kessling channel(Group, QString());
+    const QString path = channel.messenger().filePathForIdentifier(Identifier);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        KesslingMessage expected;
+    };
+    const QString nearCap(60 * 1024, QLatin1Char('a'));
+    const QString overCap(KesslingFileTransiting::MaxMessageBytes, QLatin1Char('a'));
+    const std::vector<Case> cases{
+        {"archive near the cap", KeyedArchive::archivedDataWithRootString(nearCap), nearCap},
+        {"archive over the cap", KeyedArchive::archivedDataWithRootString(overCap), std::nullopt},
+        {"plain text", QByteArray("TessavineHelperQuit;/a"), std::nullopt},
+        {"empty file", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment::writeFile(path, c.bytes);
+        EXPECT_EQ(channel.messageWithIdentifier(Identifier), c.expected) << c.what;
+    }
+    EXPECT_EQ(channel.messageWithIdentifier(QStringLiteral("never-sent")), std::nullopt);
+}
+
+TEST_F(KesslingTest, ClearingAllMessagesTouchesOnlyAChannelsOwnDirectory)
+{
+    Kessling shared(Group, QString());
+    Kessling own(Group, QStringLiteral("own"));
+    shared.passMessageObject(QStringLiteral("kept"), QStringLiteral("a"));
+    own.passMessageObject(QStringLiteral("gone"), QStringLiteral("b"));
+    TestEnvironment::writeFile(folder() + QStringLiteral("/own/sub/c.archive"), "c");
+
+    shared.clearAllMessageContents();
+    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), QStringLiteral("kept"));
+    EXPECT_EQ(own.messageWithIdentifier(QStringLiteral("b")), QStringLiteral("gone"));
+
+    own.clearAllMessageContents();
+    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), QStringLiteral("kept"));
+    EXPECT_EQ(entries(folder() + QStringLiteral("/own")), QStringList{}) << "its marker goes too";
+
+    own.clearMessageContentsForIdentifier(QStringLiteral("b"));
+    shared.clearMessageContentsForIdentifier(QStringLiteral("a"));
+    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), std::nullopt);
+}
+
+} // namespace
