@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/gui/Image.h"
 
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -59,6 +60,37 @@ public:
                                               Error* error);
     virtual bool createPlistFileWithDestinationDirectory(const QString& contentsDirectory, const QString& appName,
                                                          bool registerAsBrowser, Error* error);
+
+    // Bundle skeleton: icon bitmaps and the icon as configuration data.
+    /// The bitmaps of icon.icns made from the image's representations, largest first: 512,
+    /// 256 and 128 pixels as far as the representations allow.
+    QList<QImage> refsFromImage(const Image& image) const;
+    /// The image as Base64 TIFF without line breaks, as the per-app configuration stores it.
+    QString imageData(const Image& image) const;
+
+    // Internal copy of the browser inside the current bundle (offered; creation does not use it).
+    /// Builds <resourceDirectory>/<browser display name>.app from the installed browser.
+    std::optional<Error> createInternalApplication();
+    /// Links the browser's shared parts and executable into the copy. Both paths are
+    /// Contents folders ending in "/".
+    std::optional<Error> createSymlinkFromGoogleChrome(const QString& sourceContents,
+                                                       const QString& targetContents);
+    /// Copies the browser's resources and Info.plist into the copy, with the app's icon and name.
+    std::optional<Error> copyFilesFromChrome(const QString& sourceContents, const QString& targetContents);
+    /// Puts the app's name in place of the browser's in every localized InfoPlist.strings.
+    std::optional<Error> replaceChromeWithAppName(const QString& resourcesFolder);
+
+    // The app's own browser extension and its native-messaging host.
+    /// Writes the extension folder, nativeHost.js, the native-messaging manifest, the host
+    /// and data.json. Best effort: every failure is ignored. The identifier is not used.
+    void copyExtension(const QString& identifier);
+    /// Writes the native-messaging manifest and copies the host when it is not there yet.
+    void configureNativeMessaging();
+    /// The allow-list options of the current app, as data.json holds them.
+    QVariantMap getWhiteListOptions() const;
+    /// Compact UTF-8 JSON text of a dictionary or list; "[]" when it cannot be serialised.
+    static QString jsonStringWithData(const QVariant& object);
+
     // Creation steps (launcher, companions, profiles).
     /// Links the source profile's extensions; an error, or nothing on success.
     virtual std::optional<Error> copyExctentions();

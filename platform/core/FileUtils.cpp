@@ -6,8 +6,13 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileUtils {
@@ -64,6 +69,76 @@ bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions
     if (parent != clean && !ensureDirectory(parent, permissions))
         return false;
     return QDir().mkdir(clean, *permissions) || QFileInfo(clean).isDir();
+}
+
+namespace {
+
+bool failWithErrno(Error* error, const QString& what, const QString& path, int code)
+{
+    setError(error,
+             {QStringLiteral("com.vesk"), code,
+              QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
+    return false;
+}
+
+bool copyTree(const QString& source, const QString& destination, Error* error, int depth)
+{
+    // Deeper than any real bundle; stops a tree that loops through bind mounts.
+    constexpr int MaxDepth = 64;
+    const QFileInfo info(source);
+    if (info.isSymLink()) {
+        // The link's own text, so that relative links stay relative in the copy.
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(QFile::encodeName(source).constData(), target, sizeof target);
+        if (length < 0 || length >= ssize_t(sizeof target))
+            return failWithErrno(error, QStringLiteral("Could not read the link"), source,
+                                 length < 0 ? errno : ENAMETOOLONG);
+        return createSymbolicLink(destination, QFile::decodeName(QByteArray(target, int(length))), error);
+    }
+    if (info.isDir()) {
+        if (depth > MaxDepth)
+            return failWithErrno(error, QStringLiteral("Could not copy"), source, ELOOP);
+        const QByteArray target = QFile::encodeName(destination);
+        if (::mkdir(target.constData(), 0700) != 0)
+            return failWithErrno(error, QStringLiteral("Could not create the folder"), destination, errno);
+        const QDir folder(source);
+        const QStringList entries = folder.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& entry : entries)
+            if (!copyTree(source + QLatin1Char('/') + entry, destination + QLatin1Char('/') + entry, error,
+                          depth + 1))
+                return false;
+        if (!QFile::setPermissions(destination, info.permissions()))
+            return failWithErrno(error, QStringLiteral("Could not set the permissions of"), destination,
+                                 EPERM);
+        return true;
+    }
+    if (!info.exists())
+        return failWithErrno(error, QStringLiteral("Could not copy"), source, ENOENT);
+    QFile file(source);
+    if (!file.copy(destination)) {
+        setError(error, {QStringLiteral("com.vesk"), 0,
+                         QStringLiteral("Could not copy \"%1\": %2").arg(source, file.errorString())});
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool copyItem(const QString& source, const QString& destination, Error* error)
+{
+    const QFileInfo target(destination);
+    if (target.exists() || target.isSymLink())
+        return failWithErrno(error, QStringLiteral("Could not copy to"), destination, EEXIST);
+    return copyTree(source, destination, error, 0);
+}
+
+bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error)
+{
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()) != 0)
+        return failWithErrno(error, QStringLiteral("Could not create the link"), linkPath, errno);
+    return true;
 }
 
 ScopedFileLock::ScopedFileLock(const QString& path)

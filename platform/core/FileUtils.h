@@ -26,6 +26,14 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error 
 /// exist already are left as they are.
 bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+/// Copies a file, a symbolic link (as a link, never followed) or a whole folder tree to a
+/// destination that must not exist yet. Permission bits are kept. On failure, what was
+/// copied so far stays.
+bool copyItem(const QString& source, const QString& destination, Error* error = nullptr);
+
+/// Creates a symbolic link at linkPath that points to target; the target need not exist.
+bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);
+
 /// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. Writers of a shared
 /// file (the main application and the launchers of every generated app) take it around
 /// their read-modify-write.

@@ -1,11 +1,14 @@
 #include "Image.h"
 
-Image::Image(const QImage& single)
+#include <QBuffer>
+#include <QImageWriter>
+
+Image::Image(const QImage& single) : m_present(true)
 {
     addRepresentation(single);
 }
 
-Image::Image(QList<QImage> representations)
+Image::Image(QList<QImage> representations) : m_present(true)
 {
     for (const QImage& image : representations)
         addRepresentation(image);
@@ -13,6 +16,7 @@ Image::Image(QList<QImage> representations)
 
 void Image::addRepresentation(const QImage& image)
 {
+    m_present = true;
     if (!image.isNull())
         m_representations.append(image);
 }
@@ -24,4 +28,19 @@ QImage Image::largestRepresentation() const
         if (largest.isNull() || image.width() > largest.width())
             largest = image;
     return largest;
+}
+
+QByteArray Image::tiffRepresentation() const
+{
+    const QImage largest = largestRepresentation();
+    if (largest.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QImageWriter writer(&buffer, "tiff");
+    if (!writer.write(largest))
+        return {};
+    return bytes;
 }

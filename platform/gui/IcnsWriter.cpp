@@ -1,0 +1,131 @@
+#include "IcnsWriter.h"
+
+#include "platform/core/FileUtils.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSet>
+#include <QtEndian>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+struct ElementType
+{
+    int side;
+    const char* type;
+};
+
+// PNG data is accepted in these element types; the older ones hold raw bitmaps only.
+constexpr std::array<ElementType, 7> ElementTypes{{
+    {16, "icp4"},
+    {32, "icp5"},
+    {64, "icp6"},
+    {128, "ic07"},
+    {256, "ic08"},
+    {512, "ic09"},
+    {1024, "ic10"},
+}};
+
+constexpr int HeaderSize = 8;
+
+const char* elementTypeFor(int side)
+{
+    for (const ElementType& element : ElementTypes)
+        if (element.side == side)
+            return element.type;
+    return nullptr;
+}
+
+void appendHeader(QByteArray& out, const char* type, quint32 length)
+{
+    out.append(type, 4);
+    char size[4];
+    qToBigEndian(length, size);
+    out.append(size, 4);
+}
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image.convertToFormat(QImage::Format_ARGB32)))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+bool IcnsWriter::isSupportedSize(int side)
+{
+    return elementTypeFor(side) != nullptr;
+}
+
+QByteArray IcnsWriter::encode(const QList<QImage>& images, QString* errorText)
+{
+    auto fail = [errorText](const QString& text) {
+        if (errorText)
+            *errorText = text;
+        return QByteArray();
+    };
+    if (images.isEmpty())
+        return fail(QStringLiteral("An icon file needs at least one image."));
+
+    struct Element
+    {
+        const char* type;
+        QByteArray png;
+    };
+    QList<Element> elements;
+    QSet<int> sides;
+    for (const QImage& image : images) {
+        const int side = image.width();
+        const char* type = elementTypeFor(side);
+        if (image.isNull() || image.height() != side || !type)
+            return fail(QStringLiteral("An icon file cannot hold an image of %1 × %2 pixels.")
+                            .arg(image.width())
+                            .arg(image.height()));
+        if (sides.contains(side))
+            return fail(QStringLiteral("An icon file holds one image of %1 pixels only.").arg(side));
+        sides.insert(side);
+        QByteArray png = encodePng(image);
+        if (png.isEmpty())
+            return fail(QStringLiteral("The %1-pixel image could not be encoded.").arg(side));
+        elements.append({type, std::move(png)});
+    }
+
+    const qint64 tocLength = HeaderSize + HeaderSize * qint64(elements.size());
+    qint64 total = HeaderSize + tocLength;
+    for (const Element& element : elements)
+        total += HeaderSize + element.png.size();
+    if (total > std::numeric_limits<quint32>::max())
+        return fail(QStringLiteral("The icon file would be too large."));
+
+    QByteArray out;
+    out.reserve(total);
+    appendHeader(out, "icns", quint32(total));
+    appendHeader(out, "TOC ", quint32(tocLength));
+    for (const Element& element : elements)
+        appendHeader(out, element.type, quint32(HeaderSize + element.png.size()));
+    for (const Element& element : elements) {
+        appendHeader(out, element.type, quint32(HeaderSize + element.png.size()));
+        out.append(element.png);
+    }
+    return out;
+}
+
+bool IcnsWriter::write(const QString& path, const QList<QImage>& images, Error* error)
+{
+    QString reason;
+    const QByteArray bytes = encode(images, &reason);
+    if (bytes.isEmpty()) {
+        setError(error, {QStringLiteral("com.vesk"), 0, reason});
+        return false;
+    }
+    return FileUtils::writeAtomically(path, bytes, error);
+}

@@ -1,0 +1,1 @@
+// Offscreen document of the app's own extension.

@@ -1,0 +1,65 @@
+#include "TestEnvironment.h"
+
+#include "platform/core/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        m_source = TestEnvironment::home() + QStringLiteral("/Source.app");
+        m_target = TestEnvironment::home() + QStringLiteral("/Copy.app");
+    }
+
+    QString m_source;
+    QString m_target;
+};
+
+TEST_F(FileUtilsTest, CopyItemCopiesATreeWithLinksAndModes)
+{
+    TestEnvironment::writeFile(m_source + QStringLiteral("/Contents/MacOS/run"), "#!/bin/sh\n");
+    QFile::setPermissions(m_source + QStringLiteral("/Contents/MacOS/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TestEnvironment::writeFile(m_source + QStringLiteral("/Contents/Resources/.hidden"), "h");
+    ASSERT_TRUE(FileUtils::createSymbolicLink(m_source + QStringLiteral("/Contents/Current"),
+                                              QStringLiteral("MacOS")));
+    ASSERT_TRUE(FileUtils::createSymbolicLink(m_source + QStringLiteral("/Contents/Dangling"),
+                                              QStringLiteral("/nowhere")));
+
+    Error error;
+    ASSERT_TRUE(FileUtils::copyItem(m_source, m_target, &error)) << error.localizedDescription.toStdString();
+    EXPECT_EQ(TestEnvironment::readFile(m_target + QStringLiteral("/Contents/MacOS/run")),
+              QByteArray("#!/bin/sh\n"));
+    EXPECT_TRUE(QFileInfo(m_target + QStringLiteral("/Contents/MacOS/run")).isExecutable());
+    EXPECT_EQ(TestEnvironment::readFile(m_target + QStringLiteral("/Contents/Resources/.hidden")),
+              QByteArray("h"));
+    // Links are copied as links, with their own text, never followed.
+    EXPECT_EQ(QFileInfo(m_target + QStringLiteral("/Contents/Current")).symLinkTarget(),
+              m_target + QStringLiteral("/Contents/MacOS"));
+    EXPECT_TRUE(QFileInfo(m_target + QStringLiteral("/Contents/Dangling")).isSymLink());
+}
+
+TEST_F(FileUtilsTest, CopyItemRefusesAnExistingDestinationAndAMissingSource)
+{
+    TestEnvironment::writeFile(m_source + QStringLiteral("/file"), "new");
+    TestEnvironment::writeFile(m_target + QStringLiteral("/file"), "old");
+    Error error;
+    EXPECT_FALSE(FileUtils::copyItem(m_source, m_target, &error));
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+    EXPECT_EQ(TestEnvironment::readFile(m_target + QStringLiteral("/file")), QByteArray("old"));
+
+    EXPECT_FALSE(FileUtils::copyItem(TestEnvironment::home() + QStringLiteral("/missing"),
+                                     TestEnvironment::home() + QStringLiteral("/other"), &error));
+    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/other")));
+}
+
+} // namespace
