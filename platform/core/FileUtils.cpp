@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,70 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
     }
     if (!file.commit()) {
         setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error)
+{
+    const QFileInfo target(path);
+    const auto fail = [&](const QString& what, int code) {
+        setError(error,
+                 {QStringLiteral("com.vesk"), code,
+                  QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
+        return false;
+    };
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                      QLatin1Char('.') +
+                                      QString::number(QRandomGenerator::global()->generate64(), 36));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(QStringLiteral("Could not create a file beside"), errno);
+    if (!writeAll(fd, bytes)) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("Could not write"), code);
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("Could not write"), code);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("Could not replace"), code);
+    }
+    return true;
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (written > 0) {
+            done += written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waiting{fd, POLLOUT, 0};
+            if (::poll(&waiting, 1, -1) < 0 && errno != EINTR)
+                return false;
+            continue;
+        }
+        if (written == 0)
+            errno = EIO;
         return false;
     }
     return true;

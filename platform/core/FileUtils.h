@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
@@ -20,6 +21,16 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr);
 /// permissions, the file gets exactly those permission bits.
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+/// Writes a file whole and atomically, like writeAtomically, but does not wait for the disk:
+/// for small files rewritten often (the host's tab files), where a crash of the writer must
+/// never leave a partial file but a lost power supply may lose the latest version. The
+/// temporary file is ".<name>.<random>" in the same folder.
+bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error = nullptr);
+
+/// Writes every byte to a descriptor through short writes, EINTR and a non-blocking
+/// descriptor (it waits until it can write). False on failure, with errno set.
+bool writeAll(int fd, QByteArrayView bytes);
 
 /// Creates a folder with its parents; true when it exists afterwards. With permissions,
 /// every folder that this call creates gets those permission bits (less the umask); folders that

@@ -1,0 +1,191 @@
+#include "HostMessageHandlers.h"
+
+#include "HostJson.h"
+#include "HostLog.h"
+#include "PropertyWrapperClass.h"
+
+#include "platform/core/Error.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Workspace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUtf8StringView>
+
+#include <utility>
+
+namespace {
+
+const QByteArray OptionsPrefix = QByteArrayLiteral("{\"options\": ");
+constexpr qsizetype MaxWindowIdLength = 64;
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    return QUtf8StringView(bytes).isValidUtf8();
+}
+
+// True when the text is exactly one JSON value, so that the reply is one valid object.
+bool isSingleJsonValue(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
+    return error.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1;
+}
+
+} // namespace
+
+HostMessageHandlers::HostMessageHandlers(PropertyWrapperClass& propertyWrapper, QString folder,
+                                         ReplySender sendReply)
+    : m_propertyWrapper(propertyWrapper), m_folder(std::move(folder)), m_sendReply(std::move(sendReply))
+{}
+
+void HostMessageHandlers::sendOptions()
+{
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+
+    bool readable = false;
+    const QByteArray bytes = FileUtils::readCapped(m_folder + QStringLiteral("/data.json"),
+                                                   MaxReplyLength - OptionsPrefix.size() - 1, &readable);
+    if (!readable)
+        return;
+    if (!isValidUtf8(bytes)) {
+        HostLog::write(QStringLiteral("Empty json read"));
+        return;
+    }
+    if (!isSingleJsonValue(bytes))
+        return;
+    const QString text = QString::fromUtf8(bytes);
+    HostLog::write(text);
+    m_sendReply(OptionsPrefix + bytes + '}');
+    HostLog::write(text);
+}
+
+void HostMessageHandlers::openURLExternally(const QString& address)
+{
+    if (m_propertyWrapper.suspend())
+        return;
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    HostLog::write(QStringLiteral("Received: ") + m_folder);
+
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        HostLog::write(QStringLiteral("Refused to open a link that is not http or https: ") + address);
+        return;
+    }
+    Error error;
+    if (!Workspace::openURL(url, &error))
+        HostLog::write(QStringLiteral("Error: ") + error.localizedDescription);
+}
+
+void HostMessageHandlers::saveRestoreState(const QString& text)
+{
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    replaceFile(QStringLiteral("restore.json"),
+                HostJson::compact(QJsonObject{{QStringLiteral("restore"), text}}));
+}
+
+void HostMessageHandlers::saveWindowTabs(const QJsonObject& windows)
+{
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    if (windows.isEmpty())
+        return;
+    const QString windowId = windows.constBegin().key();
+    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    if (!isSafeWindowId(windowId)) {
+        HostLog::write(QStringLiteral("Error: Refused a window id that cannot be part of a file name: ") +
+                       windowId);
+        return;
+    }
+    replaceFile(tabsFileName(windowId), HostJson::compact(QJsonObject{{QStringLiteral("tabs"), windows}}));
+}
+
+void HostMessageHandlers::removeWindowTabs(const QString& windowId)
+{
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    if (!isSafeWindowId(windowId)) {
+        HostLog::write(QStringLiteral("Error: Refused a window id that cannot be part of a file name: ") +
+                       windowId);
+        return;
+    }
+    removeFile(tabsFileName(windowId));
+}
+
+void HostMessageHandlers::beginBatch()
+{
+    m_batching = true;
+}
+
+void HostMessageHandlers::endBatch()
+{
+    m_batching = false;
+    if (m_pendingFiles.empty())
+        return;
+    PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
+    const auto pending = std::exchange(m_pendingFiles, {});
+    for (const auto& [name, bytes] : pending)
+        applyFileChange(name, bytes);
+}
+
+bool HostMessageHandlers::isSafeWindowId(const QString& windowId)
+{
+    if (windowId.isEmpty() || windowId.size() > MaxWindowIdLength)
+        return false;
+    for (const QChar c : windowId) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                             (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QString HostMessageHandlers::tabsFileName(const QString& windowId)
+{
+    return QStringLiteral("tabs-") + windowId + QStringLiteral(".json");
+}
+
+void HostMessageHandlers::replaceFile(const QString& name, const QByteArray& bytes)
+{
+    if (m_batching)
+        m_pendingFiles[name] = bytes;
+    else
+        applyFileChange(name, bytes);
+}
+
+void HostMessageHandlers::removeFile(const QString& name)
+{
+    if (m_batching)
+        m_pendingFiles[name] = std::nullopt;
+    else
+        applyFileChange(name, std::nullopt);
+}
+
+void HostMessageHandlers::applyFileChange(const QString& name, const std::optional<QByteArray>& bytes)
+{
+    const QString path = m_folder + QLatin1Char('/') + name;
+    if (!bytes) {
+        // A missing file is not an error.
+        QFile file(path);
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !file.remove())
+            HostLog::write(QStringLiteral("Error: ") + file.errorString());
+        return;
+    }
+    // Written beside the target and renamed over it, so the launcher never reads a missing
+    // or half-written file, even when the host is killed midway. The temporary name starts
+    // with a dot, so the launcher's "tabs-*.json" cannot match it. The extension sends tabs
+    // on every change; waiting for the disk each time would make the host fall behind.
+    Error error;
+    if (!FileUtils::writeAtomicallyWithoutSync(path, *bytes, &error))
+        HostLog::write(QStringLiteral("Error: ") + error.localizedDescription);
+}

@@ -1,0 +1,69 @@
+// tessavinemessaginghost: the native-messaging host of every generated app. The browser
+// starts it for the app's own extension, with the extension's origin as argument (ignored)
+// and the generated app's Resources folder as working folder.
+
+#include "HostLog.h"
+#include "NativeMessagingHost.h"
+#include "PropertyWrapperClass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+struct FrameStreams
+{
+    int input = -1;
+    int output = -1;
+};
+
+// The frames get private descriptors, and the standard ones are pointed elsewhere: fd 0 at
+// /dev/null and fd 1 at standard error. Stray output of any library, and the standard
+// streams of the programs the host starts (the link opener), can then never reach the
+// browser's pipes.
+FrameStreams takeOverStandardStreams()
+{
+    FrameStreams streams;
+    streams.input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    streams.output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull >= 0) {
+        ::dup2(devNull, STDIN_FILENO);
+        if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+            ::dup2(devNull, STDOUT_FILENO);
+        ::close(devNull);
+    }
+    return streams;
+}
+
+int hostMain(int argc, char** argv)
+{
+    // A browser that closes the pipe must end the host through a failed write, not a signal.
+    ::signal(SIGPIPE, SIG_IGN);
+
+    const FrameStreams streams = takeOverStandardStreams();
+    if (streams.input < 0 || streams.output < 0) {
+        HostLog::write(QStringLiteral("Standard input closed, terminating"));
+        HostLog::write(QStringLiteral("TessavineMessagingHost terminating"));
+        return 0;
+    }
+
+    QCoreApplication application(argc, argv);
+    PropertyWrapperClass propertyWrapper;
+    // The quit coordination over the message channel starts listening here, once the
+    // channel exists; an accepted quit message sets propertyWrapper's quit flag.
+
+    NativeMessagingHost host(streams.input, streams.output, QDir::currentPath(), propertyWrapper);
+    return host.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return hostMain(argc, argv);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+/// A value kept with its own lock. The companions share their flags between threads
+/// through such cells; each access takes the lock for exactly one read, write or update,
+/// so no code ever holds two cells' locks at once.
+template <typename T> class Atomic final
+{
+public:
+    explicit Atomic(T value = T{}) : m_value(std::move(value)) {}
+    Atomic(const Atomic&) = delete;
+    Atomic& operator=(const Atomic&) = delete;
+
+    /// A copy of the value.
+    T read() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_value;
+    }
+
+    /// Replaces the value.
+    void write(T value)
+    {
+        std::lock_guard lock(m_lock);
+        m_value = std::move(value);
+    }
+
+    /// Applies change to the value under the lock and returns what it returns; for a
+    /// test and a change that must be one step.
+    template <typename Change> auto update(Change&& change)
+    {
+        std::lock_guard lock(m_lock);
+        return std::forward<Change>(change)(m_value);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    T m_value;
+};

@@ -1,0 +1,277 @@
+// The host's pieces in process: framing, the file format, the log switch, the quit and
+// fallback paths and the link handler.
+
+#include "HostTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "companions/host/FrameReader.h"
+#include "companions/host/HostJson.h"
+#include "companions/host/HostLog.h"
+#include "companions/host/HostMessageHandlers.h"
+#include "companions/host/NativeMessagingHost.h"
+#include "companions/host/PropertyWrapperClass.h"
+
+#include "platform/core/ToolRunner.h"
+#include "platform/core/Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace HostTestSupport;
+
+namespace {
+
+QList<QByteArray> drain(FrameReader& reader, FrameReader::Status* last = nullptr)
+{
+    QList<QByteArray> bodies;
+    QByteArrayView body;
+    std::uint32_t length = 0;
+    FrameReader::Status status;
+    while ((status = reader.next(&body, &length)) == FrameReader::Status::Frame)
+        bodies << body.toByteArray();
+    if (last)
+        *last = status;
+    return bodies;
+}
+
+TEST(FrameReaderTest, CompletesFramesSplitAtEveryByte)
+{
+    const QByteArray input = frame("{\"a\":1}") + frame("") + frame("xyz");
+    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
+        FrameReader reader;
+        reader.append(input.left(cut));
+        QList<QByteArray> bodies = drain(reader);
+        reader.append(input.mid(cut));
+        bodies += drain(reader);
+        EXPECT_EQ(bodies, (QList<QByteArray>{"{\"a\":1}", "", "xyz"})) << "cut at " << cut;
+        EXPECT_EQ(reader.pendingBytes(), 0);
+    }
+}
+
+TEST(FrameReaderTest, RefusesImpossibleLengths)
+{
+    struct Case
+    {
+        std::uint32_t length;
+        FrameReader::Status expected;
+    };
+    for (const Case& c :
+         {Case{FrameReader::MaxFrameLength, FrameReader::Status::NeedMore},
+          Case{FrameReader::MaxFrameLength + 1, FrameReader::Status::Corrupt},
+          Case{0x80000000u, FrameReader::Status::Corrupt}, Case{0xffffffffu, FrameReader::Status::Corrupt}}) {
+        FrameReader reader;
+        QByteArray header(4, '\0');
+        std::memcpy(header.data(), &c.length, 4);
+        reader.append(QByteArray(frame("ok") + header + "{}"));
+        FrameReader::Status last;
+        EXPECT_EQ(drain(reader, &last), QList<QByteArray>{"ok"});
+        EXPECT_EQ(last, c.expected) << c.length;
+    }
+}
+
+TEST(HostJsonTest, WritesTheLaunchersCompactForm)
+{
+    struct Case
+    {
+        QJsonValue value;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {QJsonObject{{"restore", "false"}}, R"({"restore":"false"})"},
+        {QJsonObject{{"tabs", QJsonObject{{"7", QJsonArray{"https://a.com/x/y"}}}}},
+         R"({"tabs":{"7":["https:\/\/a.com\/x\/y"]}})"},
+        {QJsonObject{{"b", QJsonArray{"1", "2"}}, {"a", QJsonArray{}}}, R"({"a":[],"b":["1","2"]})"},
+        {QString::fromUtf8("q\"b\\ \n\t\r\b\f\x01\x1f é ☃"),
+         "\"q\\\"b\\\\ \\n\\t\\r\\b\\f\\u0001\\u001f é ☃\""},
+        {QJsonArray{1, 2.5, true, QJsonValue::Null}, "[1,2.5,true,null]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostJson::compact(c.value), c.expected);
+}
+
+TEST(HostMessageHandlersTest, WindowIdsThatMayNameAFile)
+{
+    for (const char* id : {"7", "a", "A-z_09", "-", "_"})
+        EXPECT_TRUE(HostMessageHandlers::isSafeWindowId(QString::fromUtf8(id))) << id;
+    EXPECT_TRUE(HostMessageHandlers::isSafeWindowId(QString(64, QLatin1Char('9'))));
+    for (const char* id : {"", ".", "..", "../x", "a/b", "a b", "a.json", "x\ny", "é", "a\\b", "*"})
+        EXPECT_FALSE(HostMessageHandlers::isSafeWindowId(QString::fromUtf8(id))) << id;
+    EXPECT_FALSE(HostMessageHandlers::isSafeWindowId(QString(65, QLatin1Char('9'))));
+}
+
+class HostInProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        QDir().mkpath(folder());
+        ASSERT_EQ(::pipe2(m_input, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(m_output, O_CLOEXEC), 0);
+    }
+    void TearDown() override
+    {
+        for (int fd : {m_input[0], m_input[1], m_output[0], m_output[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    static QString folder() { return resourcesFolder(); }
+    static QString logText() { return QString::fromUtf8(TestEnvironment::readFile(HostLog::logFilePath())); }
+    static void enableLog()
+    {
+        TestEnvironment::writeFile(TestEnvironment::home() + "/Documents/EnableLog", "");
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        ASSERT_EQ(::write(m_input[1], bytes.constData(), bytes.size()), bytes.size());
+    }
+    void closeInput()
+    {
+        ::close(m_input[1]);
+        m_input[1] = -1;
+    }
+    int runHost(HostTiming timing = {})
+    {
+        NativeMessagingHost host(m_input[0], m_output[1], folder(), m_propertyWrapper, timing);
+        return host.exec();
+    }
+
+    PropertyWrapperClass m_propertyWrapper;
+    int m_input[2] = {-1, -1};
+    int m_output[2] = {-1, -1};
+};
+
+TEST_F(HostInProcessTest, ProductionTimingIsTheDocumentedOne)
+{
+    const HostTiming timing;
+    EXPECT_EQ(timing.quitCheckInterval, std::chrono::milliseconds(100));
+    EXPECT_EQ(timing.fallbackInterval, std::chrono::seconds(300));
+}
+
+TEST_F(HostInProcessTest, QuitFlagEndsTheHostAtTheNextCheck)
+{
+    enableLog();
+    // The input stays open: only the quit flag can end this host.
+    m_propertyWrapper.setQuit();
+    EXPECT_EQ(runHost({std::chrono::milliseconds(1), std::chrono::hours(1)}), 0);
+    EXPECT_EQ(logText(), QStringLiteral("TessavineMessagingHost terminating\n"));
+}
+
+TEST_F(HostInProcessTest, FallbackEndsTheHost)
+{
+    enableLog();
+    EXPECT_EQ(runHost({std::chrono::hours(1), std::chrono::milliseconds(1)}), 0);
+    EXPECT_EQ(logText(), QStringLiteral("Fallback termination triggered after 5 minutes\n"
+                                        "TessavineMessagingHost terminating\n"));
+}
+
+TEST_F(HostInProcessTest, LinksAreOpenedInOrderWithOtherMessages)
+{
+    bool busyWhileOpening = false;
+    ToolRunner::setInterceptor([&](const ToolRunner::Call& call) -> std::optional<ToolResult> {
+        busyWhileOpening = m_propertyWrapper.isWorking();
+        // The restore message behind the link has not been handled yet.
+        EXPECT_FALSE(QFile::exists(folder() + "/restore.json"));
+        return ToolResult{true, 0, {}, {}};
+    });
+    send(frame(R"({"url":"https://example.com/a?q=1"})") + frame(R"({"restore":"true"})"));
+    closeInput();
+    EXPECT_EQ(runHost(), 0);
+    ToolRunner::setInterceptor({});
+
+    EXPECT_TRUE(busyWhileOpening);
+    EXPECT_FALSE(m_propertyWrapper.isWorking());
+    EXPECT_EQ(TestEnvironment::readFile(folder() + "/restore.json"), QByteArray(R"({"restore":"true"})"));
+}
+
+TEST_F(HostInProcessTest, OnlyWebLinksAreOpenedAndNoneOnceSuspended)
+{
+    enableLog();
+    ToolRecorder recorder;
+    recorder.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    send(frame(R"({"url":"https://example.com/a%20b"})") + frame(R"({"url":"file:///etc/passwd"})") +
+         frame(R"({"url":"https://example.com/not a url"})") + frame(R"j({"url":"javascript:alert(1)"})j") +
+         frame(R"({"url":"-x"})") + frame(R"({"url":"http://[bad"})"));
+    closeInput();
+    EXPECT_EQ(runHost(), 0);
+
+    const auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/xdg-open"));
+    EXPECT_EQ(calls[0].arguments, QStringList{QStringLiteral("https://example.com/a%20b")});
+    EXPECT_TRUE(calls[0].detached);
+    EXPECT_TRUE(logText().contains("Refused to open a link that is not http or https: file:///etc/passwd\n"));
+    EXPECT_TRUE(
+        logText().contains("Refused to open a link that is not http or https: javascript:alert(1)\n"));
+
+    // After an accepted quit, links are ignored.
+    PropertyWrapperClass suspended;
+    suspended.setSuspend();
+    HostMessageHandlers handlers(suspended, folder(), [](const QByteArray&) { return true; });
+    handlers.openURLExternally(QStringLiteral("https://example.com/"));
+    EXPECT_EQ(recorder.calls().size(), 1u);
+}
+
+TEST_F(HostInProcessTest, HandlersClearTheWorkingFlagOnEveryWayOut)
+{
+    QList<QByteArray> replies;
+    HostMessageHandlers handlers(m_propertyWrapper, folder(), [&](const QByteArray& body) {
+        EXPECT_TRUE(m_propertyWrapper.isWorking());
+        replies << body;
+        return true;
+    });
+    handlers.sendOptions(); // no data.json
+    EXPECT_FALSE(m_propertyWrapper.isWorking());
+    TestEnvironment::writeFile(folder() + "/data.json", "{}");
+    handlers.sendOptions();
+    EXPECT_EQ(replies, QList<QByteArray>{"{\"options\": {}}"});
+    handlers.saveWindowTabs({});
+    handlers.saveWindowTabs(QJsonObject{{"../x", QJsonArray{}}});
+    handlers.removeWindowTabs(QStringLiteral("nothing-here"));
+    EXPECT_FALSE(m_propertyWrapper.isWorking());
+
+    // A write that fails (the target is a folder) is logged and leaves the flag clear.
+    enableLog();
+    QDir().mkpath(folder() + "/restore.json/inside");
+    handlers.saveRestoreState(QStringLiteral("false"));
+    EXPECT_FALSE(m_propertyWrapper.isWorking());
+    EXPECT_TRUE(logText().contains("\nError: ")) << logText().toStdString();
+}
+
+TEST(HostLogTest, SwitchIsLookedUpForEveryLine)
+{
+    TestEnvironment::resetHome();
+    const QString switchFile = TestEnvironment::home() + "/Documents/EnableLog";
+    HostLog::write(QStringLiteral("before"));
+    EXPECT_FALSE(QFile::exists(HostLog::logFilePath()));
+
+    TestEnvironment::writeFile(switchFile, "");
+    HostLog::write(QStringLiteral("on ☃"));
+    QFile::remove(switchFile);
+    HostLog::write(QStringLiteral("off again"));
+    EXPECT_EQ(TestEnvironment::readFile(HostLog::logFilePath()), QByteArray("on ☃\n"));
+}
+
+TEST(PropertyWrapperClassTest, StartsWithEveryFlagClear)
+{
+    PropertyWrapperClass wrapper;
+    EXPECT_FALSE(wrapper.isWorking());
+    EXPECT_FALSE(wrapper.suspend());
+    EXPECT_FALSE(wrapper.quit());
+    {
+        PropertyWrapperClass::WorkingScope working(wrapper);
+        EXPECT_TRUE(wrapper.isWorking());
+    }
+    EXPECT_FALSE(wrapper.isWorking());
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// A real browser starts the host for a small extension and the two talk through it.
+
+#include "TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Chromium = QStringLiteral("/usr/bin/chromium");
+const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
+constexpr int DeadlineMs = 90'000;
+
+// The browser derives an unpacked extension's id from the public key in its manifest.
+QString extensionId(const QString& extensionFolder)
+{
+    const QJsonObject manifest =
+        QJsonDocument::fromJson(TestEnvironment::readFile(extensionFolder + QStringLiteral("/manifest.json")))
+            .object();
+    const QByteArray key =
+        QByteArray::fromBase64(manifest.value(QStringLiteral("key")).toString().toLatin1());
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
+    QString id;
+    for (char c : digest)
+        id += QLatin1Char(char('a' + QByteArray(1, c).toInt(nullptr, 16)));
+    return id;
+}
+
+// Kills the browser and everything it started (the host included) when the test ends.
+class BrowserRun final
+{
+public:
+    ~BrowserRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(-pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(10'000);
+        }
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+class HostRoundTripTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
+{
+    if (!QFile::exists(Chromium))
+        GTEST_SKIP() << "/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test";
+
+    // A generated app's Resources folder with the host and its options.
+    const QString resources =
+        TestEnvironment::home() + QStringLiteral("/Applications/Example.app/Contents/Resources");
+    ASSERT_TRUE(QDir().mkpath(resources));
+    const QString host = resources + QStringLiteral("/tessavinemessaginghost");
+    ASSERT_TRUE(QFile::copy(TestEnvironment::buildBundlePath() +
+                                QStringLiteral("/Contents/Resources/tessavinemessaginghost"),
+                            host));
+    QFile(host).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TestEnvironment::writeFile(resources + QStringLiteral("/data.json"),
+                               R"({"allow_all":true,"rule_list":["https://x.org/"]})");
+
+    // The profile with the manifest that names the host.
+    const QString extension = TestEnvironment::dataPath(QStringLiteral("e2e/host-extension"));
+    const QString profile = TestEnvironment::home() + QStringLiteral("/profile");
+    const QJsonObject manifest{
+        {QStringLiteral("name"), HostName},
+        {QStringLiteral("description"), QStringLiteral("Tessavine X host")},
+        {QStringLiteral("path"), host},
+        {QStringLiteral("type"), QStringLiteral("stdio")},
+        {QStringLiteral("allowed_origins"),
+         QJsonArray{QStringLiteral("chrome-extension://%1/").arg(extensionId(extension))}},
+    };
+    TestEnvironment::writeFile(profile + QStringLiteral("/NativeMessagingHosts/") + HostName +
+                                   QStringLiteral(".json"),
+                               QJsonDocument(manifest).toJson());
+
+    BrowserRun browser;
+    QProcess& process = browser.process();
+    process.setProgram(Chromium);
+    process.setArguments({QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                          QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                          QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
+                          QStringLiteral("--user-data-dir=") + profile,
+                          QStringLiteral("--load-extension=") + extension, QStringLiteral("about:blank")});
+    // Its own process group, so that the browser's helpers and the host go with it.
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(DeadlineMs));
+
+    const QString restoreFile = resources + QStringLiteral("/restore.json");
+    const QByteArray expectedRestore =
+        R"({"restore":"options:{\"allow_all\":true,\"rule_list\":[\"https:\/\/x.org\/\"]}"})";
+    QString tabsFile;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < DeadlineMs && process.state() == QProcess::Running) {
+        const QStringList tabsFiles = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+        if (QFile::exists(restoreFile) && !tabsFiles.isEmpty()) {
+            tabsFile = resources + QLatin1Char('/') + tabsFiles.first();
+            break;
+        }
+        process.waitForReadyRead(200);
+    }
+    ASSERT_FALSE(tabsFile.isEmpty()) << "no files from the host within the deadline; browser output:\n"
+                                     << process.readAll().right(4000).constData();
+
+    // The options reached the extension, which sent them back inside its restore message.
+    EXPECT_EQ(TestEnvironment::readFile(restoreFile), expectedRestore);
+    const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
+    EXPECT_EQ(TestEnvironment::readFile(tabsFile),
+              "{\"tabs\":{\"" + windowId.toUtf8() + "\":[\"https:\\/\\/a.com\\/x\"]}}");
+}
+
+} // namespace
