@@ -93,7 +93,7 @@ void ApplicationManager::fetchApplicationsPath()
 QString ApplicationManager::generateAppNmeFor(const VKBulkApp& app) const
 {
     const QString name = app.appName();
-    auto bundleFor = [this](const QString& candidate) {
+    auto bundleFor = [this](const QString& candidate) -> QString {
         return m_applicationsPath + QLatin1Char('/') + candidate + QStringLiteral(".app");
     };
     if (!pathExists(bundleFor(name)))

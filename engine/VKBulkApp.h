@@ -49,8 +49,9 @@ public:
 
 private:
     mutable QMutex m_mutex; // guards name, icon and creation path, as their accessors are atomic
-    QString m_appName;
-    QString m_appURL;
+    // Empty but present, as a fresh record's texts are.
+    QString m_appName = QStringLiteral("");
+    QString m_appURL = QStringLiteral("");
     Image m_appIcon;
     QString m_creationPath;
     VKTabListPtr m_tabsList;

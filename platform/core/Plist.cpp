@@ -1,6 +1,7 @@
 #include "Plist.h"
 
 #include "FileUtils.h"
+#include "PlistXml.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -158,17 +159,14 @@ plist_t fromVariant(const QVariant& value)
     }
 }
 
-QByteArray serialise(const QVariant& value, bool binary)
+QByteArray serialiseBinary(const QVariant& value)
 {
     PlistPtr root(fromVariant(value));
     if (!root)
         return {};
     char* out = nullptr;
     uint32_t length = 0;
-    if (binary)
-        plist_to_bin(root.get(), &out, &length);
-    else
-        plist_to_xml(root.get(), &out, &length);
+    plist_to_bin(root.get(), &out, &length);
     QByteArray bytes(out, qsizetype(length));
     std::free(out);
     return bytes;
@@ -180,11 +178,10 @@ QVariant Plist::fromBytes(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
         return {};
+    if (!plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
+        return PlistXml::parse(bytes);
     plist_t raw = nullptr;
-    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
-    else
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
+    plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
     PlistPtr root(raw);
     if (!root)
         return {};
@@ -211,12 +208,12 @@ QVariantMap Plist::readDictionary(const QString& path, bool* ok, qint64 maxBytes
 
 QByteArray Plist::toXml(const QVariant& value)
 {
-    return serialise(value, false);
+    return PlistXml::serialise(value);
 }
 
 QByteArray Plist::toBinary(const QVariant& value)
 {
-    return serialise(value, true);
+    return serialiseBinary(value);
 }
 
 bool Plist::writeXml(const QString& path, const QVariant& value, Error* error)

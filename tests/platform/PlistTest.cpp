@@ -114,3 +114,41 @@ TEST_F(PlistTest, ConcurrentUpdatersNeverLoseARecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlistXmlTest, ReadsWhatOtherWritersProduce)
+{
+    const QByteArray foreign =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a comment -->\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict><key>a&amp;b</key><string>x &lt;&#233;&#x4E2D;&gt;</string>"
+        "<key>empty</key><string/><key>list</key><array><true/><false/><integer>-3</integer><real>0.5</real></array>"
+        "<key>none</key><dict/><key>blob</key><data>\n\tAAE=\n\t</data></dict></plist>";
+    const QVariantMap map = Plist::fromBytes(foreign).toMap();
+    EXPECT_EQ(map.value(QStringLiteral("a&b")).toString(), QString::fromUtf8("x <é中>"));
+    EXPECT_EQ(map.value(QStringLiteral("empty")).toString(), QString());
+    EXPECT_EQ(map.value(QStringLiteral("list")).toList(), (QVariantList{true, false, qint64(-3), 0.5}));
+    EXPECT_EQ(map.value(QStringLiteral("none")).toMap(), QVariantMap());
+    EXPECT_EQ(map.value(QStringLiteral("blob")).toByteArray(), QByteArray("\x00\x01", 2));
+}
+
+TEST(PlistXmlTest, RefusesMalformedDocuments)
+{
+    const std::vector<QByteArray> cases{
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><string>no key</string></dict></plist>",
+        "<plist><string>unterminated</plist>",
+        "<plist><integer>12x</integer></plist>",
+        "<plist><unknown/></plist>",
+        "<plist><string>a &bogus; b</string></plist>",
+        "<plist><dict>text</dict></plist>",
+        "<notplist/>",
+        QByteArray("<plist>") + QByteArray(10000, 'x'),
+        QByteArray("<plist>") + QByteArray(5000 * 7, '\0').replace(QByteArray(1, '\0'), "<array>") + "</plist>",
+    };
+    for (const QByteArray& bytes : cases)
+        EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << bytes.left(60).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+#include "PlistXml.h"
+
+#include "Plist.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cstring>
+
+namespace PlistXml {
+
+namespace {
+
+// Deeper nesting than any real property list; hostile input must not exhaust the stack.
+constexpr int MaxDepth = 256;
+
+// A small pull parser for the subset of XML that property lists use: elements without
+// attributes that matter, text with the predefined and numeric entities, comments,
+// processing instructions and a DOCTYPE. Hand-written because it is several times faster
+// than a general XML reader on the registry, which every launcher start rewrites.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& bytes)
+        : m_p(bytes.constData())
+        , m_end(bytes.constData() + bytes.size())
+    {
+    }
+
+    QVariant readDocument()
+    {
+        Tag tag;
+        if (!nextTag(tag) || tag.kind != Tag::Open || tag.name != "plist")
+            return {};
+        if (!nextTag(tag) || tag.kind == Tag::Close)
+            return {};
+        QVariant value = readValue(tag, 0);
+        if (m_failed)
+            return {};
+        if (!nextTag(tag) || tag.kind != Tag::Close || tag.name != "plist")
+            return {};
+        return value;
+    }
+
+private:
+    struct Tag
+    {
+        enum Kind { Open, Close, Empty } kind = Open;
+        QByteArrayView name;
+    };
+
+    bool fail()
+    {
+        m_failed = true;
+        return false;
+    }
+
+    // Skips text that is only white space; anything else between tags is an error.
+    bool nextTag(Tag& tag)
+    {
+        for (;;) {
+            while (m_p < m_end && *m_p != '<') {
+                if (!isSpace(*m_p))
+                    return fail();
+                ++m_p;
+            }
+            if (m_p >= m_end)
+                return false;
+            if (startsWith("<?")) {
+                if (!skipPast("?>"))
+                    return fail();
+                continue;
+            }
+            if (startsWith("<!--")) {
+                if (!skipPast("-->"))
+                    return fail();
+                continue;
+            }
+            if (startsWith("<!")) {
+                if (!skipPast(">"))
+                    return fail();
+                continue;
+            }
+            return readTag(tag);
+        }
+    }
+
+    bool readTag(Tag& tag)
+    {
+        ++m_p; // '<'
+        tag.kind = Tag::Open;
+        if (m_p < m_end && *m_p == '/') {
+            tag.kind = Tag::Close;
+            ++m_p;
+        }
+        const char* nameStart = m_p;
+        while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/')
+            ++m_p;
+        tag.name = QByteArrayView(nameStart, m_p - nameStart);
+        const char* close = static_cast<const char*>(memchr(m_p, '>', size_t(m_end - m_p)));
+        if (!close || tag.name.isEmpty())
+            return fail();
+        if (close > m_p && close[-1] == '/') {
+            if (tag.kind == Tag::Close)
+                return fail();
+            tag.kind = Tag::Empty;
+        }
+        m_p = close + 1;
+        return true;
+    }
+
+    // The text of an element whose start tag was just read, up to its end tag.
+    bool readText(const QByteArrayView& name, QString& text)
+    {
+        const char* start = m_p;
+        const char* lt = static_cast<const char*>(memchr(m_p, '<', size_t(m_end - m_p)));
+        if (!lt)
+            return fail();
+        m_p = lt;
+        Tag end;
+        if (!readTag(end) || end.kind != Tag::Close || end.name != name)
+            return fail();
+        return decode(QByteArrayView(start, lt - start), text);
+    }
+
+    bool decode(QByteArrayView raw, QString& text)
+    {
+        if (!raw.contains('&')) {
+            text = QString::fromUtf8(raw);
+            return true;
+        }
+        QByteArray out;
+        out.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                out += raw[i];
+                continue;
+            }
+            const qsizetype semi = raw.indexOf(';', i);
+            if (semi < 0)
+                return fail();
+            const QByteArrayView entity = raw.sliced(i + 1, semi - i - 1);
+            if (entity == "amp")
+                out += '&';
+            else if (entity == "lt")
+                out += '<';
+            else if (entity == "gt")
+                out += '>';
+            else if (entity == "quot")
+                out += '"';
+            else if (entity == "apos")
+                out += '\'';
+            else if (entity.startsWith('#')) {
+                bool ok = false;
+                const uint code = entity.startsWith("#x") ? entity.sliced(2).toByteArray().toUInt(&ok, 16)
+                                                          : entity.sliced(1).toByteArray().toUInt(&ok, 10);
+                if (!ok || code == 0 || code > 0x10FFFF)
+                    return fail();
+                const char32_t character = code;
+                out += QString::fromUcs4(&character, 1).toUtf8();
+            } else {
+                return fail();
+            }
+            i = semi;
+        }
+        text = QString::fromUtf8(out);
+        return true;
+    }
+
+    QVariant readValue(const Tag& tag, int depth)
+    {
+        if (depth > MaxDepth) {
+            fail();
+            return {};
+        }
+        const QByteArrayView name = tag.name;
+        if (name == "true" || name == "false") {
+            if (tag.kind == Tag::Open) {
+                Tag end;
+                if (!nextTag(end) || end.kind != Tag::Close || end.name != name)
+                    fail();
+            }
+            return name == "true";
+        }
+        if (name == "dict")
+            return tag.kind == Tag::Empty ? QVariant(QVariantMap{}) : readDict(depth);
+        if (name == "array")
+            return tag.kind == Tag::Empty ? QVariant(QVariantList{}) : readArray(depth);
+
+        QString text;
+        if (tag.kind == Tag::Open && !readText(name, text))
+            return {};
+        if (name == "string")
+            return text;
+        if (name == "integer") {
+            bool ok = false;
+            const qint64 value = text.trimmed().toLongLong(&ok);
+            if (ok)
+                return value;
+            const quint64 unsignedValue = text.trimmed().toULongLong(&ok);
+            if (ok)
+                return qint64(unsignedValue);
+            fail();
+            return {};
+        }
+        if (name == "real") {
+            bool ok = false;
+            const double value = text.trimmed().toDouble(&ok);
+            if (!ok)
+                fail();
+            return value;
+        }
+        if (name == "data") {
+            QByteArray compact = text.toLatin1();
+            compact.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
+            return QByteArray::fromBase64(compact);
+        }
+        if (name == "date") {
+            const QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            if (!date.isValid())
+                fail();
+            return date.toUTC();
+        }
+        fail();
+        return {};
+    }
+
+    QVariant readDict(int depth)
+    {
+        QVariantMap map;
+        Tag tag;
+        while (nextTag(tag) && tag.kind != Tag::Close) {
+            QString key;
+            if (tag.name != "key" || (tag.kind == Tag::Open && !readText(tag.name, key))) {
+                fail();
+                return {};
+            }
+            Tag valueTag;
+            if (!nextTag(valueTag) || valueTag.kind == Tag::Close) {
+                fail();
+                return {};
+            }
+            QVariant value = readValue(valueTag, depth + 1);
+            if (m_failed)
+                return {};
+            map.insert(key, value);
+        }
+        if (m_failed || tag.kind != Tag::Close || tag.name != "dict") {
+            fail();
+            return {};
+        }
+        // A keyed archive's object references are dictionaries holding only "CF$UID".
+        if (map.size() == 1 && map.firstKey() == QLatin1String("CF$UID")
+            && map.first().metaType().id() == QMetaType::LongLong)
+            return QVariant::fromValue(PlistUid{quint64(map.first().toLongLong())});
+        return map;
+    }
+
+    QVariant readArray(int depth)
+    {
+        QVariantList list;
+        Tag tag;
+        while (nextTag(tag) && tag.kind != Tag::Close) {
+            QVariant value = readValue(tag, depth + 1);
+            if (m_failed)
+                return {};
+            list.append(value);
+        }
+        if (m_failed || tag.kind != Tag::Close || tag.name != "array") {
+            fail();
+            return {};
+        }
+        return list;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool startsWith(const char* text) const
+    {
+        const size_t length = strlen(text);
+        return size_t(m_end - m_p) >= length && memcmp(m_p, text, length) == 0;
+    }
+    bool skipPast(const char* text)
+    {
+        const QByteArrayView rest(m_p, m_end - m_p);
+        const qsizetype at = rest.indexOf(QByteArrayView(text));
+        if (at < 0)
+            return false;
+        m_p += at + qsizetype(strlen(text));
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    bool m_failed = false;
+};
+
+void appendEscaped(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (!utf8.contains('&') && !utf8.contains('<') && !utf8.contains('>')) {
+        out += utf8;
+        return;
+    }
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void writeValue(QByteArray& out, const QVariant& value, int depth);
+
+void indent(QByteArray& out, int depth)
+{
+    out.append(depth, '\t');
+}
+
+void writeElement(QByteArray& out, const char* tag, const QByteArray& content, int depth)
+{
+    indent(out, depth);
+    out += '<';
+    out += tag;
+    out += '>';
+    out += content;
+    out += "</";
+    out += tag;
+    out += ">\n";
+}
+
+void writeString(QByteArray& out, const char* tag, const QString& text, int depth)
+{
+    indent(out, depth);
+    out += '<';
+    out += tag;
+    out += '>';
+    appendEscaped(out, text);
+    out += "</";
+    out += tag;
+    out += ">\n";
+}
+
+void writeValue(QByteArray& out, const QVariant& value, int depth)
+{
+    if (value.metaType() == QMetaType::fromType<PlistUid>()) {
+        writeValue(out, QVariantMap{{QStringLiteral("CF$UID"), qint64(value.value<PlistUid>().value)}}, depth);
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        indent(out, depth);
+        out += value.toBool() ? "<true/>\n" : "<false/>\n";
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        writeElement(out, "integer", QByteArray::number(value.toLongLong()), depth);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        writeElement(out, "real", QByteArray::number(value.toDouble(), 'g', 17), depth);
+        return;
+    case QMetaType::QByteArray: {
+        indent(out, depth);
+        out += "<data>\n";
+        const QByteArray encoded = value.toByteArray().toBase64();
+        for (qsizetype i = 0; i < encoded.size(); i += 68) {
+            indent(out, depth);
+            out += encoded.mid(i, 68);
+            out += '\n';
+        }
+        indent(out, depth);
+        out += "</data>\n";
+        return;
+    }
+    case QMetaType::QDateTime:
+        writeElement(out, "date", value.toDateTime().toUTC().toString(Qt::ISODate).toLatin1(), depth);
+        return;
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList converted = value.metaType().id() == QMetaType::QStringList ? value.toList() : QVariantList();
+        const QVariantList& list = value.metaType().id() == QMetaType::QVariantList
+            ? *static_cast<const QVariantList*>(value.constData())
+            : converted;
+        indent(out, depth);
+        if (list.isEmpty()) {
+            out += "<array/>\n";
+            return;
+        }
+        out += "<array>\n";
+        for (const QVariant& item : list)
+            writeValue(out, item, depth + 1);
+        indent(out, depth);
+        out += "</array>\n";
+        return;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        // Read the map in place: converting would copy every nested value.
+        const QVariantMap converted = value.metaType().id() == QMetaType::QVariantHash ? value.toMap() : QVariantMap();
+        const QVariantMap& map = value.metaType().id() == QMetaType::QVariantMap
+            ? *static_cast<const QVariantMap*>(value.constData())
+            : converted;
+        indent(out, depth);
+        if (map.isEmpty()) {
+            out += "<dict/>\n";
+            return;
+        }
+        out += "<dict>\n";
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!it.value().isValid())
+                continue;
+            writeString(out, "key", it.key(), depth + 1);
+            writeValue(out, it.value(), depth + 1);
+        }
+        indent(out, depth);
+        out += "</dict>\n";
+        return;
+    }
+    case QMetaType::QString:
+        writeString(out, "string", *static_cast<const QString*>(value.constData()), depth);
+        return;
+    default:
+        writeString(out, "string", value.toString(), depth);
+        return;
+    }
+}
+
+} // namespace
+
+QVariant parse(const QByteArray& bytes)
+{
+    return Reader(bytes).readDocument();
+}
+
+QByteArray serialise(const QVariant& value)
+{
+    if (!value.isValid())
+        return {};
+    QByteArray out;
+    out.reserve(4096);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n";
+    writeValue(out, value, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+} // namespace PlistXml
