@@ -122,9 +122,7 @@ QString ApplicationManager::escapedBrowserName() const
 
 QString ApplicationManager::getCromePath() const
 {
-    const BrowserKindInfo& kind = BrowserKinds::forKind(m_applicationType);
-    const QString stored = UserDefaults::standard().string(kind.pathSetting);
-    return stored.isEmpty() ? kind.defaultExecutable() : stored;
+    return BrowserKinds::forKind(m_applicationType).configuredExecutable();
 }
 
 bool ApplicationManager::isUsingChromium() const

@@ -4,7 +4,8 @@
 #include <QString>
 
 /// The browser kinds a generated app can run on, stored as `applicationType` 0 to 5.
-enum ApplicationType : int {
+enum ApplicationType : int
+{
     ApplicationTypeChrome = 0,
     ApplicationTypeCanary = 1,
     ApplicationTypeBrave = 2,
@@ -17,13 +18,18 @@ enum ApplicationType : int {
 struct BrowserKindInfo
 {
     int kind;
-    QString displayName;     ///< "Google Chrome", ...
-    QString shortName;       ///< for log lines: "Chrome", ...
-    QString token;           ///< "chrome", "canary", "brave", "edge", "opera", "chromium"
-    QString frameworkFolder; ///< "Google Chrome Framework.framework", ...
-    QString pathSetting;     ///< the settings key holding the executable path
-    QString linuxBinary;     ///< where the browser is installed on this system
+    QString displayName;       ///< "Google Chrome", ...
+    QString shortName;         ///< for log lines: "Chrome", ...
+    QString token;             ///< "chrome", "canary", "brave", "edge", "opera", "chromium"
+    QString frameworkFolder;   ///< "Google Chrome Framework.framework", ...
+    QString pathSetting;       ///< the settings key holding the executable path
+    QString linuxBinary;       ///< where the browser is installed on this system
     QString profileDataFolder; ///< below the user's real home, with a leading "/"
+    QString engineShortName;   ///< the launcher's short name: "Chrome" for Canary too
+    QString bundleIdentifier;  ///< the identifier the browser's bundle-shaped folder carries
+    /// The folder the launcher copies native-messaging manifests into, as the launcher
+    /// text writes it (blanks escaped, "~" for the home folder).
+    QString manifestFolderInScript;
 
     /// The display name with a backslash before each blank.
     QString escapedDisplayName() const;
@@ -32,6 +38,9 @@ struct BrowserKindInfo
     QString bundleFolder() const;
     /// The executable inside bundleFolder(): the default engine executable.
     QString defaultExecutable() const;
+    /// The executable the path setting names, else defaultExecutable(). A setting that is
+    /// not text, is empty or names the browser's usual macOS location means the default.
+    QString configuredExecutable() const;
 };
 
 class BrowserKinds final
@@ -45,6 +54,9 @@ public:
     static const BrowserKindInfo& forToken(const QString& token);
     /// The folder that holds the bundle-shaped browser folders.
     static QString browsersFolder();
+    /// Presents every installed browser as its bundle-shaped folder, refreshing folders
+    /// whose browser changed. Returns the kinds found installed. Call at start-up.
+    static QList<int> presentInstalledBrowsers();
 
     BrowserKinds() = delete;
 };

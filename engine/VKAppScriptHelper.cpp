@@ -1,0 +1,495 @@
+// The launcher script of a generated app, and the signing of a bundle.
+
+#include "VKAppScriptHelper.h"
+
+#include "BrowserKind.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/ToolRunner.h"
+
+#include <QStringList>
+
+const QString VKAppScriptHelper::ExtensionSwitch =
+    QStringLiteral("--load-extension=./../Resources/Tessavine_Extension");
+
+namespace {
+
+const QString FirstLaunchPageAddress = QStringLiteral(TESSAVINE_FIRST_LAUNCH_URL);
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+QString quoted(const QString& value)
+{
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+void log(const QString& line)
+{
+    Log::nslog(QStringLiteral("🔍 ") + line);
+}
+
+// The launcher text is built line by line; the lines are joined with line feeds, so the
+// text ends without one after its last line.
+class ScriptText final
+{
+public:
+    ScriptText& operator<<(const QString& line)
+    {
+        m_lines << line;
+        return *this;
+    }
+    ScriptText& operator<<(const char* line) { return *this << QString::fromUtf8(line); }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    QStringList m_lines;
+};
+
+// Everything the blocks need, worked out once.
+struct LauncherValues
+{
+    QString token;
+    QString appName;        // escaped for double quotes
+    QString appAddress;     // encoded
+    QString tabs;           // T: encoded tab addresses joined by one blank
+    QString displayName;    // escaped for double quotes
+    QString escapedDisplay; // blanks escaped, stands unquoted
+    QString engineAppPath;  // escaped for double quotes
+    QString shortName;
+    QString frameworkFolder;
+    QString manifestFolder;
+    bool needTab = false;
+    bool tabbedWithList = false;
+    bool incognito = false;
+    bool extension = false;
+};
+
+QString slotExecutable(const LauncherValues& v)
+{
+    return QStringLiteral("$PWD/") + v.appName + QStringLiteral(".app/Contents/MacOS/") + v.displayName;
+}
+
+void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
+{
+    s << "#!/bin/sh"
+      << "#main part"
+      << "";
+    s << "LINK=\"\""
+      << "LINK+=\"$1\"";
+    s << ""
+      << QStringLiteral("pgrepResult=$(pgrep -f \"$PWD/") + v.appName +
+             QStringLiteral("\".app/Contents/MacOS/") + v.escapedDisplay + QStringLiteral(")");
+    s << "if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"
+      << "    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process whose "
+         "unix "
+         "id is '\"$pgrepResult\"' to true' -e 'end tell'"
+      << "    exit"
+      << "fi"
+      << "";
+    s << "pgrepResult2=$(pgrep -f \"$PWD\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
+      << "if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then"
+      << "     exit"
+      << "fi"
+      << "";
+}
+
+// The engine's command line when a link arrives while TessavineHelper runs; indent is the
+// indentation of the assignments, firstIndex the index of "--args".
+void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& indent, const QString& address)
+{
+    s << indent + QStringLiteral("launchArray2[0]=\"") + slotExecutable(v) + QStringLiteral("\"");
+    int index = 1;
+    QStringList arguments{QStringLiteral("\"${launchArray2[0]}\""), QStringLiteral("\"$LINK\"")};
+    auto add = [&](const QString& value) {
+        s << indent + QStringLiteral("launchArray2[%1]=\"").arg(index) + value + QStringLiteral("\"");
+        arguments << QStringLiteral("\"${launchArray2[%1]}\"").arg(index);
+        ++index;
+    };
+    if (!address.isNull())
+        add(address);
+    add(QStringLiteral("--args"));
+    add(QStringLiteral("--no-sandbox"));
+    add(QStringLiteral("--test-type"));
+    add(QStringLiteral("--user-data-dir=./../Profile"));
+    if (v.extension)
+        add(VKAppScriptHelper::ExtensionSwitch);
+    s << indent + QStringLiteral("exec ") + arguments.join(QLatin1Char(' ')) +
+             QStringLiteral(" >/dev/null 2>&1");
+}
+
+void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& indent)
+{
+    s << indent + QStringLiteral(
+                      "launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\"")
+      << indent + QStringLiteral("launchArrayHelper[1]=\"--args\"")
+      << indent + QStringLiteral("launchArrayHelper[2]=") + quoted(v.appName)
+      << indent + QStringLiteral("launchArrayHelper[3]=") + quoted(v.displayName)
+      << indent + QStringLiteral("open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
+                                 "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\"");
+}
+
+void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
+{
+    s << ""
+      << "pgrepResult3=$(pgrep -f \"$PWD\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
+      << "if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then";
+    if (v.needTab) {
+        appendLinkLaunch(s, v, QStringLiteral("    "), QString());
+    } else {
+        s << "    if [[ $pgrepResult3 == *$'\\n'* ]]; then";
+        appendLinkLaunch(s, v, QStringLiteral("        "), QString());
+        s << "    else";
+        appendHelperStart(s, v, QStringLiteral("        "));
+        appendLinkLaunch(s, v, QStringLiteral("        "), v.appAddress);
+        s << "    fi";
+    }
+    s << "    exit"
+      << "fi"
+      << "";
+}
+
+void appendSetupAndManifests(ScriptText& s, const LauncherValues& v)
+{
+    s << ""
+      << "function setup {"
+      << "    PWD=\"$1\"";
+    s << QStringLiteral("    sh ./createEngine.sh ") + quoted(v.appName) + QStringLiteral(" \"$PWD\" ") +
+             quoted(v.engineAppPath) + QLatin1Char(' ') + quoted(v.displayName) + QLatin1Char(' ') +
+             quoted(v.shortName) + QLatin1Char(' ') + quoted(v.frameworkFolder);
+    s << "}"
+      << "";
+
+    s << "DIR=$(dirname \"$0\");"
+      << " cd \"$DIR\";"
+      << "cd ..;"
+      << "cd Resources;"
+      << "";
+
+    s << ""
+      << "sed -i '' \"s#.*\\\"path\\\":.*#\\\"path\\\": \\\"$PWD/tessavinemessaginghost\\\",#g\" "
+         "\"$DIR\"/../Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json 2>/dev/null"
+      << "";
+
+    const QString& folder = v.manifestFolder;
+    s << "" << QStringLiteral("mkdir -p ") + folder
+      << "for file in ../../Contents/Profile/NativeMessagingHosts/*.json; do"
+      << QStringLiteral("    dest=") + folder + QStringLiteral("/$(basename \"$file\")")
+      << "    if [ -f \"$dest\" ]; then"
+      << "        rm \"$dest\""
+      << "    fi"
+      << "    cp \"$file\" \"$dest\""
+      << "done"
+      << "";
+    s << QStringLiteral("for file in ") + folder + QStringLiteral("/*.json; do")
+      << "    [ \"$(basename \"$file\")\" = \"com.quenzel.tessavine.helper.json\" ] && continue"
+      << "    dest=../../Contents/Profile/NativeMessagingHosts/$(basename \"$file\")"
+      << "    if [ -f \"$dest\" ]; then"
+      << "        rm \"$dest\""
+      << "    fi"
+      << "    cp \"$file\" \"$dest\" 2>/dev/null"
+      << "done"
+      << "";
+}
+
+void appendStartPageRule(ScriptText& s, const LauncherValues& v)
+{
+    const QString securePreferences = QStringLiteral("\"$PWD/../Profile/Default/Secure Preferences\"");
+    auto grepLine = [&](const QString& prefix, int value, const QString& suffix) -> QString {
+        return prefix + QStringLiteral("grep -q \"\\\"restore_on_startup\\\":%1\" ").arg(value) +
+               securePreferences + suffix;
+    };
+    const QString tabsLine = QStringLiteral("Tabs=") + quoted(v.tabs);
+    const QString sessions = QStringLiteral("    [ -d \"$PWD/../Profile/Default/Sessions\" ]; then");
+    const QString noSessions = QStringLiteral("    [ ! -d \"$PWD/../Profile/Default/Sessions\" ]; then");
+    const QString currentTabs = QStringLiteral("    [ -e \"$PWD/../Profile/Default/Current Tabs\" ]; then");
+    const QString andLine = QStringLiteral(" &&");
+
+    s << ""
+      << "sed -i '' \"s/\\\"has_seen_welcome_page\\\":false/\\\"has_seen_welcome_page\\\":true/g\" "
+         "\"$PWD/../Profile/Default/Preferences\"";
+    if (v.token == QLatin1String("brave")) {
+        s << grepLine(QStringLiteral("if ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
+          << grepLine(QStringLiteral("    ! "), 5, andLine) << noSessions << tabsLine;
+        s << grepLine(QStringLiteral("elif ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
+          << grepLine(QStringLiteral("    ! "), 5, andLine) << sessions << "Tabs=\"\"";
+        s << grepLine(QStringLiteral("elif "), 1, andLine) << currentTabs << "Tabs=\"\"";
+        s << grepLine(QStringLiteral("elif "), 1, andLine) << sessions << "Tabs=\"\"";
+        s << "else" << tabsLine << "fi"
+          << "";
+    } else {
+        s << grepLine(QStringLiteral("if  ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
+          << grepLine(QStringLiteral("    ! "), 5, QStringLiteral("; then")) << tabsLine;
+        s << grepLine(QStringLiteral("elif "), 1, andLine) << currentTabs << "Tabs=\"\"";
+        s << grepLine(QStringLiteral("elif "), 1, andLine) << sessions << "Tabs=\"\"";
+        s << "else" << QStringLiteral("    ") + tabsLine << "fi"
+          << "";
+    }
+}
+
+void appendFirstLaunchAndModeValues(ScriptText& s, const LauncherValues& v, const QString& rawAppAddress)
+{
+    s << ""
+      << "# Check for first launch and prepare Chrome Web Store URL"
+      << "FIRST_RUN_FILE=\"$PWD/../Profile/First Run\""
+      << "FIRST_LAUNCH_COMPLETE_FILE=\"$PWD/../Profile/First Launch Complete\""
+      << "CHROME_WEBSTORE_URL=\"\""
+      << "echo \"Checking first launch status...\""
+      << "echo \"First run file: $FIRST_RUN_FILE\""
+      << "echo \"First launch complete file: $FIRST_LAUNCH_COMPLETE_FILE\""
+      << "if [ -f \"$FIRST_RUN_FILE\" ] && [ ! -f \"$FIRST_LAUNCH_COMPLETE_FILE\" ]; then"
+      << "    echo \"First launch detected - will open Chrome Web Store in new window\""
+      << QStringLiteral("    CHROME_WEBSTORE_URL=") +
+             quoted(VKAppScriptHelper::encodedAddress(FirstLaunchPageAddress))
+      << "    # Mark first launch as complete"
+      << "    touch \"$FIRST_LAUNCH_COMPLETE_FILE\""
+      << "    echo \"First launch marker created\""
+      << "else"
+      << "    echo \"Not first launch - skipping Chrome Web Store\""
+      << "fi"
+      << "";
+
+    s << "" << (v.tabbedWithList ? "NEEDTAB=1" : "NEEDTAB=0");
+    s << "" << QStringLiteral("TABS=") + quoted(v.tabbedWithList ? v.tabs : v.appAddress);
+    s << "" << QStringLiteral("HOMEPAGE=") + quoted(rawAppAddress.isEmpty() ? QString() : v.appAddress);
+}
+
+void appendTabRestore(ScriptText& s, const LauncherValues& v)
+{
+    if (!v.tabbedWithList) {
+        s << ""
+          << ""
+          << "rm -rf \"$PWD\"/tabs-*.json"
+          << ""
+          << "";
+        return;
+    }
+    s << ""
+      << ""
+      << "RESTORE=1"
+      << "RESTOREFILE=\"$PWD/restore.json\""
+      << "if test -f \"$RESTOREFILE\"; then"
+      << "    RESTOREFILESTR=`cat \"$RESTOREFILE\"`"
+      << "    if [[ $RESTOREFILESTR == *\"false\"* ]]; then"
+      << "        RESTORE=0;"
+      << "    fi"
+      << "fi"
+      << "TabsLastOpened=\"\""
+      << "TabsFilesList=\"$(find \"$PWD\" -type f -maxdepth 1 -name \"tabs-*.json\")\""
+      << "if [ ${#TabsFilesList} -ne 0 ]; then"
+      << "    while IFS= read -r line"
+      << "    do"
+      << "        if test -f \"$line\"; then"
+      << "            FILEJSON=`cat \"$line\"`"
+      << "            SUBSTRING0=$(echo \"$FILEJSON\" | cut -d [ -f 2)"
+      << "            SUBSTRING1=\"${SUBSTRING0/'\"'/}\""
+      << "            SUBSTRING2=\"${SUBSTRING1/'\"]}}'/}\""
+      << "            SUBSTRING3=\"${SUBSTRING2//'\",\"'/ }\""
+      << "            SUBSTRING4=\"${SUBSTRING3//'\\'/}\""
+      << "            if [ ${#SUBSTRING4} -ne 0 ]; then"
+      << "                TabsLastOpened+=\" $SUBSTRING4\""
+      << "            fi"
+      << "            [ ! -e \"$line\" ] || rm \"$line\""
+      << "        fi"
+      << "    done < <(printf '%s\\n' \"$TabsFilesList\")"
+      << "else"
+      << "    RESTORE=0;"
+      << "fi"
+      << "";
+}
+
+void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
+{
+    QStringList entries{slotExecutable(v), QStringLiteral("--args"), QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--test-type"), QStringLiteral("--user-data-dir=./../Profile")};
+    if (v.extension)
+        entries << VKAppScriptHelper::ExtensionSwitch;
+    if (v.incognito)
+        entries << QStringLiteral("--incognito");
+    for (int i = 0; i < entries.size(); ++i)
+        s << QStringLiteral("launchArray[%1]=").arg(i) + quoted(entries.at(i));
+    if (v.incognito && !v.extension)
+        s << "";
+    const qsizetype last = entries.size() - 1;
+
+    s << "NEWLAUNCHSTR=\"\""
+      << ""
+      << "if [ ${#LINK} -ne 0 ]; then"
+      << "    NEWLAUNCHSTR+=\" $LINK\""
+      << "fi"
+      << "# Add Chrome Web Store URL on first launch"
+      << "if [ ${#CHROME_WEBSTORE_URL} -ne 0 ]; then"
+      << "    NEWLAUNCHSTR+=\" $CHROME_WEBSTORE_URL\""
+      << "fi"
+      << "if [ $NEEDTAB -ne 0 ]; then"
+      << "    if [[ $RESTORE -ne 0 && ${#TabsLastOpened} -ne 0 ]]; then"
+      << "        NEWLAUNCHSTR+=\" $TabsLastOpened\""
+      << "    else"
+      << "        if [ ${#Tabs} -ne 0 ]; then"
+      << "            IFS=' '"
+      << "            read -ra newarr <<< \"$Tabs\""
+      << "            for val in \"${newarr[@]}\";"
+      << "            do"
+      << "                NEWLAUNCHSTR+=\" \"$val\"\""
+      << "            done"
+      << "        fi"
+      << "    fi"
+      << "    echo \"🔍 Launch Array Contents:\""
+      << QStringLiteral("    for ((i=0; i<=%1; i++)); do").arg(last)
+      << "        echo \"  launchArray[$i]: ${launchArray[i]}\""
+      << "    done" << QStringLiteral("    for ((i=1; i<=%1; i++)); do").arg(last)
+      << "        NEWLAUNCHSTR+=\" ${launchArray[i]}\""
+      << "    done"
+      << "    echo \"🔍 Final Launch Command: ${launchArray[0]} $NEWLAUNCHSTR\""
+      << "    exec \"${launchArray[0]}\" $NEWLAUNCHSTR >/dev/null 2>&1"
+      << "fi"
+      << "";
+}
+
+void appendAppModeLaunch(ScriptText& s, const LauncherValues& v)
+{
+    QStringList entries{slotExecutable(v),
+                        QStringLiteral("--args"),
+                        QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--test-type"),
+                        QStringLiteral("--app=") + v.appAddress,
+                        QStringLiteral("--user-data-dir=./../Profile")};
+    if (v.extension)
+        entries << VKAppScriptHelper::ExtensionSwitch;
+    QStringList expanded;
+    for (int i = 0; i < entries.size(); ++i) {
+        s << QStringLiteral("launchArray[%1]=").arg(i) + quoted(entries.at(i));
+        expanded << QStringLiteral("\"${launchArray[%1]}\"").arg(i);
+    }
+    const QString all = expanded.join(QLatin1Char(' '));
+
+    QString secondWindow = QStringLiteral("    \"") + slotExecutable(v) +
+                           QStringLiteral("\" --new-window \"$CHROME_WEBSTORE_URL\" --no-sandbox --test-type "
+                                          "--user-data-dir=./../Profile");
+    if (v.extension)
+        secondWindow += QLatin1Char(' ') + quoted(VKAppScriptHelper::ExtensionSwitch);
+    secondWindow += QStringLiteral(" >/dev/null 2>&1 &");
+
+    s << "if [ ${#LINK} -ne 0 ]; then"
+      << "    launchArray[4]=\"--app=$LINK\""
+      << "fi"
+      << ""
+      << "# Open Chrome Web Store in new window on first launch"
+      << "if [ ${#CHROME_WEBSTORE_URL} -ne 0 ]; then"
+      << "    # Launch main app in background"
+      << QStringLiteral("    ") + all + QStringLiteral(" >/dev/null 2>&1 &")
+      << "    sleep 2  # Wait for main app to start" << secondWindow << "    wait"
+      << "else" << QStringLiteral("    exec ") + all + QStringLiteral(" >/dev/null 2>&1") << "fi";
+}
+
+} // namespace
+
+QString VKAppScriptHelper::escapedShellValue(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('$') || c == QLatin1Char('`') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString VKAppScriptHelper::encodedAddress(const QString& address)
+{
+    QString encoded;
+    encoded.reserve(address.size() + 8);
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (control || u == u'"' || u == u'$' || u == u'`' || u == u'\\' || u == u' ' ||
+            (i == 0 && u == u'-'))
+            encoded += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString VKAppScriptHelper::createExecutableScriptWithAppName(const QString& appName, const QString& appURL,
+                                                             const QString& browser, bool needTab,
+                                                             bool whiteListing, bool incognito,
+                                                             const VKTabList& tabsList, const QString& appID,
+                                                             const QString& uniqueID, bool shouldIncludeWLExt,
+                                                             Error* error)
+{
+    log(QStringLiteral("VKAppScriptHelper - Creating script with parameters:"));
+    log(QStringLiteral("  - appName: ") + appName);
+    log(QStringLiteral("  - needTab: ") + yesNo(needTab));
+    log(QStringLiteral("  - incognito: ") + yesNo(incognito));
+    log(QStringLiteral("  - browser: ") + browser);
+    if (needTab) {
+        log(QStringLiteral("VKAppScriptHelper - Using TAB MODE (needTab=YES)"));
+        if (incognito)
+            log(QStringLiteral("VKAppScriptHelper - Adding --incognito flag to tab mode"));
+    } else {
+        log(QStringLiteral("VKAppScriptHelper - Using APP MODE (needTab=NO)"));
+        if (incognito)
+            log(QStringLiteral(
+                "VKAppScriptHelper - WARNING: Incognito mode is not compatible with app mode in "
+                "current Chrome versions. App should be created in tab mode instead."));
+    }
+
+    const BrowserKindInfo& kind = BrowserKinds::forToken(browser);
+    LauncherValues v;
+    v.token = browser;
+    v.appName = escapedShellValue(appName);
+    v.appAddress = encodedAddress(appURL);
+    QStringList tabAddresses;
+    for (const VKTabModelPtr& tab : tabsList)
+        tabAddresses << encodedAddress(tab ? tab->tabUrlString() : QString());
+    v.tabs = tabAddresses.join(QLatin1Char(' '));
+    v.displayName = escapedShellValue(kind.displayName);
+    v.escapedDisplay = kind.escapedDisplayName();
+    v.engineAppPath = escapedShellValue(engineAppPath(browser));
+    v.shortName = escapedShellValue(kind.engineShortName);
+    v.frameworkFolder = escapedShellValue(kind.frameworkFolder);
+    v.manifestFolder = kind.manifestFolderInScript;
+    v.needTab = needTab;
+    v.tabbedWithList = needTab && !tabsList.isEmpty();
+    v.incognito = incognito;
+    v.extension = shouldIncludeWLExt;
+
+    ScriptText s;
+    appendHeaderAndChecks(s, v);
+    appendLinkWhileHelperRuns(s, v);
+    appendSetupAndManifests(s, v);
+    if (v.tabbedWithList)
+        appendStartPageRule(s, v);
+    s << "setup \"$PWD\""
+      << "ARGS=\"$1\"";
+    s << VKAppTracker::shellUpdateCode(appID);
+    appendFirstLaunchAndModeValues(s, v, appURL);
+    appendTabRestore(s, v);
+    s << ""
+      << "";
+    appendHelperStart(s, v, QString());
+    s << "";
+    if (needTab)
+        appendTabModeLaunch(s, v);
+    else
+        appendAppModeLaunch(s, v);
+    return scriptByApplyingBraveCompat(s.text(), browser);
+}
+
+void VKAppScriptHelper::signApp(const QString& path)
+{
+    ToolRunner::run(QStringLiteral("/usr/bin/xattr"),
+                    {QStringLiteral("-dr"), QStringLiteral("com.apple.FinderInfo"), path});
+    ToolRunner::run(QStringLiteral("/usr/bin/xattr"),
+                    {QStringLiteral("-dr"), QStringLiteral("com.apple.ResourceFork"), path});
+    ToolRunner::run(QStringLiteral("/bin/chmod"), {QStringLiteral("-R"), QStringLiteral("755"), path});
+    ToolRunner::startDetached(QStringLiteral("/usr/bin/codesign"),
+                              {QStringLiteral("--force"), QStringLiteral("--deep"), QStringLiteral("--sign"),
+                               QStringLiteral("-"), path});
+}

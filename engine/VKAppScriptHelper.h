@@ -1,0 +1,76 @@
+#pragma once
+
+#include "VKTabModel.h"
+
+#include "platform/core/Error.h"
+
+#include <QString>
+
+/// Writes the launcher script of a generated app and knows the names and paths of each
+/// engine. The launcher text is a file format: other code reads apps back from it, so every
+/// line and marker is written exactly as readers expect.
+///
+/// All operations are static, keep no state and may run on any thread. A null QString
+/// stands for "no value" where an operation distinguishes it from an empty text.
+class VKAppScriptHelper final
+{
+public:
+    /// The first and last lines of the Brave compatibility block.
+    static const QString BraveCompatStartMarker; ///< "# >>> tessavine-brave-compat >>>"
+    static const QString BraveCompatEndMarker;   ///< "# <<< tessavine-brave-compat <<<"
+    /// The switch that loads the app's own extension.
+    static const QString ExtensionSwitch;
+
+    /// The complete launcher text for an app, with the Brave compatibility applied for the
+    /// browser token. whiteListing and uniqueID do not influence the text; error is never set.
+    static QString createExecutableScriptWithAppName(const QString& appName, const QString& appURL,
+                                                     const QString& browser, bool needTab, bool whiteListing,
+                                                     bool incognito, const VKTabList& tabsList,
+                                                     const QString& appID, const QString& uniqueID,
+                                                     bool shouldIncludeWLExt, Error* error = nullptr);
+
+    /// Removes extended attributes, makes the bundle readable and executable for everyone
+    /// and starts the ad-hoc signing, without waiting for it.
+    static void signApp(const QString& path);
+
+    // Values in launcher text.
+    /// A name or path made literal inside double quotes: a backslash before each of
+    /// " $ ` and backslash.
+    static QString escapedShellValue(const QString& value);
+    /// An address made literal inside double quotes and safe as an unquoted word: " $ `
+    /// backslash, blank and every control character are percent-encoded, and a leading "-"
+    /// becomes "%2D" so that the engine never reads an address as a switch.
+    static QString encodedAddress(const QString& address);
+
+    // Engine names and paths. A token matching no browser behaves as "chrome".
+    /// The engine's display name ("Google Chrome", ...), also its executable's name.
+    static QString browserName(const QString& browser);
+    /// The display name with a backslash before each blank.
+    static QString escapedBrowserName(const QString& browser);
+    /// The engine executable: the browser's path setting, else its default location.
+    static QString getBrowserPath(const QString& browser);
+    /// The engine's application folder: getBrowserPath() without its last three components.
+    static QString engineAppPath(const QString& browser);
+    /// A path without its last three components ("/x/A.app/Contents/MacOS/A" gives "/x/A.app").
+    static QString appPathOfExecutable(const QString& executablePath);
+
+    // Brave compatibility block.
+    /// The block's lines for the engine application at enginePath (as launcher text).
+    static QString braveCompatBlockForEnginePath(const QString& enginePath);
+    /// The engine application named by the script's engine-builder line, else the default
+    /// Brave application.
+    static QString braveEnginePathInScript(const QString& script);
+    /// The script without its block; unchanged when a marker is missing.
+    static QString scriptByRemovingBraveCompatBlock(const QString& script);
+    /// The script with the block after its "#main part" line, else after the "#!" line,
+    /// else at the start.
+    static QString scriptByInsertingBraveCompatBlock(const QString& block, const QString& intoScript);
+    /// For a Brave app, the script with the block applied (idempotent); otherwise unchanged.
+    /// A null browser decides by the script's text; a null script gives a null result.
+    static QString scriptByApplyingBraveCompat(const QString& script, const QString& browser);
+    /// The script without the block and with the test-type switch restored, as it was
+    /// before the compatibility was applied. A null script gives a null result.
+    static QString scriptForParsing(const QString& script);
+
+    VKAppScriptHelper() = delete;
+};

@@ -1,0 +1,104 @@
+#include "BrowserBundles.h"
+
+#include "FileUtils.h"
+#include "Log.h"
+#include "Plist.h"
+#include "ToolRunner.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace {
+
+Error bundleError(const QString& text)
+{
+    return {QStringLiteral("com.vesk"), 0, text};
+}
+
+// A symbolic link replaced in one step, so a launcher starting the browser at that moment
+// finds either the old link or the new one.
+bool replaceSymlink(const QString& linkPath, const QString& target)
+{
+    const QString temporary = linkPath + QStringLiteral(".new-%1").arg(::getpid());
+    QFile::remove(temporary);
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(temporary).constData()) != 0)
+        return false;
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(linkPath).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool isCurrent(const QString& linkPath, const QString& infoPath, const QString& binary)
+{
+    const QFileInfo link(linkPath);
+    const QFileInfo info(infoPath);
+    if (!link.isSymLink() || link.symLinkTarget() != QFileInfo(binary).absoluteFilePath() || !info.isFile())
+        return false;
+    // A browser update replaces the binary; its version has to be read again.
+    return QFileInfo(binary).lastModified() <= info.lastModified();
+}
+
+} // namespace
+
+QString BrowserBundles::installedBinary(const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
+bool BrowserBundles::present(const QString& folder, const BrowserBundleSpec& spec, Error* error)
+{
+    const QString binary = installedBinary(spec.binaries);
+    if (binary.isEmpty())
+        return false;
+
+    const QString contents = folder + QLatin1Char('/') + spec.displayName + QStringLiteral(".app/Contents");
+    const QString linkPath = contents + QStringLiteral("/MacOS/") + spec.displayName;
+    const QString infoPath = contents + QStringLiteral("/Info.plist");
+    if (isCurrent(linkPath, infoPath, binary))
+        return true;
+
+    if (!FileUtils::ensureDirectory(contents + QStringLiteral("/MacOS"))) {
+        setError(error, bundleError(QStringLiteral("Could not create \"%1\".").arg(contents)));
+        return false;
+    }
+    if (!replaceSymlink(linkPath, binary)) {
+        setError(error,
+                 bundleError(QStringLiteral("Could not link \"%1\" to \"%2\".").arg(linkPath, binary)));
+        return false;
+    }
+
+    QVariantMap info{
+        {QStringLiteral("CFBundleExecutable"), spec.displayName},
+        {QStringLiteral("CFBundleIdentifier"), spec.bundleIdentifier},
+        {QStringLiteral("CFBundleName"), spec.displayName},
+        {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},
+    };
+    const ToolResult result = ToolRunner::run(binary, {QStringLiteral("--version")});
+    const QString version = result.succeeded() ? versionFromOutput(result.standardOutput) : QString();
+    if (version.isEmpty()) {
+        Log::nslog(QStringLiteral("Could not read the version of %1 (%2)").arg(spec.displayName, binary));
+    } else {
+        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+        info.insert(QStringLiteral("CFBundleVersion"), version);
+    }
+    return Plist::writeXml(infoPath, info, error);
+}
+
+QString BrowserBundles::versionFromOutput(const QByteArray& output)
+{
+    static const QRegularExpression version(QStringLiteral("(?:^|\\s)(\\d+(?:\\.\\d+)+)(?=\\s|$)"));
+    const QString text = QString::fromUtf8(output.left(4096));
+    const QRegularExpressionMatch match = version.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}

@@ -1,0 +1,129 @@
+#include "Launcher.h"
+
+#include "StandInTools.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Plist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+const QString DefaultScript = QStringLiteral("script");
+const QString DefaultShell = QStringLiteral("/bin/bash");
+
+// A value of the bundle's AppSettings.plist, when it is text.
+QString setting(const QVariantMap& settings, const QString& key, const QString& fallback)
+{
+    const QVariant value = settings.value(key);
+    if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
+        return fallback;
+    return value.toString();
+}
+
+QString printable(const QString& text)
+{
+    QString result = text.left(512);
+    for (QChar& c : result)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return result;
+}
+
+bool isUrlByte(char c)
+{
+    // What may stand unencoded in a URL and means nothing special to the shell when quoted
+    // or split on blanks.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
+}
+
+} // namespace
+
+QByteArray Launcher::acceptedLink(const QString& link)
+{
+    if (link.isEmpty() || link.startsWith(QLatin1Char('-')))
+        return {};
+    const QUrl url(link, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (!url.isValid() || !(web || scheme == QLatin1String("file")) || (web && url.host().isEmpty()))
+        return {};
+    const QByteArray encoded = url.toEncoded(QUrl::FullyEncoded);
+    QByteArray result;
+    result.reserve(encoded.size());
+    for (const char c : encoded) {
+        if (isUrlByte(c))
+            result += c;
+        else
+            result += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
+    }
+    return result;
+}
+
+QString Launcher::toolFolder(const QString& bundlePath)
+{
+    return bundlePath + QStringLiteral("/Contents/Resources/LauncherTools");
+}
+
+int Launcher::run(const QString& executablePath, const QStringList& arguments)
+{
+    const QFileInfo executable(executablePath);
+    const QString bundle = QDir::cleanPath(executable.absolutePath() + QStringLiteral("/../.."));
+    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QVariantMap settings =
+        Plist::readDictionary(resources + QStringLiteral("/AppSettings.plist"), nullptr, 64 * 1024);
+    const QString script =
+        resources + QLatin1Char('/') + setting(settings, QStringLiteral("LauncherScript"), DefaultScript);
+    const QString shell = setting(settings, QStringLiteral("LauncherShell"), DefaultShell);
+    if (!QFileInfo(script).isFile()) {
+        Log::nslog(QStringLiteral("Launcher: no launcher script at %1").arg(script));
+        return 1;
+    }
+
+    QByteArray link;
+    if (!arguments.isEmpty()) {
+        link = acceptedLink(arguments.first());
+        if (link.isEmpty())
+            Log::nslog(
+                QStringLiteral("Launcher: ignoring a link that is not an http, https or file address: %1")
+                    .arg(printable(arguments.first())));
+    }
+
+    // Relative links keep working when the bundle is moved; the executable's name changes
+    // with the app's name, and the folder follows.
+    const QString tools = toolFolder(bundle);
+    if (!StandInTools::ensureToolFolder(tools, QStringLiteral("../../MacOS/") + executable.fileName()))
+        Log::nslog(QStringLiteral("Launcher: could not prepare the tool folder %1").arg(tools));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools) + (path.isEmpty() ? QByteArray(":/usr/bin:/bin") : ':' + path));
+    // The script finds the engine through $PWD; bash keeps an inherited PWD that names the
+    // working folder, so it reads the bundle's path as we know it.
+    qputenv("PWD", QFile::encodeName(resources));
+    if (::chdir(QFile::encodeName(resources).constData()) != 0) {
+        Log::nslog(QStringLiteral("Launcher: cannot enter %1: %2")
+                       .arg(resources, QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
+
+    std::vector<QByteArray> storage{QFile::encodeName(shell), QFile::encodeName(script)};
+    if (!link.isEmpty())
+        storage.push_back(link);
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    Log::nslog(QStringLiteral("Launcher: cannot run %1: %2")
+                   .arg(shell, QString::fromLocal8Bit(std::strerror(errno))));
+    return 1;
+}

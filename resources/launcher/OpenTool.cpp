@@ -1,0 +1,119 @@
+#include "OpenTool.h"
+
+#include "StandInTools.h"
+
+#include "platform/core/Plist.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace OpenTool {
+
+namespace {
+
+int usage()
+{
+    StandInTools::writeError(QStringLiteral("usage: open [-n] [-g] -a <application> [--args arguments...]\n"
+                                            "       open <http, https or mailto address>"));
+    return 1;
+}
+
+// Starts the program in its own session, with no terminal and no inherited output, so that
+// it outlives the script and never holds the caller's pipes open.
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+int openAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+                           scheme != QLatin1String("mailto"))) {
+        StandInTools::writeError(
+            QStringLiteral("open: only http, https and mailto addresses are opened: %1").arg(text));
+        return 1;
+    }
+    const QString opener =
+        StandInTools::findRealTool(QStringLiteral("xdg-open"), {QStringLiteral("/usr/bin/xdg-open")});
+    if (opener.isEmpty() || !startDetached(opener, {QString::fromUtf8(url.toEncoded())})) {
+        StandInTools::writeError(QStringLiteral("open: no program to open %1").arg(text));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString executableOf(const QString& application)
+{
+    const QFileInfo info(application);
+    if (info.isFile() && info.isExecutable())
+        return info.absoluteFilePath();
+    if (!info.isDir())
+        return {};
+    QString name = info.completeBaseName();
+    const QVariant declared =
+        Plist::readDictionary(info.absoluteFilePath() + QStringLiteral("/Contents/Info.plist"), nullptr,
+                              1024 * 1024)
+            .value(QStringLiteral("CFBundleExecutable"));
+    if (declared.metaType().id() == QMetaType::QString && !declared.toString().contains(QLatin1Char('/')))
+        name = declared.toString();
+    const QFileInfo executable(info.absoluteFilePath() + QStringLiteral("/Contents/MacOS/") + name);
+    return executable.isFile() && executable.isExecutable() ? executable.absoluteFilePath() : QString();
+}
+
+int run(const QStringList& arguments)
+{
+    QString application;
+    QStringList programArguments;
+    QStringList addresses;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--args")) {
+            programArguments = arguments.mid(i + 1);
+            break;
+        }
+        if (argument == QLatin1String("-a")) {
+            if (++i >= arguments.size())
+                return usage();
+            application = arguments.at(i);
+        } else if (argument == QLatin1String("-n") || argument == QLatin1String("-g")) {
+            // Every start is a new instance in the background here.
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            return usage();
+        } else {
+            addresses << argument;
+        }
+    }
+
+    if (application.isEmpty()) {
+        if (addresses.isEmpty())
+            return usage();
+        int status = 0;
+        for (const QString& address : addresses)
+            status |= openAddress(address);
+        return status;
+    }
+
+    const QString executable = executableOf(application);
+    if (executable.isEmpty()) {
+        StandInTools::writeError(QStringLiteral("Unable to find application named '%1'").arg(application));
+        return 1;
+    }
+    if (!startDetached(executable, addresses + programArguments)) {
+        StandInTools::writeError(QStringLiteral("open: could not start %1").arg(executable));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace OpenTool

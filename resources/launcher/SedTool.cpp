@@ -1,0 +1,55 @@
+#include "SedTool.h"
+
+#include "StandInTools.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace SedTool {
+
+QStringList translatedArguments(const QStringList& arguments)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            result << arguments.mid(i);
+            break;
+        }
+        if (argument == QLatin1String("-i") && i + 1 < arguments.size()) {
+            // BSD reads the next argument as the backup suffix, empty for none.
+            result << QStringLiteral("-i") + arguments.at(++i);
+            continue;
+        }
+        result << argument;
+    }
+    return result;
+}
+
+int run(const QStringList& arguments)
+{
+    const QString sed = StandInTools::findRealTool(
+        QStringLiteral("sed"), {QStringLiteral("/usr/bin/sed"), QStringLiteral("/bin/sed")});
+    if (sed.isEmpty()) {
+        StandInTools::writeError(QStringLiteral("sed: the system's sed was not found"));
+        return 1;
+    }
+    const QStringList translated = translatedArguments(arguments);
+    std::vector<QByteArray> storage;
+    storage.reserve(size_t(translated.size()) + 1);
+    storage.push_back(QFile::encodeName(sed));
+    for (const QString& argument : translated)
+        storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    ::execv(storage.front().constData(), argv.data());
+    StandInTools::writeError(QStringLiteral("sed: could not run %1").arg(sed));
+    return 1;
+}
+
+} // namespace SedTool

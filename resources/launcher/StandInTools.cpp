@@ -1,0 +1,116 @@
+#include "StandInTools.h"
+
+#include "DefaultsTool.h"
+#include "OpenTool.h"
+#include "OsascriptTool.h"
+#include "PlutilTool.h"
+#include "SedTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace StandInTools {
+
+namespace {
+
+struct Entry
+{
+    const char* name;
+    int (*run)(const QStringList&);
+};
+
+const Entry Tools[] = {
+    {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
+    {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},
+};
+
+QString readLink(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return length > 0 ? QFile::decodeName(QByteArray(buffer, int(length))) : QString();
+}
+
+QString selfExecutable()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+} // namespace
+
+Tool find(const QString& name)
+{
+    for (const Entry& entry : Tools)
+        if (name == QLatin1String(entry.name))
+            return entry.run;
+    return {};
+}
+
+QStringList names()
+{
+    QStringList result;
+    for (const Entry& entry : Tools)
+        result << QString::fromLatin1(entry.name);
+    return result;
+}
+
+bool ensureToolFolder(const QString& folder, const QString& target)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    bool allInPlace = true;
+    for (const QString& name : names()) {
+        const QString link = folder + QLatin1Char('/') + name;
+        if (readLink(link) == target)
+            continue;
+        // Two apps starting at once may both get here: each builds its own link and renames
+        // it into place, so neither ever sees a half-made folder.
+        const QString temporary = link + QStringLiteral(".%1").arg(::getpid());
+        QFile::remove(temporary);
+        const bool made =
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(temporary).constData()) == 0 &&
+            ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
+        if (!made) {
+            QFile::remove(temporary);
+            allInPlace = false;
+        }
+    }
+    return allInPlace;
+}
+
+QString findRealTool(const QString& name, const QStringList& fallbacks)
+{
+    const QString self = selfExecutable();
+    const QStringList folders = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList candidates;
+    for (const QString& folder : folders)
+        candidates << folder + QLatin1Char('/') + name;
+    candidates << fallbacks;
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (!info.isFile() || !info.isExecutable())
+            continue;
+        if (info.canonicalFilePath() == self)
+            continue;
+        return info.absoluteFilePath();
+    }
+    return {};
+}
+
+void writeOut(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void writeError(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+} // namespace StandInTools

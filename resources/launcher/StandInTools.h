@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// The macOS tools that launcher scripts call, re-created for Linux inside the launcher
+/// program itself. The program runs as a tool when it is started under the tool's name
+/// (through a symbolic link in the launcher's private tool folder).
+namespace StandInTools {
+
+/// Runs one tool with its arguments (without the program name) and returns its exit status.
+using Tool = std::function<int(const QStringList& arguments)>;
+
+/// The tool of that name ("plutil", "defaults", "open", "osascript", "sed"), else nothing.
+Tool find(const QString& name);
+
+/// The names of all tools.
+QStringList names();
+
+/// Makes sure that folder holds one symbolic link per tool, each pointing at target (made
+/// relative to the folder by the caller when it should survive moves). Links already right
+/// are left alone; wrong ones are replaced in one step. True when every link is in place.
+bool ensureToolFolder(const QString& folder, const QString& target);
+
+/// The first program of that name on PATH that is not this program, else the fallbacks.
+QString findRealTool(const QString& name, const QStringList& fallbacks);
+
+/// Writes text to standard output or standard error, unformatted.
+void writeOut(const QByteArray& bytes);
+void writeError(const QString& line);
+
+} // namespace StandInTools

@@ -1,0 +1,28 @@
+// The generated app's executable, and under the name of one of the tools its launcher script
+// calls (through the links of its tool folder), that tool.
+
+#include "Launcher.h"
+#include "StandInTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+
+    const QString invokedAs = argc > 0 ? QFile::decodeName(argv[0]) : QString();
+    if (const StandInTools::Tool tool = StandInTools::find(QFileInfo(invokedAs).fileName()))
+        return tool(arguments);
+
+    // The path we were started by, not the resolved one: the bundle may be reached through a
+    // linked folder, and the script must see the path its app was opened at.
+    QString executable = invokedAs;
+    if (!executable.contains(QLatin1Char('/')))
+        executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return Launcher::run(QDir::current().absoluteFilePath(executable), arguments);
+}
