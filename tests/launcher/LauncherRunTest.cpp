@@ -31,7 +31,8 @@ const QString OtherID = QStringLiteral("11111111-2222-4333-8444-555555555555");
 
 QString launcherBinary()
 {
-    return TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
+    return TestEnvironment::buildBundlePath() +
+           QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
 }
 
 void makeExecutable(const QString& path, const QByteArray& text)
@@ -42,8 +43,7 @@ void makeExecutable(const QString& path, const QByteArray& text)
 }
 
 // Waits for a condition that a detached process brings about; never longer than the deadline.
-template <typename Condition>
-bool waitFor(Condition condition)
+template <typename Condition> bool waitFor(Condition condition)
 {
     QDeadlineTimer deadline(30000);
     while (!condition()) {
@@ -85,10 +85,12 @@ protected:
         // The fake browser answers --version, records its argv (NUL-separated) and then waits
         // until its standard input closes, as a running engine would stay.
         const QString binary = TestEnvironment::home() + QStringLiteral("/opt/fake-chrome/chrome");
-        makeExecutable(binary, "#!/bin/bash\n"
-                               "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
-                               "printf '%s\\0' \"$0\" \"$@\" > \"$ENGINE_LOG.tmp\" && mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
-                               "read -r _\n");
+        makeExecutable(
+            binary,
+            "#!/bin/bash\n"
+            "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
+            "printf '%s\\0' \"$0\" \"$@\" > \"$ENGINE_LOG.tmp\" && mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
+            "read -r _\n");
         const BrowserKindInfo& chrome = BrowserKinds::forToken(QStringLiteral("chrome"));
         ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                             {chrome.displayName, chrome.bundleIdentifier, {binary}}));
@@ -106,25 +108,34 @@ protected:
     // Lays out a generated app the way the generator does, with a stub helper.
     QString makeApp(const AppOptions& options)
     {
-        const QString bundle = TestEnvironment::home() + QStringLiteral("/Applications/") + options.name + QStringLiteral(".app");
+        const QString bundle = TestEnvironment::home() + QStringLiteral("/Applications/") + options.name +
+                               QStringLiteral(".app");
         const QString resources = bundle + QStringLiteral("/Contents/Resources");
         const QString source = TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/");
         QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
         QDir().mkpath(resources);
-        EXPECT_TRUE(QFile::copy(launcherBinary(), bundle + QStringLiteral("/Contents/MacOS/") + options.name));
-        EXPECT_TRUE(QFile::copy(source + QStringLiteral("createEngine.sh"), resources + QStringLiteral("/createEngine.sh")));
-        EXPECT_TRUE(QFile::copy(source + QStringLiteral("AppSettings.plist"), resources + QStringLiteral("/AppSettings.plist")));
+        EXPECT_TRUE(
+            QFile::copy(launcherBinary(), bundle + QStringLiteral("/Contents/MacOS/") + options.name));
+        EXPECT_TRUE(QFile::copy(source + QStringLiteral("createEngine.sh"),
+                                resources + QStringLiteral("/createEngine.sh")));
+        EXPECT_TRUE(QFile::copy(source + QStringLiteral("AppSettings.plist"),
+                                resources + QStringLiteral("/AppSettings.plist")));
         makeExecutable(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"),
-                       "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv \"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"),
-                                   "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n  \"type\": \"stdio\"\n}\n");
+                       "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
+                       "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
+        TestEnvironment::writeFile(
+            bundle +
+                QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"),
+            "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n  \"type\": "
+            "\"stdio\"\n}\n");
         QDir().mkpath(bundle + QStringLiteral("/Contents/Profile/Default"));
 
         VKTabList tabs;
         for (const QString& tab : options.tabs)
             tabs << VKTabModel::initWithUrlString(tab);
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-            options.name, options.address, QStringLiteral("chrome"), options.needTab, false, false, tabs, AppID, {}, false);
+            options.name, options.address, QStringLiteral("chrome"), options.needTab, false, false, tabs,
+            AppID, {}, false);
         makeExecutable(resources + QStringLiteral("/script"), script.toUtf8());
 
         const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine");
@@ -135,7 +146,8 @@ protected:
         const QVariantMap other{{QStringLiteral("appID"), OtherID},
                                 {QStringLiteral("appPath"), QStringLiteral("/other.app")},
                                 {QStringLiteral("lastActivity"), QStringLiteral("other")}};
-        EXPECT_TRUE(Plist::writeXml(support + QStringLiteral("/tracker.plist"), QVariantMap{{AppID, old}, {OtherID, other}}));
+        EXPECT_TRUE(Plist::writeXml(support + QStringLiteral("/tracker.plist"),
+                                    QVariantMap{{AppID, old}, {OtherID, other}}));
         return bundle;
     }
 
@@ -166,13 +178,17 @@ protected:
     {
         QList<QStringList> runs;
         const QFileInfo log(m_helperLog);
-        for (const QFileInfo& record : QDir(log.absolutePath()).entryInfoList({log.fileName() + QStringLiteral(".*")}, QDir::Files))
+        for (const QFileInfo& record :
+             QDir(log.absolutePath()).entryInfoList({log.fileName() + QStringLiteral(".*")}, QDir::Files))
             if (record.suffix() != QLatin1String("tmp"))
                 runs << splitRecord(TestEnvironment::readFile(record.absoluteFilePath()));
         return runs;
     }
 
-    static QStringList engineTail() { return {"--args", "--no-sandbox", "--test-type", "--user-data-dir=./../Profile"}; }
+    static QStringList engineTail()
+    {
+        return {"--args", "--no-sandbox", "--test-type", "--user-data-dir=./../Profile"};
+    }
 
     QString m_engineLog;
     QString m_helperLog;
@@ -191,7 +207,8 @@ TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForw
 
     start(bundle);
     const QStringList argv = waitForEngine();
-    EXPECT_EQ(argv, QStringList({slot + QStringLiteral("/Contents/MacOS/Google Chrome"), options.tabs[0], options.tabs[1]}) +
+    EXPECT_EQ(argv, QStringList({slot + QStringLiteral("/Contents/MacOS/Google Chrome"), options.tabs[0],
+                                 options.tabs[1]}) +
                         engineTail());
     EXPECT_FALSE(QFileInfo::exists(slot + QStringLiteral("/Contents/MacOS/Nestlet")));
     EXPECT_EQ(QFileInfo(slot + QStringLiteral("/Contents/MacOS/Google Chrome")).symLinkTarget(),
@@ -201,15 +218,19 @@ TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForw
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     EXPECT_EQ(helperRuns().first(), QStringList({"Work Tabs", "Google Chrome"}));
 
-    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine/tracker.plist"));
+    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") +
+                                                       QStringLiteral("/Tessavine/tracker.plist"));
     const QVariantMap record = registry.value(AppID).toMap();
     EXPECT_EQ(record.value(QStringLiteral("appPath")).toString(), bundle);
     EXPECT_NE(record.value(QStringLiteral("lastActivity")).toString(), QStringLiteral("long ago"));
     EXPECT_FALSE(record.value(QStringLiteral("lastActivity")).toString().isEmpty());
-    EXPECT_EQ(registry.value(OtherID).toMap().value(QStringLiteral("lastActivity")).toString(), QStringLiteral("other"));
+    EXPECT_EQ(registry.value(OtherID).toMap().value(QStringLiteral("lastActivity")).toString(),
+              QStringLiteral("other"));
 
     // The BSD in-place edit through the sed stand-in points the manifest at this host.
-    EXPECT_TRUE(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"))
+    EXPECT_TRUE(TestEnvironment::readFile(
+                    bundle + QStringLiteral(
+                                 "/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"))
                     .contains(("\"path\": \"" + resources + "/tessavinemessaginghost\",").toUtf8()));
 
     // A second start while the engine runs builds nothing, starts no helper and exits.
@@ -228,13 +249,15 @@ TEST_F(LauncherRunTest, TabFilesAreReopenedAndDeletedUnlessRestoreIsFalse)
     const AppOptions options;
     const QString bundle = makeApp(options);
     const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    const QByteArray tabFile = R"({"tabs":{"7":["https:\/\/last1.example\/","https:\/\/last2.example\/x?y=1"]}})";
+    const QByteArray tabFile =
+        R"({"tabs":{"7":["https:\/\/last1.example\/","https:\/\/last2.example\/x?y=1"]}})";
 
     TestEnvironment::writeFile(resources + QStringLiteral("/tabs-7.json"), tabFile);
     QProcess* first = start(bundle);
-    EXPECT_EQ(waitForEngine(), QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
-                                            "https://last1.example/", "https://last2.example/x?y=1"}) +
-                                   engineTail());
+    EXPECT_EQ(waitForEngine(),
+              QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
+                           "https://last1.example/", "https://last2.example/x?y=1"}) +
+                  engineTail());
     EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/tabs-7.json")));
     first->closeWriteChannel();
     ASSERT_TRUE(first->waitForFinished(30000));
@@ -243,9 +266,10 @@ TEST_F(LauncherRunTest, TabFilesAreReopenedAndDeletedUnlessRestoreIsFalse)
     TestEnvironment::writeFile(resources + QStringLiteral("/tabs-9.json"), tabFile);
     TestEnvironment::writeFile(resources + QStringLiteral("/restore.json"), R"({"restore":"false"})");
     start(bundle);
-    EXPECT_EQ(waitForEngine(), QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
-                                            options.tabs[0], options.tabs[1]}) +
-                                   engineTail());
+    EXPECT_EQ(waitForEngine(),
+              QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
+                           options.tabs[0], options.tabs[1]}) +
+                  engineTail());
     EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/tabs-9.json")));
 }
 
@@ -257,20 +281,23 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
     options.needTab = false;
     options.tabs.clear();
     const QString bundle = makeApp(options);
-    const QString engine = bundle + QStringLiteral("/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome");
+    const QString engine =
+        bundle + QStringLiteral("/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome");
     const QStringList appTail{"--args", "--no-sandbox", "--test-type"};
 
     QProcess* first = start(bundle, {QStringLiteral("https://mail.example/read me")});
-    EXPECT_EQ(waitForEngine(), QStringList({engine}) + appTail +
-                                   QStringList({"--app=https://mail.example/read%20me", "--user-data-dir=./../Profile"}));
+    EXPECT_EQ(waitForEngine(),
+              QStringList({engine}) + appTail +
+                  QStringList({"--app=https://mail.example/read%20me", "--user-data-dir=./../Profile"}));
     first->closeWriteChannel();
     ASSERT_TRUE(first->waitForFinished(30000));
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     QFile::remove(m_engineLog);
 
     start(bundle, {QStringLiteral("--renderer-cmd-prefix=touch ") + m_marker});
-    EXPECT_EQ(waitForEngine(), QStringList({engine}) + appTail +
-                                   QStringList({"--app=https://mail.example/inbox", "--user-data-dir=./../Profile"}));
+    EXPECT_EQ(waitForEngine(),
+              QStringList({engine}) + appTail +
+                  QStringList({"--app=https://mail.example/inbox", "--user-data-dir=./../Profile"}));
     EXPECT_FALSE(QFileInfo::exists(m_marker));
 }
 
@@ -282,18 +309,21 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
     options.name = QStringLiteral("Evil \"$(%1)\" `%1` \\ ; %1 & %1 | %1 $HOME\n%1 'q'").arg(payload);
     options.address = QStringLiteral("https://a.example/\"$(%1)\"`%1`;&|\\\n%1").arg(payload);
     options.tabs = {QStringLiteral("https://t.example/$(%1) ; %1 & | `%1`").arg(payload),
-                    QStringLiteral("-x\"; %1; \"\n%1").arg(payload), QStringLiteral("--renderer-cmd-prefix=touch")};
+                    QStringLiteral("-x\"; %1; \"\n%1").arg(payload),
+                    QStringLiteral("--renderer-cmd-prefix=touch")};
     const QString bundle = makeApp(options);
     const QString resources = bundle + QStringLiteral("/Contents/Resources");
 
     start(bundle);
-    QStringList expected{resources + QLatin1Char('/') + options.name + QStringLiteral(".app/Contents/MacOS/Google Chrome")};
+    QStringList expected{resources + QLatin1Char('/') + options.name +
+                         QStringLiteral(".app/Contents/MacOS/Google Chrome")};
     for (const QString& tab : options.tabs)
         expected << VKAppScriptHelper::encodedAddress(tab);
     EXPECT_EQ(waitForEngine(), expected + engineTail());
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     EXPECT_EQ(helperRuns().first(), QStringList({options.name, "Google Chrome"}));
-    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine/tracker.plist"));
+    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") +
+                                                       QStringLiteral("/Tessavine/tracker.plist"));
     EXPECT_EQ(registry.value(AppID).toMap().value(QStringLiteral("appPath")).toString(), bundle);
 
     QDirIterator files(TestEnvironment::home(), {QStringLiteral("PWNED")}, QDir::Files | QDir::Hidden,
@@ -308,7 +338,8 @@ TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)
     const QString engineApp = TestEnvironment::home() + QStringLiteral("/Brave Browser.app");
     const QString info = engineApp + QStringLiteral("/Contents/Info.plist");
     const QString script = TestEnvironment::home() + QStringLiteral("/block.sh");
-    TestEnvironment::writeFile(script, (VKAppScriptHelper::braveCompatBlockForEnginePath(VKAppScriptHelper::escapedShellValue(engineApp)) +
+    TestEnvironment::writeFile(script, (VKAppScriptHelper::braveCompatBlockForEnginePath(
+                                            VKAppScriptHelper::escapedShellValue(engineApp)) +
                                         QStringLiteral("printf '%s' \"$TESSAVINE_TEST_TYPE\"\n"))
                                            .toUtf8());
 
@@ -325,15 +356,18 @@ TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)
         QFile::remove(info);
         if (version.isValid()) {
             TestEnvironment::writeFile(info, {});
-            ASSERT_TRUE(Plist::writeXml(info, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), version}}));
+            ASSERT_TRUE(
+                Plist::writeXml(info, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), version}}));
         }
         QProcess bash;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"),
+                           tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
         bash.setProcessEnvironment(environment);
         bash.start(QStringLiteral("/bin/bash"), {script});
         ASSERT_TRUE(bash.waitForFinished(30000));
-        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()), expected) << version.toString().toStdString();
+        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()), expected)
+            << version.toString().toStdString();
     }
 }
 

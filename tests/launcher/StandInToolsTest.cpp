@@ -21,7 +21,8 @@ namespace {
 
 QString launcherBinary()
 {
-    return TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
+    return TestEnvironment::buildBundlePath() +
+           QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
 }
 
 struct ToolRun
@@ -49,8 +50,8 @@ protected:
         process.start(tool(name), arguments);
         process.closeWriteChannel();
         process.waitForFinished(30000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
     QString m_tools;
@@ -90,8 +91,8 @@ TEST_F(StandInToolsTest, PlutilReplaceKeepsEveryRecordUnderConcurrentWriters)
     for (int i = 0; i < apps; ++i) {
         auto process = std::make_unique<QProcess>();
         process->start(tool(QStringLiteral("plutil")),
-                       {QStringLiteral("-replace"), QStringLiteral("APP%1.lastActivity").arg(i), QStringLiteral("-string"),
-                        QStringLiteral("new %1").arg(i), file});
+                       {QStringLiteral("-replace"), QStringLiteral("APP%1.lastActivity").arg(i),
+                        QStringLiteral("-string"), QStringLiteral("new %1").arg(i), file});
         writers.push_back(std::move(process));
     }
     for (auto& process : writers) {
@@ -111,44 +112,58 @@ TEST_F(StandInToolsTest, PlutilReplaceKeepsEveryRecordUnderConcurrentWriters)
 TEST_F(StandInToolsTest, PlutilRefusesMissingRecordsAndExtractsValues)
 {
     const QString file = TestEnvironment::home() + QStringLiteral("/t.plist");
-    ASSERT_TRUE(Plist::writeXml(file, QVariantMap{{QStringLiteral("A"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}}}));
+    ASSERT_TRUE(Plist::writeXml(
+        file, QVariantMap{{QStringLiteral("A"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}}}));
     const QByteArray before = TestEnvironment::readFile(file);
 
-    const ToolRun missing = run(QStringLiteral("plutil"), {QStringLiteral("-replace"), QStringLiteral("B.k"),
-                                                        QStringLiteral("-string"), QStringLiteral("x"), file});
+    const ToolRun missing =
+        run(QStringLiteral("plutil"), {QStringLiteral("-replace"), QStringLiteral("B.k"),
+                                       QStringLiteral("-string"), QStringLiteral("x"), file});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(TestEnvironment::readFile(file), before);
-    EXPECT_EQ(run(QStringLiteral("plutil"), {QStringLiteral("-replace"), QStringLiteral("A.k"), QStringLiteral("-string"),
-                                             QStringLiteral("x"), TestEnvironment::home() + QStringLiteral("/none.plist")})
+    EXPECT_EQ(run(QStringLiteral("plutil"),
+                  {QStringLiteral("-replace"), QStringLiteral("A.k"), QStringLiteral("-string"),
+                   QStringLiteral("x"), TestEnvironment::home() + QStringLiteral("/none.plist")})
                   .exitCode,
               1);
     EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/none.plist")));
 
-    const ToolRun extracted = run(QStringLiteral("plutil"), {QStringLiteral("-extract"), QStringLiteral("A.k"), QStringLiteral("xml1"),
-                                                          QStringLiteral("-o"), QStringLiteral("-"), file});
+    const ToolRun extracted = run(QStringLiteral("plutil"),
+                                  {QStringLiteral("-extract"), QStringLiteral("A.k"), QStringLiteral("xml1"),
+                                   QStringLiteral("-o"), QStringLiteral("-"), file});
     EXPECT_EQ(extracted.exitCode, 0);
     EXPECT_EQ(Plist::fromBytes(extracted.out).toString(), QStringLiteral("v"));
-    EXPECT_EQ(run(QStringLiteral("plutil"), {QStringLiteral("-extract"), QStringLiteral("A.z"), QStringLiteral("xml1"),
-                                             QStringLiteral("-o"), QStringLiteral("-"), file})
+    EXPECT_EQ(run(QStringLiteral("plutil"),
+                  {QStringLiteral("-extract"), QStringLiteral("A.z"), QStringLiteral("xml1"),
+                   QStringLiteral("-o"), QStringLiteral("-"), file})
                   .exitCode,
               1);
-    EXPECT_EQ(run(QStringLiteral("plutil"), {QStringLiteral("-convert"), QStringLiteral("xml1"), file}).exitCode, 1);
+    EXPECT_EQ(
+        run(QStringLiteral("plutil"), {QStringLiteral("-convert"), QStringLiteral("xml1"), file}).exitCode,
+        1);
 }
 
 TEST_F(StandInToolsTest, DefaultsReadsAPlistFileWithOrWithoutItsExtension)
 {
     const QString file = TestEnvironment::home() + QStringLiteral("/B.app/Contents/Info.plist");
     TestEnvironment::writeFile(file, {});
-    ASSERT_TRUE(Plist::writeXml(file, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("131.1.92.0")},
-                                                  {QStringLiteral("N"), qint64(7)},
-                                                  {QStringLiteral("F"), true}}));
-    EXPECT_EQ(run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("CFBundleShortVersionString")}).out,
+    ASSERT_TRUE(Plist::writeXml(
+        file, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("131.1.92.0")},
+                          {QStringLiteral("N"), qint64(7)},
+                          {QStringLiteral("F"), true}}));
+    EXPECT_EQ(run(QStringLiteral("defaults"),
+                  {QStringLiteral("read"), file, QStringLiteral("CFBundleShortVersionString")})
+                  .out,
               QByteArray("131.1.92.0\n"));
     QString withoutExtension = file;
     withoutExtension.chop(6);
-    EXPECT_EQ(run(QStringLiteral("defaults"), {QStringLiteral("read"), withoutExtension, QStringLiteral("N")}).out, QByteArray("7\n"));
-    EXPECT_EQ(run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("F")}).out, QByteArray("1\n"));
-    const ToolRun missing = run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("Nope")});
+    EXPECT_EQ(
+        run(QStringLiteral("defaults"), {QStringLiteral("read"), withoutExtension, QStringLiteral("N")}).out,
+        QByteArray("7\n"));
+    EXPECT_EQ(run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("F")}).out,
+              QByteArray("1\n"));
+    const ToolRun missing =
+        run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("Nope")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
 }
@@ -157,8 +172,9 @@ TEST_F(StandInToolsTest, SedAcceptsTheBsdInPlaceForm)
 {
     const QString file = TestEnvironment::home() + QStringLiteral("/m.json");
     TestEnvironment::writeFile(file, "{\n  \"path\": \"/old\",\n  \"x\": 1\n}\n");
-    const ToolRun edited = run(QStringLiteral("sed"), {QStringLiteral("-i"), QString(),
-                                                    QStringLiteral("s#.*\"path\":.*#\"path\": \"/new\",#g"), file});
+    const ToolRun edited =
+        run(QStringLiteral("sed"),
+            {QStringLiteral("-i"), QString(), QStringLiteral("s#.*\"path\":.*#\"path\": \"/new\",#g"), file});
     EXPECT_EQ(edited.exitCode, 0) << edited.err.toStdString();
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("{\n\"path\": \"/new\",\n  \"x\": 1\n}\n"));
     EXPECT_EQ(QDir(TestEnvironment::home()).entryList(QDir::Files).size(), 1);
@@ -177,34 +193,42 @@ TEST_F(StandInToolsTest, OpenStartsTheProgramDetachedWithItsFullPath)
 {
     const QString record = TestEnvironment::home() + QStringLiteral("/record");
     const QString program = TestEnvironment::home() + QStringLiteral("/H.app/Contents/MacOS/H");
-    TestEnvironment::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    TestEnvironment::writeFile(
+        program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("-n"), QStringLiteral("-a"), program, QStringLiteral("--args"), record,
-                                          QStringLiteral("two words")})
+    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("-n"), QStringLiteral("-a"), program,
+                                           QStringLiteral("--args"), record, QStringLiteral("two words")})
                   .exitCode,
               0);
-    EXPECT_EQ(waitForFile(record), (program + QLatin1Char('\n') + record + QStringLiteral("\ntwo words\n")).toUtf8());
+    EXPECT_EQ(waitForFile(record),
+              (program + QLatin1Char('\n') + record + QStringLiteral("\ntwo words\n")).toUtf8());
 
     // A bundle folder opens its executable.
     const QString second = record + QStringLiteral("2");
-    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/H.app"),
-                                          QStringLiteral("--args"), second})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        run(QStringLiteral("open"), {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/H.app"),
+                                     QStringLiteral("--args"), second})
+            .exitCode,
+        0);
     EXPECT_EQ(waitForFile(second), (program + QLatin1Char('\n') + second + QLatin1Char('\n')).toUtf8());
 
-    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/missing")}).exitCode, 1);
+    EXPECT_EQ(run(QStringLiteral("open"),
+                  {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/missing")})
+                  .exitCode,
+              1);
     EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("javascript:alert(1)")}).exitCode, 1);
 }
 
 TEST_F(StandInToolsTest, OsascriptFindsTheProcessAndAlwaysSucceeds)
 {
     const QString line = QStringLiteral("set frontmost of the first process whose unix id is %1 to true");
-    EXPECT_EQ(OsascriptTool::processIdIn({QStringLiteral("-e"), line.arg(QStringLiteral("4242\n4343"))}), 4242);
+    EXPECT_EQ(OsascriptTool::processIdIn({QStringLiteral("-e"), line.arg(QStringLiteral("4242\n4343"))}),
+              4242);
     EXPECT_EQ(OsascriptTool::processIdIn({QStringLiteral("-e"), line.arg(QString())}), 0);
-    EXPECT_EQ(run(QStringLiteral("osascript"), {QStringLiteral("-e"), QStringLiteral("tell application \"System Events\""),
-                                               QStringLiteral("-e"), line.arg(QCoreApplication::applicationPid())})
+    EXPECT_EQ(run(QStringLiteral("osascript"),
+                  {QStringLiteral("-e"), QStringLiteral("tell application \"System Events\""),
+                   QStringLiteral("-e"), line.arg(QCoreApplication::applicationPid())})
                   .exitCode,
               0);
 }

@@ -1,0 +1,157 @@
+// The launcher's own cost: from starting a generated app's executable to the engine's exec,
+// against starting the (stub) engine directly. The stub engine and the stub helper exit at
+// once, so the difference between the two benchmarks is what the launcher adds.
+
+#include "StandInTools.h"
+
+#include "engine/BrowserKind.h"
+#include "engine/VKAppScriptHelper.h"
+
+#include "platform/core/BrowserBundles.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Plist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const QString AppID = QStringLiteral("5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
+
+int runAndWait(const QString& program)
+{
+    const QByteArray path = QFile::encodeName(program);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    // The script reports its progress on its output; keep it out of the figures.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A generated app in app mode whose engine and helper are /bin/true, in a private home.
+class BenchApp final
+{
+public:
+    BenchApp()
+    {
+        const QByteArray home = QFile::encodeName(m_home.path());
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+
+        const BrowserKindInfo& chrome = BrowserKinds::forToken(QStringLiteral("chrome"));
+        BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                {chrome.displayName, chrome.bundleIdentifier, {"/bin/true"}});
+
+        m_bundle = m_home.path() + QStringLiteral("/Applications/Mail.app");
+        const QString resources = m_bundle + QStringLiteral("/Contents/Resources");
+        const QString source = QStringLiteral(TESSAVINE_BUNDLE_PATH "/Contents/Resources/");
+        QDir().mkpath(m_bundle + QStringLiteral("/Contents/MacOS"));
+        QDir().mkpath(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS"));
+        QDir().mkpath(m_bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts"));
+        m_executable = m_bundle + QStringLiteral("/Contents/MacOS/Mail");
+        QFile::copy(source + QStringLiteral("Launcher.app/Contents/MacOS/Launcher"), m_executable);
+        QFile::copy(source + QStringLiteral("createEngine.sh"),
+                    resources + QStringLiteral("/createEngine.sh"));
+        QFile::copy(source + QStringLiteral("AppSettings.plist"),
+                    resources + QStringLiteral("/AppSettings.plist"));
+        QFile::link(QStringLiteral("/bin/true"),
+                    resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"));
+        m_helper = resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
+        const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
+            QStringLiteral("Mail"), QStringLiteral("https://mail.example/"), QStringLiteral("chrome"), false,
+            false, false, {}, AppID, {}, false);
+        FileUtils::writeAtomically(resources + QStringLiteral("/script"), script.toUtf8(), nullptr,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine");
+        QDir().mkpath(support);
+        Plist::writeXml(support + QStringLiteral("/tracker.plist"),
+                        QVariantMap{{AppID, QVariantMap{{QStringLiteral("appID"), AppID}}}});
+        m_slot = resources + QStringLiteral("/Mail.app");
+        m_engine = m_slot + QStringLiteral("/Contents/MacOS/Google Chrome");
+    }
+
+    // Before each start: no engine copy and no helper left from the last one, so every start
+    // is a full start.
+    void prepareFullStart() const
+    {
+        QDir(m_slot).removeRecursively();
+        for (int i = 0; i < 1000; ++i) {
+            QProcess pgrep;
+            pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), m_helper});
+            pgrep.waitForFinished();
+            if (pgrep.exitCode() != 0)
+                break;
+        }
+    }
+
+    bool engineWasBuilt() const { return QFileInfo(m_engine).isSymLink(); }
+    void buildEngineOnce() const { QProcess::execute(m_executable, {}); }
+
+    QString executable() const { return m_executable; }
+    QString engine() const { return m_engine; }
+
+private:
+    QTemporaryDir m_home;
+    QString m_bundle;
+    QString m_executable;
+    QString m_helper;
+    QString m_slot;
+    QString m_engine;
+};
+
+BenchApp& app()
+{
+    static BenchApp instance;
+    return instance;
+}
+
+void BM_StubEngineDirect(benchmark::State& state)
+{
+    app().prepareFullStart();
+    app().buildEngineOnce();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndWait(app().engine()));
+}
+BENCHMARK(BM_StubEngineDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_GeneratedAppToEngine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        app().prepareFullStart();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(runAndWait(app().executable()));
+        state.PauseTiming();
+        if (!app().engineWasBuilt()) {
+            state.SkipWithError("the launcher did not reach the engine");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GeneratedAppToEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
