@@ -3,6 +3,7 @@
 #include "StandInTools.h"
 
 #include "platform/core/Plist.h"
+#include "platform/core/Workspace.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -34,18 +35,9 @@ bool startDetached(const QString& program, const QStringList& arguments)
 
 int openAddress(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("mailto"))) {
-        StandInTools::writeError(
-            QStringLiteral("open: only http, https and mailto addresses are opened: %1").arg(text));
-        return 1;
-    }
-    const QString opener =
-        StandInTools::findRealTool(QStringLiteral("xdg-open"), {QStringLiteral("/usr/bin/xdg-open")});
-    if (opener.isEmpty() || !startDetached(opener, {QString::fromUtf8(url.toEncoded())})) {
-        StandInTools::writeError(QStringLiteral("open: no program to open %1").arg(text));
+    Error error;
+    if (!Workspace::openURL(QUrl(text, QUrl::StrictMode), &error)) {
+        StandInTools::writeError(QStringLiteral("open: ") + error.localizedDescription);
         return 1;
     }
     return 0;
