@@ -1,0 +1,38 @@
+#include "SystemColors.h"
+
+#include "Appearance.h"
+
+QColor SystemColors::resolve(Role role, const QPalette& palette)
+{
+    const bool dark = Appearance::isDark(palette);
+    QColor text = palette.color(QPalette::WindowText);
+    switch (role) {
+    case Role::Label:
+        return text;
+    case Role::SecondaryLabel:
+        text.setAlphaF(dark ? 0.55f : 0.5f);
+        return text;
+    case Role::ControlBackground:
+        return palette.color(QPalette::Base);
+    case Role::WindowBackground:
+        return palette.color(QPalette::Window);
+    case Role::Separator:
+        text.setAlphaF(0.1f);
+        return text;
+    case Role::Control:
+        return palette.color(QPalette::Button);
+    case Role::Accent:
+        return palette.color(QPalette::Highlight);
+    case Role::Green:
+        return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
+    case Role::Red:
+        return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+    }
+    return text;
+}
+
+QColor SystemColors::withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}

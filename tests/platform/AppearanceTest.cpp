@@ -1,0 +1,92 @@
+#include "platform/gui/Appearance.h"
+#include "platform/gui/Symbols.h"
+#include "platform/gui/SystemColors.h"
+#include "platform/gui/SystemFont.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppearanceTest, SchemeComesFromThePalette)
+{
+    EXPECT_EQ(Appearance::scheme(Appearance::standardPalette(Appearance::Scheme::Light)),
+              Appearance::Scheme::Light);
+    EXPECT_EQ(Appearance::scheme(Appearance::standardPalette(Appearance::Scheme::Dark)),
+              Appearance::Scheme::Dark);
+    QPalette custom;
+    custom.setColor(QPalette::Window, QColor(20, 20, 30));
+    custom.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    EXPECT_TRUE(Appearance::isDark(custom));
+}
+
+TEST(AppearanceTest, ModernControlLookFromDesignVersion26On)
+{
+    struct Case
+    {
+        QVersionNumber version;
+        bool modern;
+    } const cases[] = {
+        {{}, false}, {{25, 9}, false}, {{26, 0}, true}, {{26}, true}, {{26, 1}, true}, {{27}, true},
+    };
+    for (const Case& c : cases) {
+        Appearance::setDesignVersionOverride(c.version);
+        EXPECT_EQ(Appearance::usesModernControlLook(), c.modern) << c.version.toString().toStdString();
+    }
+    Appearance::setDesignVersionOverride({});
+}
+
+TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
+{
+    const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
+    const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
+    using Role = SystemColors::Role;
+    for (Role role : {Role::Label, Role::SecondaryLabel, Role::ControlBackground, Role::WindowBackground,
+                      Role::Separator, Role::Accent, Role::Green, Role::Red})
+        EXPECT_NE(SystemColors::resolve(role, light), SystemColors::resolve(role, dark)) << int(role);
+    EXPECT_GT(SystemColors::resolve(Role::Label, dark).lightnessF(),
+              SystemColors::resolve(Role::Label, light).lightnessF());
+    EXPECT_NEAR(SystemColors::withOpacity(QColor(0, 0, 0, 51), 0.5).alphaF(), 0.1, 0.001);
+}
+
+TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
+{
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Body).pixelSize(), 13);
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Body, QFont::Medium).pixelSize(), 13);
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Body, QFont::Medium).weight(), QFont::Medium);
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Headline).weight(), QFont::Bold);
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Title2).pixelSize(), 17);
+    EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Caption).pixelSize(), 10);
+}
+
+TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
+{
+    for (const char* name :
+         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle"}) {
+        const QString symbol = QString::fromLatin1(name);
+        ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
+        EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
+        EXPECT_TRUE(QFile::exists(Symbols::fallbackPath(symbol))) << name;
+        const QImage image = Symbols::pixmap(symbol, 16, QColor(15, 135, 240), 2.0).toImage();
+        EXPECT_EQ(image.size(), QSize(32, 32));
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y) {
+            for (int x = 0; x < image.width() && !painted; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    painted = true;
+                    EXPECT_EQ(pixel.rgb(), QColor(15, 135, 240).rgb())
+                        << name << " is drawn in the caller's colour";
+                }
+            }
+        }
+        EXPECT_TRUE(painted) << name;
+    }
+    EXPECT_FALSE(Symbols::isKnown(QStringLiteral("no.such.symbol")));
+    EXPECT_EQ(
+        Symbols::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::black).toImage().pixelColor(8, 8).alpha(),
+        0);
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+#include "KitTestSupport.h"
+#include "QtPrinters.h"
+#include "TestEnvironment.h"
+
+#include "ui/kit/CardView.h"
+#include "ui/kit/CustomizeSegmentControl.h"
+#include "ui/kit/DesignTokens.h"
+#include "ui/kit/GlowingLogo.h"
+#include "ui/kit/PrimaryButton.h"
+#include "ui/kit/SecondaryButton.h"
+#include "ui/kit/TessavineButton.h"
+#include "ui/kit/TessavineSectionHeader.h"
+#include "ui/kit/TessavineTextField.h"
+#include "ui/kit/TessavineToggle.h"
+#include "ui/kit/ToggleSwitch.h"
+
+#include "platform/gui/Appearance.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
+const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
+
+class KitControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        QApplication::setPalette(light);
+        Appearance::setDesignVersionOverride({});
+    }
+    void TearDown() override { Appearance::setDesignVersionOverride({}); }
+};
+
+void finishHover(HoverButton& button)
+{
+    button.hoverAnimation()->setCurrentTime(button.hoverAnimation()->duration());
+}
+
+TEST_F(KitControlsTest, TessavineButtonColoursByStyle)
+{
+    using Style = TessavineButton::Style;
+    const QColor clear = SystemColors::clear();
+    struct Case
+    {
+        Style style;
+        QColor text;
+        QColor fill;
+        QColor border;
+    } const cases[] = {
+        {Style::primary, Qt::white, Tokens::Colors::brightBlue().resolve(light), clear},
+        {Style::secondary, Tokens::Colors::primaryText().resolve(light),
+         Tokens::Colors::cardBackground().resolve(light), clear},
+        {Style::bordered, Tokens::Colors::brightBlue().resolve(light), clear,
+         Tokens::Colors::brightBlue().resolve(light)},
+        {Style::destructive, Qt::white, Tokens::Colors::errorRed().resolve(light), clear},
+    };
+    for (const Case& c : cases) {
+        const TessavineButton::Colors colors = TessavineButton::colors(c.style, light);
+        EXPECT_EQ(colors.text, c.text) << int(c.style);
+        EXPECT_EQ(colors.fill, c.fill) << int(c.style);
+        EXPECT_EQ(colors.border, c.border) << int(c.style);
+    }
+
+    // Drawn: a bordered button shows its outline on a clear body, a primary one its fill.
+    TessavineButton bordered(QStringLiteral("Cancel"), Style::bordered);
+    TessavineButton primary(QStringLiteral("Create"), Style::primary);
+    for (TessavineButton* button : {&bordered, &primary})
+        button->resize(button->sizeHint());
+    const QImage borderedImage = renderedImage(&bordered);
+    const QImage primaryImage = renderedImage(&primary);
+    const QRect body = bordered.bodyRect().toRect();
+    const QPoint edge(body.center().x(), body.top());
+    QColor outline = borderedImage.pixelColor(edge);
+    EXPECT_GT(outline.alpha(), 0);
+    outline.setAlpha(255);
+    EXPECT_TRUE(colorsNear(outline, QColor(15, 135, 240), 12)) << outline.name().toStdString();
+    EXPECT_EQ(borderedImage.pixelColor(body.left() + 4, body.center().y()).alpha(), 0) << "clear fill";
+    EXPECT_TRUE(colorsNear(primaryImage.pixelColor(primary.bodyRect().toRect().left() + 4, body.center().y()),
+                           QColor(15, 135, 240)));
+}
+
+TEST_F(KitControlsTest, TessavineButtonSizeAndClick)
+{
+    int clicks = 0;
+    TessavineButton button(QStringLiteral("Create App"), TessavineButton::Style::primary, [&] { ++clicks; });
+    EXPECT_EQ(button.font().weight(), QFont::Medium);
+    EXPECT_EQ(button.font().pixelSize(), Tokens::Fonts::bodyMediumFont().font().pixelSize());
+    const QFontMetrics metrics(button.font());
+    const QSize body = button.sizeHint().shrunkBy(QMargins(6, 6, 6, 6));
+    EXPECT_EQ(body,
+              QSize(metrics.horizontalAdvance(QStringLiteral("Create App")) + 32, metrics.height() + 24));
+    button.resize(button.sizeHint());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(2, 2)); // the outset is not the button
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KitControlsTest, HoverEasesToItsEndValuesInBothLooks)
+{
+    TessavineButton button(QStringLiteral("Next"), TessavineButton::Style::secondary);
+    EXPECT_FALSE(button.isHovered());
+    sendEnter(&button);
+    EXPECT_TRUE(button.isHovered());
+    QVariantAnimation* animation = button.hoverAnimation();
+    EXPECT_EQ(animation->duration(), 150);
+    EXPECT_EQ(animation->endValue().toReal(), 1.0);
+    EXPECT_EQ(animation->easingCurve().type(), QEasingCurve::BezierSpline);
+    EXPECT_NEAR(animation->easingCurve().valueForProgress(0.5), 0.5, 0.01);
+    EXPECT_LT(animation->easingCurve().valueForProgress(0.1), 0.1) << "eases in";
+    finishHover(button);
+    EXPECT_DOUBLE_EQ(button.currentScale(), 1.02);
+    // Classic look: opacity 0.9; modern look: material 0.3 → 0.2.
+    EXPECT_DOUBLE_EQ(button.hoverValue(1.0, TessavineButton::ClassicHoveredOpacity), 0.9);
+    EXPECT_DOUBLE_EQ(button.hoverValue(TessavineButton::ModernMaterialOpacity,
+                                       TessavineButton::ModernHoveredMaterialOpacity),
+                     0.2);
+
+    sendLeave(&button);
+    EXPECT_FALSE(button.isHovered());
+    EXPECT_EQ(animation->endValue().toReal(), 0.0);
+    finishHover(button);
+    EXPECT_DOUBLE_EQ(button.currentScale(), 1.0);
+}
+
+TEST_F(KitControlsTest, TextFieldRowsColoursAndEdits)
+{
+    TessavineTextField field(QStringLiteral("App Name"), QStringLiteral("My App"));
+    field.show();
+    EXPECT_EQ(field.helpLabel(), nullptr);
+    EXPECT_EQ(field.layout()->spacing(), 4);
+    EXPECT_EQ(field.lineEdit()->placeholderText(), QStringLiteral("My App"));
+    EXPECT_EQ(field.titleLabel()->font().weight(), QFont::Medium);
+    EXPECT_EQ(field.titleLabel()->palette().color(QPalette::WindowText),
+              Tokens::Colors::primaryText().resolve(light));
+    EXPECT_EQ(field.outlineColor().alpha(), 0);
+
+    QSignalSpy edits(&field, &TessavineTextField::textChanged);
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("Mail"));
+    EXPECT_EQ(edits.count(), 4) << "every edit is reported at once";
+    EXPECT_EQ(field.text(), QStringLiteral("Mail"));
+
+    field.setHelpText(QStringLiteral("Names cannot contain \"/\""));
+    field.setError(true);
+    const QColor red = Tokens::Colors::errorRed().resolve(light);
+    ASSERT_NE(field.helpLabel(), nullptr);
+    EXPECT_TRUE(field.helpLabel()->isVisible());
+    EXPECT_EQ(field.titleLabel()->palette().color(QPalette::WindowText), red);
+    EXPECT_EQ(field.helpLabel()->palette().color(QPalette::WindowText), red);
+    EXPECT_EQ(field.outlineColor(), red);
+    EXPECT_EQ(field.lineEdit()->palette().color(QPalette::Text), light.color(QPalette::Text))
+        << "the field's own content keeps the platform's colours";
+
+    field.setError(false);
+    EXPECT_EQ(field.helpLabel()->palette().color(QPalette::WindowText),
+              Tokens::Colors::secondaryText().resolve(light));
+    field.setPalette(dark);
+    EXPECT_EQ(field.titleLabel()->palette().color(QPalette::WindowText),
+              Tokens::Colors::primaryText().resolve(dark));
+}
+
+TEST_F(KitControlsTest, SectionHeaderAndToggleRows)
+{
+    TessavineSectionHeader header(QStringLiteral("Browser"), QStringLiteral("globe"));
+    EXPECT_EQ(header.layout()->spacing(), 8);
+    EXPECT_EQ(header.symbolLabel()->size(), QSize(16, 16));
+    EXPECT_EQ(header.titleLabel()->font().weight(), QFont::Medium);
+    EXPECT_EQ(header.titleLabel()->font().pixelSize(),
+              Tokens::Fonts::headlineMediumFont().font().pixelSize());
+    const QImage symbol = header.symbolLabel()->pixmap().toImage();
+    bool blue = false;
+    for (int y = 0; y < symbol.height(); ++y)
+        for (int x = 0; x < symbol.width(); ++x)
+            blue = blue || (symbol.pixelColor(x, y).alpha() == 255 &&
+                            symbol.pixelColor(x, y).rgb() == QColor(15, 135, 240).rgb());
+    EXPECT_TRUE(blue);
+
+    TessavineToggle plain(QStringLiteral("Incognito"));
+    EXPECT_EQ(plain.descriptionLabel(), nullptr);
+    EXPECT_EQ(plain.layout()->spacing(), 16);
+    EXPECT_EQ(plain.layout()->contentsMargins(), QMargins(0, 4, 0, 4));
+    plain.resize(300, plain.sizeHint().height());
+    plain.show();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(plain.titleLabel()->geometry().center().y(), plain.toggleSwitch()->geometry().center().y(), 1)
+        << "the title alone is centred against the switch";
+
+    TessavineToggle described(QStringLiteral("Register as browser"),
+                              QStringLiteral("Open links in this app"));
+    ASSERT_NE(described.descriptionLabel(), nullptr);
+    EXPECT_EQ(described.descriptionLabel()->palette().color(QPalette::WindowText),
+              Tokens::Colors::secondaryText().resolve(light));
+    QSignalSpy changes(&described, &TessavineToggle::isOnChanged);
+    described.resize(300, described.sizeHint().height());
+    QTest::mouseClick(described.toggleSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(described.isOn());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(described.toggleSwitch()->sizeHint(), QSize(38, 22));
+}
+
+TEST_F(KitControlsTest, GlowingLogoLayers)
+{
+    const QList<GlowingLogo::Layer> still = GlowingLogo::layers(false, false, 1234.5);
+    ASSERT_EQ(still.size(), 2);
+    EXPECT_EQ((std::tuple{still[0].blurRadius, still[0].fixedScale, still[0].animatedScale}),
+              (std::tuple{25.0, 1.15, 1.0}));
+    EXPECT_DOUBLE_EQ(still[0].overallOpacity(), 0.16);
+    EXPECT_EQ((std::tuple{still[1].blurRadius, still[1].fixedScale, still[1].animatedScale}),
+              (std::tuple{40.0, 1.25, 1.0}));
+    EXPECT_DOUBLE_EQ(still[1].overallOpacity(), 0.2);
+
+    const QList<GlowingLogo::Layer> stillDark = GlowingLogo::layers(false, true, 1234.5);
+    ASSERT_EQ(stillDark.size(), 3);
+    EXPECT_EQ((std::tuple{stillDark[2].blurRadius, stillDark[2].fixedScale}), (std::tuple{20.0, 1.1}));
+    EXPECT_NEAR(stillDark[2].overallOpacity(), 0.09, 1e-12);
+
+    const double t = 10.0;
+    const QList<GlowingLogo::Layer> moving = GlowingLogo::layers(true, true, t);
+    EXPECT_DOUBLE_EQ(moving[0].animatedScale, 1 + 0.02 * std::sin(0.5 * t));
+    EXPECT_DOUBLE_EQ(moving[0].overallOpacity(), 0.4 * (0.4 + 0.1 * std::sin(0.8 * t)));
+    EXPECT_DOUBLE_EQ(moving[1].animatedScale, 1 + 0.03 * std::sin(0.3 * t));
+    EXPECT_DOUBLE_EQ(moving[1].overallOpacity(), 0.2);
+    EXPECT_DOUBLE_EQ(moving[2].animatedScale, 1 + 0.015 * std::sin(0.6 * t));
+    EXPECT_DOUBLE_EQ(moving[2].overallOpacity(), 0.3 * (0.3 + 0.08 * std::sin(t)));
+
+    // The widget follows the appearance of its palette at the next evaluation.
+    GlowingLogo logo(96);
+    logo.setClock([] { return 10.0; });
+    EXPECT_EQ(logo.currentLayers().size(), 2);
+    logo.setPalette(dark);
+    EXPECT_EQ(logo.currentLayers().size(), 3);
+    EXPECT_FALSE(GlowingLogo::logoImage(64).isNull());
+}
+
+TEST_F(KitControlsTest, WideButtonsStretchToAtMost280)
+{
+    for (int containerWidth : {500, 200}) {
+        QWidget container;
+        auto* row = new QHBoxLayout(&container);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* primary = new PrimaryButton(QStringLiteral("Create New App"), QStringLiteral("plus"));
+        row->addWidget(primary);
+        container.resize(containerWidth, 60);
+        container.show();
+        QCoreApplication::processEvents();
+        const qreal expected = containerWidth > 280 + 12 ? 280 : containerWidth - 12;
+        EXPECT_EQ(primary->bodyRect().width(), expected) << containerWidth;
+        if (containerWidth > 292) {
+            EXPECT_EQ(primary->geometry().center().x(), container.rect().center().x()) << "centred";
+        }
+    }
+    SecondaryButton titleOnly(QStringLiteral("Import Apps"));
+    SecondaryButton withSymbol(QStringLiteral("Import Apps"), QStringLiteral("square.and.arrow.down"));
+    EXPECT_TRUE(titleOnly.symbol().isEmpty());
+    EXPECT_EQ(withSymbol.sizeHint().width() - titleOnly.sizeHint().width(), 13 + 8);
+    EXPECT_EQ(titleOnly.sizeHint().height() - 12, QFontMetrics(titleOnly.font()).height() + 20);
+    EXPECT_EQ(titleOnly.font().pixelSize(), 13);
+}
+
+TEST_F(KitControlsTest, WideButtonLooks)
+{
+    const QColor control = SystemColors::resolve(SystemColors::Role::Control, dark);
+    const WideButtonLook classicPrimary = WideButtonLook::primary(false, light);
+    EXPECT_EQ(classicPrimary.cornerRadius, 6);
+    EXPECT_TRUE(classicPrimary.hasShadow);
+    EXPECT_FALSE(classicPrimary.materialOpacity.has_value());
+    EXPECT_EQ(classicPrimary.fill, Tokens::Colors::systemAccent().resolve(light));
+    EXPECT_EQ(classicPrimary.content, QColor(Qt::white));
+    const WideButtonLook modernPrimary = WideButtonLook::primary(true, light);
+    EXPECT_EQ(modernPrimary.cornerRadius, 12);
+    EXPECT_EQ(modernPrimary.materialOpacity, (std::pair{0.3, 0.2}));
+
+    const WideButtonLook classicLight = WideButtonLook::secondary(false, light);
+    EXPECT_EQ(classicLight.fill, QColor::fromRgbF(238 / 255.0f, 238 / 255.0f, 239 / 255.0f));
+    EXPECT_EQ(classicLight.content, Tokens::Colors::primaryText().resolve(light));
+    EXPECT_EQ((std::tuple{classicLight.cornerRadius, classicLight.borderWidth, classicLight.borderScales,
+                          classicLight.hasShadow}),
+              (std::tuple{6.0, 0.5, true, false}));
+    EXPECT_EQ(WideButtonLook::secondary(false, dark).fill, control);
+
+    const WideButtonLook modernLight = WideButtonLook::secondary(true, light);
+    const WideButtonLook modernDark = WideButtonLook::secondary(true, dark);
+    EXPECT_EQ(modernLight.content, QColor(Qt::black));
+    EXPECT_EQ(modernDark.content, QColor(Qt::white));
+    EXPECT_EQ(modernDark.fill, SystemColors::withOpacity(control, 0.7));
+    EXPECT_EQ(modernLight.materialOpacity, (std::pair{0.4, 0.3}));
+    EXPECT_EQ(modernLight.border,
+              SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Separator, light), 0.3));
+    EXPECT_FALSE(modernLight.borderScales);
+
+    // The look is chosen again at every use: exactly 26.0 is modern.
+    int clicks = 0;
+    PrimaryButton button(QStringLiteral("Create New App"), QStringLiteral("plus"), [&] { ++clicks; });
+    EXPECT_EQ(button.look().cornerRadius, 6);
+    Appearance::setDesignVersionOverride(QVersionNumber(26, 0));
+    EXPECT_EQ(button.look().cornerRadius, 12);
+    sendEnter(&button);
+    finishHover(button);
+    EXPECT_DOUBLE_EQ(button.currentScale(), 1.02);
+    EXPECT_DOUBLE_EQ(
+        button.hoverValue(button.look().materialOpacity->first, button.look().materialOpacity->second), 0.2);
+    button.resize(button.sizeHint());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KitControlsTest, CardPadsRoundsAndClips)
+{
+    auto* content = new QLabel(QStringLiteral("Review"));
+    CardView* card = cardStyle(content);
+    card->resize(240, 120);
+    card->show();
+    QCoreApplication::processEvents();
+    const QRect contentInCard(content->mapTo(card, QPoint(0, 0)), content->size());
+    EXPECT_EQ(contentInCard, card->cardRect().toRect().adjusted(16, 16, -16, -16));
+    const QRegion mask = content->parentWidget()->mask();
+    const QRect clip = content->parentWidget()->rect();
+    EXPECT_FALSE(mask.contains(clip.topLeft())) << "corners are cut off";
+    EXPECT_TRUE(mask.contains(QPoint(12, 0)));
+    EXPECT_TRUE(mask.contains(clip.center()));
+
+    const QImage image = renderedImage(card);
+    const QColor inside = image.pixelColor(card->cardRect().center().toPoint() + QPoint(0, 40));
+    // cardBackground (white at 0.8) over the small shadow (black at 0.1) under the whole card.
+    EXPECT_TRUE(colorsNear(inside, QColor(249, 249, 249, 209), 2))
+        << inside.name(QColor::HexArgb).toStdString();
+    delete card;
+}
+
+TEST_F(KitControlsTest, SegmentFills)
+{
+    CustomizeSegmentControl control;
+    control.setSegmentCount(3);
+    for (int i = 0; i < 3; ++i)
+        control.setLabel(i, QStringLiteral("S%1").arg(i));
+    control.resize(150, 22);
+    const auto fillAt = [&](int segment) {
+        const QImage image = renderedImage(&control);
+        return image.pixelColor(control.segmentFrame(segment).toRect().left() + 4, 4);
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fillAt(i), QColor(Qt::white)) << "no selection: all white";
+    control.setSelectedSegment(1);
+    EXPECT_EQ(fillAt(1), QColor(Qt::red));
+    EXPECT_EQ(fillAt(0), QColor(Qt::white));
+    control.setSelectedSegment(2);
+    EXPECT_EQ(fillAt(1), QColor(Qt::white));
+    EXPECT_EQ(fillAt(2), QColor(Qt::red));
+
+    // The fill uses the painter's compositing mode.
+    QImage blue(150, 22, QImage::Format_ARGB32);
+    blue.fill(QColor(0, 0, 255));
+    QPainter painter(&blue);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    control.drawSegment(painter, 2, control.segmentFrame(2));
+    control.drawSegment(painter, 0, control.segmentFrame(0));
+    painter.end();
+    EXPECT_EQ(blue.pixelColor(control.segmentFrame(2).toRect().left() + 4, 4), QColor(0, 0, 0))
+        << "red × blue";
+    EXPECT_EQ(blue.pixelColor(control.segmentFrame(0).toRect().left() + 4, 4), QColor(0, 0, 255))
+        << "white × blue";
+}
+
+} // namespace

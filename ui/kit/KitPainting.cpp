@@ -1,0 +1,139 @@
+#include "KitPainting.h"
+
+#include "platform/gui/SystemColors.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace KitPainting {
+
+namespace {
+
+// One horizontal and one vertical box pass over the alpha channel.
+void boxBlurAlpha(std::vector<float>& alpha, int width, int height, int boxRadius)
+{
+    if (boxRadius < 1)
+        return;
+    std::vector<float> line;
+    const float window = float(2 * boxRadius + 1);
+    const auto pass = [&](int count, int length, auto index) {
+        line.resize(size_t(length));
+        for (int c = 0; c < count; ++c) {
+            float sum = 0;
+            for (int i = -boxRadius; i <= boxRadius; ++i)
+                sum += (i >= 0 && i < length) ? alpha[index(c, i)] : 0.0f;
+            for (int i = 0; i < length; ++i) {
+                line[size_t(i)] = sum / window;
+                const int out = i - boxRadius;
+                const int in = i + boxRadius + 1;
+                if (out >= 0)
+                    sum -= alpha[index(c, out)];
+                if (in < length)
+                    sum += alpha[index(c, in)];
+            }
+            for (int i = 0; i < length; ++i)
+                alpha[index(c, i)] = line[size_t(i)];
+        }
+    };
+    pass(height, width, [width](int row, int x) { return size_t(row) * size_t(width) + size_t(x); });
+    pass(width, height, [width](int column, int y) { return size_t(y) * size_t(width) + size_t(column); });
+}
+
+} // namespace
+
+QPainterPath roundedRect(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    const qreal r = std::min({radius, rect.width() / 2, rect.height() / 2});
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QImage blurred(const QImage& image, qreal radius)
+{
+    const int pad = int(std::ceil(radius));
+    QImage source(image.width() + 2 * pad, image.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    {
+        QPainter painter(&source);
+        painter.drawImage(pad, pad, image);
+    }
+    if (radius <= 0)
+        return source;
+    // Three box passes approximate a Gaussian whose standard deviation is half the radius.
+    const qreal sigma = radius / 2;
+    const int boxRadius = std::max(1, int(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) / 2)));
+    const int w = source.width();
+    const int h = source.height();
+    std::vector<float> channels[4];
+    for (auto& channel : channels)
+        channel.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            channels[0][i] = float(qRed(row[x]));
+            channels[1][i] = float(qGreen(row[x]));
+            channels[2][i] = float(qBlue(row[x]));
+            channels[3][i] = float(qAlpha(row[x]));
+        }
+    }
+    for (auto& channel : channels) {
+        for (int pass = 0; pass < 3; ++pass)
+            boxBlurAlpha(channel, w, h, boxRadius);
+    }
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const auto clamp = [](float v) {
+                return std::clamp(int(std::lround(v)), 0, 255);
+            };
+            const int a = clamp(channels[3][i]);
+            row[x] = qRgba(std::min(clamp(channels[0][i]), a), std::min(clamp(channels[1][i]), a),
+                           std::min(clamp(channels[2][i]), a), a);
+        }
+    }
+    return result;
+}
+
+void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
+                QPointF offset)
+{
+    if (color.alpha() == 0)
+        return;
+    const QRectF bounds = shape.boundingRect();
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage silhouette((bounds.size() * scale).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    silhouette.fill(Qt::transparent);
+    {
+        QPainter p(&silhouette);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(-bounds.topLeft());
+        p.fillPath(shape, color);
+    }
+    const QImage shadow = blurred(silhouette, radius * scale);
+    const qreal pad = std::ceil(radius * scale) / scale;
+    painter.drawImage(QRectF(bounds.topLeft() + offset - QPointF(pad, pad), QSizeF(shadow.size()) / scale),
+                      shadow);
+}
+
+QColor material(const QPalette& palette, qreal opacity)
+{
+    return SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::WindowBackground, palette),
+                                     opacity);
+}
+
+QEasingCurve easeInOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+} // namespace KitPainting

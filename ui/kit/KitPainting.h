@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QImage>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPointF>
+
+class QPainter;
+
+/// Drawing helpers shared by the kit's controls.
+namespace KitPainting {
+
+/// A rounded rectangle outline (continuous corners are approximated by circular ones).
+QPainterPath roundedRect(const QRectF& rect, qreal radius);
+
+/// A copy of the image blurred by a radius in pixels, grown by the blur on every side.
+QImage blurred(const QImage& image, qreal radius);
+
+/// Draws the drop shadow of a shape: its silhouette in `color`, blurred by `radius` and
+/// moved by `offset`. Nothing is drawn for a clear colour.
+void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
+                QPointF offset);
+
+/// The thin translucent "material" laid over controls in the modern look: the window
+/// colour of the appearance, at the given opacity.
+QColor material(const QPalette& palette, qreal opacity);
+
+/// An ease-in-out timing curve (cubic Bézier 0.42, 0, 0.58, 1).
+QEasingCurve easeInOut();
+
+} // namespace KitPainting

@@ -1,0 +1,49 @@
+#include "TessavineSectionHeader.h"
+
+#include "DesignTokens.h"
+
+#include "platform/gui/Symbols.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+TessavineSectionHeader::TessavineSectionHeader(const QString& title, const QString& systemImage,
+                                               QWidget* parent)
+    : QWidget(parent), m_systemImage(systemImage), m_symbolLabel(new QLabel(this)),
+      m_titleLabel(new QLabel(title, this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Spacing);
+    m_symbolLabel->setObjectName(QStringLiteral("symbol"));
+    m_symbolLabel->setFixedSize(SymbolSize, SymbolSize);
+    m_titleLabel->setObjectName(QStringLiteral("title"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setFont(Tokens::Fonts::headlineMediumFont().font());
+    layout->addWidget(m_symbolLabel, 0, Qt::AlignVCenter);
+    layout->addWidget(m_titleLabel, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    applyColors();
+}
+
+QString TessavineSectionHeader::title() const
+{
+    return m_titleLabel->text();
+}
+
+void TessavineSectionHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}
+
+void TessavineSectionHeader::applyColors()
+{
+    m_symbolLabel->setPixmap(Symbols::pixmap(
+        m_systemImage, SymbolSize, Tokens::Colors::brightBlue().resolve(palette()), devicePixelRatioF()));
+    QPalette titlePalette = m_titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, Tokens::Colors::primaryText().resolve(palette()));
+    m_titleLabel->setPalette(titlePalette);
+}

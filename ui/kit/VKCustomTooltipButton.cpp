@@ -1,0 +1,44 @@
+#include "VKCustomTooltipButton.h"
+
+#include "VKCustomHelpPopover.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
+
+const QString VKCustomTooltipButton::DisablePopUpHelpKey = QStringLiteral("DisablePopUpHelp");
+
+VKCustomTooltipButton::VKCustomTooltipButton(QWidget* parent) : QPushButton(parent) {}
+
+VKCustomTooltipButton::~VKCustomTooltipButton()
+{
+    // A popover must not stay behind pointing at a button that is gone.
+    VKCustomHelpPopover* popover = VKCustomHelpPopover::sharedManagerIfMade();
+    if (popover && popover->showingFor() == this)
+        popover->closeIfShowingFor(this);
+}
+
+void VKCustomTooltipButton::enterEvent(QEnterEvent* event)
+{
+    QPushButton::enterEvent(event);
+    m_timer.start(TooltipDelay, [this] { showTooltipTimerFired(); });
+}
+
+void VKCustomTooltipButton::leaveEvent(QEvent* event)
+{
+    QPushButton::leaveEvent(event);
+    m_timer.stop();
+    VKCustomHelpPopover::sharedManager()->closeIfShowingFor(this);
+}
+
+void VKCustomTooltipButton::showTooltipTimerFired()
+{
+    Log::nslog(QStringLiteral("showTooltipTimerFired"));
+    showTooltip();
+}
+
+void VKCustomTooltipButton::showTooltip()
+{
+    if (UserDefaults::standard().boolForKey(DisablePopUpHelpKey) || m_customTooltip.isEmpty())
+        return;
+    VKCustomHelpPopover::sharedManager()->showForView(this);
+}
