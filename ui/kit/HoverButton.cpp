@@ -6,7 +6,6 @@ HoverButton::HoverButton(QWidget* parent)
     : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_Hover);
-    setCursor(Qt::ArrowCursor);
     m_hoverAnimation->setDuration(HoverAnimationDuration);
     m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
