@@ -55,9 +55,11 @@ void TessavineButton::paintEvent(QPaintEvent*)
     const QPainterPath outline = KitPainting::roundedRect(body, CornerRadius);
     const qreal scale = currentScale();
 
+    // A disabled button is dimmed as the platform dims its controls.
+    painter.setOpacity(isEnabled() ? 1.0 : DisabledOpacity);
     painter.save();
     if (!modern)
-        painter.setOpacity(hoverValue(1.0, ClassicHoveredOpacity));
+        painter.setOpacity(painter.opacity() * hoverValue(1.0, ClassicHoveredOpacity));
     painter.translate(body.center());
     painter.scale(scale, scale);
     painter.translate(-body.center());

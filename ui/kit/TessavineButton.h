@@ -36,6 +36,8 @@ public:
     /// Opacity of the material over the modern look: resting, hovered.
     static constexpr qreal ModernMaterialOpacity = 0.3;
     static constexpr qreal ModernHoveredMaterialOpacity = 0.2;
+    /// Opacity of a disabled button.
+    static constexpr qreal DisabledOpacity = 0.5;
 
     TessavineButton(const QString& title, Style style, std::function<void()> action = {},
                     QWidget* parent = nullptr);

@@ -106,6 +106,12 @@ TEST_F(KitControlsTest, TessavineButtonSizeAndClick)
     EXPECT_EQ(clicks, 1);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(2, 2)); // the outset is not the button
     EXPECT_EQ(clicks, 1);
+    const QPoint inside = button.bodyRect().toRect().topLeft() + QPoint(4, button.height() / 2 - 6);
+    const int enabledAlpha = renderedImage(&button).pixelColor(inside).alpha();
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(renderedImage(&button).pixelColor(inside).alpha(), enabledAlpha / 2, 2) << "dimmed";
 }
 
 TEST_F(KitControlsTest, HoverEasesToItsEndValuesInBothLooks)
