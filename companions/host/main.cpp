@@ -53,9 +53,9 @@ int hostMain(int argc, char** argv)
     }
 
     QCoreApplication application(argc, argv);
+    // Listens for TessavineHelper's quit message from here on; an accepted one sets the quit
+    // flag, which the host's quit check turns into the end of the run.
     PropertyWrapperClass propertyWrapper;
-    // The quit coordination over the message channel starts listening here, once the
-    // channel exists; an accepted quit message sets propertyWrapper's quit flag.
 
     NativeMessagingHost host(streams.input, streams.output, QDir::currentPath(), propertyWrapper);
     return host.exec();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace HostTestSupport {
 
@@ -84,7 +85,9 @@ HostRun runHost(const QString& folder, const QList<QByteArray>& chunks, bool clo
     return run;
 }
 
-SpawnedHost::SpawnedHost(const QString& folder)
+SpawnedHost::SpawnedHost(const QString& folder) : SpawnedHost(folder, hostProgram(), {}) {}
+
+SpawnedHost::SpawnedHost(const QString& folder, const QString& program, const QStringList& arguments)
 {
     int input[2];
     int output[2];
@@ -101,10 +104,16 @@ SpawnedHost::SpawnedHost(const QString& folder)
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const QByteArray directory = QFile::encodeName(folder);
     posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
-    const QByteArray program = QFile::encodeName(hostProgram());
-    char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
+    const QByteArray programPath = QFile::encodeName(program);
+    QList<QByteArray> argumentBytes;
+    for (const QString& argument : arguments)
+        argumentBytes << argument.toUtf8();
+    std::vector<char*> argv{const_cast<char*>(programPath.constData())};
+    for (QByteArray& argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) == 0)
+    if (posix_spawn(&pid, programPath.constData(), &actions, nullptr, argv.data(), environ) == 0)
         m_pid = pid;
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);

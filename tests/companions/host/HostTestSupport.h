@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,8 @@ class SpawnedHost final
 {
 public:
     explicit SpawnedHost(const QString& folder);
+    /// A host program at another place (a copy inside a generated app), with arguments.
+    SpawnedHost(const QString& folder, const QString& program, const QStringList& arguments);
     ~SpawnedHost();
     SpawnedHost(const SpawnedHost&) = delete;
     SpawnedHost& operator=(const SpawnedHost&) = delete;
