@@ -72,7 +72,20 @@ QByteArray Launcher::acceptedLink(const QString& link)
 
 QString Launcher::toolFolder(const QString& bundlePath)
 {
-    return bundlePath + QStringLiteral("/Contents/Resources/LauncherTools");
+    return bundlePath + QStringLiteral("/Contents/Resources/") + StandInTools::toolFolderName();
+}
+
+QString Launcher::searchPath(const QString& toolFolder, const QString& inherited)
+{
+    // An app opened from another app's engine inherits that app's tool folder; only its own
+    // belongs in front.
+    QStringList folders{toolFolder};
+    for (const QString& folder : inherited.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QFileInfo(folder).fileName() != StandInTools::toolFolderName())
+            folders << folder;
+    if (folders.size() == 1)
+        folders << QStringLiteral("/usr/bin") << QStringLiteral("/bin");
+    return folders.join(QLatin1Char(':'));
 }
 
 int Launcher::run(const QString& executablePath, const QStringList& arguments)
@@ -104,8 +117,7 @@ int Launcher::run(const QString& executablePath, const QStringList& arguments)
     const QString tools = toolFolder(bundle);
     if (!StandInTools::ensureToolFolder(tools, QStringLiteral("../../MacOS/") + executable.fileName()))
         Log::nslog(QStringLiteral("Launcher: could not prepare the tool folder %1").arg(tools));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(tools) + (path.isEmpty() ? QByteArray(":/usr/bin:/bin") : ':' + path));
+    qputenv("PATH", QFile::encodeName(searchPath(tools, qEnvironmentVariable("PATH"))));
     // The script finds the engine through $PWD; bash keeps an inherited PWD that names the
     // working folder, so it reads the bundle's path as we know it.
     qputenv("PWD", QFile::encodeName(resources));

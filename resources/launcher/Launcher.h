@@ -20,6 +20,9 @@ public:
 
     /// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.
     static QString toolFolder(const QString& bundlePath);
+    /// The PATH the script gets: the tool folder first, then the inherited folders without
+    /// any other launcher's tool folder.
+    static QString searchPath(const QString& toolFolder, const QString& inherited);
 
     Launcher() = delete;
 };

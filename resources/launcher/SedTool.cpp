@@ -19,10 +19,10 @@ QStringList translatedArguments(const QStringList& arguments)
             result << arguments.mid(i);
             break;
         }
-        if (argument == QLatin1String("-i") && i + 1 < arguments.size()) {
-            // BSD reads the next argument as the backup suffix, empty for none.
-            result << QStringLiteral("-i") + arguments.at(++i);
-            continue;
+        if (argument == QLatin1String("-i") && i + 1 < arguments.size() && arguments.at(i + 1).isEmpty()) {
+            // BSD's "-i ''" (in place, no backup). Other forms keep the system's meaning, as
+            // programs started from the app inherit this tool through PATH.
+            ++i;
         }
         result << argument;
     }

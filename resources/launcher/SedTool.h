@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-/// The stand-in for BSD sed: the system's sed, with BSD's "-i <suffix>" (launchers write
-/// "-i ''") turned into the "-i<suffix>" that the system's sed reads.
+/// The stand-in for BSD sed: the system's sed, accepting BSD's "-i ''" (in place without a
+/// backup), which launchers write, as the system's "-i".
 namespace SedTool {
 
 int run(const QStringList& arguments);

@@ -23,6 +23,8 @@ struct Entry
     int (*run)(const QStringList&);
 };
 
+const QString ToolFolderName = QStringLiteral("LauncherTools");
+
 const Entry Tools[] = {
     {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
     {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},
@@ -48,6 +50,11 @@ Tool find(const QString& name)
         if (name == QLatin1String(entry.name))
             return entry.run;
     return {};
+}
+
+QString toolFolderName()
+{
+    return ToolFolderName;
 }
 
 QStringList names()
@@ -94,7 +101,9 @@ QString findRealTool(const QString& name, const QStringList& fallbacks)
         const QFileInfo info(candidate);
         if (!info.isFile() || !info.isExecutable())
             continue;
-        if (info.canonicalFilePath() == self)
+        // Another app's tool folder may be on PATH too (an app opened from an app's engine):
+        // its links are stand-ins as well, and two stand-ins must never call each other.
+        if (info.canonicalFilePath() == self || info.dir().dirName() == ToolFolderName)
             continue;
         return info.absoluteFilePath();
     }

@@ -16,6 +16,9 @@ using Tool = std::function<int(const QStringList& arguments)>;
 /// The tool of that name ("plutil", "defaults", "open", "osascript", "sed"), else nothing.
 Tool find(const QString& name);
 
+/// The name of the folder that holds a launcher's tool links ("LauncherTools").
+QString toolFolderName();
+
 /// The names of all tools.
 QStringList names();
 

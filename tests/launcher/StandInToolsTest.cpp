@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_tools = TestEnvironment::home() + QStringLiteral("/tools");
+        m_tools = TestEnvironment::home() + QStringLiteral("/A.app/Contents/Resources/LauncherTools");
         ASSERT_TRUE(StandInTools::ensureToolFolder(m_tools, launcherBinary()));
     }
 
@@ -181,12 +181,40 @@ TEST_F(StandInToolsTest, SedAcceptsTheBsdInPlaceForm)
 
     const QList<std::pair<QStringList, QStringList>> cases{
         {{"-i", "", "s/a/b/", "f"}, {"-i", "s/a/b/", "f"}},
-        {{"-i", ".bak", "s/a/b/", "f"}, {"-i.bak", "s/a/b/", "f"}},
+        {{"-i", "s/a/b/", "f"}, {"-i", "s/a/b/", "f"}},
+        {{"-i", "-e", "s/a/b/", "f"}, {"-i", "-e", "s/a/b/", "f"}},
         {{"-n", "-e", "p", "f"}, {"-n", "-e", "p", "f"}},
         {{"--", "-i", "f"}, {"--", "-i", "f"}},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(SedTool::translatedArguments(input), expected) << input.join(' ').toStdString();
+}
+
+TEST_F(StandInToolsTest, StandInsNeverCallAnotherAppsStandIns)
+{
+    // An app opened from another app's engine inherits that app's tool folder.
+    const QString otherBinary = TestEnvironment::home() + QStringLiteral("/B.app/Contents/MacOS/B");
+    QDir().mkpath(QFileInfo(otherBinary).absolutePath());
+    ASSERT_TRUE(QFile::copy(launcherBinary(), otherBinary));
+    const QString otherTools =
+        TestEnvironment::home() + QStringLiteral("/B.app/Contents/Resources/LauncherTools");
+    ASSERT_TRUE(StandInTools::ensureToolFolder(otherTools, otherBinary));
+
+    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + QStringLiteral(":/usr/bin:/bin")),
+              m_tools + QStringLiteral(":/usr/bin:/bin"));
+    EXPECT_EQ(Launcher::searchPath(m_tools, QString()), m_tools + QStringLiteral(":/usr/bin:/bin"));
+
+    const QString file = TestEnvironment::home() + QStringLiteral("/f.txt");
+    TestEnvironment::writeFile(file, "a\n");
+    QProcess sed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), m_tools + QLatin1Char(':') + otherTools + QLatin1Char(':') +
+                                                   environment.value(QStringLiteral("PATH")));
+    sed.setProcessEnvironment(environment);
+    sed.start(tool(QStringLiteral("sed")), {QStringLiteral("-i"), QString(), QStringLiteral("s/a/b/"), file});
+    ASSERT_TRUE(sed.waitForFinished(30000));
+    EXPECT_EQ(sed.exitCode(), 0);
+    EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("b\n"));
 }
 
 TEST_F(StandInToolsTest, OpenStartsTheProgramDetachedWithItsFullPath)
