@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -29,7 +30,9 @@ namespace {
 
 const QString AppID = QStringLiteral("5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
 
-int runAndWait(const QString& program)
+// Runs the program to its end; returns the processor time (user and system, in ms) that it
+// and every process it waited for used, which does not depend on how busy the machine is.
+double runAndWait(const QString& program)
 {
     const QByteArray path = QFile::encodeName(program);
     char* argv[] = {const_cast<char*>(path.constData()), nullptr};
@@ -44,8 +47,12 @@ int runAndWait(const QString& program)
     if (spawned != 0)
         return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // A generated app in app mode whose engine and helper are /bin/true, in a private home.
@@ -130,18 +137,21 @@ void BM_StubEngineDirect(benchmark::State& state)
 {
     app().prepareFullStart();
     app().buildEngineOnce();
+    double processorTime = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(runAndWait(app().engine()));
+        processorTime += runAndWait(app().engine());
+    state.counters["cpu_ms"] = benchmark::Counter(processorTime / double(state.iterations()));
 }
 BENCHMARK(BM_StubEngineDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_GeneratedAppToEngine(benchmark::State& state)
 {
+    double processorTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
         app().prepareFullStart();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(runAndWait(app().executable()));
+        processorTime += runAndWait(app().executable());
         state.PauseTiming();
         if (!app().engineWasBuilt()) {
             state.SkipWithError("the launcher did not reach the engine");
@@ -149,6 +159,8 @@ void BM_GeneratedAppToEngine(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] =
+        benchmark::Counter(processorTime / double(std::max<int64_t>(1, state.iterations())));
 }
 BENCHMARK(BM_GeneratedAppToEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
