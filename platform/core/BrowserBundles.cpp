@@ -3,16 +3,18 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "Plist.h"
-#include "ToolRunner.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <unistd.h>
 
 namespace {
+
+constexpr int VersionTimeoutMs = 10000;
 
 Error bundleError(const QString& text)
 {
@@ -32,6 +34,25 @@ bool replaceSymlink(const QString& linkPath, const QString& target)
         return false;
     }
     return true;
+}
+
+// A browser answers --version at once; one that hangs must not hold up the caller.
+QByteArray versionOutput(const QString& binary)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(binary, {QStringLiteral("--version")});
+    if (!process.waitForStarted(VersionTimeoutMs))
+        return {};
+    if (!process.waitForFinished(VersionTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(VersionTimeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput().left(4096);
 }
 
 bool isCurrent(const QString& linkPath, const QString& infoPath, const QString& binary)
@@ -84,8 +105,7 @@ bool BrowserBundles::present(const QString& folder, const BrowserBundleSpec& spe
         {QStringLiteral("CFBundleName"), spec.displayName},
         {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},
     };
-    const ToolResult result = ToolRunner::run(binary, {QStringLiteral("--version")});
-    const QString version = result.succeeded() ? versionFromOutput(result.standardOutput) : QString();
+    const QString version = versionFromOutput(versionOutput(binary));
     if (version.isEmpty()) {
         Log::nslog(QStringLiteral("Could not read the version of %1 (%2)").arg(spec.displayName, binary));
     } else {
