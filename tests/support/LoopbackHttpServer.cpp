@@ -10,9 +10,26 @@ struct LoopbackHttpServer::State
 {
     mutable QMutex mutex;
     QList<Request> requests;
+    QMap<QByteArray, Response> responses;
+    Response defaultResponse = Response::ok("ok", "text/plain");
     int answered = 0;
     bool hold = false;
 };
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::ok(QByteArray body, QByteArray contentType)
+{
+    return {200, {{"Content-Type", std::move(contentType)}}, std::move(body)};
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::redirect(QByteArray location, int status)
+{
+    return {status, {{"Location", std::move(location)}}, {}};
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::notFound()
+{
+    return {404, {{"Content-Type", "text/html"}}, "<html><body>Not found</body></html>"};
+}
 
 class LoopbackHttpServer::Worker final : public QObject
 {
@@ -34,10 +51,10 @@ public:
 
     void releaseHeld()
     {
-        const QList<QPointer<QTcpSocket>> held = std::exchange(m_held, {});
-        for (const QPointer<QTcpSocket>& socket : held) {
+        const QList<std::pair<QPointer<QTcpSocket>, QByteArray>> held = std::exchange(m_held, {});
+        for (const auto& [socket, target] : held) {
             if (socket)
-                answer(socket);
+                answer(socket, target);
         }
     }
 
@@ -72,14 +89,24 @@ private:
             hold = m_state->hold;
         }
         if (hold)
-            m_held.append(socket);
+            m_held.append({socket, request.path});
         else
-            answer(socket);
+            answer(socket, request.path);
     }
 
-    void answer(QTcpSocket* socket)
+    void answer(QTcpSocket* socket, const QByteArray& target)
     {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        Response response;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            response = m_state->responses.value(target, m_state->defaultResponse);
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+        for (const auto& [name, value] : response.headers)
+            head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        socket->write(head + response.body);
         socket->disconnectFromHost();
         QMutexLocker lock(&m_state->mutex);
         ++m_state->answered;
@@ -88,7 +115,7 @@ private:
     std::shared_ptr<State> m_state;
     QTcpServer* m_server = nullptr;
     QMap<QTcpSocket*, QByteArray> m_buffers;
-    QList<QPointer<QTcpSocket>> m_held;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : m_state(std::make_shared<State>()), m_worker(new Worker(m_state))
@@ -112,6 +139,18 @@ QUrl LoopbackHttpServer::url(const QString& path) const
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
 }
 
+void LoopbackHttpServer::setResponse(const QByteArray& target, Response response)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->responses.insert(target, std::move(response));
+}
+
+void LoopbackHttpServer::setDefaultResponse(Response response)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->defaultResponse = std::move(response);
+}
+
 void LoopbackHttpServer::setHoldAnswers(bool hold)
 {
     QMutexLocker lock(&m_state->mutex);
@@ -129,6 +168,14 @@ QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
 {
     QMutexLocker lock(&m_state->mutex);
     return m_state->requests;
+}
+
+QList<QByteArray> LoopbackHttpServer::requestedPaths() const
+{
+    QList<QByteArray> paths;
+    for (const Request& request : requests())
+        paths.append(request.path);
+    return paths;
 }
 
 int LoopbackHttpServer::answeredCount() const
