@@ -91,11 +91,39 @@ public:
     /// Compact UTF-8 JSON text of a dictionary or list; "[]" when it cannot be serialised.
     static QString jsonStringWithData(const QVariant& object);
 
+    // Per-app configuration.
+    /// The configuration the generator writes for the current app.
+    QVariantMap appConfig() const;
+    /// Writes the current app's configuration file for the appID, replacing any file of
+    /// that name. Failures are ignored.
+    void saveAppConfig(const QString& appID);
+
+    // Browser profile import. The source is the chosen browser's data folder below the
+    // user's real home.
+    /// The browser kind's data folder below the real home, ending in "/".
+    QString browserDataFolder() const;
+    /// The Secure Preferences of a profile of the chosen browser (Opera: of its data folder,
+    /// whatever the key). Empty for a key that cannot be one folder name.
+    QString getPreferencePath(const QString& profileKey) const;
+    /// Reads the source profile's Secure Preferences into preferenceJson and returns it;
+    /// nothing when the file cannot be read (preferenceJson stays) or is no JSON object
+    /// (preferenceJson is cleared).
+    std::optional<QVariantMap> getPreferenceJson();
+    /// The "profile" member of a browser's Local State, read once per generator and reused
+    /// whatever path later calls give. Also picks the source profile when none is set.
+    std::optional<QVariantMap> getProfilesFromPath(const QString& path);
+    /// Links the entries of the source profile's folder (Local Storage, IndexedDB) whose
+    /// names contain the extension identifier into the same folder of the app's Default profile.
+    std::optional<Error> copyFromFolder(const QString& folder, const QString& extensionId);
+
     // Creation steps (launcher, companions, profiles).
-    /// Links the source profile's extensions; an error, or nothing on success.
+    /// Writes the source profile's preferences into the app's Default profile and links its
+    /// web-store extensions and their data there; the first failure ends it and is returned.
     virtual std::optional<Error> copyExctentions();
     virtual bool createExecutableWithDestinationDirectory(const QString& execDirectory, const QString& appUrl,
                                                           const QString& profileDirectory, Error* error);
+    /// Copies the ticked profiles of usersArray into the app and writes its Local State.
+    /// Every failure is ignored.
     virtual void createProfiles();
 
     // Fields.

@@ -2,11 +2,281 @@
 
 #include "ApplicationManager.h"
 
+#include "BrowserKind.h"
+#include "ProfileImportRules.h"
+#include "VKSandboxSupport.h"
+#include "VeskAlert.h"
+#include "VeskError.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace {
+
+const QString SecurePreferencesName = QStringLiteral("Secure Preferences");
+
+// Items of the source profile that hold extension data beside the extensions themselves,
+// copied in this order.
+const QStringList ExtensionDataItems{
+    QStringLiteral("Extension Rules"),
+    QStringLiteral("Local Extension Settings"),
+    QStringLiteral("Sync Extension Settings"),
+    QStringLiteral("Extension State"),
+    QStringLiteral("Shortcuts"),
+};
+
+/// Reads a profile file of at most the profile cap; on failure the reason as the file
+/// system gives it.
+bool readProfileFile(const QString& path, QByteArray* bytes, QString* problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = file.errorString();
+        return false;
+    }
+    const qint64 cap = ProfileImportRules::MaxProfileFileBytes;
+    *bytes = file.read(cap + 1);
+    if (bytes->size() > cap) {
+        *problem = QStringLiteral("The file is larger than %1 bytes.").arg(cap);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *problem = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+/// The member as a dictionary; a member of another type counts as absent.
+std::optional<QVariantMap> mapMember(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
+}
+
+/// The member as a profile key; anything that cannot be one folder name counts as absent.
+QString profileKeyMember(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QString ||
+        !ProfileImportRules::isSafeProfileKey(value.toString()))
+        return {};
+    return value.toString();
+}
+
+void logPreferencesAccess(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        Log::nslog(QStringLiteral("Chrome preferences not found at path: %1").arg(path));
+    else if (!info.isReadable())
+        Log::nslog(QStringLiteral("Chrome preferences not readable at path: %1").arg(path));
+}
+
+bool isReadableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+Error profileError(const QString& text)
+{
+    return VeskError::veskErrorWithCode(0, text);
+}
+
+QString describeProfiles(const QList<Profile>& profiles)
+{
+    QString text = QStringLiteral("(");
+    for (qsizetype i = 0; i < profiles.size(); ++i)
+        text += (i ? QStringLiteral(",\n    ") : QStringLiteral("\n    ")) + profiles.at(i).description();
+    return text + QStringLiteral("\n)");
+}
+
+} // namespace
+
+QString ApplicationManager::browserDataFolder() const
+{
+    return VKSandboxSupport::realHomeDir() + BrowserKinds::forKind(m_applicationType).profileDataFolder;
+}
+
+QString ApplicationManager::getPreferencePath(const QString& profileKey) const
+{
+    // Opera keeps a single profile in its data folder itself.
+    if (m_applicationType == ApplicationTypeOpera)
+        return browserDataFolder() + QLatin1Char('/') + SecurePreferencesName;
+    if (!ProfileImportRules::isSafeProfileKey(profileKey))
+        return {};
+    return browserDataFolder() + profileKey + QLatin1Char('/') + SecurePreferencesName;
+}
+
+std::optional<QVariantMap> ApplicationManager::getPreferenceJson()
+{
+    isUsingChromium();
+    const QString path = getPreferencePath(m_currentProfileKey);
+    logPreferencesAccess(path);
+
+    QByteArray bytes;
+    QString problem;
+    if (path.isEmpty() || !readProfileFile(path, &bytes, &problem)) {
+        Log::nslog(QStringLiteral("could not read data from:%1").arg(path));
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        m_preferenceJson.reset();
+    else
+        m_preferenceJson = document.object().toVariantMap();
+    return m_preferenceJson;
+}
+
+std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path)
+{
+    if (m_profiles)
+        return m_profiles;
+    if (!isReadableFile(path))
+        Log::nslog(QStringLiteral("Chrome profile not readable"));
+
+    QByteArray bytes;
+    QString problem;
+    if (!readProfileFile(path, &bytes, &problem)) {
+        Log::nslog(QStringLiteral("Could not read data from :%1").arg(path));
+        Dispatch::main([problem] {
+            VeskAlert::veskErrorAlertWithMessage(
+                QStringLiteral("Chrome profile can't be loaded. %1").arg(problem))
+                .runModal();
+        });
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        Log::nslog(QStringLiteral("error:%1")
+                       .arg(parseError.error != QJsonParseError::NoError
+                                ? parseError.errorString()
+                                : QStringLiteral("not a JSON object")));
+        return std::nullopt;
+    }
+    m_profiles = mapMember(document.object().toVariantMap(), QStringLiteral("profile"));
+    logPreferencesAccess(path);
+
+    if (!m_currentProfileKey.isEmpty() && !isReadableFile(getPreferencePath(m_currentProfileKey)))
+        m_currentProfileKey.clear();
+    if (m_currentProfileKey.isEmpty() && m_profiles) {
+        m_currentProfileKey = profileKeyMember(m_profiles->value(QStringLiteral("last_used")));
+        const QVariant active = m_profiles->value(QStringLiteral("last_active_profiles"));
+        if (m_currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
+            !active.toList().isEmpty())
+            m_currentProfileKey = profileKeyMember(active.toList().first());
+    }
+    return m_profiles;
+}
+
+std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, const QString& extensionId)
+{
+    if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey) ||
+        !ProfileImportRules::isExtensionId(extensionId))
+        return profileError(QStringLiteral("The extension data cannot be linked."));
+    const QDir source(browserDataFolder() + m_currentProfileKey + QLatin1Char('/') + folder);
+    const QStringList entries =
+        source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (!entry.contains(extensionId))
+            continue;
+        Error error;
+        if (!FileUtils::createSymbolicLink(m_defaultUserDirectory + QLatin1Char('/') + folder +
+                                               QLatin1Char('/') + entry,
+                                           source.filePath(entry), &error))
+            return error;
+    }
+    return std::nullopt;
+}
+
 std::optional<Error> ApplicationManager::copyExctentions()
 {
+    // The key names the source folder: one that is not a single folder name copies nothing.
+    if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey))
+        return profileError(QStringLiteral("The source profile cannot be used."));
+    if (!m_preferenceJson)
+        return profileError(QStringLiteral("The source profile's preferences are not loaded."));
+    const QString source = browserDataFolder() + m_currentProfileKey + QLatin1Char('/');
+
+    const QByteArray preferences =
+        QJsonDocument(QJsonObject::fromVariantMap(*m_preferenceJson)).toJson(QJsonDocument::Compact);
+    Error error;
+    if (!FileUtils::writeAtomically(m_defaultUserDirectory + QLatin1Char('/') + SecurePreferencesName,
+                                    preferences, &error))
+        return error;
+
+    const QVariantMap settings =
+        mapMember(mapMember(*m_preferenceJson, QStringLiteral("extensions")).value_or(QVariantMap()),
+                  QStringLiteral("settings"))
+            .value_or(QVariantMap());
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        const std::optional<QVariantMap> record = mapMember(settings, it.key());
+        const QVariant fromWebStore = record ? record->value(QStringLiteral("from_webstore")) : QVariant();
+        if (fromWebStore.metaType().id() != QMetaType::Bool || !fromWebStore.toBool())
+            continue;
+        if (!ProfileImportRules::isExtensionId(it.key())) {
+            Log::nslog(QStringLiteral("📦 Extension: Skipped an extension with an invalid identifier"));
+            continue;
+        }
+        if (!FileUtils::createSymbolicLink(m_extentionsDirectory + QLatin1Char('/') + it.key(),
+                                           source + QStringLiteral("Extensions/") + it.key(), &error))
+            return error;
+        if (auto failure = copyFromFolder(QStringLiteral("Local Storage"), it.key()))
+            return failure;
+        if (auto failure = copyFromFolder(QStringLiteral("IndexedDB"), it.key()))
+            return failure;
+    }
+
+    for (const QString& item : ExtensionDataItems) {
+        if (!FileUtils::copyItem(source + item, m_defaultUserDirectory + QLatin1Char('/') + item, &error))
+            return error;
+    }
     return std::nullopt;
 }
 
 void ApplicationManager::createProfiles()
 {
+    const QList<Profile> users = usersArray();
+    Log::nslog(QStringLiteral("usersArray:%1").arg(describeProfiles(users)));
+
+    for (const Profile& profile : users) {
+        if (!profile.shouldImport())
+            continue;
+        if (!ProfileImportRules::isSafeProfileKey(profile.profileKey())) {
+            Log::nslog(QStringLiteral("Skipped a profile whose key is not a folder name"));
+            continue;
+        }
+        const QString source = QDir::cleanPath(browserDataFolder() + QLatin1Char('/') + profile.profileKey());
+        Log::nslog(QStringLiteral("profileToCopyPath:%1 ").arg(source));
+        // The app's own Default profile exists already, so a source "Default" is not copied.
+        FileUtils::copyItem(source,
+                            QDir::cleanPath(m_profileDirectory + QLatin1Char('/') + profile.profileKey()));
+    }
+
+    QJsonObject infoCache;
+    for (const Profile& profile : users) {
+        Log::nslog(QStringLiteral("profile:%1 ").arg(profile.description()));
+        if (!profile.shouldImport() || !ProfileImportRules::isSafeProfileKey(profile.profileKey()))
+            continue;
+        Log::nslog(QStringLiteral("profile IMPORT:%1 ").arg(profile.description()));
+        infoCache.insert(profile.profileKey(), QJsonObject::fromVariantMap(profile.userDict()));
+    }
+    const QJsonObject localState{
+        {QStringLiteral("profile"), QJsonObject{{QStringLiteral("info_cache"), infoCache}}},
+        {QStringLiteral("fre"), QJsonObject{{QStringLiteral("has_user_seen_fre"), true}}},
+    };
+    const QByteArray text = QJsonDocument(localState).toJson(QJsonDocument::Indented);
+    Log::nslog(QStringLiteral("localState:%1 ").arg(QString::fromUtf8(text)));
+    FileUtils::writeAtomically(m_profileDirectory + QStringLiteral("/Local State"), text);
 }

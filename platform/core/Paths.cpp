@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QMutex>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -18,6 +19,18 @@ QString fromEnvironment(const char* name, const QString& fallback)
     return QDir::cleanPath(value);
 }
 
+QMutex& realHomeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString& realHomeOverride()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 QString Paths::home()
@@ -27,6 +40,11 @@ QString Paths::home()
 
 QString Paths::realHome()
 {
+    {
+        QMutexLocker lock(&realHomeMutex());
+        if (!realHomeOverride().isEmpty())
+            return realHomeOverride();
+    }
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry{};
@@ -34,6 +52,12 @@ QString Paths::realHome()
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
         return QString::fromUtf8(result->pw_dir);
     return home();
+}
+
+void Paths::setRealHomeOverride(const QString& path)
+{
+    QMutexLocker lock(&realHomeMutex());
+    realHomeOverride() = path;
 }
 
 QString Paths::applicationSupport()

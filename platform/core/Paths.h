@@ -14,6 +14,9 @@ public:
     static QString home();
     /// The home folder of the user in the password database, whatever $HOME says.
     static QString realHome();
+    /// Points realHome() at another folder. For tests, so that no test reads the profiles
+    /// of the person running it; empty restores the password database.
+    static void setRealHomeOverride(const QString& path);
     /// The per-user application data folder ($XDG_DATA_HOME, default ~/.local/share).
     static QString applicationSupport();
     /// The per-user settings folder ($XDG_CONFIG_HOME, default ~/.config).

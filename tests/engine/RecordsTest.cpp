@@ -6,6 +6,8 @@
 #include "engine/VeskAlert.h"
 #include "engine/VeskError.h"
 
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QUrl>
 
@@ -101,8 +103,11 @@ TEST(RecordsTest, VeskErrorsAndAlerts)
 
 TEST(RecordsTest, RealHomeIgnoresTheHomeVariable)
 {
+    TestEnvironment::resetHome();
+    Paths::setRealHomeOverride(QString());
     EXPECT_NE(VKSandboxSupport::realHomeDir(), TestEnvironment::home());
     EXPECT_FALSE(VKSandboxSupport::realHomeDir().isEmpty());
+    Paths::setRealHomeOverride(TestEnvironment::home());
 }
 
 TEST(RecordsTest, WritabilityChecks)

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/core/MainBundle.h"
+#include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@ void resetHome()
     QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
     UserDefaults::standard().resetForTesting();
     MainBundle::setBundlePathOverride(buildBundlePath());
+    // Browser profiles are read below the real home: keep tests out of the tester's own.
+    Paths::setRealHomeOverride(home());
 }
 
 QString buildBundlePath()
