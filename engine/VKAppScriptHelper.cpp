@@ -169,8 +169,12 @@ void appendSetupAndManifests(ScriptText& s, const LauncherValues& v)
       << "cd Resources;"
       << "";
 
+    // The host path goes into a JSON string inside a sed replacement: escape it for both,
+    // or an app whose folder holds "&", "#", a backslash or a double quote gets a broken manifest.
     s << ""
-      << "sed -i '' \"s#.*\\\"path\\\":.*#\\\"path\\\": \\\"$PWD/tessavinemessaginghost\\\",#g\" "
+      << "HOSTPATH=$(printf '%s' \"$PWD/tessavinemessaginghost\" | sed -e 's/[\\\\\"]/\\\\&/g' -e "
+         "'s/[\\\\&#]/\\\\&/g')"
+      << "sed -i '' \"s#.*\\\"path\\\":.*#\\\"path\\\": \\\"$HOSTPATH\\\",#g\" "
          "\"$DIR\"/../Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json 2>/dev/null"
       << "";
 

@@ -14,6 +14,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -329,6 +331,21 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
     QDirIterator files(TestEnvironment::home(), {QStringLiteral("PWNED")}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
+{
+    AppOptions options;
+    options.name = QStringLiteral("Tom & \"Jerry\" #1 \\ 100%");
+    options.address = QStringLiteral("https://a.example/");
+    const QString bundle = makeApp(options);
+
+    start(bundle);
+    waitForEngine();
+    const QJsonDocument manifest = QJsonDocument::fromJson(TestEnvironment::readFile(
+        bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json")));
+    EXPECT_EQ(manifest.object().value(QStringLiteral("path")).toString(),
+              bundle + QStringLiteral("/Contents/Resources/tessavinemessaginghost"));
 }
 
 TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)

@@ -50,7 +50,8 @@ cd ..;
 cd Resources;
 
 
-sed -i '' "s#.*\"path\":.*#\"path\": \"$PWD/tessavinemessaginghost\",#g" "$DIR"/../Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json 2>/dev/null
+HOSTPATH=$(printf '%s' "$PWD/tessavinemessaginghost" | sed -e 's/[\\"]/\\&/g' -e 's/[\\&#]/\\&/g')
+sed -i '' "s#.*\"path\":.*#\"path\": \"$HOSTPATH\",#g" "$DIR"/../Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json 2>/dev/null
 
 
 mkdir -p ~/Library/Application\ Support/BraveSoftware/Brave-Browser/NativeMessagingHosts
