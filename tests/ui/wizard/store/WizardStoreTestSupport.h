@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tests/ui/kit/QtPrinters.h"
+
+#include "ui/wizard/store/AppCreationWizardStore.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+inline QStringList tabURLs(const TabItemList& tabs)
+{
+    QStringList urls;
+    for (const TabItemPtr& tab : tabs)
+        urls.append(tab->url());
+    return urls;
+}
+
+inline QStringList tabURLs(const AppCreationWizardStore& store)
+{
+    return tabURLs(store.tabs());
+}
+
+inline void PrintTo(WizardStep step, std::ostream* out)
+{
+    static const char* const names[] = {"basics", "browser", "settings", "review"};
+    *out << names[int(step)];
+}
+
+inline void PrintTo(IconShape shape, std::ostream* out)
+{
+    *out << shape.rawValue().toStdString();
+}
+
+inline void PrintTo(BrowserType type, std::ostream* out)
+{
+    *out << type.rawValue().toStdString();
+}
+
+inline void PrintTo(const ValidationErrorSet& errors, std::ostream* out)
+{
+    *out << '{';
+    for (ValidationError error : ValidationError::allCases())
+        if (errors.contains(error))
+            *out << '"' << error.rawValue().toStdString() << "\" ";
+    *out << '}';
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/wizard/store/BrowserType.h"
+
+#include "platform/gui/Image.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// One generated app as the home screen lists it and the wizard edits it: a value made once
+/// and handed on as a copy. Records are the same app when their identifiers are equal,
+/// whatever else differs (an app before and after an edit).
+struct TessavineApp
+{
+    /// One site, or several start pages in a tabbed window.
+    enum class AppType
+    {
+        standard,
+        tabbed,
+    };
+
+    /// "Standard app" or "Tabbed app".
+    static QString appTypeRawValue(AppType type);
+    /// The type of an exact raw value; nothing for any other text.
+    static std::optional<AppType> appTypeFromRawValue(const QString& rawValue);
+    /// standard, tabbed.
+    static QList<AppType> allAppTypes();
+
+    /// The app's identifier in the registry of generated apps.
+    QString id;
+    QString name;
+    /// Null when the app has no icon.
+    Image iconImage;
+    /// The generated bundle; empty when unknown.
+    QString appPath;
+    AppType appType = AppType::standard;
+    BrowserType browserType = BrowserType::chrome;
+    /// The browser's name exactly as the engine reported it.
+    QString browserName;
+    /// The start addresses, in order.
+    QStringList urls;
+    bool registerAsBrowser = false;
+    bool enableIncognito = false;
+    bool enableWhitelisting = false;
+
+    friend bool operator==(const TessavineApp& left, const TessavineApp& right)
+    {
+        return left.id == right.id;
+    }
+};
+
+size_t qHash(const TessavineApp& app, size_t seed = 0) noexcept;

@@ -1,0 +1,295 @@
+#pragma once
+
+#include "ui/home/TessavineApp.h"
+#include "ui/wizard/IconShape.h"
+#include "ui/wizard/store/BrowserType.h"
+#include "ui/wizard/store/CustomQuickSetup.h"
+#include "ui/wizard/store/Published.h"
+#include "ui/wizard/store/TabItem.h"
+#include "ui/wizard/store/ValidationError.h"
+#include "ui/wizard/store/WizardStep.h"
+
+#include "platform/gui/Image.h"
+
+#include <QColor>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+/// The state and operations of the app-creation wizard, for a new app (optionally from a
+/// template) and for an edit of an existing generated app. The wizard view makes one store
+/// for its own lifetime; its step views bind to the properties and call the operations.
+///
+/// Every property notifies `<name>Changed` when its value changes. The store's own observers
+/// of `isTabbedApp` and `enableIncognito` run on every assignment, before the value is
+/// stored (see Published). Main thread only.
+class AppCreationWizardStore final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(WizardStep currentStep READ currentStep WRITE setCurrentStep NOTIFY currentStepChanged)
+    Q_PROPERTY(bool isNavigatingForward READ isNavigatingForward WRITE setIsNavigatingForward NOTIFY
+                   isNavigatingForwardChanged)
+    Q_PROPERTY(QString appName READ appName WRITE setAppName NOTIFY appNameChanged)
+    Q_PROPERTY(QString appURL READ appURL WRITE setAppURL NOTIFY appURLChanged)
+    Q_PROPERTY(BrowserType selectedBrowser READ selectedBrowser WRITE setSelectedBrowser NOTIFY
+                   selectedBrowserChanged)
+    Q_PROPERTY(Image appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
+    Q_PROPERTY(TabItemList tabs READ tabs WRITE setTabs NOTIFY tabsChanged)
+    Q_PROPERTY(IconShape selectedIconShape READ selectedIconShape WRITE setSelectedIconShape NOTIFY
+                   selectedIconShapeChanged)
+    Q_PROPERTY(QColor selectedIconColor READ selectedIconColor WRITE setSelectedIconColor NOTIFY
+                   selectedIconColorChanged)
+    Q_PROPERTY(bool hasCustomIconEnhancements READ hasCustomIconEnhancements WRITE
+                   setHasCustomIconEnhancements NOTIFY hasCustomIconEnhancementsChanged)
+    Q_PROPERTY(bool isCustomAssetIcon READ isCustomAssetIcon WRITE setIsCustomAssetIcon NOTIFY
+                   isCustomAssetIconChanged)
+    Q_PROPERTY(bool isTabbedApp READ isTabbedApp WRITE setIsTabbedApp NOTIFY isTabbedAppChanged)
+    Q_PROPERTY(bool registerAsBrowser READ registerAsBrowser WRITE setRegisterAsBrowser NOTIFY
+                   registerAsBrowserChanged)
+    Q_PROPERTY(
+        bool enableIncognito READ enableIncognito WRITE setEnableIncognito NOTIFY enableIncognitoChanged)
+    Q_PROPERTY(
+        QString appSaveLocation READ appSaveLocation WRITE setAppSaveLocation NOTIFY appSaveLocationChanged)
+    Q_PROPERTY(bool isCreatingApp READ isCreatingApp WRITE setIsCreatingApp NOTIFY isCreatingAppChanged)
+    Q_PROPERTY(double creationProgress READ creationProgress WRITE setCreationProgress NOTIFY
+                   creationProgressChanged)
+    Q_PROPERTY(bool showingSuccess READ showingSuccess WRITE setShowingSuccess NOTIFY showingSuccessChanged)
+    Q_PROPERTY(bool showingIconPicker READ showingIconPicker WRITE setShowingIconPicker NOTIFY
+                   showingIconPickerChanged)
+    Q_PROPERTY(bool showingTabConfiguration READ showingTabConfiguration WRITE setShowingTabConfiguration
+                   NOTIFY showingTabConfigurationChanged)
+    Q_PROPERTY(
+        bool showingSettings READ showingSettings WRITE setShowingSettings NOTIFY showingSettingsChanged)
+    Q_PROPERTY(
+        bool isLoadingFavicon READ isLoadingFavicon WRITE setIsLoadingFavicon NOTIFY isLoadingFaviconChanged)
+    Q_PROPERTY(
+        QString createdAppPath READ createdAppPath WRITE setCreatedAppPath NOTIFY createdAppPathChanged)
+    Q_PROPERTY(CustomQuickSetupList customQuickSetups READ customQuickSetups WRITE setCustomQuickSetups NOTIFY
+                   customQuickSetupsChanged)
+    Q_PROPERTY(std::optional<QString> creationError READ creationError WRITE setCreationError NOTIFY
+                   creationErrorChanged)
+    Q_PROPERTY(bool showingError READ showingError WRITE setShowingError NOTIFY showingErrorChanged)
+    Q_PROPERTY(ValidationErrorSet validationErrors READ validationErrors WRITE setValidationErrors NOTIFY
+                   validationErrorsChanged)
+    Q_PROPERTY(StepValidationStates stepValidationStates READ stepValidationStates WRITE
+                   setStepValidationStates NOTIFY stepValidationStatesChanged)
+    Q_PROPERTY(
+        bool isAutoDetecting READ isAutoDetecting WRITE setIsAutoDetecting NOTIFY isAutoDetectingChanged)
+    Q_PROPERTY(std::optional<QString> autoDetectedName READ autoDetectedName WRITE setAutoDetectedName NOTIFY
+                   autoDetectedNameChanged)
+
+public:
+    using ValidationError = ::ValidationError;
+
+    /// Where new bundles go when the settings name no folder.
+    static const QString DefaultApplicationsPath;
+    /// The views animate each step change over this many milliseconds (ease in and out);
+    /// the store's state changes at once.
+    static constexpr int StepTransitionMilliseconds = 300;
+
+    /// A store for a new app, for a new app from a template (a dictionary; anything else
+    /// counts as no template), or for an edit of an existing app.
+    explicit AppCreationWizardStore(std::optional<TessavineApp> editingApp = std::nullopt,
+                                    const QVariant& wizardTemplate = QVariant(), QObject* parent = nullptr);
+    ~AppCreationWizardStore() override;
+    Q_DISABLE_COPY_MOVE(AppCreationWizardStore)
+
+    // Published properties.
+    WizardStep currentStep() const { return m_currentStep.value(); }
+    void setCurrentStep(WizardStep step);
+    bool isNavigatingForward() const { return m_isNavigatingForward.value(); }
+    void setIsNavigatingForward(bool forward);
+    QString appName() const { return m_appName.value(); }
+    void setAppName(const QString& name);
+    QString appURL() const { return m_appURL.value(); }
+    void setAppURL(const QString& url);
+    BrowserType selectedBrowser() const { return m_selectedBrowser.value(); }
+    void setSelectedBrowser(BrowserType browser);
+    /// Null when there is no icon.
+    Image appIcon() const { return m_appIcon.value(); }
+    void setAppIcon(const Image& icon);
+    TabItemList tabs() const { return m_tabs.value(); }
+    void setTabs(const TabItemList& tabs);
+    IconShape selectedIconShape() const { return m_selectedIconShape.value(); }
+    void setSelectedIconShape(IconShape shape);
+    QColor selectedIconColor() const { return m_selectedIconColor.value(); }
+    void setSelectedIconColor(const QColor& color);
+    bool hasCustomIconEnhancements() const { return m_hasCustomIconEnhancements.value(); }
+    void setHasCustomIconEnhancements(bool on);
+    bool isCustomAssetIcon() const { return m_isCustomAssetIcon.value(); }
+    void setIsCustomAssetIcon(bool on);
+    bool isTabbedApp() const { return m_isTabbedApp.value(); }
+    void setIsTabbedApp(bool on);
+    bool registerAsBrowser() const { return m_registerAsBrowser.value(); }
+    void setRegisterAsBrowser(bool on);
+    bool enableIncognito() const { return m_enableIncognito.value(); }
+    void setEnableIncognito(bool on);
+    QString appSaveLocation() const { return m_appSaveLocation.value(); }
+    void setAppSaveLocation(const QString& folder);
+    bool isCreatingApp() const { return m_isCreatingApp.value(); }
+    void setIsCreatingApp(bool on);
+    double creationProgress() const { return m_creationProgress.value(); }
+    void setCreationProgress(double progress);
+    bool showingSuccess() const { return m_showingSuccess.value(); }
+    void setShowingSuccess(bool on);
+    bool showingIconPicker() const { return m_showingIconPicker.value(); }
+    void setShowingIconPicker(bool on);
+    bool showingTabConfiguration() const { return m_showingTabConfiguration.value(); }
+    void setShowingTabConfiguration(bool on);
+    bool showingSettings() const { return m_showingSettings.value(); }
+    void setShowingSettings(bool on);
+    bool isLoadingFavicon() const { return m_isLoadingFavicon.value(); }
+    void setIsLoadingFavicon(bool on);
+    QString createdAppPath() const { return m_createdAppPath.value(); }
+    void setCreatedAppPath(const QString& path);
+    CustomQuickSetupList customQuickSetups() const { return m_customQuickSetups.value(); }
+    void setCustomQuickSetups(const CustomQuickSetupList& setups);
+    std::optional<QString> creationError() const { return m_creationError.value(); }
+    void setCreationError(const std::optional<QString>& message);
+    bool showingError() const { return m_showingError.value(); }
+    void setShowingError(bool on);
+    ValidationErrorSet validationErrors() const { return m_validationErrors.value(); }
+    void setValidationErrors(const ValidationErrorSet& errors);
+    StepValidationStates stepValidationStates() const { return m_stepValidationStates.value(); }
+    void setStepValidationStates(const StepValidationStates& states);
+    bool isAutoDetecting() const { return m_isAutoDetecting.value(); }
+    void setIsAutoDetecting(bool on);
+    std::optional<QString> autoDetectedName() const { return m_autoDetectedName.value(); }
+    void setAutoDetectedName(const std::optional<QString>& name);
+
+    /// The app being edited; nothing for a new app. Fixed for the store's life.
+    const std::optional<TessavineApp>& editingApp() const { return m_editingApp; }
+    bool isEditing() const { return m_editingApp.has_value(); }
+    /// True until the settings are loaded; meanwhile incognito does not force tabbed mode.
+    bool isInitializing() const { return m_isInitializing; }
+    /// The first choice of browser has been made (from the start when editing).
+    bool didApplyInitialBrowserFromPickerOrder() const { return m_didApplyInitialBrowserFromPickerOrder; }
+
+    // Validation.
+    /// True when the name and the address allow leaving the basics step and creating.
+    bool canCreate() const;
+    /// Reports malformed input only, while the user types.
+    void validateLive();
+    /// Reports missing and malformed input, on reaching the review step and when creating.
+    void validateAll();
+    /// Whether each step may be left forwards.
+    void updateStepValidationStates();
+    /// Non-empty and, read with "https://" in front unless it has an http or https scheme,
+    /// a URL with a scheme and a host. The text is taken as it is.
+    static bool isValidURL(const QString& text);
+
+    // Settings and the first choice of browser.
+    /// Picks the first installed kind of the picker order, once, for a new app.
+    void applyInitialBrowserFromPickerOrder(const QSet<BrowserType>& installed);
+    /// Reads the applications folder and the icon shape again; the option toggles keep the
+    /// choices made in the wizard. Nothing happens while editing.
+    void refreshSettings();
+
+    // Navigation.
+    void nextStep();
+    void previousStep();
+    void goToStep(WizardStep target);
+
+    // Tabs.
+    /// Appends a tab: with the app's address when it is the first, else empty.
+    void addTab();
+    /// Removes a tab; the last remaining tab stays, and a bad index is ignored.
+    void removeTab(int index);
+    /// Gives a tabbed app with an empty list its first tab.
+    void ensureInitialTab();
+
+    // Later steps of the wizard: the creation hand-over, the favicon search, the edited
+    // app's type and engine checks and the saved quick setups. See AppCreationWizardStorePending.cpp.
+    void beginCreation();
+    void fetchFavicon();
+    void validateTypeChange();
+    void switchEngine();
+    void loadCustomQuickSetups();
+
+Q_SIGNALS:
+    void currentStepChanged();
+    void isNavigatingForwardChanged();
+    void appNameChanged();
+    void appURLChanged();
+    void selectedBrowserChanged();
+    void appIconChanged();
+    void tabsChanged();
+    void selectedIconShapeChanged();
+    void selectedIconColorChanged();
+    void hasCustomIconEnhancementsChanged();
+    void isCustomAssetIconChanged();
+    void isTabbedAppChanged();
+    void registerAsBrowserChanged();
+    void enableIncognitoChanged();
+    void appSaveLocationChanged();
+    void isCreatingAppChanged();
+    void creationProgressChanged();
+    void showingSuccessChanged();
+    void showingIconPickerChanged();
+    void showingTabConfigurationChanged();
+    void showingSettingsChanged();
+    void isLoadingFaviconChanged();
+    void createdAppPathChanged();
+    void customQuickSetupsChanged();
+    void creationErrorChanged();
+    void showingErrorChanged();
+    void validationErrorsChanged();
+    void stepValidationStatesChanged();
+    void isAutoDetectingChanged();
+    void autoDetectedNameChanged();
+
+private:
+    void setupObservers();
+    void loadSettings();
+    void applyEditingApp(const TessavineApp& app);
+    void applyTemplate(const QVariantMap& wizardTemplate);
+    void replaceTabs(const QStringList& urls);
+    /// addTab, then the first tab gets the app's address.
+    void addFirstTabWithAppURL();
+
+    template <typename T>
+    void assign(Published<T>& field, const T& value, void (AppCreationWizardStore::*changed)())
+    {
+        if (field.assign(value))
+            Q_EMIT(this->*changed)();
+    }
+
+    Published<WizardStep> m_currentStep{WizardStep::basics};
+    Published<bool> m_isNavigatingForward{true};
+    Published<QString> m_appName{QStringLiteral("")};
+    Published<QString> m_appURL{QStringLiteral("")};
+    Published<BrowserType> m_selectedBrowser{BrowserType::chrome};
+    Published<Image> m_appIcon;
+    Published<TabItemList> m_tabs;
+    Published<IconShape> m_selectedIconShape{IconShape::roundedSquare};
+    Published<QColor> m_selectedIconColor{QColor(Qt::white)};
+    Published<bool> m_hasCustomIconEnhancements{false};
+    Published<bool> m_isCustomAssetIcon{false};
+    Published<bool> m_isTabbedApp{false};
+    Published<bool> m_registerAsBrowser{false};
+    Published<bool> m_enableIncognito{false};
+    Published<QString> m_appSaveLocation{DefaultApplicationsPath};
+    Published<bool> m_isCreatingApp{false};
+    Published<double> m_creationProgress{0.0};
+    Published<bool> m_showingSuccess{false};
+    Published<bool> m_showingIconPicker{false};
+    Published<bool> m_showingTabConfiguration{false};
+    Published<bool> m_showingSettings{false};
+    Published<bool> m_isLoadingFavicon{false};
+    Published<QString> m_createdAppPath{QStringLiteral("")};
+    Published<CustomQuickSetupList> m_customQuickSetups;
+    Published<std::optional<QString>> m_creationError;
+    Published<bool> m_showingError{false};
+    Published<ValidationErrorSet> m_validationErrors;
+    Published<StepValidationStates> m_stepValidationStates;
+    Published<bool> m_isAutoDetecting{false};
+    Published<std::optional<QString>> m_autoDetectedName;
+
+    const std::optional<TessavineApp> m_editingApp;
+    bool m_isInitializing = true;
+    bool m_didApplyInitialBrowserFromPickerOrder = false;
+};

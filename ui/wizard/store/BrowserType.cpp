@@ -1,0 +1,100 @@
+#include "BrowserType.h"
+
+#include "engine/BrowserKind.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+struct TypeInfo
+{
+    BrowserType::Case type;
+    const char* rawValue;
+    const char* displayName;
+    const char* iconName;
+};
+
+// The engine calls kind 1 "Google Chrome Canary"; the pickers show the shorter name.
+constexpr TypeInfo Types[] = {
+    {BrowserType::chrome, "chrome", "Google Chrome", "Chrome"},
+    {BrowserType::canary, "canary", "Chrome Canary", "canary"},
+    {BrowserType::brave, "brave", "Brave Browser", "brave"},
+    {BrowserType::edge, "edge", "Microsoft Edge", "edge"},
+    {BrowserType::opera, "opera", "Opera", "opera"},
+    {BrowserType::chromium, "chromium", "Chromium", "Chrome"},
+};
+
+const TypeInfo& infoOf(BrowserType type)
+{
+    return Types[type.ordinal()];
+}
+
+} // namespace
+
+std::optional<BrowserType> BrowserType::fromRawValue(const QString& rawValue)
+{
+    for (const TypeInfo& info : Types)
+        if (rawValue == QLatin1String(info.rawValue))
+            return BrowserType(info.type);
+    return std::nullopt;
+}
+
+std::optional<BrowserType> BrowserType::fromOrdinal(int ordinal)
+{
+    if (ordinal < chrome || ordinal > chromium)
+        return std::nullopt;
+    return BrowserType(static_cast<Case>(ordinal));
+}
+
+QList<BrowserType> BrowserType::allCases()
+{
+    return {chrome, canary, brave, edge, opera, chromium};
+}
+
+QString BrowserType::rawValue() const
+{
+    return QString::fromLatin1(infoOf(*this).rawValue);
+}
+
+QString BrowserType::displayName() const
+{
+    return QString::fromLatin1(infoOf(*this).displayName);
+}
+
+QString BrowserType::iconName() const
+{
+    return QString::fromLatin1(infoOf(*this).iconName);
+}
+
+QString BrowserType::standardBundlePath() const
+{
+    return BrowserKinds::forKind(ordinal()).bundleFolder();
+}
+
+QString BrowserType::linuxBinary() const
+{
+    return BrowserKinds::forKind(ordinal()).linuxBinary;
+}
+
+bool BrowserType::isInstalled(const ExistenceTest& exists) const
+{
+    const ExistenceTest test = exists ? exists : [](const QString& path) {
+        return QFileInfo::exists(path);
+    };
+    return test(standardBundlePath()) || test(linuxBinary());
+}
+
+QSet<BrowserType> BrowserType::installedTypes(const ExistenceTest& exists)
+{
+    QSet<BrowserType> installed;
+    for (BrowserType type : allCases())
+        if (type.isInstalled(exists))
+            installed.insert(type);
+    return installed;
+}
+
+size_t qHash(BrowserType type, size_t seed) noexcept
+{
+    return qHash(type.rawValue(), seed);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+/// The browser kind whose private copy a generated app runs. Its ordinal is the
+/// `applicationType` number the engine takes; its raw value is how a kind is stored as text.
+class BrowserType final
+{
+public:
+    enum Case : int
+    {
+        chrome = 0,
+        canary = 1,
+        brave = 2,
+        edge = 3,
+        opera = 4,
+        chromium = 5,
+    };
+
+    /// Tells whether an item exists at a path.
+    using ExistenceTest = std::function<bool(const QString& path)>;
+
+    constexpr BrowserType(Case value = chrome) noexcept : m_case(value) {}
+
+    /// The kind of an exact, case-sensitive raw value; nothing for any other text.
+    static std::optional<BrowserType> fromRawValue(const QString& rawValue);
+    /// The kind of an ordinal 0 to 5; nothing for any other number.
+    static std::optional<BrowserType> fromOrdinal(int ordinal);
+    /// The six kinds in ordinal order.
+    static QList<BrowserType> allCases();
+
+    constexpr Case value() const noexcept { return m_case; }
+    constexpr int ordinal() const noexcept { return m_case; }
+    /// "chrome", "canary", "brave", "edge", "opera" or "chromium".
+    QString rawValue() const;
+    /// What lists and pickers tell entries apart by: the raw value.
+    QString id() const { return rawValue(); }
+    /// The name shown to the user and matched by the pickers' search.
+    QString displayName() const;
+    /// The name of the kind's picture among the application's images.
+    QString iconName() const;
+    /// The bundle-shaped folder that presents the installed browser.
+    QString standardBundlePath() const;
+    /// Where the browser is installed on this system when it does not come as a bundle.
+    QString linuxBinary() const;
+
+    /// True when the bundle-shaped folder or the Linux binary exists.
+    bool isInstalled(const ExistenceTest& exists = {}) const;
+    /// Every installed kind.
+    static QSet<BrowserType> installedTypes(const ExistenceTest& exists = {});
+
+    friend constexpr bool operator==(BrowserType, BrowserType) noexcept = default;
+
+private:
+    Case m_case;
+};
+
+size_t qHash(BrowserType type, size_t seed = 0) noexcept;

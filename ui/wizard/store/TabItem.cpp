@@ -1,0 +1,13 @@
+#include "TabItem.h"
+
+TabItem::TabItem(QString url, QObject* parent)
+    : QObject(parent), m_id(QUuid::createUuid()), m_url(url.isNull() ? QStringLiteral("") : std::move(url))
+{}
+
+void TabItem::setUrl(const QString& url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    Q_EMIT urlChanged();
+}
