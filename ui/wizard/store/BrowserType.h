@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BrowserKind.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -13,14 +15,15 @@
 class BrowserType final
 {
 public:
+    // The ordinals are the engine's numbers, which the stores hand over unchanged.
     enum Case : int
     {
-        chrome = 0,
-        canary = 1,
-        brave = 2,
-        edge = 3,
-        opera = 4,
-        chromium = 5,
+        chrome = ApplicationTypeChrome,
+        canary = ApplicationTypeCanary,
+        brave = ApplicationTypeBrave,
+        edge = ApplicationTypeEdge,
+        opera = ApplicationTypeOpera,
+        chromium = ApplicationTypeChromium,
     };
 
     /// Tells whether an item exists at a path.
