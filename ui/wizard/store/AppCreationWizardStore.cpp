@@ -226,9 +226,12 @@ void AppCreationWizardStore::setupObservers()
     Log::print(QStringLiteral("🔧 Adding notification observer for TessavineSettingsChanged"));
     // The registration outlives the store, so a late notification still reports that it
     // arrived; the weak pointer keeps it from touching a store that is gone.
+    // Without an application object (a tool) nothing outlives the store, so it holds its own.
+    QObject* const context =
+        QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance()) : this;
     QPointer<AppCreationWizardStore> weakStore(this);
     NotificationCenter::defaultCenter().addObserver(
-        SettingsChangedNotification, QCoreApplication::instance(),
+        SettingsChangedNotification, context,
         [weakStore](const Notification&) {
             Log::print(
                 QStringLiteral("🔄 Wizard received settings change notification - refreshing settings"));
