@@ -272,7 +272,11 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
 
 bool ApplicationManager::failWithAlert(const Error& error)
 {
-    VeskAlert::veskErrorAlertWithMessage(error.localizedDescription).runModal();
+    // Some steps fail without a description (the inner app cannot be copied); the alert
+    // still says what happened.
+    const QString text = error.localizedDescription.isEmpty() ? QStringLiteral("The app could not be created.")
+                                                              : error.localizedDescription;
+    VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }
 

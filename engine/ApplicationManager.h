@@ -58,8 +58,9 @@ public:
     virtual bool makeNewAppDirectoriesWithDirectories(const QStringList& directories, Error* error);
     virtual bool convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
                                               Error* error);
-    virtual bool createPlistFileWithDestinationDirectory(const QString& contentsDirectory, const QString& appName,
-                                                         bool registerAsBrowser, Error* error);
+    virtual bool createPlistFileWithDestinationDirectory(const QString& contentsDirectory,
+                                                         const QString& appName, bool registerAsBrowser,
+                                                         Error* error);
 
     // Bundle skeleton: icon bitmaps and the icon as configuration data.
     /// The bitmaps of icon.icns made from the image's representations, largest first: 512,
@@ -120,8 +121,23 @@ public:
     /// Writes the source profile's preferences into the app's Default profile and links its
     /// web-store extensions and their data there; the first failure ends it and is returned.
     virtual std::optional<Error> copyExctentions();
+    /// Turns the skeleton into a runnable app: registers it, writes its configuration, the
+    /// optional extension, the native-messaging files, the launcher resources and script,
+    /// the inner app, and signs the bundle. Only execDirectory is used; the rest comes from
+    /// the generator's fields. What was written stays when a later step fails.
     virtual bool createExecutableWithDestinationDirectory(const QString& execDirectory, const QString& appUrl,
                                                           const QString& profileDirectory, Error* error);
+    /// Copies the launcher executable (as Contents/MacOS/<appName>), its settings and
+    /// interface files, the browser-watch helper and the engine builder out of the main
+    /// application's resources. Every failure is ignored.
+    void setupWrapper(const QString& execDirectory);
+    /// Removes extended attributes, makes every file 0755 and starts the ad-hoc signing of
+    /// the bundle without waiting for it.
+    void signApp(const QString& bundlePath);
+    /// Removes the quarantine attribute below the path.
+    void clearAttr(const QString& path);
+    /// Copies "Tessavine checkIn.app" into the current app's resources; a failure is ignored.
+    void configureCheckIn();
     /// Copies the ticked profiles of usersArray into the app and writes its Local State.
     /// Every failure is ignored.
     virtual void createProfiles();

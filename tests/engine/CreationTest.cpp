@@ -1,38 +1,193 @@
+// Whole creations through the generator: scripted alerts, a temporary home, the launcher
+// resources of the build and bundle-shaped stand-ins of the installed browsers.
+
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
+#include "engine/VKAppScriptHelper.h"
+#include "engine/VKAppTracker.h"
 
-#include "platform/core/Paths.h"
+#include "platform/core/BrowserBundles.h"
+#include "platform/core/Log.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-/// The launcher step of creation runs only its extension and native-messaging part, in the
-/// launcher's order; the rest of that step is not what these tests look at.
-class ExtensionOnlyLauncher final : public ApplicationManager
+struct CreationCase
 {
-public:
-    bool createExecutableWithDestinationDirectory(const QString&, const QString&, const QString&,
-                                                  Error*) override
-    {
-        ++launcherCalls;
-        if (UserDefaults::standard().boolForKey(QStringLiteral("AutoIncludeWhitelisting")))
-            copyExtension(QString());
-        configureNativeMessaging();
-        return true;
-    }
+    const char* label; ///< also the name of the golden configuration
+    int kind = 0;
+    QString name = QStringLiteral("Mail Box");
+    QString address = QStringLiteral("example.com/inbox");
+    QStringList tabs;
+    bool tabbedApp = false;
+    bool incognito = false;
+    bool whitelisting = false;
+    bool autoInclude = false;
+    bool registerAsBrowser = false;
+    bool icon = false;
+    QString profileKey;
+    QStringList selectedExtensions;
 
-    int launcherCalls = 0;
+    // What the creation settles.
+    bool expectTabbed = false;
+    QStringList expectTabs;
 };
+
+std::vector<CreationCase> creationCases()
+{
+    std::vector<CreationCase> cases;
+    auto add = [&cases](const char* label, auto configure) {
+        CreationCase c;
+        c.label = label;
+        configure(c);
+        cases.push_back(c);
+    };
+    add("standard", [](CreationCase& c) { c.icon = true; });
+    add("tabbed", [](CreationCase& c) {
+        c.name = QStringLiteral("Work Tabs");
+        c.tabbedApp = true;
+        c.tabs = {QStringLiteral("https://one.example/a"), QStringLiteral("two.example")};
+        c.expectTabbed = true;
+        c.expectTabs = c.tabs;
+    });
+    add("incognito", [](CreationCase& c) {
+        c.incognito = true;
+        c.expectTabbed = true;
+        c.expectTabs = {QStringLiteral("http://example.com/inbox")};
+    });
+    add("allow-list", [](CreationCase& c) {
+        c.whitelisting = true;
+        c.autoInclude = true;
+        c.address = QStringLiteral("https://mail.example.com/inbox");
+    });
+    add("register-as-browser", [](CreationCase& c) { c.registerAsBrowser = true; });
+    add("source-profile", [](CreationCase& c) {
+        c.profileKey = QStringLiteral("Profile 1");
+        c.selectedExtensions = {QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")};
+    });
+    add("canary", [](CreationCase& c) { c.kind = ApplicationTypeCanary; });
+    add("brave", [](CreationCase& c) { c.kind = ApplicationTypeBrave; });
+    add("edge", [](CreationCase& c) { c.kind = ApplicationTypeEdge; });
+    add("opera", [](CreationCase& c) {
+        c.kind = ApplicationTypeOpera;
+        c.expectTabbed = true;
+        c.expectTabs = {QStringLiteral("http://example.com/inbox")};
+    });
+    add("chromium", [](CreationCase& c) { c.kind = ApplicationTypeChromium; });
+    return cases;
+}
+
+void writeExecutable(const QString& path, const QByteArray& text)
+{
+    TestEnvironment::writeFile(path, text);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup);
+}
+
+/// Every entry below the bundle as "<kind> <mode> <relative path>", sorted.
+QStringList bundleManifest(const QString& bundle)
+{
+    QStringList lines;
+    QDirIterator it(bundle, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        const char* kind = S_ISLNK(status.st_mode) ? "l" : S_ISDIR(status.st_mode) ? "d" : "f";
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(QLatin1String(kind))
+                     .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                     .arg(path.mid(bundle.size() + 1));
+    }
+    lines.sort();
+    return lines;
+}
+
+/// The manifest fixture for an app, with the lines its options call for.
+QStringList expectedManifest(const QString& name, bool icon, bool extension)
+{
+    QStringList lines;
+    const QString text = QString::fromUtf8(
+        TestEnvironment::readFile(TestEnvironment::dataPath("engine/created/bundle-manifest.txt")));
+    for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1String("[icon] "))) {
+            if (!icon)
+                continue;
+            line = line.mid(7);
+        } else if (line.startsWith(QLatin1String("[extension] "))) {
+            if (!extension)
+                continue;
+            line = line.mid(12);
+        }
+        lines << line.replace(QStringLiteral("{name}"), name);
+    }
+    lines.sort();
+    return lines;
+}
+
+/// Compares with a golden file; on a difference the actual bytes are left beside the
+/// build for a person to look at.
+void expectGolden(const QByteArray& actual, const QString& golden)
+{
+    const QByteArray expected = TestEnvironment::readFile(TestEnvironment::dataPath(golden));
+    if (actual == expected)
+        return;
+    const QString saved = QDir::tempPath() + QStringLiteral("/tessavine-golden/") + golden;
+    TestEnvironment::writeFile(saved, actual);
+    ADD_FAILURE() << golden.toStdString() << " differs; actual output saved at " << saved.toStdString();
+}
+
+std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
+{
+    const QStringList sign{QStringLiteral("--force"), QStringLiteral("--deep"), QStringLiteral("--sign"),
+                           QStringLiteral("-")};
+    return {
+        {QStringLiteral("/usr/bin/codesign"),
+         sign + QStringList{bundle + QStringLiteral("/Contents/Resources/Nestlet.app")}, false},
+        {QStringLiteral("/usr/bin/xattr"),
+         {QStringLiteral("-dr"), QStringLiteral("com.apple.FinderInfo"), bundle},
+         false},
+        {QStringLiteral("/usr/bin/xattr"),
+         {QStringLiteral("-dr"), QStringLiteral("com.apple.ResourceFork"), bundle},
+         false},
+        {QStringLiteral("/bin/chmod"), {QStringLiteral("-R"), QStringLiteral("755"), bundle}, false},
+        {QStringLiteral("/usr/bin/codesign"), sign + QStringList{bundle}, true},
+    };
+}
+
+std::string describe(const std::vector<ToolRunner::Call>& calls)
+{
+    QStringList lines;
+    for (const ToolRunner::Call& call : calls)
+        lines << (call.detached ? QStringLiteral("detached ") : QString()) + call.program + QLatin1Char(' ') +
+                     call.arguments.join(QStringLiteral(" | "));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 class CreationTest : public ::testing::Test
 {
@@ -42,104 +197,278 @@ protected:
         TestEnvironment::resetHome();
         TestMainBundle::install();
         m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
+        // Each installed browser as the platform presents it.
+        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+            const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
+            writeExecutable(contents + QStringLiteral("/MacOS/") + kind.displayName, "#!/bin/sh\nexit 0\n");
+            Plist::writeXml(contents + QStringLiteral("/Info.plist"),
+                            QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
+        }
     }
 
-    VKBulkAppPtr record(const Image& icon) const
+    VKBulkAppPtr record(const CreationCase& c) const
     {
         auto app = std::make_shared<VKBulkApp>();
-        app->setAppName(QStringLiteral("Mail Box"));
-        app->setAppURL(QStringLiteral("https://www.example.com/inbox"));
-        app->setAppIcon(icon);
+        app->setAppName(c.name);
+        app->setAppURL(c.address);
         app->setCreationPath(m_applications);
-        app->setWhitelistingEnabled(true);
+        app->setTabbedApp(c.tabbedApp);
+        app->setIncognito(c.incognito);
+        app->setWhitelistingEnabled(c.whitelisting);
+        app->setRegisterAsBrowser(c.registerAsBrowser);
+        VKTabListPtr tabs = makeTabList();
+        for (const QString& tab : c.tabs)
+            tabs->append(VKTabModel::initWithUrlString(tab));
+        app->setTabsList(tabs);
+        if (c.icon) {
+            QImage picture(16, 16, QImage::Format_ARGB32);
+            picture.fill(QColor(0x20, 0x80, 0xc0));
+            app->setAppIcon(Image(picture));
+        }
         return app;
     }
 
-    QString bundle() const { return m_applications + QStringLiteral("/Mail Box.app"); }
+    QString bundle(const QString& name) const
+    {
+        return m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
+    }
 
     QString m_applications;
 };
 
-TEST_F(CreationTest, WritesTheSkeletonAndTheExtension)
+TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
 {
-    UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), true);
-    QImage picture(1024, 1024, QImage::Format_ARGB32);
-    picture.fill(Qt::darkCyan);
+    const QByteArray launcher = TestEnvironment::readFile(
+        TestMainBundle::resources() + QStringLiteral("/Launcher.app/Contents/MacOS/Launcher"));
+    ASSERT_FALSE(launcher.isEmpty());
+    for (const CreationCase& c : creationCases()) {
+        SCOPED_TRACE(c.label);
+        TestEnvironment::resetHome();
+        SetUp();
+        if (c.autoInclude)
+            UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), true);
 
-    AlertRecorder alerts;
-    ExtensionOnlyLauncher manager;
-    manager.bulkApps() = {record(Image(picture))};
-    int callbacks = 0;
-    ASSERT_TRUE(manager.create(false, [&] { ++callbacks; }));
-    EXPECT_EQ(callbacks, 1);
-    EXPECT_TRUE(alerts.alerts().isEmpty());
+        AlertRecorder alerts;
+        ToolRecorder tools;
+        LogCapture log;
+        ApplicationManager manager;
+        manager.setApplicationType(c.kind);
+        manager.setCurrentProfileKey(c.profileKey);
+        manager.setSelectedExtensions(c.selectedExtensions);
+        manager.bulkApps() = {record(c)};
+        int callbacks = 0;
+        ASSERT_TRUE(manager.create(false, [&] { ++callbacks; }));
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_TRUE(alerts.alerts().isEmpty());
 
-    const QString contents = bundle() + QStringLiteral("/Contents");
-    for (const char* folder :
-         {"Resources", "MacOS", "Profile", "Profile/Default", "Profile/Default/Extensions",
-          "Profile/Default/IndexedDB", "Profile/Default/Local Storage"})
-        EXPECT_TRUE(QFileInfo(contents + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
+        const QString app = bundle(c.name);
+        const QStringList manifest = bundleManifest(app);
+        const QStringList expectedEntries = expectedManifest(c.name, c.icon, c.autoInclude);
+        for (const QString& line : manifest)
+            EXPECT_TRUE(expectedEntries.contains(line)) << "unexpected: " << line.toStdString();
+        for (const QString& line : expectedEntries)
+            EXPECT_TRUE(manifest.contains(line)) << "missing: " << line.toStdString();
 
-    QImageReader icon(contents + QStringLiteral("/Resources/icon.icns"), "icns");
-    EXPECT_EQ(icon.imageCount(), 1);
-    EXPECT_EQ(icon.read().size(), QSize(512, 512));
+        // The registry holds the app under the ID that names its configuration.
+        const QVariantMap registry = VKAppTracker::getTracker();
+        ASSERT_EQ(registry.size(), 1);
+        const QString appID = registry.firstKey();
+        EXPECT_TRUE(VKAppTracker::isValidAppID(appID));
+        EXPECT_EQ(registry.first().toMap().value(QStringLiteral("appPath")).toString(), app);
+        expectGolden(TestEnvironment::readFile(AppConfigFile::configPath(appID)),
+                     QStringLiteral("engine/created/%1.config").arg(QLatin1String(c.label)));
 
-    const QFileInfo firstRun(contents + QStringLiteral("/Profile/First Run"));
-    EXPECT_TRUE(firstRun.isFile());
-    EXPECT_EQ(firstRun.size(), 0);
+        // The script is the builder's text for the settled options.
+        EXPECT_EQ(manager.needTab(), c.expectTabbed);
+        VKTabList tabs;
+        for (const QString& tab : c.expectTabs)
+            tabs << VKTabModel::initWithUrlString(tab);
+        const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
+            c.name, VKBulkApp::modifyURL(c.address), BrowserKinds::forKind(c.kind).token, c.expectTabbed,
+            c.whitelisting, c.incognito, tabs, appID, QString(), c.autoInclude);
+        EXPECT_EQ(TestEnvironment::readFile(app + QStringLiteral("/Contents/Resources/script")),
+                  script.toUtf8());
 
-    const QVariantMap info = Plist::readDictionary(contents + QStringLiteral("/Info.plist"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleExecutable")).toString(), QStringLiteral("Mail Box"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleIdentifier")).toString(),
-              QStringLiteral("com.Quenzel.TessavineMail_Box"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleShortVersionString")).toString(),
-              QString::fromLatin1(TestMainBundle::Version));
+        EXPECT_EQ(TestEnvironment::readFile(app + QStringLiteral("/Contents/MacOS/") + c.name), launcher);
+        EXPECT_EQ(
+            Plist::readDictionary(app + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist"))
+                .value(QStringLiteral("CFBundleIdentifier")),
+            QVariant(QStringLiteral("com.Quenzel.TessavineX.Nestlet")));
 
-    EXPECT_EQ(QDir(contents + QStringLiteral("/Resources/Tessavine_Extension")).entryList(QDir::Files).size(),
-              14);
-    EXPECT_EQ(
-        TestEnvironment::readFile(contents + QStringLiteral("/Resources/data.json")),
-        QByteArray(R"({"allow_all":false,"allow_from_list":0,"allow_rules":true,"allow_subdomains":true,)"
-                   R"("rule_list":["example.com/inbox"]})"));
-    EXPECT_TRUE(QFileInfo(contents +
-                          QStringLiteral("/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"))
-                    .isFile());
-    EXPECT_TRUE(QFileInfo(contents + QStringLiteral("/Resources/tessavinemessaginghost")).isExecutable());
+        const std::vector<ToolRunner::Call> calls = tools.calls();
+        const std::vector<ToolRunner::Call> expected = expectedToolCalls(app);
+        EXPECT_TRUE(std::equal(calls.cbegin(), calls.cend(), expected.cbegin(), expected.cend(),
+                               [](const ToolRunner::Call& a, const ToolRunner::Call& b) {
+                                   return a.program == b.program && a.arguments == b.arguments &&
+                                          a.detached == b.detached;
+                               }))
+            << describe(calls);
+
+        EXPECT_TRUE(log.contains(
+            QStringLiteral(
+                "📦 Extension: Automatic extension installation disabled for %1 - users install manually "
+                "from browser store")
+                .arg(BrowserKinds::forKind(c.kind).shortName)));
+        EXPECT_EQ(log.contains(QStringLiteral(
+                      "📦 Extension: User manually enabled automatic extension installation via preferences")),
+                  c.autoInclude);
+        for (const char* line :
+             {"Executable created successfully.", "Permissions changed successfully.",
+              "Nestlet copied successfully.", "Nestlet bundle ID set to: com.Quenzel.TessavineX.Nestlet",
+              "Nestlet signed successfully."})
+            EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
+    }
 }
 
-TEST_F(CreationTest, WithoutTheExtensionOnlyTheManifestAndHostAreWritten)
+TEST_F(CreationTest, AnIconIsWrittenAndStoredAsTiff)
+{
+    CreationCase c;
+    c.icon = true;
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    manager.bulkApps() = {record(c)};
+    ASSERT_TRUE(manager.create(false, [] {}));
+    QImageReader icon(bundle(c.name) + QStringLiteral("/Contents/Resources/icon.icns"), "icns");
+    EXPECT_EQ(icon.read().size(), QSize(256, 256));
+    const QVariantMap config = AppConfigFile::read(VKAppTracker::getTracker().firstKey());
+    const QImage stored = QImage::fromData(
+        QByteArray::fromBase64(config.value(QStringLiteral("appIcon")).toByteArray()), "TIFF");
+    EXPECT_EQ(stored.size(), QSize(16, 16));
+    EXPECT_EQ(stored.pixelColor(0, 0), QColor(0x20, 0x80, 0xc0));
+}
+
+TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
+{
+    QDir(TestMainBundle::resources() + QStringLiteral("/Nestlet.app")).removeRecursively();
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    LogCapture log;
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
+
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
+    EXPECT_EQ(alerts.alerts().first().informativeText, QStringLiteral("The app could not be created."));
+    EXPECT_TRUE(log.contains(QStringLiteral("Resource URL Invalid")));
+    const QString app = bundle(QStringLiteral("Mail Box"));
+    const QFileInfo script(app + QStringLiteral("/Contents/Resources/script"));
+    EXPECT_TRUE(script.isFile());
+    EXPECT_EQ(script.permissions() & QFile::ExeOther, QFile::ExeOther)
+        << "made executable (0777) before the copy";
+    const QVariantMap registry = VKAppTracker::getTracker();
+    ASSERT_EQ(registry.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(registry.firstKey())));
+    EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/Contents/Profile/Local State")))
+        << "no profile step";
+}
+
+TEST_F(CreationTest, AFailedInnerAppSignatureStillCreatesTheApp)
 {
     AlertRecorder alerts;
-    ExtensionOnlyLauncher manager;
-    manager.bulkApps() = {record(Image())};
-    ASSERT_TRUE(manager.create(false, [] {}));
+    ToolRecorder tools;
+    tools.fake(QStringLiteral("/usr/bin/codesign"), ToolResult{true, 1, {}, {}});
+    LogCapture log;
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    EXPECT_TRUE(manager.create(false, [] {}));
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Nestlet signing failed with status 1")));
+}
 
-    const QString contents = bundle() + QStringLiteral("/Contents");
-    EXPECT_FALSE(QFileInfo::exists(contents + QStringLiteral("/Resources/icon.icns"))) << "no icon, no file";
-    EXPECT_EQ(Plist::readDictionary(contents + QStringLiteral("/Info.plist"))
-                  .value(QStringLiteral("CFBundleIconFile")),
-              QStringLiteral("icon.icns"));
-    EXPECT_FALSE(QFileInfo::exists(contents + QStringLiteral("/Resources/Tessavine_Extension")));
-    EXPECT_FALSE(QFileInfo::exists(contents + QStringLiteral("/Resources/data.json")));
-    EXPECT_TRUE(QFileInfo(contents +
-                          QStringLiteral("/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"))
-                    .isFile());
-    EXPECT_TRUE(QFileInfo(contents + QStringLiteral("/Resources/tessavinemessaginghost")).isFile());
+TEST_F(CreationTest, TheBundlePathLosesOnlyTheTrailingExecutableFolder)
+{
+    // An applications folder that itself lies inside another bundle's executable folder.
+    m_applications = TestEnvironment::home() + QStringLiteral("/Outer.app/Contents/MacOS/Apps");
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    ASSERT_TRUE(manager.create(false, [] {}));
+    const QString app = bundle(QStringLiteral("Mail Box"));
+    EXPECT_EQ(VKAppTracker::getTracker().first().toMap().value(QStringLiteral("appPath")).toString(), app);
+    ASSERT_FALSE(tools.calls().empty());
+    EXPECT_EQ(tools.calls().back().arguments.last(), app);
 }
 
 TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)
 {
     AlertRecorder alerts;
-    ExtensionOnlyLauncher manager;
-    manager.bulkApps() = {record(Image(QList<QImage>{}))};
+    ApplicationManager manager;
+    auto app = record(CreationCase());
+    app->setAppIcon(Image(QList<QImage>{}));
+    manager.bulkApps() = {app};
     EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
 
     ASSERT_EQ(alerts.alerts().size(), 1);
-    EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
     EXPECT_EQ(alerts.alerts().first().informativeText, QStringLiteral("Error creating icon."));
-    EXPECT_EQ(manager.launcherCalls, 0);
-    EXPECT_FALSE(QFileInfo::exists(bundle() + QStringLiteral("/Contents/Info.plist")));
+    EXPECT_FALSE(
+        QFileInfo::exists(bundle(QStringLiteral("Mail Box")) + QStringLiteral("/Contents/Info.plist")));
+    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty()) << "the launcher step never ran";
     EXPECT_TRUE(manager.bulkInstalledApps().isEmpty());
+}
+
+// The created app's executable, started as the desktop would, starts the engine from the
+// app's own engine copy with the app's profile folder.
+TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
+{
+    const QString engineLog = TestEnvironment::home() + QStringLiteral("/engine-argv");
+    const QString helperLog = TestEnvironment::home() + QStringLiteral("/helper-argv");
+    const QString binary = TestEnvironment::home() + QStringLiteral("/opt/fake-chrome/chrome");
+    // Records its argv (NUL-separated) and working folder, then stays until its input closes.
+    writeExecutable(binary,
+                    "#!/bin/bash\n"
+                    "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
+                    "{ printf '%s\\0' \"$0\" \"$@\"; pwd -P; } > \"$ENGINE_LOG.tmp\" && "
+                    "mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
+                    "read -r _\n");
+    const BrowserKindInfo& chrome = BrowserKinds::forKind(ApplicationTypeChrome);
+    QDir(chrome.bundleFolder()).removeRecursively();
+    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                        {chrome.displayName, chrome.bundleIdentifier, {binary}}));
+
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    ASSERT_TRUE(manager.create(false, [] {}));
+    const QString app = bundle(QStringLiteral("Mail Box"));
+    const QString resources = app + QStringLiteral("/Contents/Resources");
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ENGINE_LOG"), engineLog);
+    environment.insert(QStringLiteral("HELPER_LOG"), helperLog);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(TestEnvironment::home());
+    process.start(app + QStringLiteral("/Contents/MacOS/Mail Box"), {});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (!QFileInfo::exists(engineLog) && !deadline.hasExpired())
+        QThread::msleep(5);
+    const QByteArray record = TestEnvironment::readFile(engineLog);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    ASSERT_FALSE(record.isEmpty()) << "the engine never started: "
+                                   << process.readAllStandardError().toStdString();
+
+    QList<QByteArray> items = record.split('\0');
+    const QString workingFolder = QString::fromUtf8(items.takeLast()).trimmed();
+    QStringList argv;
+    for (const QByteArray& item : items)
+        argv << QString::fromUtf8(item);
+    ASSERT_FALSE(argv.isEmpty());
+    EXPECT_EQ(argv.first(), resources + QStringLiteral("/Mail Box.app/Contents/MacOS/Google Chrome"));
+    EXPECT_EQ(QFileInfo(argv.first()).symLinkTarget(), chrome.defaultExecutable());
+    EXPECT_TRUE(argv.contains(QStringLiteral("--app=http://example.com/inbox")))
+        << argv.join(' ').toStdString();
+    const QString profileArgument = argv.filter(QStringLiteral("--user-data-dir=")).value(0);
+    ASSERT_FALSE(profileArgument.isEmpty()) << argv.join(' ').toStdString();
+    const QString profile =
+        QDir(workingFolder).absoluteFilePath(profileArgument.section(QLatin1Char('='), 1));
+    EXPECT_EQ(QFileInfo(profile).canonicalFilePath(),
+              QFileInfo(app + QStringLiteral("/Contents/Profile")).canonicalFilePath());
 }
 
 } // namespace

@@ -9,16 +9,47 @@
 
 namespace TestMainBundle {
 
+namespace {
+
+void writeExecutable(const QString& path, const QByteArray& text)
+{
+    TestEnvironment::writeFile(path, text);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+} // namespace
+
+QString resources()
+{
+    return TestEnvironment::home() + QStringLiteral("/Main.app/Contents/Resources");
+}
+
 QString install()
 {
     const QString bundle = TestEnvironment::home() + QStringLiteral("/Main.app");
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    TestEnvironment::writeFile(resources + QStringLiteral("/tessavinemessaginghost"), HostContent);
+    const QString target = resources() + QLatin1Char('/');
+    const QString build = TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/");
+    writeExecutable(target + QStringLiteral("tessavinemessaginghost"), HostContent);
     Plist::writeXml(
         bundle + QStringLiteral("/Contents/Info.plist"),
         QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QString::fromLatin1(Version)}});
-    QFile::link(TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/extension.bundle"),
-                resources + QStringLiteral("/extension.bundle"));
+    QFile::link(build + QStringLiteral("extension.bundle"), target + QStringLiteral("extension.bundle"));
+    // The launcher program is large; the generator copies its executable through the link.
+    QFile::link(build + QStringLiteral("Launcher.app"), target + QStringLiteral("Launcher.app"));
+    for (const char* name : {"AppSettings.plist", "createEngine.sh"})
+        QFile::copy(build + QLatin1String(name), target + QLatin1String(name));
+
+    writeExecutable(target + QStringLiteral("TessavineHelper.app/Contents/MacOS/TessavineHelper"),
+                    HelperContent);
+    Plist::writeXml(target + QStringLiteral("TessavineHelper.app/Contents/Info.plist"),
+                    QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("TessavineHelper")}});
+    writeExecutable(target + QStringLiteral("Nestlet.app/Contents/MacOS/Nestlet"), "#!/bin/sh\nexit 0\n");
+    Plist::writeXml(
+        target + QStringLiteral("Nestlet.app/Contents/Info.plist"),
+        QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("Nestlet")},
+                    {QStringLiteral("CFBundleIdentifier"), QString::fromLatin1(NestletIdentifier)}});
+
     MainBundle::setBundlePathOverride(bundle);
     return bundle;
 }
