@@ -1,27 +1,21 @@
 // A real browser starts the host for a small extension and the two talk through it.
 
+#include "BrowserRun.h"
+#include "E2e.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 namespace {
 
-const QString Chromium = QStringLiteral("/usr/bin/chromium");
 const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
-constexpr int DeadlineMs = 90'000;
 
 // The browser derives an unpacked extension's id from the public key in its manifest.
 QString extensionId(const QString& extensionFolder)
@@ -38,23 +32,6 @@ QString extensionId(const QString& extensionFolder)
     return id;
 }
 
-// Kills the browser and everything it started (the host included) when the test ends.
-class BrowserRun final
-{
-public:
-    ~BrowserRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(-pid_t(m_process.processId()), SIGKILL);
-            m_process.waitForFinished(10'000);
-        }
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-};
-
 class HostRoundTripTest : public ::testing::Test
 {
 protected:
@@ -63,8 +40,8 @@ protected:
 
 TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
 {
-    if (!QFile::exists(Chromium))
-        GTEST_SKIP() << "/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test";
+    if (!QFile::exists(E2e::Chromium))
+        GTEST_SKIP() << E2e::missingPrerequisite().toStdString();
 
     // A generated app's Resources folder with the host and its options.
     const QString resources =
@@ -94,37 +71,26 @@ TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
                                QJsonDocument(manifest).toJson());
 
     BrowserRun browser;
-    QProcess& process = browser.process();
-    process.setProgram(Chromium);
-    process.setArguments({QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                          QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                          QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
-                          QStringLiteral("--user-data-dir=") + profile,
-                          QStringLiteral("--load-extension=") + extension, QStringLiteral("about:blank")});
-    // Its own process group, so that the browser's helpers and the host go with it.
-    process.setChildProcessModifier([] { ::setsid(); });
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(DeadlineMs));
+    ASSERT_TRUE(browser.start(E2e::Chromium,
+                              E2e::browserSwitches() << QStringLiteral("--headless")
+                                                     << QStringLiteral("--user-data-dir=") + profile
+                                                     << QStringLiteral("--load-extension=") + extension
+                                                     << QStringLiteral("about:blank"),
+                              QProcessEnvironment::systemEnvironment()));
 
     const QString restoreFile = resources + QStringLiteral("/restore.json");
     const QByteArray expectedRestore =
         R"({"restore":"options:{\"allow_all\":true,\"rule_list\":[\"https:\/\/x.org\/\"]}"})";
     QString tabsFile;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < DeadlineMs && process.state() == QProcess::Running) {
+    E2e::waitFor([&] {
         const QStringList tabsFiles = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
-        if (QFile::exists(restoreFile) && !tabsFiles.isEmpty()) {
-            tabsFile = resources + QLatin1Char('/') + tabsFiles.first();
-            break;
-        }
-        process.waitForReadyRead(200);
-    }
+        if (!QFile::exists(restoreFile) || tabsFiles.isEmpty())
+            return false;
+        tabsFile = resources + QLatin1Char('/') + tabsFiles.first();
+        return true;
+    });
     ASSERT_FALSE(tabsFile.isEmpty()) << "no files from the host within the deadline; browser output:\n"
-                                     << process.readAll().right(4000).constData();
+                                     << browser.outputTail().constData();
 
     // The options reached the extension, which sent them back inside its restore message.
     EXPECT_EQ(TestEnvironment::readFile(restoreFile), expectedRestore);

@@ -1,0 +1,165 @@
+// The app's own extension in a real browser, talking to the real host: the allow list keeps
+// the app on its sites and sends other links to the user's default browser, and the open
+// tabs land in the host's tab file.
+
+#include "BrowserRun.h"
+#include "DefaultBrowserStandIn.h"
+#include "E2e.h"
+#include "LocalSites.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include "engine/ApplicationManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString FirstSite = QStringLiteral("www.one.test");
+const QString SecondSite = QStringLiteral("www.two.test");
+
+// The pages follow their links by themselves, once each: first a link to the other site,
+// then one inside the app; the next page moves away by script. Session storage keeps a page
+// that is shown again from repeating itself.
+const QString StartPageA = QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
+<a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
+<a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
+<script>
+if (!sessionStorage.getItem('clicked')) {
+  sessionStorage.setItem('clicked', '1');
+  setTimeout(() => {
+    document.getElementById('outside').click();
+    setTimeout(() => document.getElementById('inside').click(), 1000);
+  }, 1500);
+}
+</script>)");
+const QString PageB = QStringLiteral(R"(<!DOCTYPE html><title>Page B</title>
+<script>
+if (!sessionStorage.getItem('moved')) {
+  sessionStorage.setItem('moved', '1');
+  setTimeout(() => { location.href = 'http://www.two.test:%PORT%/by-script'; }, 500);
+}
+</script>)");
+const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
+
+struct ExtensionCase
+{
+    const char* name;
+    bool allowList;
+};
+
+void PrintTo(const ExtensionCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+/// The compact text the host writes for one window's tabs.
+QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
+{
+    QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
+    return text + "]}}";
+}
+
+class AppExtensionTest : public ::testing::TestWithParam<ExtensionCase>
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
+{
+    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(FirstSite, QStringLiteral("/start-a"), StartPageA);
+    sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
+    sites.setPage(FirstSite, QStringLiteral("/page-b"), PageB);
+    sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);
+    sites.setPage(SecondSite, QStringLiteral("/by-script"), PlainPage);
+    const QString startA = sites.address(FirstSite, QStringLiteral("/start-a"));
+    const QString startB = sites.address(FirstSite, QStringLiteral("/start-b"));
+
+    // The extension, its options, the host and its manifest, as the generator writes them.
+    const QString bundle = TestEnvironment::home() + QStringLiteral("/Applications/Sites.app");
+    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString profile = bundle + QStringLiteral("/Contents/Profile");
+    ASSERT_TRUE(QDir().mkpath(resources));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    ApplicationManager manager;
+    manager.setResourceDirectory(resources);
+    manager.setProfileDirectory(profile);
+    manager.setAppURL(startA);
+    manager.setNeedTab(true);
+    VKTabListPtr tabs = makeTabList();
+    tabs->append(VKTabModel::initWithUrlString(startA));
+    tabs->append(VKTabModel::initWithUrlString(startB));
+    manager.setTabsList(tabs);
+    manager.setIsWhitelistingEnabled(GetParam().allowList);
+    manager.copyExtension(QString());
+    ASSERT_TRUE(QFile::exists(resources + QStringLiteral("/Tessavine_Extension/background.js")));
+
+    const DefaultBrowserStandIn defaultBrowser;
+    QProcessEnvironment environment = defaultBrowser.environment();
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    BrowserRun browser;
+    ASSERT_TRUE(browser.start(E2e::Chromium,
+                              E2e::browserSwitches() << QStringLiteral("--user-data-dir=") + profile
+                                                     << QStringLiteral("--load-extension=") + resources +
+                                                            QStringLiteral("/Tessavine_Extension")
+                                                     << startA << startB,
+                              environment));
+
+    const QStringList outside{sites.address(SecondSite, QStringLiteral("/elsewhere")),
+                              sites.address(SecondSite, QStringLiteral("/by-script"))};
+    // With the allow list the first tab ends on the inside link's page; without it, the
+    // outside link's page stays in the app.
+    const QStringList expectedTabs{
+        GetParam().allowList ? sites.address(FirstSite, QStringLiteral("/page-b")) : outside.first(), startB};
+    QString tabsFile;
+    const bool settled = E2e::waitFor([&] {
+        const QStringList files = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+        if (files.size() != 1)
+            return false;
+        tabsFile = resources + QLatin1Char('/') + files.first();
+        const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
+        if (TestEnvironment::readFile(tabsFile) != tabsFileText(windowId, expectedTabs))
+            return false;
+        return !GetParam().allowList || defaultBrowser.openedLinks().size() >= outside.size();
+    });
+    ASSERT_TRUE(settled)
+        << "tab file: "
+        << (tabsFile.isEmpty() ? QByteArray() : TestEnvironment::readFile(tabsFile)).constData()
+        << "\nopened outside: " << defaultBrowser.openedLinks().join(QLatin1Char(' ')).toStdString()
+        << "\nrequests: " << sites.requests().join(QLatin1Char(' ')).toStdString() << "\nbrowser output:\n"
+        << browser.outputTail().constData();
+
+    // The extension asked for the options (it acted on them) and told the host to restore.
+    EXPECT_EQ(TestEnvironment::readFile(resources + QStringLiteral("/restore.json")),
+              R"({"restore":"true"})");
+    if (GetParam().allowList) {
+        EXPECT_EQ(defaultBrowser.openedLinks(), outside);
+        // The click never left the page; the inside link did.
+        EXPECT_FALSE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
+        EXPECT_TRUE(sites.requests().contains(FirstSite + QStringLiteral("/page-b")));
+    } else {
+        EXPECT_TRUE(defaultBrowser.openedLinks().isEmpty());
+        EXPECT_TRUE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllowListOnAndOff, AppExtensionTest,
+                         ::testing::Values(ExtensionCase{"AllowList", true},
+                                           ExtensionCase{"AllowAll", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

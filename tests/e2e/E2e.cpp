@@ -1,0 +1,51 @@
+#include "E2e.h"
+
+#include "XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+namespace E2e {
+
+QString missingPrerequisite()
+{
+    if (!QFile::exists(Chromium))
+        return QStringLiteral(
+            "/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test");
+    if (!XvfbDisplay::isAvailable())
+        return QStringLiteral("Xvfb is absent; install xvfb (scripts/install-deps.sh) to run this test");
+    return {};
+}
+
+QStringList browserSwitches()
+{
+    return {QStringLiteral("--no-sandbox"),
+            QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-first-run"),
+            QStringLiteral("--no-default-browser-check"),
+            QStringLiteral("--password-store=basic"),
+            QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"),
+            QStringLiteral("--disable-sync"),
+            QStringLiteral("--disable-quic"),
+            QStringLiteral("--no-proxy-server"),
+            QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
+            QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1, MAP * ~NOTFOUND")};
+}
+
+bool waitFor(const std::function<bool()>& condition, int deadlineMs)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+} // namespace E2e
