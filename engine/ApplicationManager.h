@@ -65,7 +65,10 @@ public:
     // Bundle skeleton: icon bitmaps and the icon as configuration data.
     /// The bitmaps of icon.icns made from the image's representations, largest first: 512,
     /// 256 and 128 pixels as far as the representations allow.
-    QList<QImage> refsFromImage(const Image& image) const;
+    static QList<QImage> refsFromImage(const Image& image);
+    /// Writes <destinationDirectory>/icon.icns from the bitmaps of refsFromImage, with the
+    /// generator's log lines; the error (code 2, "Error creating icon.") on failure.
+    static bool writeIconFile(const Image& image, const QString& destinationDirectory, Error* error);
     /// The image as Base64 TIFF without line breaks, as the per-app configuration stores it.
     QString imageData(const Image& image) const;
 
@@ -80,6 +83,12 @@ public:
     std::optional<Error> copyFilesFromChrome(const QString& sourceContents, const QString& targetContents);
     /// Puts the app's name in place of the browser's in every localized InfoPlist.strings.
     std::optional<Error> replaceChromeWithAppName(const QString& resourcesFolder);
+    /// In the InfoPlist.strings of every *.lproj folder in resourcesFolder, replaces the
+    /// value displayName of "CFBundleDisplayName" and the value shortName of "CFBundleName"
+    /// by newName, keeping each file's encoding; the first read or write error, or nothing.
+    static std::optional<Error> replaceNamesInStringsFiles(const QString& resourcesFolder,
+                                                           const QString& displayName,
+                                                           const QString& shortName, const QString& newName);
 
     // The app's own browser extension and its native-messaging host.
     /// Writes the extension folder, nativeHost.js, the native-messaging manifest, the host

@@ -87,7 +87,7 @@ QString stringsLiteral(const QString& text)
 
 } // namespace
 
-QList<QImage> ApplicationManager::refsFromImage(const Image& image) const
+QList<QImage> ApplicationManager::refsFromImage(const Image& image)
 {
     QList<QImage> representations = image.representations();
     std::stable_sort(representations.begin(), representations.end(),
@@ -129,6 +129,11 @@ QList<QImage> ApplicationManager::refsFromImage(const Image& image) const
 
 bool ApplicationManager::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
                                                       Error* error)
+{
+    return writeIconFile(image, destinationDirectory, error);
+}
+
+bool ApplicationManager::writeIconFile(const Image& image, const QString& destinationDirectory, Error* error)
 {
     const QList<QImage> images = refsFromImage(image);
     if (images.isEmpty()) {
@@ -306,7 +311,15 @@ std::optional<Error> ApplicationManager::replaceChromeWithAppName(const QString&
     default:
         break;
     }
-    const QString appLiteral = stringsLiteral(m_appName);
+    return replaceNamesInStringsFiles(resourcesFolder, displayName, shortName, m_appName);
+}
+
+std::optional<Error> ApplicationManager::replaceNamesInStringsFiles(const QString& resourcesFolder,
+                                                                    const QString& displayName,
+                                                                    const QString& shortName,
+                                                                    const QString& newName)
+{
+    const QString appLiteral = stringsLiteral(newName);
     const QString displayEntry = QStringLiteral("CFBundleDisplayName = ");
     const QString nameEntry = QStringLiteral("CFBundleName = ");
 

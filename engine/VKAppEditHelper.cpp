@@ -1,0 +1,405 @@
+#include "VKAppEditHelper.h"
+
+#include "AppConfigFile.h"
+#include "AppNameRules.h"
+#include "ApplicationManager.h"
+#include "VKAppScriptHelper.h"
+#include "VKAppTracker.h"
+#include "VeskError.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/Plist.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+const QString EngineLineStart = QStringLiteral("exec \"$PWD\"");
+const QString EngineSwitches = QStringLiteral("--no-sandbox --test-type  --args ");
+const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
+
+QString contentsPath(const VKEditorItem& item, const QString& relative)
+{
+    return item.path() + QStringLiteral("/Contents/") + relative;
+}
+
+/// The first entry of the bundle's executable folder, in name order; empty when there is none.
+QString currentExecutableName(const QString& bundle)
+{
+    const QStringList entries =
+        QDir(bundle + QStringLiteral("/Contents/MacOS"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return entries.value(0);
+}
+
+/// A name as launcher text writes it outside quotes: literal for the shell, blanks escaped.
+QString escapedName(const QString& name)
+{
+    QString escaped = VKAppScriptHelper::escapedShellValue(name);
+    escaped.replace(QLatin1Char(' '), QStringLiteral("\\ "));
+    return escaped;
+}
+
+bool fail(Error* error, int code, const QString& text)
+{
+    setError(error, VeskError::veskErrorWithCode(code, text));
+    return false;
+}
+
+bool missingSettings(Error* error)
+{
+    return fail(error, 0, QStringLiteral("The app's settings are missing."));
+}
+
+/// The launcher's text; nothing when it cannot be read whole or is not UTF-8 text, so that
+/// it is never written back empty or shortened.
+std::optional<QString> readLauncher(const QString& path, Error* error)
+{
+    bool ok = false;
+    const QByteArray bytes = FileUtils::readCapped(path, VKAppEditHelper::MaxScriptBytes, &ok);
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QString text = ok ? decoder.decode(bytes) : QString();
+    if (!ok || decoder.hasError()) {
+        fail(error, 0,
+             QStringLiteral("The launcher \"%1\" could not be read as text; it was left unchanged.")
+                 .arg(path));
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool writeLauncher(const QString& path, const QString& text, Error* error)
+{
+    return FileUtils::writeAtomically(path, text.toUtf8(), error, QFile::permissions(path));
+}
+
+bool moveItem(const QString& from, const QString& to)
+{
+    if (from == to)
+        return true;
+    const QFileInfo source(from);
+    if (!source.exists() && !source.isSymLink())
+        return false;
+    return QDir().rename(from, to);
+}
+
+} // namespace
+
+bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    QString message;
+    if (!AppNameRules::isValidAppName(newName, &message))
+        return fail(error, 0, message);
+    const QFileInfo bundle(item.path());
+    if (item.path().isEmpty() || bundle.fileName().isEmpty())
+        return fail(error, 0, QStringLiteral("The app's location is unknown."));
+    const QString target = bundle.path() + QLatin1Char('/') + newName + QStringLiteral(".app");
+    const QFileInfo existing(target);
+    if (target != item.path() && (existing.exists() || existing.isSymLink()))
+        return fail(error, VeskError::ApplicationExists,
+                    QStringLiteral("Application already exists with that name."));
+    return true;
+}
+
+bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const Image& newIcon, Error* error)
+{
+    if (!item.appItem())
+        return missingSettings(error);
+    if (!canRenameTo(item, newName, error))
+        return false;
+    // Every step runs whatever the earlier ones achieved; the first failure is the one reported.
+    Error first;
+    bool ok = true;
+    const auto step = [&](bool succeeded, const Error& stepError) {
+        if (!succeeded && ok)
+            first = stepError;
+        ok = ok && succeeded;
+    };
+    Error stepError;
+    // The configuration names the app as the bundle will be named after the rename.
+    step(writeConfig(item, newName, &stepError), stepError);
+    step(updateLauncher(item, newName, &stepError), stepError);
+    step(changeAppIcon(item, newIcon, &stepError), stepError);
+    step(changeAppName(item, newName, &stepError), stepError);
+    if (!ok)
+        setError(error, first);
+    return ok;
+}
+
+bool VKAppEditHelper::saveAppConfig(const VKEditorItem& item, Error* error)
+{
+    if (!item.appItem())
+        return missingSettings(error);
+    // The configuration takes the edited name only when the bundle can take it too.
+    if (!canRenameTo(item, item.appItem()->appName(), error))
+        return false;
+    return writeConfig(item, item.appItem()->appName(), error);
+}
+
+bool VKAppEditHelper::writeConfig(const VKEditorItem& item, const QString& appName, Error* error)
+{
+    // An app without a configuration of ours has nothing to update; an edit never makes one.
+    const QString path = AppConfigFile::configPath(item.appId());
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    const VKBulkApp& app = *item.appItem();
+    AppConfigFile::Edit edit;
+    edit.tabbedApp = app.tabbedApp();
+    edit.whitelistingEnabled = app.whitelistingEnabled();
+    edit.registerAsBrowser = app.registerAsBrowser();
+    edit.incognito = app.incognito();
+    edit.appName = appName;
+    edit.browserToken = item.browser();
+    for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
+        edit.tabAddresses.append(tab->tabUrlString());
+    if (!AppConfigFile::saveEditedApp(item.appId(), edit))
+        return fail(error, 0, QStringLiteral("The configuration \"%1\" could not be updated.").arg(path));
+    return true;
+}
+
+bool VKAppEditHelper::updateLauncher(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    if (QFileInfo::exists(contentsPath(item, QStringLiteral("Resources/script"))))
+        return updateNewAppData(item, newName, error);
+    if (item.appItem() && item.appItem()->tabbedApp())
+        return updateTabbedAppData(item, newName, error);
+    return updateAppData(item, newName, error);
+}
+
+bool VKAppEditHelper::updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    if (!item.appItem())
+        return missingSettings(error);
+    if (!canRenameTo(item, newName, error))
+        return false;
+    const QString path = contentsPath(item, QStringLiteral("Resources/script"));
+    const std::optional<QString> text = readLauncher(path, error);
+    if (!text)
+        return false;
+    const QString parsed = VKAppScriptHelper::scriptForParsing(*text);
+    const bool shouldIncludeWLExt = parsed.contains(HostName);
+
+    const VKBulkApp& app = *item.appItem();
+    const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
+        newName, app.appURL(), item.browser(), app.tabbedApp(), app.whitelistingEnabled(), app.incognito(),
+        *app.tabsList(), item.appId(), QString(), shouldIncludeWLExt);
+    return writeLauncher(path, script, error);
+}
+
+bool VKAppEditHelper::updateAppData(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    return updateOldStyleLauncher(item, newName, false, error);
+}
+
+bool VKAppEditHelper::updateTabbedAppData(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    return updateOldStyleLauncher(item, newName, true, error);
+}
+
+bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
+                                             Error* error)
+{
+    if (!item.appItem())
+        return missingSettings(error);
+    if (!canRenameTo(item, newName, error))
+        return false;
+    const QString executable = currentExecutableName(item.path());
+    const QString path = contentsPath(item, QStringLiteral("MacOS/")) + executable;
+    if (executable.isEmpty())
+        return fail(error, 0, QStringLiteral("The app \"%1\" has no launcher.").arg(item.path()));
+    const std::optional<QString> read = readLauncher(path, error);
+    if (!read)
+        return false;
+    QString text = VKAppScriptHelper::scriptForParsing(*read);
+
+    const QString oldName = escapedName(executable);
+    const QString name = escapedName(newName);
+    const QString bundleCheck = QStringLiteral("pgrepResult=$(pgrep -f \"$DIR/%1\")");
+    text.replace(bundleCheck.arg(oldName), bundleCheck.arg(name));
+    const QString engineCheck = QStringLiteral("pgrepResult=$(pgrep -f \"$PWD/%1\".app/Contents/MacOS");
+    text.replace(engineCheck.arg(oldName), engineCheck.arg(name));
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype engineLine = -1;
+    for (qsizetype i = 0; i < lines.size() && engineLine < 0; ++i) {
+        if (lines[i].startsWith(EngineLineStart))
+            engineLine = i;
+    }
+    const qsizetype lastExamined = engineLine >= 0 ? engineLine : lines.size() - 1;
+    const VKBulkApp& app = *item.appItem();
+
+    qsizetype tabsLine = -1;
+    if (tabbed) {
+        for (qsizetype i = 0; i <= lastExamined; ++i) {
+            if (lines[i].contains(QStringLiteral("Tabs=\"")) &&
+                !lines[i].contains(QStringLiteral("Tabs=\"\"")))
+                tabsLine = i;
+        }
+        if (tabsLine >= 0) {
+            QStringList addresses;
+            for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
+                addresses.append(VKAppScriptHelper::encodedAddress(tab->tabUrlString()));
+            lines[tabsLine] =
+                QStringLiteral("\tTabs=\"") + addresses.join(QLatin1Char(' ')) + QStringLiteral("\"\n");
+        }
+    }
+
+    if (engineLine >= 0) {
+        const QString& line = lines[engineLine];
+        const qsizetype first = line.indexOf(EngineSwitches);
+        const qsizetype last = line.lastIndexOf(EngineSwitches);
+        QString head = first >= 0 ? line.left(first) : line;
+        QString tail = last >= 0 ? line.mid(last + EngineSwitches.size()) : line;
+        head.replace(oldName + QStringLiteral(".app"), name + QStringLiteral(".app"));
+        if (tabbed) {
+            lines[engineLine] = head + EngineSwitches + tail;
+        } else {
+            tail.remove(QStringLiteral("--app="));
+            const QString profileSwitch = QStringLiteral(" --user-data-dir=");
+            const qsizetype profile = tail.lastIndexOf(profileSwitch);
+            const QString profileFolder = profile >= 0 ? tail.mid(profile + profileSwitch.size()) : tail;
+            lines[engineLine] = head + EngineSwitches + QStringLiteral("--app=\"") +
+                                VKAppScriptHelper::encodedAddress(app.appURL()) + QStringLiteral("\"") +
+                                profileSwitch + profileFolder;
+        }
+    }
+    if (engineLine < 0) {
+        Log::nslog(
+            tabbed ? QStringLiteral("⚠️ Warning: Could not find exec line to update in tabbed app script")
+                   : QStringLiteral("⚠️ Warning: Could not find exec line to update in app script"));
+    }
+    if (tabbed && tabsLine < 0)
+        Log::nslog(QStringLiteral("⚠️ Warning: Could not find tabs line to update in tabbed app script"));
+
+    const QString script =
+        VKAppScriptHelper::scriptByApplyingBraveCompat(lines.join(QLatin1Char('\n')), QString());
+    return writeLauncher(path, script, error);
+}
+
+bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Error* error)
+{
+    if (newIcon.isNull())
+        return true;
+    Error iconError;
+    const bool written =
+        convertImagesWithSourceImage(newIcon, contentsPath(item, QStringLiteral("Resources")), &iconError);
+    if (written)
+        Log::nslog(QStringLiteral("Images successfully converted."));
+    else if (iconError.domain.isEmpty())
+        fail(error, VeskError::IconCreation, QStringLiteral("Error creating icon."));
+    else
+        setError(error, iconError);
+    if (item.appItem())
+        item.appItem()->setAppIcon(newIcon);
+    return written;
+}
+
+bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, Error* error)
+{
+    if (!item.appItem())
+        return missingSettings(error);
+    if (!canRenameTo(item, newName, error))
+        return false;
+    const QString bundle = item.path();
+    const QString oldFolderName = QFileInfo(bundle).fileName();
+    const QString macOS = bundle + QStringLiteral("/Contents/MacOS/");
+    const QString resources = bundle + QStringLiteral("/Contents/Resources/");
+    bool ok = true;
+    QString failure;
+
+    const QString current = currentExecutableName(bundle);
+    const QString executable = current.isEmpty() ? item.appItem()->appName() : current;
+    const bool executableMoved = moveItem(macOS + executable, macOS + newName);
+    if (!executableMoved) {
+        ok = false;
+        failure = QStringLiteral("The executable of \"%1\" could not be renamed.").arg(oldFolderName);
+    }
+
+    // Info.plist names the executable that is really there, so a failed move never leaves an
+    // app that cannot start.
+    const QString infoPath = bundle + QStringLiteral("/Contents/Info.plist");
+    bool infoRead = false;
+    QVariantMap info = Plist::readDictionary(infoPath, &infoRead);
+    if (infoRead) {
+        info.insert(QStringLiteral("CFBundleExecutable"), executableMoved ? newName : executable);
+        Error infoError;
+        if (!Plist::writeXml(infoPath, info, &infoError) && ok) {
+            ok = false;
+            failure = infoError.localizedDescription;
+        }
+    } else if (ok) {
+        ok = false;
+        failure = QStringLiteral("The file \"%1\" could not be read.").arg(infoPath);
+    }
+
+    // The engine copy, or the inner app in its place; a bundle that has neither has nothing to move.
+    const QString engineCopy = resources + oldFolderName;
+    const QFileInfo engineInfo(engineCopy);
+    if ((engineInfo.exists() || engineInfo.isSymLink()) &&
+        !moveItem(engineCopy, resources + newName + QStringLiteral(".app")) && ok) {
+        ok = false;
+        failure = QStringLiteral("The browser copy of \"%1\" could not be renamed.").arg(oldFolderName);
+    }
+
+    // Only the bundle's own folder is renamed; the registry and the record follow the bundle
+    // to where it really is.
+    const QString renamed = QFileInfo(bundle).path() + QLatin1Char('/') + newName + QStringLiteral(".app");
+    QString finalPath = bundle;
+    if (moveItem(bundle, renamed)) {
+        finalPath = renamed;
+    } else if (ok) {
+        ok = false;
+        failure = QStringLiteral("The app \"%1\" could not be renamed.").arg(oldFolderName);
+    }
+    VKAppTracker::updateAppTracker(item.appId(), finalPath);
+    item.setPath(finalPath);
+    if (executableMoved)
+        item.appItem()->setAppName(newName);
+    if (!ok)
+        return fail(error, 0, failure);
+    return true;
+}
+
+std::optional<Error> VKAppEditHelper::replaceChromeWithAppName(const QString& folder,
+                                                               const VKBulkApp& appItem,
+                                                               const QString& newName)
+{
+    return ApplicationManager::replaceNamesInStringsFiles(folder, appItem.appName(), appItem.appName(),
+                                                          newName);
+}
+
+bool VKAppEditHelper::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
+                                                   Error* error)
+{
+    const QFileInfo folder(destinationDirectory);
+    if (!folder.isDir() || !folder.isWritable())
+        return false;
+    return ApplicationManager::writeIconFile(image, destinationDirectory, error);
+}
+
+QList<QImage> VKAppEditHelper::refsFromImage(const Image& image)
+{
+    return ApplicationManager::refsFromImage(image);
+}
+
+Image VKAppEditHelper::imageWithRepICNSCompatFromImage(const Image& image)
+{
+    if (image.representations().isEmpty())
+        return {};
+    const QImage widest = image.largestRepresentation();
+    const int side = widest.width() > 128 && widest.width() < 512 ? 512 : 128;
+    QImage bitmap(side, side, QImage::Format_ARGB32);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, side, side), widest);
+    painter.end();
+    return Image(bitmap);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "VKEditorItem.h"
+
+#include "platform/core/Error.h"
+#include "platform/gui/Image.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// Changes an existing generated app in place after an edit: its per-app configuration,
+/// its launcher, its icon and its name (executable, engine copy and bundle folder, renamed
+/// last), keeping its profile and browsing data. The record's appItem carries the edited
+/// values and its path the bundle's current location.
+///
+/// Every operation tells whether it succeeded (with the reason in error); a whole edit runs
+/// each step whatever the earlier ones achieved and undoes nothing. A new name that cannot be
+/// a bundle name, or whose bundle already exists beside this one, is refused before anything
+/// is written. All operations run on the caller's thread and keep no state.
+class VKAppEditHelper final
+{
+public:
+    /// Largest launcher read back.
+    static constexpr qint64 MaxScriptBytes = 4 * 1024 * 1024;
+
+    /// The whole edit: configuration, launcher, icon (a null icon leaves it), then the rename.
+    static bool saveApp(VKEditorItem& item, const QString& newName, const Image& newIcon,
+                        Error* error = nullptr);
+    /// Updates <support folder>/<appId>.config from the record; a missing file stays missing.
+    static bool saveAppConfig(const VKEditorItem& item, Error* error = nullptr);
+    /// Writes a new launcher for the edited values into Contents/Resources/script.
+    static bool updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// Patches the single-site launcher that is the bundle's executable (older apps).
+    static bool updateAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// Patches the tabbed launcher that is the bundle's executable (older apps).
+    static bool updateTabbedAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// Writes the bundle's icon.icns from the image; a null image changes nothing. The
+    /// record's icon becomes the image even when writing fails.
+    static bool changeAppIcon(VKEditorItem& item, const Image& newIcon, Error* error = nullptr);
+    /// Renames the executable, the engine copy and the bundle folder, points Info.plist and
+    /// the registry at them and updates the record's path and name.
+    static bool changeAppName(VKEditorItem& item, const QString& newName, Error* error = nullptr);
+
+    /// Puts newName in place of appItem's name in the display names of an engine copy's
+    /// localized InfoPlist.strings (folder: the copy's Contents/Resources); the first error.
+    static std::optional<Error> replaceChromeWithAppName(const QString& folder, const VKBulkApp& appItem,
+                                                         const QString& newName);
+    /// Writes <destinationDirectory>/icon.icns as the generator does; false at once, without
+    /// an error, when the folder is not writable.
+    static bool convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
+                                             Error* error = nullptr);
+    /// The icon bitmaps, as the generator makes them.
+    static QList<QImage> refsFromImage(const Image& image);
+    /// A square image with one bitmap made from the widest representation: 512 pixels when it
+    /// is wider than 128 and narrower than 512, else 128. Null without representations.
+    static Image imageWithRepICNSCompatFromImage(const Image& image);
+
+    /// Whether the record's bundle can take the name: a usable bundle name whose bundle is this
+    /// one or does not exist yet in the same folder.
+    static bool canRenameTo(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+
+    VKAppEditHelper() = delete;
+
+private:
+    static bool writeConfig(const VKEditorItem& item, const QString& appName, Error* error);
+    static bool updateLauncher(const VKEditorItem& item, const QString& newName, Error* error);
+    static bool updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
+                                       Error* error);
+};
