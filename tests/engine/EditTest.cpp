@@ -166,10 +166,7 @@ protected:
         return item;
     }
 
-    static QString configPath(const VKEditorItem& item)
-    {
-        return AppConfigFile::configPath(item.appId());
-    }
+    static QString configPath(const VKEditorItem& item) { return AppConfigFile::configPath(item.appId()); }
 
     /// Bundle, executable, engine copy, launcher, Info.plist, registry and configuration all
     /// describe the app as the record has it. Every launcher names the native-messaging host in
