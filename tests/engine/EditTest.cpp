@@ -488,6 +488,23 @@ fi
 exec "$PWD"/Old\ Mail.app/Contents/MacOS/Google\ Chrome --no-sandbox --test-type  --args $Tabs --user-data-dir="$PWD"/../Profile
 )SH");
 
+/// The tabbed launcher above after the edit, with its tabs line holding the addresses.
+QString patchedTabbedLauncher(const QString& addresses)
+{
+    return QStringLiteral("#!/bin/sh\n"
+                          "DIR=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
+                          "pgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"
+                          "Tabs=\"\"\n"
+                          "if [ -z \"$Tabs\" ]; then\n"
+                          "\tTabs=\"") +
+           addresses +
+           QStringLiteral("\"\n"
+                          "\n"
+                          "fi\n"
+                          "exec \"$PWD\"/New\\ \\$Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox "
+                          "--test-type  --args $Tabs --user-data-dir=\"$PWD\"/../Profile\n");
+}
+
 struct OldStyleCase
 {
     const char* name;
@@ -522,34 +539,9 @@ exec "$PWD"/New\ \$Mail.app/Contents/MacOS/Google\ Chrome --no-sandbox --test-ty
          OldTabbedLauncher,
          true,
          {QStringLiteral("https://c.example.com"), QStringLiteral("https://d.example.com/$x")},
-         QStringLiteral(
-             "#!/bin/sh\n"
-             "DIR=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
-             "pgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"
-             "Tabs=\"\"\n"
-             "if [ -z \"$Tabs\" ]; then\n"
-             "\tTabs=\"https://c.example.com https://d.example.com/%24x\"\n"
-             "\n"
-             "fi\n"
-             "exec \"$PWD\"/New\\ \\$Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox --test-type  "
-             "--args $Tabs --user-data-dir=\"$PWD\"/../Profile\n"),
+         patchedTabbedLauncher(QStringLiteral("https://c.example.com https://d.example.com/%24x")),
          {}},
-        {"TabbedWithoutTabs",
-         OldTabbedLauncher,
-         true,
-         {},
-         QStringLiteral(
-             "#!/bin/sh\n"
-             "DIR=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
-             "pgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"
-             "Tabs=\"\"\n"
-             "if [ -z \"$Tabs\" ]; then\n"
-             "\tTabs=\"\"\n"
-             "\n"
-             "fi\n"
-             "exec \"$PWD\"/New\\ \\$Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox --test-type  "
-             "--args $Tabs --user-data-dir=\"$PWD\"/../Profile\n"),
-         {}},
+        {"TabbedWithoutTabs", OldTabbedLauncher, true, {}, patchedTabbedLauncher(QString()), {}},
         {"WithoutEngineLine",
          QStringLiteral("#!/bin/sh\npgrepResult=$(pgrep -f \"$DIR/Old\\ Mail\")\n"),
          false,
