@@ -32,3 +32,22 @@ function(tessavine_copy_resources)
     endforeach()
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
 endfunction()
+
+# Builds a companion program as an application bundle in the main bundle's Resources folder:
+# Resources/<target>.app/Contents/{Info.plist, MacOS/<target>, Resources/}. The bundle shows no
+# window and no Dock item.
+# Usage: tessavine_resource_bundle(<target> IDENTIFIER id [ICON_FILE name])
+# ICON_FILE names the bundle's icon in Contents/Resources without the file itself.
+function(tessavine_resource_bundle target)
+    cmake_parse_arguments(ARG "" "IDENTIFIER;ICON_FILE" "" ${ARGN})
+    set(contents "${TESSAVINE_RESOURCES_DIR}/${target}.app/Contents")
+    tessavine_resource_executable(${target} "${target}.app/Contents/MacOS")
+    set(BUNDLE_EXECUTABLE "${target}")
+    set(BUNDLE_IDENTIFIER "${ARG_IDENTIFIER}")
+    set(BUNDLE_ICON_KEYS "")
+    if(ARG_ICON_FILE)
+        set(BUNDLE_ICON_KEYS "\t<key>CFBundleIconFile</key>\n\t<string>${ARG_ICON_FILE}</string>\n")
+    endif()
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/CompanionInfo.plist.in" "${contents}/Info.plist" @ONLY)
+    file(MAKE_DIRECTORY "${contents}/Resources")
+endfunction()

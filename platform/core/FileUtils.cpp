@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +200,37 @@ bool copyItem(const QString& source, const QString& destination, Error* error)
     if (target.exists() || target.isSymLink())
         return failWithErrno(error, QStringLiteral("Could not copy to"), destination, EEXIST);
     return copyTree(source, destination, error, 0);
+}
+
+bool moveItem(const QString& source, const QString& destination, Error* error)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    // A plain rename() would replace an empty folder or a file at the destination.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return failWithErrno(error, QStringLiteral("Could not move"), source, errno);
+    // File systems without the flag: the test and the rename are two steps there.
+    struct stat existing;
+    if (::lstat(to.constData(), &existing) == 0)
+        return failWithErrno(error, QStringLiteral("Could not move"), source, EEXIST);
+    if (::rename(from.constData(), to.constData()) != 0)
+        return failWithErrno(error, QStringLiteral("Could not move"), source, errno);
+    return true;
+}
+
+bool removeItem(const QString& path, Error* error)
+{
+    const std::filesystem::path item(QFile::encodeName(path).toStdString());
+    std::error_code code;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(item, code)))
+        return failWithErrno(error, QStringLiteral("Could not remove"), path, ENOENT);
+    // remove_all removes a symbolic link itself and never descends through one.
+    std::filesystem::remove_all(item, code);
+    if (code)
+        return failWithErrno(error, QStringLiteral("Could not remove"), path, code.value());
+    return true;
 }
 
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error)

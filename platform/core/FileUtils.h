@@ -42,6 +42,14 @@ bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions
 /// copied so far stays.
 bool copyItem(const QString& source, const QString& destination, Error* error = nullptr);
 
+/// Moves a file, link or folder to a destination in the same file system that must not exist
+/// yet; an item that appears there meanwhile is never replaced.
+bool moveItem(const QString& source, const QString& destination, Error* error = nullptr);
+
+/// Removes a file, a symbolic link (the link itself, never what it points to) or a whole folder
+/// tree. A missing item is a failure.
+bool removeItem(const QString& path, Error* error = nullptr);
+
 /// Creates a symbolic link at linkPath that points to target; the target need not exist.
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);
 

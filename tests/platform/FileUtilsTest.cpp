@@ -62,4 +62,61 @@ TEST_F(FileUtilsTest, CopyItemRefusesAnExistingDestinationAndAMissingSource)
     EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/other")));
 }
 
+TEST_F(FileUtilsTest, MoveItemNeverReplacesWhatIsAtTheDestination)
+{
+    const QString home = TestEnvironment::home();
+    const QString destination = home + QStringLiteral("/Slot.app");
+    const std::vector<std::pair<const char*, std::function<void()>>> occupants = {
+        {"empty folder",
+         [&] {
+             QDir().mkpath(destination);
+         }},
+        {"file",
+         [&] {
+             TestEnvironment::writeFile(destination, "file");
+         }},
+        {"dangling link",
+         [&] {
+             FileUtils::createSymbolicLink(destination, home + QStringLiteral("/nowhere"));
+         }},
+    };
+    for (const auto& [name, occupy] : occupants) {
+        SCOPED_TRACE(name);
+        TestEnvironment::resetHome();
+        TestEnvironment::writeFile(m_source + QStringLiteral("/file"), "new");
+        occupy();
+        Error error;
+        EXPECT_FALSE(FileUtils::moveItem(m_source, destination, &error));
+        EXPECT_FALSE(error.localizedDescription.isEmpty());
+        EXPECT_EQ(TestEnvironment::readFile(m_source + QStringLiteral("/file")), QByteArray("new"));
+    }
+
+    TestEnvironment::resetHome();
+    TestEnvironment::writeFile(m_source + QStringLiteral("/file"), "new");
+    EXPECT_TRUE(FileUtils::moveItem(m_source, destination));
+    EXPECT_EQ(TestEnvironment::readFile(destination + QStringLiteral("/file")), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(m_source));
+}
+
+TEST_F(FileUtilsTest, RemoveItemRemovesLinksNotTheirTargets)
+{
+    const QString home = TestEnvironment::home();
+    TestEnvironment::writeFile(home + QStringLiteral("/Outside/keep"), "keep");
+    TestEnvironment::writeFile(m_source + QStringLiteral("/Contents/file"), "x");
+    ASSERT_TRUE(FileUtils::createSymbolicLink(m_source + QStringLiteral("/Contents/Outside"),
+                                              home + QStringLiteral("/Outside")));
+    ASSERT_TRUE(
+        FileUtils::createSymbolicLink(home + QStringLiteral("/Link.app"), home + QStringLiteral("/Outside")));
+
+    EXPECT_TRUE(FileUtils::removeItem(home + QStringLiteral("/Link.app")));
+    EXPECT_TRUE(FileUtils::removeItem(m_source));
+    EXPECT_FALSE(QFileInfo(home + QStringLiteral("/Link.app")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(m_source));
+    EXPECT_EQ(TestEnvironment::readFile(home + QStringLiteral("/Outside/keep")), QByteArray("keep"));
+
+    Error error;
+    EXPECT_FALSE(FileUtils::removeItem(m_source, &error));
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+}
+
 } // namespace

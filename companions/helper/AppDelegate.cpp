@@ -1,0 +1,223 @@
+#include "AppDelegate.h"
+
+#include "companions/channel/HelperQuitMessage.h"
+#include "companions/channel/Kessling.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/ToolRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The channel counts as made only when its message folder can take a message; otherwise the
+// host is ended another way.
+std::unique_ptr<Kessling> makeChannel()
+{
+    auto channel = std::make_unique<Kessling>(HelperQuitMessage::GroupIdentifier, QString());
+    const QFileInfo folder(channel->messenger().messagePassingDirectoryPath());
+    if (!folder.isDir() || !folder.isWritable())
+        return nullptr;
+    return channel;
+}
+
+bool itemExists(const QString& path)
+{
+    const QFileInfo item(path);
+    return item.exists() || item.isSymLink();
+}
+
+QString decoded(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+// Runs a tool whose outcome never stops the clean-up and prints what it said.
+void runAndPrint(const QString& tool, const QStringList& arguments)
+{
+    const ToolResult result = ToolRunner::run(tool, arguments);
+    if (!result.started) {
+        Log::print(QStringLiteral("Could not start %1").arg(tool));
+        return;
+    }
+    Log::print(decoded(result.standardOutput));
+    Log::print(decoded(result.standardError));
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QStringList arguments, QString resourcesPath, HelperTiming timing, QObject* parent)
+    : QObject(parent), m_arguments(std::move(arguments)), m_resourcesPath(std::move(resourcesPath)),
+      m_timing(timing)
+{}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (startUp())
+        startThread(&AppDelegate::startMonitoring);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_stopping = true;
+    for (std::thread& thread : m_threads)
+        if (thread.joinable())
+            thread.join();
+    m_threads.clear();
+}
+
+bool AppDelegate::startUp()
+{
+    const QString appName = m_arguments.value(1);
+    // The slot is deleted later: a name that leaves <Resources> must never get that far.
+    if (m_arguments.size() < 2 || !isUsableAppName(appName)) {
+        requestTermination();
+        return false;
+    }
+    m_appNameBundlePath.write(m_resourcesPath + QLatin1Char('/') + appName + QStringLiteral(".app"));
+    m_kessling = makeChannel();
+    return true;
+}
+
+void AppDelegate::startMonitoring()
+{
+    using Clock = std::chrono::steady_clock;
+    if (m_arguments.size() < 3 || m_arguments.at(1).isEmpty() || m_arguments.at(2).isEmpty()) {
+        requestTermination();
+        return;
+    }
+    // On this system the engine is found by where it runs from, so the browser's display name
+    // only has to be present.
+    const std::optional<QString> slot = m_appNameBundlePath.read();
+    if (!slot) {
+        requestTermination();
+        return;
+    }
+    m_applicationPath = QDir::cleanPath(*slot);
+
+    std::this_thread::sleep_for(m_timing.firstWait);
+    const Clock::time_point start = Clock::now();
+    while (!m_stopping) {
+        if (const std::optional<RunningProcess> engine =
+                Workspace::findApplicationProcess(m_applicationPath)) {
+            QMetaObject::invokeMethod(
+                this, [this, engine] { watchEngine(*engine); }, Qt::QueuedConnection);
+            return;
+        }
+        if (Clock::now() - start >= m_timing.searchWindow)
+            break;
+        std::this_thread::sleep_for(m_timing.pollPause);
+    }
+    requestTermination();
+}
+
+void AppDelegate::watchEngine(const RunningProcess& process)
+{
+    m_runningApplication = process;
+    Workspace::watchProcessExit(process, this, [this] { cleanUpViaNotif(); });
+}
+
+void AppDelegate::cleanUpViaNotif()
+{
+    if (!m_cleanUpRunning.read())
+        startThread(&AppDelegate::cleanUp);
+}
+
+void AppDelegate::cleanUp()
+{
+    const bool mine = m_cleanUpRunning.update([](bool& running) {
+        if (running)
+            return false;
+        running = true;
+        return true;
+    });
+    if (!mine)
+        return;
+    rebuildEngineSlot();
+    requestTermination();
+}
+
+bool AppDelegate::rebuildEngineSlot()
+{
+    const QString appName = m_arguments.value(1);
+    const std::optional<QString> slot = m_appNameBundlePath.read();
+    if (!slot || !isUsableAppName(appName))
+        return false;
+    const QString& resources = m_resourcesPath;
+    const QString temporary = resources + QLatin1Char('/') + appName + QStringLiteral("-temp.app");
+    const QString nestletTemplate = resources + QStringLiteral("/Nestlet.app");
+    const QString appIcon = resources + QStringLiteral("/icon.icns");
+
+    if (itemExists(*slot) && !FileUtils::removeItem(*slot))
+        return false;
+    std::this_thread::sleep_for(m_timing.hostQuitDelay);
+    quitHost(resources);
+
+    if (!FileUtils::copyItem(nestletTemplate, temporary))
+        return false;
+    if (!FileUtils::copyItem(appIcon, temporary + QStringLiteral("/Contents/Resources/icon.icns")))
+        return false;
+    const ToolResult signing =
+        ToolRunner::run(CodesignTool, {QStringLiteral("--force"), QStringLiteral("--deep"),
+                                       QStringLiteral("--sign"), QStringLiteral("-"), temporary});
+    // The signing tool reports problems on its standard output; its notices go to standard error.
+    if (!signing.started || !signing.standardOutput.isEmpty())
+        return false;
+    runAndPrint(XattrTool, {QStringLiteral("-drs"), QStringLiteral("com.apple.quarantine"), temporary});
+    if (!ToolRunner::run(TouchTool, {temporary}).started)
+        return false;
+    return FileUtils::moveItem(temporary, *slot);
+}
+
+void AppDelegate::quitHost(const QString& resourcesPath)
+{
+    if (m_kessling) {
+        if (const std::optional<QString> slot = m_appNameBundlePath.read())
+            HelperQuitMessage::send(*m_kessling, *slot);
+        return;
+    }
+    const QString host = resourcesPath + QStringLiteral("/tessavinemessaginghost");
+    if (QFileInfo(host).isFile())
+        runAndPrint(PkillTool, {QStringLiteral("-f"), literalPattern(host)});
+}
+
+void AppDelegate::terminateApp()
+{
+    Q_EMIT terminationRequested();
+}
+
+void AppDelegate::requestTermination()
+{
+    QMetaObject::invokeMethod(this, &AppDelegate::terminateApp, Qt::QueuedConnection);
+}
+
+void AppDelegate::startThread(void (AppDelegate::*work)())
+{
+    m_threads.emplace_back(work, this);
+}
+
+bool AppDelegate::isUsableAppName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/'));
+}
+
+QString AppDelegate::literalPattern(const QString& text)
+{
+    static const QString special = QStringLiteral("\\.[](){}*+?^$|");
+    QString pattern;
+    pattern.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (special.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern;
+}

@@ -1,0 +1,187 @@
+// The real helper program beside fake engines and hosts in a generated app of the test's home.
+
+#include "GeneratedAppLayout.h"
+#include "ScopedProcess.h"
+#include "TestEnvironment.h"
+
+#include "companions/channel/HelperQuitMessage.h"
+#include "companions/channel/Kessling.h"
+
+#include "platform/core/Plist.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
+const QString EngineExecutable = QStringLiteral("Contents/MacOS/Google Chrome");
+
+bool processEventsUntil(const std::function<bool()>& done, int patienceMs = ScopedProcess::PatienceMs)
+{
+    QDeadlineTimer deadline(patienceMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// The helper has found the engine once it holds a process handle for it.
+bool holdsProcessHandle(qint64 pid)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(QFile::encodeName(folder + QLatin1Char('/') + fd).constData(),
+                                          target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, length) == "anon_inode:[pidfd]")
+            return true;
+    }
+    return false;
+}
+
+class HelperProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+
+    // A generated app with the companions and an engine copy (the fake process) in its slot.
+    static GeneratedAppLayout makeApp(const QString& name)
+    {
+        GeneratedAppLayout app(name);
+        EXPECT_TRUE(app.installCompanion(QStringLiteral("TessavineHelper.app")));
+        EXPECT_TRUE(app.installCompanion(QStringLiteral("Nestlet.app")));
+        EXPECT_TRUE(app.installProgram(FakeProcess, QStringLiteral("Contents/Resources/") + name +
+                                                        QStringLiteral(".app/") + EngineExecutable));
+        return app;
+    }
+    static QString helperProgram(const GeneratedAppLayout& app)
+    {
+        return app.resourcesPath() + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
+    }
+    static QString engineProgram(const GeneratedAppLayout& app)
+    {
+        return app.engineSlotPath() + QLatin1Char('/') + EngineExecutable;
+    }
+    static bool holdsNestletCopy(const GeneratedAppLayout& app)
+    {
+        const QString slot = app.engineSlotPath();
+        return Plist::readDictionary(slot + QStringLiteral("/Contents/Info.plist"))
+                       .value(QStringLiteral("CFBundleIdentifier")) ==
+                   QStringLiteral("com.Quenzel.TessavineX.Nestlet") &&
+               TestEnvironment::readFile(slot + QStringLiteral("/Contents/Resources/icon.icns")) ==
+                   app.iconBytes() &&
+               !QFileInfo::exists(slot + QLatin1Char('/') + EngineExecutable) &&
+               !QFileInfo::exists(slot.chopped(4) + QStringLiteral("-temp.app"));
+    }
+    // Ends the engine the helper watches and waits for the helper to finish its work.
+    static void quitEngineAndWait(ScopedProcess& engine, ScopedProcess& helper)
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }))
+            << "the helper never found the engine";
+        engine.closeInput();
+        ASSERT_TRUE(engine.waitForFinished());
+        ASSERT_TRUE(helper.waitForFinished()) << "the helper did not end by itself";
+        EXPECT_EQ(helper.process().exitStatus(), QProcess::NormalExit);
+    }
+};
+
+TEST_F(HelperProgramTest, TellsTheHostAndRebuildsTheSlotOnceTheEngineQuits)
+{
+    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    QStringList messages;
+    Kessling listener(HelperQuitMessage::GroupIdentifier, QString());
+    listener.listenForMessageWithIdentifier(
+        HelperQuitMessage::Identifier,
+        [&](const KesslingMessage& message) { messages << message.value_or(QStringLiteral("(none)")); });
+
+    ScopedProcess engine(engineProgram(app));
+    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")});
+    ASSERT_TRUE(engine.started() && helper.started());
+    ASSERT_TRUE(processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }));
+    // While the engine runs, the helper only waits.
+    EXPECT_TRUE(QFileInfo::exists(engineProgram(app)));
+    EXPECT_TRUE(helper.isRunning());
+    EXPECT_TRUE(messages.isEmpty());
+
+    quitEngineAndWait(engine, helper);
+    ASSERT_TRUE(processEventsUntil([&] { return !messages.isEmpty(); }));
+    const QString slot = QFileInfo(app.resourcesPath()).canonicalFilePath() + QStringLiteral("/Docs.app");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("TessavineHelperQuit;") + slot});
+    EXPECT_TRUE(holdsNestletCopy(app));
+}
+
+TEST_F(HelperProgramTest, WithoutAChannelEndsTheHostStartedFromItsExactPath)
+{
+    // Characters of regular expressions in the path: unescaped, the pattern would also match
+    // the decoy's path.
+    const GeneratedAppLayout app = makeApp(QStringLiteral("Mail+ (Work)"));
+    ASSERT_TRUE(app.installProgram(FakeProcess, QStringLiteral("Contents/Resources/tessavinemessaginghost")));
+    const GeneratedAppLayout decoy(QStringLiteral("Maill Work_"));
+    ASSERT_TRUE(
+        decoy.installProgram(FakeProcess, QStringLiteral("Contents/Resources/tessavinemessaginghost")));
+    // The channel's message folder cannot be made.
+    TestEnvironment::writeFile(
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tessavinemessaginghost"), "not a folder");
+
+    ScopedProcess host(app.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
+    ScopedProcess decoyHost(decoy.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
+    ScopedProcess engine(engineProgram(app));
+    ScopedProcess helper(helperProgram(app), {QStringLiteral("Mail+ (Work)"), QStringLiteral("Chromium")});
+    ASSERT_TRUE(host.started() && decoyHost.started() && engine.started() && helper.started());
+
+    quitEngineAndWait(engine, helper);
+    EXPECT_TRUE(host.waitForFinished()) << "the host was not ended";
+    EXPECT_TRUE(decoyHost.isRunning()) << "another app's host was ended";
+    EXPECT_TRUE(holdsNestletCopy(app));
+}
+
+TEST_F(HelperProgramTest, EndsAtOnceWithoutUsableArgumentsAndChangesNothing)
+{
+    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    ScopedProcess engine(engineProgram(app));
+    ASSERT_TRUE(engine.started());
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("Docs")},
+        {QStringLiteral("Docs"), QString()},
+        {QStringLiteral("../Resources/Docs"), QStringLiteral("Google Chrome")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(qPrintable(arguments.join(QLatin1Char('|'))));
+        ScopedProcess helper(helperProgram(app), arguments);
+        ASSERT_TRUE(helper.started());
+        EXPECT_TRUE(helper.waitForFinished());
+        EXPECT_EQ(helper.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(QFileInfo::exists(engineProgram(app)));
+    }
+    EXPECT_TRUE(engine.isRunning());
+}
+
+TEST_F(HelperProgramTest, EndsAfterTheSearchWindowWhenNoEngineRuns)
+{
+    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    // The same program runs, but from another app: it is not this app's engine.
+    const GeneratedAppLayout other(QStringLiteral("Other"));
+    ASSERT_TRUE(
+        other.installProgram(FakeProcess, QStringLiteral("Contents/Resources/Docs.app/") + EngineExecutable));
+    ScopedProcess otherEngine(other.engineSlotPath() + QLatin1Char('/') + EngineExecutable);
+
+    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")});
+    ASSERT_TRUE(helper.started());
+    // The window is 5 s after a first wait of 0.1 s.
+    EXPECT_TRUE(helper.waitForFinished(15000));
+    EXPECT_TRUE(QFileInfo::exists(engineProgram(app)));
+    EXPECT_FALSE(QFileInfo::exists(app.resourcesPath() + QStringLiteral("/Docs-temp.app")));
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The real Nestlet program, run from a copy in a generated app and from elsewhere.
+
+#include "GeneratedAppLayout.h"
+#include "ScopedProcess.h"
+#include "TestEnvironment.h"
+
+#include "platform/core/FileUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(ScopedProcess::PatienceMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+class NestletProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+TEST_F(NestletProgramTest, FromTheEngineSlotItTouchesItselfAndReopensTheGeneratedApp)
+{
+    const GeneratedAppLayout app(QStringLiteral("Docs"));
+    ASSERT_TRUE(app.installCompanion(QStringLiteral("Nestlet.app"), QStringLiteral("Docs.app")));
+    const QByteArray slot = QFile::encodeName(app.engineSlotPath());
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, slot.constData(), longAgo, 0), 0);
+
+    ScopedProcess nestlet(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Nestlet"));
+    ASSERT_TRUE(nestlet.started());
+    ASSERT_TRUE(nestlet.waitForFinished()) << "Nestlet did not end by itself";
+    EXPECT_EQ(nestlet.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(nestlet.process().exitCode(), 0);
+    EXPECT_EQ(nestlet.process().readAllStandardOutput(), QByteArray());
+
+    ASSERT_TRUE(waitUntil([&] { return !TestEnvironment::readFile(app.ranMarkerPath()).isEmpty(); }))
+        << "the generated app was not started";
+    EXPECT_EQ(TestEnvironment::readFile(app.ranMarkerPath()).trimmed(),
+              QFile::encodeName(app.bundlePath() + QStringLiteral("/Contents/MacOS/Docs")));
+    EXPECT_GT(QFileInfo(app.engineSlotPath()).lastModified().toSecsSinceEpoch(), 1000000000);
+}
+
+TEST_F(NestletProgramTest, OutsideAGeneratedAppItPrintsAnErrorAndEnds)
+{
+    // Six levels above the executable lies the test's home, which is no application.
+    const QString copy = TestEnvironment::home() + QStringLiteral("/x/y/Nestlet.app");
+    ASSERT_TRUE(FileUtils::ensureDirectory(QFileInfo(copy).path()));
+    ASSERT_TRUE(FileUtils::copyItem(
+        TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/Nestlet.app"), copy));
+
+    ScopedProcess nestlet(copy + QStringLiteral("/Contents/MacOS/Nestlet"));
+    ASSERT_TRUE(nestlet.started());
+    ASSERT_TRUE(nestlet.waitForFinished()) << "Nestlet did not end by itself";
+    const QString output = QString::fromUtf8(nestlet.process().readAllStandardOutput());
+    EXPECT_TRUE(output.startsWith(QStringLiteral("error: "))) << qPrintable(output);
+    EXPECT_TRUE(output.contains(TestEnvironment::home())) << qPrintable(output);
+}
+
+} // namespace

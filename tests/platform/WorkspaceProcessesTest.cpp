@@ -1,0 +1,208 @@
+#include "ScopedProcess.h"
+#include "TestEnvironment.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Workspace.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
+
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(ScopedProcess::PatienceMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+QString appsFolder()
+{
+    return TestEnvironment::home() + QStringLiteral("/Apps");
+}
+
+enum class Placement
+{
+    Copy,
+    Link,
+    Outside
+};
+
+// Puts the fake process at path inside the apps folder, as a copy or as a link to it.
+QString place(Placement placement, const QString& relativePath)
+{
+    if (placement == Placement::Outside)
+        return FakeProcess;
+    const QString path = appsFolder() + QLatin1Char('/') + relativePath;
+    if (!QFileInfo::exists(path)) {
+        EXPECT_TRUE(FileUtils::ensureDirectory(QFileInfo(path).path()));
+        const bool placed = placement == Placement::Copy ? FileUtils::copyItem(FakeProcess, path)
+                                                         : FileUtils::createSymbolicLink(path, FakeProcess);
+        EXPECT_TRUE(placed) << qPrintable(path);
+    }
+    return path;
+}
+
+class WorkspaceProcessesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+struct Start
+{
+    Placement placement;
+    const char* path;
+    QStringList arguments;
+};
+
+struct FindCase
+{
+    const char* name;
+    std::vector<Start> starts;
+    const char* query;
+    int expected; // index into starts, or -1 for none
+};
+
+TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
+{
+    const char* engine = "Docs.app/Contents/MacOS/Engine";
+    const std::vector<FindCase> cases = {
+        {"executable inside", {{Placement::Copy, engine, {}}}, "Docs.app", 0},
+        {"first argument inside, binary elsewhere", {{Placement::Link, engine, {}}}, "Docs.app", 0},
+        {"query with a trailing slash", {{Placement::Copy, engine, {}}}, "Docs.app/", 0},
+        {"query through a linked folder", {{Placement::Copy, engine, {}}}, "Linked/Docs.app", 0},
+        {"browser helpers are passed over",
+         {{Placement::Copy, engine, {QStringLiteral("--type=renderer")}},
+          {Placement::Copy, engine, {QStringLiteral("--no-first-run")}}},
+         "Docs.app",
+         1},
+        {"only browser helpers run",
+         {{Placement::Copy, engine, {QStringLiteral("--type=gpu-process")}}},
+         "Docs.app",
+         -1},
+        {"a sibling whose name starts alike",
+         {{Placement::Copy, "Docs.app2/Contents/MacOS/Engine", {}}},
+         "Docs.app",
+         -1},
+        {"a process outside the bundle", {{Placement::Outside, "", {}}}, "Docs.app", -1},
+    };
+    for (const FindCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestEnvironment::resetHome();
+        ASSERT_TRUE(FileUtils::ensureDirectory(appsFolder()));
+        ASSERT_TRUE(FileUtils::createSymbolicLink(TestEnvironment::home() + QStringLiteral("/Apps/Linked"),
+                                                  appsFolder()));
+        std::vector<std::unique_ptr<ScopedProcess>> processes;
+        for (const Start& start : test.starts) {
+            processes.push_back(std::make_unique<ScopedProcess>(
+                place(start.placement, QString::fromUtf8(start.path)), start.arguments));
+            ASSERT_TRUE(processes.back()->started());
+        }
+
+        const auto found = Workspace::findApplicationProcess(appsFolder() + QLatin1Char('/') +
+                                                             QString::fromUtf8(test.query));
+        if (test.expected < 0) {
+            EXPECT_FALSE(found.has_value());
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->pid, processes.at(size_t(test.expected))->pid());
+        EXPECT_TRUE(Workspace::isRunning(*found));
+    }
+}
+
+TEST_F(WorkspaceProcessesTest, WatchCallsBackOnceWhenTheProcessEnds)
+{
+    for (const auto method : {Workspace::ExitWatch::Automatic, Workspace::ExitWatch::Polling}) {
+        SCOPED_TRACE(int(method));
+        ScopedProcess engine(place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine")));
+        ASSERT_TRUE(engine.started());
+        const auto found = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+        ASSERT_TRUE(found.has_value());
+
+        QObject context;
+        int calls = 0;
+        Workspace::watchProcessExit(
+            *found, &context, [&calls] { ++calls; }, method);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 0) << "the process still runs";
+
+        engine.closeInput();
+        EXPECT_TRUE(processEventsUntil([&] { return calls > 0; }));
+        EXPECT_FALSE(Workspace::isRunning(*found));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(WorkspaceProcessesTest, WatchOfAProcessThatHasEndedCallsBackLater)
+{
+    ScopedProcess engine(place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine")));
+    const auto found = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+    ASSERT_TRUE(found.has_value());
+    engine.closeInput();
+    ASSERT_TRUE(engine.waitForFinished());
+
+    // Ended, and a running process whose id is the same but whose start time differs: the
+    // watched process is gone either way.
+    const RunningProcess reused{QCoreApplication::applicationPid(), found->startTime + 1};
+    for (const RunningProcess& gone : {*found, reused}) {
+        for (const auto method : {Workspace::ExitWatch::Automatic, Workspace::ExitWatch::Polling}) {
+            QObject context;
+            int calls = 0;
+            Workspace::watchProcessExit(
+                gone, &context, [&calls] { ++calls; }, method);
+            EXPECT_EQ(calls, 0) << "never called before the caller has returned";
+            EXPECT_TRUE(processEventsUntil([&] { return calls == 1; }));
+        }
+    }
+}
+
+TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)
+{
+    const QString program = place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine"));
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    const QByteArray path = QFile::encodeName(program);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::execl(path.constData(), path.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    const auto found = processEventsUntil([&] {
+        return Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app")).has_value();
+    });
+    const auto process = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+    ::close(input[1]);
+    ASSERT_TRUE(found && process.has_value());
+    EXPECT_EQ(process->pid, child);
+
+    // Nobody has waited for the child: it stays a zombie until the waitpid below.
+    EXPECT_TRUE(processEventsUntil([&] { return !Workspace::isRunning(*process); }));
+    siginfo_t info{};
+    EXPECT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT), 0);
+    EXPECT_EQ(info.si_pid, child) << "the child was still unreaped";
+    ::waitpid(child, nullptr, 0);
+}
+
+} // namespace

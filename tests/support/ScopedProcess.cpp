@@ -1,0 +1,23 @@
+#include "ScopedProcess.h"
+
+ScopedProcess::ScopedProcess(const QString& program, const QStringList& arguments)
+{
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    m_started = m_process.waitForStarted(PatienceMs);
+}
+
+ScopedProcess::~ScopedProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(PatienceMs);
+    }
+}
+
+bool ScopedProcess::waitForFinished(int ms)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+/// A child process that never outlives its test: the destructor kills it when it still runs.
+/// Its standard input stays open until closeInput(), which ends the fake process of the tests.
+class ScopedProcess final
+{
+public:
+    /// Bound for anything a working system does at once; reaching it is a failure.
+    static constexpr int PatienceMs = 10000;
+
+    explicit ScopedProcess(const QString& program, const QStringList& arguments = {});
+    ~ScopedProcess();
+    ScopedProcess(const ScopedProcess&) = delete;
+    ScopedProcess& operator=(const ScopedProcess&) = delete;
+
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_process.processId(); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    void closeInput() { m_process.closeWriteChannel(); }
+    /// True when the process ended within ms.
+    bool waitForFinished(int ms = PatienceMs);
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+};
