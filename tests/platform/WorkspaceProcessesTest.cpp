@@ -5,7 +5,6 @@
 #include "platform/core/Workspace.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,17 +19,6 @@
 namespace {
 
 const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
-
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(ScopedProcess::PatienceMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 QString appsFolder()
 {
@@ -145,7 +133,7 @@ TEST_F(WorkspaceProcessesTest, WatchCallsBackOnceWhenTheProcessEnds)
         EXPECT_EQ(calls, 0) << "the process still runs";
 
         engine.closeInput();
-        EXPECT_TRUE(processEventsUntil([&] { return calls > 0; }));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return calls > 0; }));
         EXPECT_FALSE(Workspace::isRunning(*found));
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, 1);
@@ -170,7 +158,7 @@ TEST_F(WorkspaceProcessesTest, WatchOfAProcessThatHasEndedCallsBackLater)
             Workspace::watchProcessExit(
                 gone, &context, [&calls] { ++calls; }, method);
             EXPECT_EQ(calls, 0) << "never called before the caller has returned";
-            EXPECT_TRUE(processEventsUntil([&] { return calls == 1; }));
+            EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return calls == 1; }));
         }
     }
 }
@@ -189,7 +177,7 @@ TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)
         ::_exit(127);
     }
     ::close(input[0]);
-    const auto found = processEventsUntil([&] {
+    const auto found = TestEnvironment::processEventsUntil([&] {
         return Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app")).has_value();
     });
     const auto process = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
@@ -198,7 +186,7 @@ TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)
     EXPECT_EQ(process->pid, child);
 
     // Nobody has waited for the child: it stays a zombie until the waitpid below.
-    EXPECT_TRUE(processEventsUntil([&] { return !Workspace::isRunning(*process); }));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return !Workspace::isRunning(*process); }));
     siginfo_t info{};
     EXPECT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT), 0);
     EXPECT_EQ(info.si_pid, child) << "the child was still unreaped";

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 /// The private home every test runs in: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME point
 /// into one temporary folder made when the test program starts; XDG_RUNTIME_DIR is another
 /// private temporary folder.
@@ -22,5 +24,9 @@ QString screenshotFolder();
 QByteArray readFile(const QString& path);
 /// Writes a file, creating its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+/// Runs the event loop until done() holds, at most patienceMs; false when it never did. The
+/// bound is generous: reaching it means a failure, not a slow machine.
+bool processEventsUntil(const std::function<bool()>& done, int patienceMs = 10000);
 
 } // namespace TestEnvironment

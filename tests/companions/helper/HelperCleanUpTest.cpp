@@ -12,7 +12,6 @@
 #include "platform/core/ToolRunner.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -35,9 +34,7 @@ public:
     }
     int settle()
     {
-        QDeadlineTimer deadline(10000);
-        while (m_count == 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        TestEnvironment::processEventsUntil([this] { return m_count > 0; });
         QCoreApplication::processEvents();
         return m_count;
     }

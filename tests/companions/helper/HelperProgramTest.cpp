@@ -10,7 +10,6 @@
 #include "platform/core/Plist.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,17 +22,6 @@ namespace {
 
 const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
 const QString EngineExecutable = QStringLiteral("Contents/MacOS/Google Chrome");
-
-bool processEventsUntil(const std::function<bool()>& done, int patienceMs = ScopedProcess::PatienceMs)
-{
-    QDeadlineTimer deadline(patienceMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // The helper has found the engine once it holds a process handle for it.
 bool holdsProcessHandle(qint64 pid)
@@ -86,7 +74,7 @@ protected:
     // Ends the engine the helper watches and waits for the helper to finish its work.
     static void quitEngineAndWait(ScopedProcess& engine, ScopedProcess& helper)
     {
-        ASSERT_TRUE(processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }))
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }))
             << "the helper never found the engine";
         engine.closeInput();
         ASSERT_TRUE(engine.waitForFinished());
@@ -107,14 +95,14 @@ TEST_F(HelperProgramTest, TellsTheHostAndRebuildsTheSlotOnceTheEngineQuits)
     ScopedProcess engine(engineProgram(app));
     ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")});
     ASSERT_TRUE(engine.started() && helper.started());
-    ASSERT_TRUE(processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }));
     // While the engine runs, the helper only waits.
     EXPECT_TRUE(QFileInfo::exists(engineProgram(app)));
     EXPECT_TRUE(helper.isRunning());
     EXPECT_TRUE(messages.isEmpty());
 
     quitEngineAndWait(engine, helper);
-    ASSERT_TRUE(processEventsUntil([&] { return !messages.isEmpty(); }));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !messages.isEmpty(); }));
     const QString slot = QFileInfo(app.resourcesPath()).canonicalFilePath() + QStringLiteral("/Docs.app");
     EXPECT_EQ(messages, QStringList{QStringLiteral("TessavineHelperQuit;") + slot});
     EXPECT_TRUE(holdsNestletCopy(app));

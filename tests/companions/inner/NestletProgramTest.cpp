@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -17,17 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(ScopedProcess::PatienceMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 class NestletProgramTest : public ::testing::Test
 {
@@ -50,8 +38,9 @@ TEST_F(NestletProgramTest, FromTheEngineSlotItTouchesItselfAndReopensTheGenerate
     EXPECT_EQ(nestlet.process().exitCode(), 0);
     EXPECT_EQ(nestlet.process().readAllStandardOutput(), QByteArray());
 
-    ASSERT_TRUE(waitUntil([&] { return !TestEnvironment::readFile(app.ranMarkerPath()).isEmpty(); }))
-        << "the generated app was not started";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return !TestEnvironment::readFile(app.ranMarkerPath()).isEmpty();
+    })) << "the generated app was not started";
     EXPECT_EQ(TestEnvironment::readFile(app.ranMarkerPath()).trimmed(),
               QFile::encodeName(app.bundlePath() + QStringLiteral("/Contents/MacOS/Docs")));
     EXPECT_GT(QFileInfo(app.engineSlotPath()).lastModified().toSecsSinceEpoch(), 1000000000);
