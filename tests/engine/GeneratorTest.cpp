@@ -312,16 +312,20 @@ TEST_F(GeneratorTest, BrowserTableAndPathSettings)
     EXPECT_FALSE(m_manager.isUsingChromium());
 }
 
-// Until the launcher and bundle writers exist, the real generator must not claim success.
-TEST_F(GeneratorTest, UnbuiltStepsFailHonestly)
+// With the build's own bundle, which carries the real companions, the real generator
+// completes an app that holds working copies of them.
+TEST_F(GeneratorTest, TheBuildsOwnBundleCreatesACompleteApp)
 {
     AlertRecorder alerts;
     ApplicationManager manager;
     manager.setApplicationsPath(m_apps);
     manager.bulkApps() = {makeApp(QStringLiteral("Honest"))};
     ASSERT_EQ(manager.bulkApps().first()->creationPath(), m_apps);
-    EXPECT_FALSE(manager.create(false, [] {}));
-    EXPECT_EQ(alerts.alerts().size(), 1);
+    EXPECT_TRUE(manager.create(false, [] {}));
+    EXPECT_TRUE(alerts.alerts().empty());
+    const QString resources = m_apps + QStringLiteral("/Honest.app/Contents/Resources");
+    for (const char* program : {"TessavineHelper.app/Contents/MacOS/TessavineHelper", "Nestlet.app/Contents/MacOS/Nestlet"})
+        EXPECT_TRUE(QFileInfo(resources + QLatin1Char('/') + QString::fromUtf8(program)).isExecutable()) << program;
 }
 
 } // namespace
