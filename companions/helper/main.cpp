@@ -10,8 +10,13 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Whoever started the program may have gone, taking the reading end of its output along: a
+    // diagnostic line must not end it half-way through its work.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     // <Resources>/TessavineHelper.app holds the program; the engine slot lies beside it.
     AppDelegate delegate(app.arguments(), QFileInfo(MainBundle::bundlePath()).path());

@@ -1,7 +1,10 @@
 #include "ScopedProcess.h"
 
-ScopedProcess::ScopedProcess(const QString& program, const QStringList& arguments)
+ScopedProcess::ScopedProcess(const QString& program, const QStringList& arguments,
+                             const std::function<void()>& inChild)
 {
+    if (inChild)
+        m_process.setChildProcessModifier(inChild);
     m_process.setProgram(program);
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /// A child process that never outlives its test: the destructor kills it when it still runs.
 /// Its standard input stays open until closeInput(), which ends the fake process of the tests.
 class ScopedProcess final
@@ -12,7 +14,9 @@ public:
     /// Bound for anything a working system does at once; reaching it is a failure.
     static constexpr int PatienceMs = 10000;
 
-    explicit ScopedProcess(const QString& program, const QStringList& arguments = {});
+    /// inChild runs in the child between fork and exec (async-signal-safe calls only).
+    explicit ScopedProcess(const QString& program, const QStringList& arguments = {},
+                           const std::function<void()>& inChild = {});
     ~ScopedProcess();
     ScopedProcess(const ScopedProcess&) = delete;
     ScopedProcess& operator=(const ScopedProcess&) = delete;

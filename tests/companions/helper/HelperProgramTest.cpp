@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -93,7 +94,17 @@ TEST_F(HelperProgramTest, TellsTheHostAndRebuildsTheSlotOnceTheEngineQuits)
         [&](const KesslingMessage& message) { messages << message.value_or(QStringLiteral("(none)")); });
 
     ScopedProcess engine(engineProgram(app));
-    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")});
+    // The launcher that started the helper is gone long before the engine quits: nobody reads
+    // what the helper prints.
+    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")}, [] {
+        int unread[2];
+        if (::pipe(unread) == 0) {
+            ::dup2(unread[1], STDOUT_FILENO);
+            ::close(unread[0]);
+            ::close(unread[1]);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+    });
     ASSERT_TRUE(engine.started() && helper.started());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return holdsProcessHandle(helper.pid()); }));
     // While the engine runs, the helper only waits.
