@@ -197,13 +197,7 @@ protected:
         TestEnvironment::resetHome();
         TestMainBundle::install();
         m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
-        // Each installed browser as the platform presents it.
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
-            writeExecutable(contents + QStringLiteral("/MacOS/") + kind.displayName, "#!/bin/sh\nexit 0\n");
-            Plist::writeXml(contents + QStringLiteral("/Info.plist"),
-                            QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
-        }
+        TestMainBundle::installBrowsers();
     }
 
     VKBulkAppPtr record(const CreationCase& c) const

@@ -11,6 +11,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
 
 #include <QDir>
@@ -37,50 +38,6 @@ struct AppSpec
     bool withConfig = true;
     /// An older app: its executable is the launcher script itself.
     QString oldStyleLauncher;
-};
-
-/// The generator with its launcher step standing in for the complete one: it registers the
-/// app, writes the launcher (or an older app's executable script), the generator's per-app
-/// configuration and an engine copy, as a generated app carries them.
-class TestGenerator final : public ApplicationManager
-{
-public:
-    explicit TestGenerator(AppSpec spec) : m_spec(std::move(spec)) {}
-
-    bool createExecutableWithDestinationDirectory(const QString& execDirectory, const QString&,
-                                                  const QString&, Error*) override
-    {
-        const QString bundle = QFileInfo(contentsDirectory()).path();
-        appID = VKAppTracker::addAppTracker(bundle).value(QStringLiteral("appID")).toString();
-        const QString resources = resourceDirectory();
-        const QString executable = execDirectory + QLatin1Char('/') + appName();
-        const QString token = BrowserKinds::forKind(applicationType()).token;
-        if (m_spec.oldStyleLauncher.isEmpty()) {
-            const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-                appName(), m_spec.url, token, needTab(), isWhitelistingEnabled(), incognito(), *tabsList(),
-                appID, QString(), isWhitelistingEnabled());
-            FileUtils::writeAtomically(resources + QStringLiteral("/script"), script.toUtf8(), nullptr,
-                                       QFile::Permissions(0x7555));
-            FileUtils::writeAtomically(executable, "launcher program", nullptr, QFile::Permissions(0x7555));
-        } else {
-            FileUtils::writeAtomically(executable, m_spec.oldStyleLauncher.toUtf8(), nullptr,
-                                       QFile::Permissions(0x7555));
-        }
-        TestEnvironment::writeFile(resources + QLatin1Char('/') + appName() +
-                                       QStringLiteral(".app/Contents/Resources/en.lproj/InfoPlist.strings"),
-                                   QStringLiteral("CFBundleDisplayName = \"%1\";\nCFBundleName = \"%1\";\n")
-                                       .arg(appName())
-                                       .toUtf8());
-        if (m_spec.withConfig)
-            AppConfigFile::write(appID, appConfig());
-        return true;
-    }
-    void createProfiles() override {}
-
-    QString appID;
-
-private:
-    AppSpec m_spec;
 };
 
 QImage solid(int side, QColor color)
@@ -125,6 +82,7 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
+        TestMainBundle::installBrowsers();
         m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
     }
 
@@ -143,11 +101,33 @@ protected:
         record->setRegisterAsBrowser(spec.registerAsBrowser);
 
         AlertRecorder alerts;
-        TestGenerator generator(spec);
+        ToolRecorder tools;
+        ApplicationManager generator;
         generator.setApplicationType(spec.kind);
         generator.bulkApps() = {record};
         EXPECT_TRUE(generator.create(false, [] {}));
         EXPECT_TRUE(alerts.alerts().isEmpty());
+
+        const QString bundle = m_applications + QLatin1Char('/') + spec.name + QStringLiteral(".app");
+        QString appID;
+        const QVariantMap registry = VKAppTracker::getTracker();
+        for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+            if (it.value().toMap().value(QStringLiteral("appPath")).toString() == bundle)
+                appID = it.key();
+        }
+        EXPECT_FALSE(appID.isEmpty());
+        if (!spec.withConfig)
+            QFile::remove(AppConfigFile::configPath(appID));
+        if (!spec.oldStyleLauncher.isEmpty()) {
+            // An older app: no launcher file, the executable is the script itself.
+            QFile::remove(bundle + QStringLiteral("/Contents/Resources/script"));
+            FileUtils::writeAtomically(bundle + QStringLiteral("/Contents/MacOS/") + spec.name,
+                                       spec.oldStyleLauncher.toUtf8(), nullptr, QFile::Permissions(0x7555));
+        }
+        // An app that has run once: the inner app waits in the engine copy's place.
+        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/") + spec.name +
+                                       QStringLiteral(".app/Contents/Resources/en.lproj/InfoPlist.strings"),
+                                   "CFBundleName = \"Nestlet\";\n");
 
         auto edited = std::make_shared<VKBulkApp>();
         edited->setAppName(spec.name);
@@ -160,8 +140,8 @@ protected:
         VKEditorItem item;
         item.setInstalled(true);
         item.setAppItem(edited);
-        item.setAppId(generator.appID);
-        item.setPath(m_applications + QLatin1Char('/') + spec.name + QStringLiteral(".app"));
+        item.setAppId(appID);
+        item.setPath(bundle);
         item.setBrowser(BrowserKinds::forKind(spec.kind).token);
         return item;
     }
@@ -305,8 +285,9 @@ TEST_P(EditCaseTest, WholeEditLeavesEveryPieceInAgreement)
 
     EXPECT_EQ(item.appItem()->appName(), c.newName);
     EXPECT_EQ(item.path(), m_applications + QLatin1Char('/') + c.newName + QStringLiteral(".app"));
-    if (item.path() != oldPath)
+    if (item.path() != oldPath) {
         EXPECT_FALSE(QFileInfo::exists(oldPath));
+    }
     expectConsistent(item);
     // The profile and its browsing data come along untouched.
     EXPECT_EQ(TestEnvironment::readFile(item.path() + QStringLiteral("/Contents/Profile/Default/Cookies")),
@@ -583,8 +564,9 @@ TEST_P(OldStyleTest, LauncherIsPatchedAndTheAppRenamed)
     EXPECT_FALSE(QFileInfo::exists(item.path() + QStringLiteral("/Contents/Resources/script")));
     for (const QString& warning : c.warnings)
         EXPECT_TRUE(log.contains(warning)) << warning.toStdString();
-    if (c.warnings.isEmpty())
+    if (c.warnings.isEmpty()) {
         EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("Warning")));
+    }
     if (!c.launcher.contains(QStringLiteral("exec")))
         return;
     ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/bash"), {QStringLiteral("-n"), executable}), 0);

@@ -39,7 +39,8 @@ public:
         steps << QStringLiteral("extensions");
         return std::nullopt;
     }
-    bool createExecutableWithDestinationDirectory(const QString&, const QString&, const QString&, Error* error) override
+    bool createExecutableWithDestinationDirectory(const QString&, const QString&, const QString&,
+                                                  Error* error) override
     {
         if (appName() == throwForApp)
             throw std::runtime_error("disk on fire");
@@ -86,7 +87,10 @@ protected:
     }
 
     VKBulkAppPtr makeApp(const QString& name) const { return ::makeApp(name, m_apps); }
-    QString bundle(const QString& name) const { return m_apps + QLatin1Char('/') + name + QStringLiteral(".app"); }
+    QString bundle(const QString& name) const
+    {
+        return m_apps + QLatin1Char('/') + name + QStringLiteral(".app");
+    }
 
     ScriptedManager m_manager;
     QString m_apps;
@@ -101,14 +105,17 @@ TEST_F(GeneratorTest, CreatesTheFolderSetAndRunsTheStepsInOrder)
     m_manager.setPreferenceJson(QVariantMap{});
     ASSERT_TRUE(create({app}));
 
-    EXPECT_EQ(m_manager.steps, (QStringList{QStringLiteral("icon"), QStringLiteral("plist"), QStringLiteral("extensions"),
-                                             QStringLiteral("executable"), QStringLiteral("profiles")}));
+    EXPECT_EQ(m_manager.steps,
+              (QStringList{QStringLiteral("icon"), QStringLiteral("plist"), QStringLiteral("extensions"),
+                           QStringLiteral("executable"), QStringLiteral("profiles")}));
     for (const QString& folder : {QStringLiteral("Contents/Resources"), QStringLiteral("Contents/MacOS"),
                                   QStringLiteral("Contents/Profile/Default/Extensions"),
                                   QStringLiteral("Contents/Profile/Default/IndexedDB"),
                                   QStringLiteral("Contents/Profile/Default/Local Storage")})
-        EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Mail")) + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/Contents/Profile/First Run")));
+        EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Mail")) + QLatin1Char('/') + folder).isDir())
+            << folder.toStdString();
+    EXPECT_TRUE(
+        QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/Contents/Profile/First Run")));
     EXPECT_EQ(m_manager.appURL(), QStringLiteral("http://example.com"));
     EXPECT_EQ(m_callbacks, 1);
     EXPECT_TRUE(alerts.alerts().isEmpty());
@@ -120,7 +127,8 @@ TEST_F(GeneratorTest, WithoutAnIconTheIconStepIsSkipped)
 {
     ASSERT_TRUE(create({makeApp(QStringLiteral("Plain"))}));
     EXPECT_FALSE(m_manager.steps.contains(QStringLiteral("icon")));
-    EXPECT_FALSE(m_manager.steps.contains(QStringLiteral("extensions"))) << "no source profile preferences loaded";
+    EXPECT_FALSE(m_manager.steps.contains(QStringLiteral("extensions")))
+        << "no source profile preferences loaded";
 }
 
 TEST_F(GeneratorTest, EmptyListFails)
@@ -159,9 +167,23 @@ TEST_F(GeneratorTest, TabRule)
         {"standard", false, 0, false, {}, false, {}, false},
         {"incognito forces tabs", true, 0, false, {}, true, {address}, true},
         {"Opera forces tabs", false, 4, false, {}, true, {address}, true},
-        {"tabs without the flag", false, 0, false, {QStringLiteral("a.com")}, true, {QStringLiteral("a.com")}, false},
+        {"tabs without the flag",
+         false,
+         0,
+         false,
+         {QStringLiteral("a.com")},
+         true,
+         {QStringLiteral("a.com")},
+         false},
         {"tabbed without tabs", false, 0, true, {}, true, {address}, false},
-        {"incognito with tabs", true, 0, false, {QStringLiteral("b.com")}, true, {QStringLiteral("b.com")}, false},
+        {"incognito with tabs",
+         true,
+         0,
+         false,
+         {QStringLiteral("b.com")},
+         true,
+         {QStringLiteral("b.com")},
+         false},
     };
     int index = 0;
     for (const TabCase& c : cases) {
@@ -181,7 +203,8 @@ TEST_F(GeneratorTest, TabRule)
         for (const auto& tab : *tabs)
             recordTabs << tab->tabUrlString();
         EXPECT_EQ(recordTabs, c.expectTabs) << c.label << ": the record's own list holds the tabs";
-        EXPECT_EQ(log.contains(QStringLiteral("🔍 TESSAVINE: Forcing needTab=YES due to incognito mode")), c.expectForcedLine)
+        EXPECT_EQ(log.contains(QStringLiteral("🔍 TESSAVINE: Forcing needTab=YES due to incognito mode")),
+                  c.expectForcedLine)
             << c.label;
     }
 }
@@ -193,7 +216,8 @@ TEST_F(GeneratorTest, ReplacePromptCancelLeavesTheOldBundle)
     EXPECT_FALSE(create({makeApp(QStringLiteral("Mail"))}));
     ASSERT_EQ(alerts.alerts().size(), 1) << "no error alert after Cancel";
     const Alert prompt = alerts.alerts().first();
-    EXPECT_EQ(prompt.messageText, QStringLiteral("An App with this name already exists. Do you want to replace it?"));
+    EXPECT_EQ(prompt.messageText,
+              QStringLiteral("An App with this name already exists. Do you want to replace it?"));
     EXPECT_EQ(prompt.informativeText, QStringLiteral("The old App will be sent to the Trash."));
     EXPECT_EQ(prompt.buttons, (QStringList{QStringLiteral("Replace App"), QStringLiteral("Cancel")}));
     EXPECT_TRUE(QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/old")));
@@ -203,8 +227,11 @@ TEST_F(GeneratorTest, ReplacePromptCancelLeavesTheOldBundle)
 TEST_F(GeneratorTest, ReplacePromptReplaceTrashesTheOldBundleAndItsRecords)
 {
     TestEnvironment::writeFile(bundle(QStringLiteral("Mail")) + QStringLiteral("/old"), "x");
-    const QString oldID = VKAppTracker::addAppTracker(bundle(QStringLiteral("Mail"))).value(QStringLiteral("appID")).toString();
-    const QString otherID = VKAppTracker::addAppTracker(bundle(QStringLiteral("Other"))).value(QStringLiteral("appID")).toString();
+    const QString oldID =
+        VKAppTracker::addAppTracker(bundle(QStringLiteral("Mail"))).value(QStringLiteral("appID")).toString();
+    const QString otherID = VKAppTracker::addAppTracker(bundle(QStringLiteral("Other")))
+                                .value(QStringLiteral("appID"))
+                                .toString();
     AlertRecorder alerts({QStringLiteral("Replace App")});
 
     ASSERT_TRUE(create({makeApp(QStringLiteral("Mail"))}));
@@ -249,14 +276,17 @@ TEST_F(GeneratorTest, ExceptionCountsAsFailureAndTheNextRecordRuns)
     LogCapture log;
     m_manager.throwForApp = QStringLiteral("Boom");
     EXPECT_TRUE(create({makeApp(QStringLiteral("Boom")), makeApp(QStringLiteral("Fine"))}));
-    EXPECT_TRUE(log.contains(QStringLiteral("🔍 TESSAVINE: Exception during app creation: std::exception - disk on fire")));
-    EXPECT_TRUE(log.contains(QStringLiteral("🔍 TESSAVINE: App details: Boom, needTab: NO, applicationType: 0")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("🔍 TESSAVINE: Exception during app creation: std::exception - disk on fire")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("🔍 TESSAVINE: App details: Boom, needTab: NO, applicationType: 0")));
     EXPECT_EQ(m_callbacks, 1);
 }
 
 TEST_F(GeneratorTest, UnsafeNamesAreRefusedBeforeAnythingIsWritten)
 {
-    for (const QString& name : {QStringLiteral("../escape"), QStringLiteral(".."), QString(), QStringLiteral("a\nb")}) {
+    for (const QString& name :
+         {QStringLiteral("../escape"), QStringLiteral(".."), QString(), QStringLiteral("a\nb")}) {
         AlertRecorder alerts;
         EXPECT_FALSE(create({makeApp(name)}));
         ASSERT_EQ(alerts.alerts().size(), 1) << name.toStdString();
@@ -292,18 +322,21 @@ TEST_F(GeneratorTest, BrowserTableAndPathSettings)
 {
     const std::vector<std::tuple<int, QString, QString, QString>> cases{
         {0, QStringLiteral("Google Chrome"), QStringLiteral("Google\\ Chrome"), QStringLiteral("chromePath")},
-        {1, QStringLiteral("Google Chrome Canary"), QStringLiteral("Google\\ Chrome\\ Canary"), QStringLiteral("canaryPath")},
+        {1, QStringLiteral("Google Chrome Canary"), QStringLiteral("Google\\ Chrome\\ Canary"),
+         QStringLiteral("canaryPath")},
         {2, QStringLiteral("Brave Browser"), QStringLiteral("Brave\\ Browser"), QStringLiteral("bravePath")},
         {3, QStringLiteral("Microsoft Edge"), QStringLiteral("Microsoft\\ Edge"), QStringLiteral("edgePath")},
         {4, QStringLiteral("Opera"), QStringLiteral("Opera"), QStringLiteral("operaPath")},
         {5, QStringLiteral("Chromium"), QStringLiteral("Chromium"), QStringLiteral("chromiumPath")},
-        {17, QStringLiteral("Google Chrome"), QStringLiteral("Google\\ Chrome"), QStringLiteral("chromePath")},
+        {17, QStringLiteral("Google Chrome"), QStringLiteral("Google\\ Chrome"),
+         QStringLiteral("chromePath")},
     };
     for (const auto& [kind, name, escaped, setting] : cases) {
         m_manager.setApplicationType(kind);
         EXPECT_EQ(m_manager.browserName(), name);
         EXPECT_EQ(m_manager.escapedBrowserName(), escaped);
-        EXPECT_TRUE(m_manager.getCromePath().endsWith(QStringLiteral("/Tessavine/Browsers/%1.app/Contents/MacOS/%1").arg(name)))
+        EXPECT_TRUE(m_manager.getCromePath().endsWith(
+            QStringLiteral("/Tessavine/Browsers/%1.app/Contents/MacOS/%1").arg(name)))
             << m_manager.getCromePath().toStdString();
         UserDefaults::standard().setString(setting, QStringLiteral("/custom/%1").arg(kind));
         EXPECT_EQ(m_manager.getCromePath(), QStringLiteral("/custom/%1").arg(kind));

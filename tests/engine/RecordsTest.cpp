@@ -98,7 +98,8 @@ TEST(RecordsTest, VeskErrorsAndAlerts)
     EXPECT_EQ(failure.messageText, QStringLiteral("Tessavine Error"));
     EXPECT_EQ(failure.informativeText, QStringLiteral("boom"));
     EXPECT_EQ(failure.buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(VeskAlert::veskSuccessAlertWithMessage(QStringLiteral("done")).messageText, QStringLiteral("Tessavine"));
+    EXPECT_EQ(VeskAlert::veskSuccessAlertWithMessage(QStringLiteral("done")).messageText,
+              QStringLiteral("Tessavine"));
 }
 
 TEST(RecordsTest, RealHomeIgnoresTheHomeVariable)
@@ -117,7 +118,8 @@ TEST(RecordsTest, WritabilityChecks)
     EXPECT_TRUE(VKSandboxSupport::isSecureURLActuallyWritable(QUrl::fromLocalFile(TestEnvironment::home())));
     EXPECT_TRUE(QFile::exists(TestEnvironment::home() + QStringLiteral("/.touchFile")));
     EXPECT_TRUE(VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home()));
-    EXPECT_FALSE(VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home() + QStringLiteral("/missing")));
+    EXPECT_FALSE(
+        VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home() + QStringLiteral("/missing")));
 }
 
 } // namespace

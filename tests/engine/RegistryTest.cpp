@@ -24,7 +24,7 @@ protected:
     {
         TestEnvironment::resetHome();
         NotificationCenter::defaultCenter().addObserver(VKAppTracker::UpdateNotification, &m_observer,
-                                                         [this](const Notification&) { ++m_notifications; });
+                                                        [this](const Notification&) { ++m_notifications; });
     }
 
     /// The registry file with every lastActivity value replaced, for comparing with golden files.
@@ -39,7 +39,8 @@ protected:
 
     static std::string golden(const QString& name)
     {
-        return TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/") + name)).toStdString();
+        return TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/") + name))
+            .toStdString();
     }
 
     QObject m_observer;
@@ -79,8 +80,10 @@ TEST_F(RegistryTest, AddRewriteAndDeleteGiveTheExpectedFile)
 
 TEST_F(RegistryTest, SamePathTwiceGivesTwoRecords)
 {
-    const QString a = VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
-    const QString b = VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
+    const QString a =
+        VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
+    const QString b =
+        VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
     EXPECT_NE(a, b);
     EXPECT_EQ(VKAppTracker::getTracker().size(), 2);
 }
@@ -109,8 +112,10 @@ TEST_F(RegistryTest, SnippetEscapesBlanksOfTheHomeFolder)
     const QByteArray original = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(TestEnvironment::home() + QStringLiteral("/My Data/share")));
     const QString snippet = VKAppTracker::shellUpdateCode(IdA);
-    const QString expected = QString::fromUtf8(TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/snippet.sh"))))
-                                 .replace(QStringLiteral("@HOME@"), TestEnvironment::home());
+    const QString expected =
+        QString::fromUtf8(
+            TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/snippet.sh"))))
+            .replace(QStringLiteral("@HOME@"), TestEnvironment::home());
     qputenv("XDG_DATA_HOME", original);
     EXPECT_EQ(snippet, expected);
 }
@@ -134,9 +139,12 @@ TEST_F(RegistryTest, SnippetPassesPathsIntactToPlutil)
     const QString bin = TestEnvironment::home() + QStringLiteral("/bin");
     const QString log = TestEnvironment::home() + QStringLiteral("/plutil.log");
     TestEnvironment::writeFile(bin + QStringLiteral("/plutil"),
-                               "#!/bin/bash\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$PLUTIL_LOG\"; echo >> \"$PLUTIL_LOG\"\n");
-    QFile::setPermissions(bin + QStringLiteral("/plutil"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString resources = TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app/Contents/Resources");
+                               "#!/bin/bash\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> "
+                               "\"$PLUTIL_LOG\"; echo >> \"$PLUTIL_LOG\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/plutil"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString resources =
+        TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app/Contents/Resources");
     QDir().mkpath(resources);
 
     QProcess bash;
@@ -149,13 +157,15 @@ TEST_F(RegistryTest, SnippetPassesPathsIntactToPlutil)
     ASSERT_TRUE(bash.waitForFinished(10000));
     EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
 
-    const QStringList calls = QString::fromUtf8(TestEnvironment::readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList calls =
+        QString::fromUtf8(TestEnvironment::readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(calls.size(), 2);
     const QString tracker = dataHome + QStringLiteral("/Tessavine/tracker.plist");
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("[-replace][%1.lastActivity][-string][").arg(IdA)));
     EXPECT_TRUE(calls[0].endsWith(QStringLiteral("][%1]").arg(tracker)));
-    EXPECT_EQ(calls[1], QStringLiteral("[-replace][%1.appPath][-string][%2][%3]")
-                            .arg(IdA, TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app"), tracker));
+    EXPECT_EQ(calls[1],
+              QStringLiteral("[-replace][%1.appPath][-string][%2][%3]")
+                  .arg(IdA, TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app"), tracker));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "engine/BrowserKind.h"
+
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
 
@@ -52,6 +54,16 @@ QString install()
 
     MainBundle::setBundlePathOverride(bundle);
     return bundle;
+}
+
+void installBrowsers()
+{
+    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+        const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
+        writeExecutable(contents + QStringLiteral("/MacOS/") + kind.displayName, "#!/bin/sh\nexit 0\n");
+        Plist::writeXml(contents + QStringLiteral("/Info.plist"),
+                        QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
+    }
 }
 
 } // namespace TestMainBundle

@@ -23,5 +23,8 @@ inline constexpr const char* NestletIdentifier = "com.Quenzel.Nestlet.shipped";
 QString install();
 /// The Resources folder of the installed bundle.
 QString resources();
+/// Presents every browser kind as installed: its bundle-shaped folder with a do-nothing
+/// executable and its identifier, as the platform layer makes them.
+void installBrowsers();
 
 } // namespace TestMainBundle
