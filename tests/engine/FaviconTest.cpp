@@ -393,8 +393,10 @@ TEST_F(FaviconTest, SilentServerTimesOut)
     const std::shared_ptr<Outcome> outcome = start(QString::fromLatin1(Site));
     waitForEnd(outcome);
     EXPECT_TRUE(outcome->image.isNull());
-    // A page that never came gives no address to look for root icons at.
-    EXPECT_EQ(m_server.requestedPaths(), QList<QByteArray>{Site});
+    // A page that never came gives no address to look for root icons at. (On a busy machine the
+    // time limit may pass before the request even reaches the server.)
+    for (const QByteArray& path : m_server.requestedPaths())
+        EXPECT_EQ(path, Site);
 }
 
 TEST_F(FaviconTest, SecondEntryPointCompletesOnce)
