@@ -1,0 +1,112 @@
+// One complete creation of a generated app through the generator: skeleton, icon, registry
+// record, configuration, native-messaging files, launcher resources, companions, inner app
+// and the signing steps (no signing tool on this machine, so only chmod and the attribute
+// removal run). Most of the time is file copying.
+
+#include "engine/ApplicationManager.h"
+#include "engine/VKAppTracker.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/MainBundle.h"
+#include "platform/core/Plist.h"
+#include "platform/gui/Alert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void writeExecutable(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    FileUtils::writeAtomically(path, text, nullptr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+/// A main bundle over the build's resources. The companions are taken from the build when
+/// it has them, else small stand-ins of their shape.
+QString makeMainBundle(const QString& home)
+{
+    const QString build = QStringLiteral(TESSAVINE_BUNDLE_PATH "/Contents/Resources/");
+    const QString bundle = home + QStringLiteral("/Main.app");
+    const QString resources = bundle + QStringLiteral("/Contents/Resources/");
+    QDir().mkpath(resources);
+    Plist::writeXml(bundle + QStringLiteral("/Contents/Info.plist"),
+                    QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.0")}});
+    // Folders the generator reads file by file may be links; what it copies whole must be real.
+    for (const char* name : {"extension.bundle", "Launcher.app"})
+        QFile::link(build + QLatin1String(name), resources + QLatin1String(name));
+    for (const char* name : {"AppSettings.plist", "createEngine.sh", "tessavinemessaginghost",
+                             "TessavineHelper.app", "Nestlet.app"}) {
+        const QString source = build + QLatin1String(name);
+        if (QFileInfo::exists(source))
+            FileUtils::copyItem(QFileInfo(source).canonicalFilePath(), resources + QLatin1String(name));
+    }
+    if (!QFileInfo::exists(resources + QStringLiteral("TessavineHelper.app")))
+        writeExecutable(resources + QStringLiteral("TessavineHelper.app/Contents/MacOS/TessavineHelper"),
+                        "#!/bin/sh\nexit 0\n");
+    if (!QFileInfo::exists(resources + QStringLiteral("Nestlet.app"))) {
+        writeExecutable(resources + QStringLiteral("Nestlet.app/Contents/MacOS/Nestlet"),
+                        "#!/bin/sh\nexit 0\n");
+        Plist::writeXml(resources + QStringLiteral("Nestlet.app/Contents/Info.plist"),
+                        QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("inner")}});
+    }
+    return bundle;
+}
+
+void createOneApp(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
+    const QString applications = home.path() + QStringLiteral("/Applications");
+    QDir().mkpath(applications);
+
+    // The icon's side in pixels; 0 makes an app without an icon.
+    const int side = int(state.range(0));
+    QImage picture(side, side, QImage::Format_ARGB32);
+    picture.fill(QColor(0x20, 0x80, 0xc0));
+    const Image icon = side > 0 ? Image(picture) : Image();
+
+    AlertRecorder alerts; // nothing may block; a failure shows up as an alert
+    ApplicationManager manager;
+    int counter = 0;
+    for (auto _ : state) {
+        auto app = std::make_shared<VKBulkApp>();
+        app->setAppName(QStringLiteral("Bench %1").arg(++counter));
+        app->setAppURL(QStringLiteral("https://mail.example.com/inbox"));
+        app->setAppIcon(icon);
+        app->setCreationPath(applications);
+        manager.bulkApps() = {app};
+        if (!manager.create(false, [] {})) {
+            state.SkipWithError("creation failed");
+            break;
+        }
+        state.PauseTiming();
+        QDir(applications + QStringLiteral("/Bench %1.app").arg(counter)).removeRecursively();
+        state.ResumeTiming();
+    }
+    if (!alerts.alerts().isEmpty())
+        state.SkipWithError(alerts.alerts().first().informativeText.toStdString().c_str());
+    MainBundle::setBundlePathOverride(QString());
+}
+
+} // namespace
+
+BENCHMARK(createOneApp)->Arg(0)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
