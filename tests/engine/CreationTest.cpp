@@ -22,6 +22,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 
@@ -284,6 +286,12 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
                   script.toUtf8());
 
         EXPECT_EQ(TestEnvironment::readFile(app + QStringLiteral("/Contents/MacOS/") + c.name), launcher);
+        EXPECT_EQ(Plist::readDictionary(app + QStringLiteral("/Contents/Info.plist"))
+                      .value(QStringLiteral("CFBundleExecutable")),
+                  QVariant(c.name));
+        if (c.autoInclude)
+            EXPECT_TRUE(TestEnvironment::readFile(app + QStringLiteral("/Contents/Resources/data.json"))
+                            .contains(R"("allow_rules":true)"));
         EXPECT_EQ(
             Plist::readDictionary(app + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist"))
                 .value(QStringLiteral("CFBundleIdentifier")),
@@ -401,6 +409,62 @@ TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)
         QFileInfo::exists(bundle(QStringLiteral("Mail Box")) + QStringLiteral("/Contents/Info.plist")));
     EXPECT_TRUE(VKAppTracker::getTracker().isEmpty()) << "the launcher step never ran";
     EXPECT_TRUE(manager.bulkInstalledApps().isEmpty());
+}
+
+TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported)
+{
+    const QString data = TestEnvironment::home() + QStringLiteral("/.config/google-chrome");
+    const QString extension = QStringLiteral("abcdefghijklmnopabcdefghijklmnop");
+    TestEnvironment::writeFile(
+        data + QStringLiteral("/Local State"),
+        R"({"profile": {"last_used": "Profile 1", "info_cache": {"Default": {"name": "Personal"},)"
+        R"( "Profile 1": {"name": "Work"}}}})");
+    TestEnvironment::writeFile(data + QStringLiteral("/Profile 1/Secure Preferences"),
+                               R"({"extensions": {"settings": {")" + extension.toUtf8() +
+                                   R"(": {"from_webstore": true}}}})");
+    for (const char* item : {"Extension Rules", "Local Extension Settings", "Sync Extension Settings",
+                             "Extension State", "Shortcuts"})
+        TestEnvironment::writeFile(
+            data + QStringLiteral("/Profile 1/") + QLatin1String(item) + QStringLiteral("/LOG"), "x");
+    TestEnvironment::writeFile(data + QStringLiteral("/Profile 1/Bookmarks"), "{}");
+
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    const std::optional<QVariantMap> profiles =
+        manager.getProfilesFromPath(data + QStringLiteral("/Local State"));
+    ASSERT_TRUE(profiles);
+    ASSERT_TRUE(manager.getPreferenceJson());
+    QList<Profile> users;
+    const QVariantMap cache = profiles->value(QStringLiteral("info_cache")).toMap();
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
+        Profile profile;
+        profile.setProfileKey(it.key());
+        profile.setProfileName(it.value().toMap().value(QStringLiteral("name")).toString());
+        profile.setUserDict(it.value().toMap());
+        profile.setShouldImport(it.key() == QLatin1String("Profile 1"));
+        users << profile;
+    }
+    manager.setUsersArray(users);
+    manager.bulkApps() = {record(CreationCase())};
+    ASSERT_TRUE(manager.create(false, [] {}));
+
+    const QString profile = bundle(QStringLiteral("Mail Box")) + QStringLiteral("/Contents/Profile");
+    EXPECT_EQ(QFileInfo(profile + QStringLiteral("/Default/Extensions/") + extension).symLinkTarget(),
+              data + QStringLiteral("/Profile 1/Extensions/") + extension);
+    EXPECT_TRUE(QFileInfo(profile + QStringLiteral("/Profile 1/Bookmarks")).isFile());
+    EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(VKAppTracker::getTracker().firstKey()))
+                  .value(QStringLiteral("currentProfileKey")),
+              QVariant(QStringLiteral("Profile 1")));
+    const QVariantMap localState =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + QStringLiteral("/Local State")))
+            .object()
+            .toVariantMap();
+    EXPECT_EQ(localState.value(QStringLiteral("profile"))
+                  .toMap()
+                  .value(QStringLiteral("info_cache"))
+                  .toMap()
+                  .keys(),
+              QStringList{QStringLiteral("Profile 1")});
 }
 
 // The created app's executable, started as the desktop would, starts the engine from the
