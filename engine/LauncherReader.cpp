@@ -1,0 +1,93 @@
+#include "LauncherReader.h"
+
+#include "BrowserKind.h"
+
+#include "platform/core/FileUtils.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+QString readUtf8(const QString& path)
+{
+    bool ok = false;
+    const QByteArray bytes = FileUtils::readCapped(path, LauncherReader::MaxLauncherBytes, &ok);
+    if (!ok)
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    // An empty file is still a readable launcher; keep it apart from "no launcher".
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}
+
+QString unescaped(const QString& value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size())
+            ++i;
+        result += value.at(i);
+    }
+    return result;
+}
+
+} // namespace
+
+QString LauncherReader::scriptPath(const QString& bundlePath)
+{
+    return bundlePath + QStringLiteral("/Contents/Resources/script");
+}
+
+QString LauncherReader::scriptText(const QString& bundlePath)
+{
+    return readUtf8(scriptPath(bundlePath));
+}
+
+QString LauncherReader::launcherText(const QString& bundlePath, const QString& executableName)
+{
+    const QString script = scriptPath(bundlePath);
+    if (QFileInfo::exists(script))
+        return readUtf8(script);
+    if (executableName.isEmpty() || executableName.contains(QLatin1Char('/')))
+        return {};
+    return readUtf8(bundlePath + QStringLiteral("/Contents/MacOS/") + executableName);
+}
+
+QString LauncherReader::engineDisplayName(const QString& launcherText)
+{
+    // Quoted arguments are read with their backslash escapes, so that an app name holding
+    // an escaped quote does not shift the arguments.
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re(sh \./createEngine\.sh "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "((?:[^"\\\n]|\\.)*)")re"));
+    const QRegularExpressionMatch match = pattern.match(launcherText);
+    if (!match.hasMatch())
+        return {};
+    return unescaped(match.captured(1));
+}
+
+QString LauncherReader::browserToken(const QString& launcherText)
+{
+    const QString displayName = engineDisplayName(launcherText);
+    if (!displayName.isNull()) {
+        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+            if (kind.displayName == displayName)
+                return kind.token;
+        }
+    }
+    static const std::pair<const char*, const char*> words[] = {
+        {"Brave", "brave"}, {"Canary", "canary"},     {"Edge", "edge"},
+        {"Opera", "opera"}, {"Chromium", "chromium"}, {"Chrome", "chrome"},
+    };
+    for (const auto& [word, token] : words) {
+        if (launcherText.contains(QLatin1String(word)))
+            return QString::fromLatin1(token);
+    }
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+/// What every reader of generated apps shares: where a bundle's launcher text lives, how
+/// much of it is read, and which browser it runs.
+class LauncherReader final
+{
+public:
+    /// Launchers are a few kilobytes; anything far larger is not one of ours.
+    static constexpr qint64 MaxLauncherBytes = 1024 * 1024;
+
+    /// <bundle>/Contents/Resources/script.
+    static QString scriptPath(const QString& bundlePath);
+    /// The launcher text of a bundle: Contents/Resources/script when that file exists, else
+    /// the bundle executable Contents/MacOS/<executableName> (early apps whose executable was
+    /// the script itself). A null QString when neither can be read as UTF-8 within the cap.
+    static QString launcherText(const QString& bundlePath, const QString& executableName);
+    /// Contents/Resources/script only; null when missing, too large or unreadable.
+    static QString scriptText(const QString& bundlePath);
+
+    /// The browser token of a launcher text, or a null QString when nothing names one.
+    ///
+    /// The engine-builder line (`sh ./createEngine.sh "<app>" "$PWD" "<engine>" "<display
+    /// name>" ...`) names the engine exactly and decides. Only launchers without that line are
+    /// judged by the browser words, in this order: "Brave", "Canary", "Edge", "Opera",
+    /// "Chromium", then "Chrome". The words alone would take an app called "Edge Notes" on
+    /// Chrome for an Edge app.
+    static QString browserToken(const QString& launcherText);
+    /// The display name that the engine-builder line passes to createEngine.sh, unescaped;
+    /// null when the text has no such line.
+    static QString engineDisplayName(const QString& launcherText);
+
+    LauncherReader() = delete;
+};

@@ -1,0 +1,164 @@
+#include "VKEditorItem.h"
+
+#include "BrowserKind.h"
+#include "LauncherReader.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A per-app configuration holds an icon as Base64 TIFF; a few megabytes at most.
+constexpr qint64 MaxConfigurationBytes = 16 * 1024 * 1024;
+
+QString stringValue(const QVariant& value)
+{
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+}
+
+bool boolValue(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.metaType().id() == QMetaType::Bool && value.toBool();
+}
+
+bool existsAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void log(const QString& line)
+{
+    Log::nslog(QStringLiteral("🔍 TESSAVINE: ") + line);
+}
+
+} // namespace
+
+
+std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap& entry,
+                                                               const ImageLookup& images)
+{
+    auto item = std::make_shared<VKEditorItem>();
+    item->m_appItem = std::make_shared<VKBulkApp>();
+    VKBulkApp& app = *item->m_appItem;
+    const QString name = stringValue(entry.value(QStringLiteral("name")));
+    app.setAppName(name);
+    app.setAppURL(stringValue(entry.value(QStringLiteral("url"))));
+    const QString iconName = stringValue(entry.value(QStringLiteral("icon_name")));
+    if (images && !iconName.isEmpty())
+        app.setAppIcon(images(iconName));
+    const QVariant tabs = entry.value(QStringLiteral("tabs"));
+    if (tabs.metaType().id() == QMetaType::QVariantList || tabs.metaType().id() == QMetaType::QStringList) {
+        VKTabList list;
+        for (const QVariant& tab : tabs.toList()) {
+            if (tab.metaType().id() == QMetaType::QString)
+                list << VKTabModel::initWithUrlString(tab.toString());
+        }
+        app.setTabsList(makeTabList(std::move(list)));
+    }
+
+    const QVariant selected = UserDefaults::standard().object(QStringLiteral("SELECTED_BROWSER"));
+    if (selected.metaType().id() == QMetaType::QString)
+        item->m_browser = selected.toString();
+
+    // Catalogue apps are looked for in the default applications folder only.
+    item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + QStringLiteral(".app");
+    item->m_installed = !name.isEmpty() && existsAt(item->m_path);
+    if (item->m_installed) {
+        const QVariantMap tracker = VKAppTracker::getTracker();
+        for (auto it = tracker.cbegin(); it != tracker.cend(); ++it) {
+            const QVariantMap record = it.value().toMap();
+            if (stringValue(record.value(QStringLiteral("appPath"))) == item->m_path) {
+                item->m_appId = it.key();
+                break;
+            }
+        }
+    }
+    return item;
+}
+
+std::shared_ptr<VKEditorItem> VKEditorItem::initWithAppItem(const VKAppItem& appItem)
+{
+    auto item = std::make_shared<VKEditorItem>();
+    item->m_appItem = std::make_shared<VKBulkApp>();
+    VKBulkApp& app = *item->m_appItem;
+    const QStringList urls = appItem.urls();
+    app.setAppName(appItem.name());
+    app.setAppURL(urls.isEmpty() ? QString() : urls.constFirst());
+    app.setAppIcon(appItem.appIcon());
+    if (appItem.type() == QLatin1String("Tabbed app")) {
+        VKTabList list;
+        for (const QString& url : urls)
+            list << VKTabModel::initWithUrlString(url);
+        app.setTabsList(makeTabList(std::move(list)));
+        app.setTabbedApp(true);
+    }
+    item->m_appId = appItem.appId();
+    item->m_path = appItem.path();
+    item->m_installed = true;
+
+    item->m_browser = QStringLiteral("chrome");
+    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+        if (kind.displayName == appItem.browserName())
+            item->m_browser = kind.token;
+    }
+
+    if (VKAppTracker::isValidAppID(item->m_appId)) {
+        const QString configPath =
+            VKAppTracker::getAppBundle() + QLatin1Char('/') + item->m_appId + QStringLiteral(".config");
+        if (QFileInfo::exists(configPath)) {
+            bool ok = false;
+            const QVariantMap config = Plist::readDictionary(configPath, &ok, MaxConfigurationBytes);
+            if (ok)
+                item->applyConfiguration(config);
+        }
+    }
+    return item;
+}
+
+void VKEditorItem::applyConfiguration(const QVariantMap& config)
+{
+    VKBulkApp& app = *m_appItem;
+    app.setRegisterAsBrowser(boolValue(config, QStringLiteral("registerAsBrowser")));
+    app.setTabbedApp(boolValue(config, QStringLiteral("needTab")));
+    app.setWhitelistingEnabled(boolValue(config, QStringLiteral("isWhitelistingEnabled")));
+    app.setIncognito(boolValue(config, QStringLiteral("useIncognito")));
+
+    const QString saved = stringValue(config.value(QStringLiteral("browserType")));
+    const QString appName = app.appName();
+    if (!saved.isEmpty()) {
+        m_browser = saved;
+        log(QStringLiteral("Loaded browser type from config: '%1' for app: %2").arg(saved, appName));
+        return;
+    }
+    log(QStringLiteral("No saved browser type found in config for app: %1").arg(appName));
+    const QString detected = detectBrowserTypeFromScript();
+    if (!detected.isNull()) {
+        m_browser = detected;
+        log(QStringLiteral("Detected browser type from script: '%1'").arg(detected));
+    } else {
+        log(QStringLiteral("Could not determine browser type for app: %1").arg(appName));
+        m_browser = QStringLiteral("chrome");
+    }
+}
+
+QString VKEditorItem::browserName() const
+{
+    return BrowserKinds::forToken(m_browser).displayName;
+}
+
+QString VKEditorItem::detectBrowserTypeFromScript() const
+{
+    if (m_path.isEmpty())
+        return {};
+    const QString text = LauncherReader::scriptText(m_path);
+    if (text.isNull())
+        return {};
+    return LauncherReader::browserToken(text);
+}

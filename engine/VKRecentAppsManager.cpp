@@ -1,0 +1,228 @@
+#include "VKRecentAppsManager.h"
+
+#include "BrowserKind.h"
+#include "LauncherReader.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+
+const QString VKRecentAppsManager::ItemsDidLoadNotification = QStringLiteral("AppItemsDidLoad");
+
+namespace {
+
+const QString AppNameKey = QStringLiteral("appName");
+const QString BrowserTypeKey = QStringLiteral("browserType");
+const QString IsTabbedKey = QStringLiteral("isTabbed");
+const QString AppURLsKey = QStringLiteral("appURLs");
+
+QString firstExecutable(const QString& bundlePath)
+{
+    const QStringList entries =
+        QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    return entries.isEmpty() ? QString() : entries.constFirst();
+}
+
+QStringList splitAtBlanks(const QString& value)
+{
+    return value.split(QLatin1Char(' '));
+}
+
+/// The per-line rules for the kind and the addresses.
+void readKindAndAddresses(const QString& text, QVariantMap& data)
+{
+    const bool appModeText =
+        text.contains(QLatin1String("--app=")) && !text.contains(QLatin1String("NEWLAUNCHSTR+=\" --app="));
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        if (line.contains(u"NEEDTAB=")) {
+            const QString value = line.toString().remove(QStringLiteral("NEEDTAB=")).trimmed();
+            if (value.startsWith(QLatin1Char('0')))
+                data.insert(IsTabbedKey, QStringLiteral("No"));
+            else if (value.startsWith(QLatin1Char('1')))
+                data.insert(IsTabbedKey, QStringLiteral("Yes"));
+        }
+        if (line.contains(u"TABS=")) {
+            QString value = line.toString();
+            value.remove(QStringLiteral("TABS="));
+            value.remove(QLatin1Char('"'));
+            data.insert(AppURLsKey, splitAtBlanks(value));
+        }
+        if (data.contains(IsTabbedKey) && data.contains(AppURLsKey))
+            continue;
+        // Launchers from before the kind and address lines.
+        const bool sandboxLine = line.contains(u"--no-sandbox");
+        if (!sandboxLine && line.startsWith(u"Tabs=") && line != u"Tabs=\"\"") {
+            data.insert(IsTabbedKey, appModeText ? QStringLiteral("No") : QStringLiteral("Yes"));
+            QString value = line.mid(5).toString().trimmed();
+            value.remove(QLatin1Char('"'));
+            data.insert(AppURLsKey, splitAtBlanks(value));
+        } else if (sandboxLine && line.contains(u"--app=")) {
+            QString address = line.mid(line.lastIndexOf(u"--app=") + 6).toString();
+            const qsizetype end = address.indexOf(QLatin1String(" --user-data"));
+            if (end >= 0)
+                address.truncate(end);
+            address.remove(QLatin1Char('"'));
+            data.insert(AppURLsKey, QStringList{address});
+            data.insert(IsTabbedKey, QStringLiteral("No"));
+        } else if (sandboxLine) {
+            data.insert(IsTabbedKey, QStringLiteral("Yes"));
+        }
+    }
+}
+
+QString browserDisplayName(const QString& token)
+{
+    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+        if (kind.token == token)
+            return kind.displayName;
+    }
+    return BrowserKinds::forKind(ApplicationTypeChrome).displayName;
+}
+
+} // namespace
+
+VKRecentAppsManager::VKRecentAppsManager(QObject* parent) : QAbstractListModel(parent)
+{
+    NotificationCenter::defaultCenter().addObserver(VKAppTracker::UpdateNotification, this,
+                                                    [this](const Notification&) { loadRecentAppsAsync(); });
+    loadRecentApps();
+}
+
+VKRecentAppsManager::~VKRecentAppsManager()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VKRecentAppsManager::replaceItems(QList<VKAppItemPtr> items)
+{
+    beginResetModel();
+    m_appItems = std::move(items);
+    endResetModel();
+}
+
+void VKRecentAppsManager::loadRecentApps()
+{
+    QPointer<VKRecentAppsManager> self(this);
+    Dispatch::main([self] {
+        if (self)
+            self->replaceItems(self->loadAppItems());
+    });
+}
+
+void VKRecentAppsManager::loadRecentAppsAsync()
+{
+    QPointer<VKRecentAppsManager> self(this);
+    Dispatch::main([self] {
+        if (!self)
+            return;
+        self->replaceItems(self->loadAppItems());
+        NotificationCenter::defaultCenter().post(ItemsDidLoadNotification);
+    });
+}
+
+void VKRecentAppsManager::removeAppItem(const VKAppItemPtr& item)
+{
+    QPointer<VKRecentAppsManager> self(this);
+    Dispatch::main([self, item] {
+        if (!self)
+            return;
+        QList<VKAppItemPtr> items = self->m_appItems;
+        items.removeAll(item);
+        self->replaceItems(std::move(items));
+        NotificationCenter::defaultCenter().post(ItemsDidLoadNotification);
+    });
+}
+
+QList<VKAppItemPtr> VKRecentAppsManager::loadAppItems() const
+{
+    const QVariantMap tracker = VKAppTracker::getTracker();
+    QList<VKAppItemPtr> items;
+    QSet<QString> seen;
+    for (auto it = tracker.cbegin(); it != tracker.cend(); ++it) {
+        const QVariant record = it.value();
+        if (record.metaType().id() != QMetaType::QVariantMap)
+            continue;
+        const QVariant pathValue = record.toMap().value(QStringLiteral("appPath"));
+        if (pathValue.metaType().id() != QMetaType::QString)
+            continue;
+        const QString path = pathValue.toString();
+        if (path.isEmpty() || seen.contains(path) || !QFileInfo::exists(path))
+            continue;
+        seen.insert(path);
+        if (VKAppItemPtr item = appItemForRecord(it.key(), path))
+            items << item;
+    }
+    return items;
+}
+
+VKAppItemPtr VKRecentAppsManager::appItemForRecord(const QString& appID, const QString& bundlePath)
+{
+    const QVariantMap data = getAppData(bundlePath);
+    if (!data.contains(AppNameKey))
+        return {};
+    auto item = std::make_shared<VKAppItem>();
+    item->setPath(bundlePath);
+    item->setAppId(appID);
+    item->setName(data.value(AppNameKey).toString());
+    if (data.value(IsTabbedKey).toString() == QLatin1String("No")) {
+        item->setType(QStringLiteral("Standard app"));
+        item->setTypeIcon(QStringLiteral("app_type_standard_icon"));
+    } else {
+        item->setType(QStringLiteral("Tabbed app"));
+        item->setTypeIcon(QStringLiteral("app_type_tabbed_icon"));
+    }
+    const QString token = data.value(BrowserTypeKey).toString();
+    if (!token.isEmpty())
+        item->setBrowserIcon(token == QLatin1String("chrome") ? QStringLiteral("Chrome") : token);
+    item->setBrowserName(browserDisplayName(token));
+    item->setUrls(data.value(AppURLsKey).toStringList());
+    return item;
+}
+
+QVariantMap VKRecentAppsManager::getAppData(const QString& bundlePath)
+{
+    QVariantMap data;
+    const QString executable = firstExecutable(bundlePath);
+    if (executable.isEmpty())
+        return data;
+    data.insert(AppNameKey, executable);
+    const QString text = LauncherReader::launcherText(bundlePath, executable);
+    if (text.isNull())
+        return data;
+    const QString token = LauncherReader::browserToken(text);
+    if (!token.isNull())
+        data.insert(BrowserTypeKey, token);
+    readKindAndAddresses(text, data);
+    return data;
+}
+
+bool VKRecentAppsManager::shouldSelectRow(int row) const
+{
+    if (row >= 0 && row < m_appItems.size())
+        Workspace::openApplication(m_appItems.at(row)->path());
+    return false;
+}
+
+int VKRecentAppsManager::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(std::min<qsizetype>(m_appItems.size(), MaxRows));
+}
+
+QVariant VKRecentAppsManager::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const VKAppItemPtr& item = m_appItems.at(index.row());
+    if (role == Qt::DisplayRole)
+        return item->name();
+    if (role == Qt::DecorationRole)
+        return item->appIcon().largestRepresentation();
+    return {};
+}

@@ -1,0 +1,185 @@
+// Reading a generated app's options back from its launcher text.
+
+#include "VKUpdaterHelper.h"
+
+#include "LauncherReader.h"
+#include "VKAppTracker.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString NeedTabMarker = QStringLiteral("NEEDTAB=");
+const QString HomepageMarker = QStringLiteral("HOMEPAGE=");
+const QString AppSwitch = QStringLiteral("--app=");
+const QString OldTabAppSwitch = QStringLiteral("NEWLAUNCHSTR+=\" --app=");
+const QString TabsMarker = QStringLiteral("TABS=");
+const QString OldTabsMarker = QStringLiteral("Tabs=");
+
+bool isBlankOrLineBreak(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\t');
+}
+
+QString trimmed(const QString& value)
+{
+    qsizetype start = 0;
+    qsizetype end = value.size();
+    while (start < end && isBlankOrLineBreak(value.at(start)))
+        ++start;
+    while (end > start && isBlankOrLineBreak(value.at(end - 1)))
+        --end;
+    return value.mid(start, end - start);
+}
+
+/// The value after the first marker up to the first of the terminators after it: trimmed,
+/// without double quotes. Null when the marker is missing or nothing ends the value.
+QString valueAfter(const QString& text, const QString& marker, const QString& terminators)
+{
+    const qsizetype at = text.indexOf(marker);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + marker.size();
+    qsizetype end = -1;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (terminators.contains(text.at(i))) {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0)
+        return {};
+    QString value = trimmed(text.mid(start, end - start));
+    value.remove(QLatin1Char('"'));
+    return value;
+}
+
+QString lineValue(const QString& text, const QString& marker)
+{
+    return valueAfter(text, marker, QStringLiteral("\n"));
+}
+
+/// The app switch's address. Launchers quote the switch ("--app=<address>" inside double
+/// quotes, and earlier "--app=" followed by the quoted address), so the value also ends at
+/// the end of its line: a blank alone would run on into the next entries.
+QString appSwitchValue(const QString& text)
+{
+    return valueAfter(text, AppSwitch, QStringLiteral(" \n"));
+}
+
+bool looksTabbedByOldRules(const QString& text)
+{
+    return !text.contains(AppSwitch) || text.contains(OldTabAppSwitch);
+}
+
+/// Whether the engine gets the incognito switch: as a launch entry ("--incognito" in
+/// quotes) or as a word of an early engine command line. An address that merely holds the
+/// word does not count.
+bool hasIncognitoSwitch(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"((^|[\s"])--incognito($|[\s"]))"));
+    return pattern.match(text).hasMatch();
+}
+
+QString appNameOfBundle(QString bundlePath)
+{
+    while (bundlePath.size() > 1 && bundlePath.endsWith(QLatin1Char('/')))
+        bundlePath.chop(1);
+    QString name = bundlePath.section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
+    return name;
+}
+
+} // namespace
+
+std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
+{
+    const QString appName = appNameOfBundle(bundlePath);
+    const QString text = LauncherReader::launcherText(bundlePath, appName);
+    if (text.isNull())
+        return std::nullopt;
+
+    QVariantMap record;
+    record.insert(QStringLiteral("appName"), appName);
+
+    std::optional<bool> isTabs;
+    std::optional<QString> appURL;
+    std::optional<QStringList> tabs;
+
+    if (text.contains(NeedTabMarker)) {
+        const QString value = valueAfter(text, NeedTabMarker, QStringLiteral(" "));
+        if (value.startsWith(QLatin1Char('0')))
+            isTabs = false;
+        else if (value.startsWith(QLatin1Char('1')))
+            isTabs = true;
+    } else {
+        isTabs = looksTabbedByOldRules(text);
+    }
+
+    if (text.contains(HomepageMarker)) {
+        const QString value = lineValue(text, HomepageMarker);
+        if (!value.isNull())
+            appURL = value;
+    } else if (text.contains(AppSwitch) && !text.contains(OldTabAppSwitch)) {
+        const QString value = appSwitchValue(text);
+        if (!value.isNull())
+            appURL = value;
+    }
+
+    if (text.contains(TabsMarker)) {
+        const QString value = lineValue(text, TabsMarker);
+        if (!value.isNull())
+            tabs = value.split(QLatin1Char(' '));
+    } else if (text.contains(OldTabsMarker)) {
+        const QString value = lineValue(text, OldTabsMarker);
+        if (!value.isNull()) {
+            tabs = value.split(QLatin1Char(' '));
+            appURL = tabs->constFirst();
+        }
+    }
+
+    if (!isTabs || !appURL || !tabs) {
+        if (looksTabbedByOldRules(text)) {
+            isTabs = true;
+            appURL = QString();
+            const QString value = lineValue(text, OldTabsMarker);
+            if (!value.isNull()) {
+                tabs = value.split(QLatin1Char(' '));
+                appURL = tabs->constFirst();
+            }
+        } else {
+            isTabs = false;
+            const QString value = appSwitchValue(text);
+            if (!value.isNull())
+                appURL = value;
+        }
+    }
+
+    if (isTabs)
+        record.insert(QStringLiteral("isTabs"), *isTabs);
+    if (appURL)
+        record.insert(QStringLiteral("appURL"), *appURL);
+    if (tabs)
+        record.insert(QStringLiteral("tabs"), *tabs);
+    record.insert(QStringLiteral("incognito"), hasIncognitoSwitch(text));
+    record.insert(QStringLiteral("shouldIncludeWLExt"), text.contains(QLatin1String("--load-extension=")));
+    const QString browser = LauncherReader::browserToken(text);
+    record.insert(QStringLiteral("browserType"), browser.isNull() ? QStringLiteral("chrome") : browser);
+
+    if (text.contains(QLatin1String(".appPath -string"))) {
+        static const QRegularExpression pattern(QStringLiteral("plutil -replace (.*?).appPath -string"));
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (match.hasMatch()) {
+            QString appID = match.captured(0);
+            appID.remove(QStringLiteral(".appPath -string"));
+            appID.remove(QStringLiteral("plutil -replace "));
+            // Only identifiers this system makes become file names or launcher text again;
+            // anything else is registered anew by the rebuild.
+            if (VKAppTracker::isValidAppID(appID))
+                record.insert(QStringLiteral("appID"), appID);
+        }
+    }
+    return record;
+}

@@ -1,0 +1,306 @@
+#include "GeneratedBundle.h"
+#include "TestEnvironment.h"
+#include "TestMainBundle.h"
+
+#include "engine/VKAppTracker.h"
+#include "engine/VKEditorItem.h"
+#include "engine/VKRecentAppsManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        m_folder = TestEnvironment::home() + QStringLiteral("/Applications");
+        NotificationCenter::defaultCenter().addObserver(VKRecentAppsManager::ItemsDidLoadNotification,
+                                                        &m_observer,
+                                                        [this](const Notification&) { ++m_itemsDidLoad; });
+    }
+
+    /// Writes the bundle and registers it under the given appID.
+    QString app(const AppSpec& spec)
+    {
+        const QString bundle = GeneratedBundle::write(m_folder, spec);
+        register_(spec.appID, bundle);
+        return bundle;
+    }
+
+    static void register_(const QString& appID, const QString& path)
+    {
+        VKAppTracker::setupConfig();
+        Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](QVariantMap& tracker) {
+            tracker.insert(appID,
+                           QVariantMap{{QStringLiteral("appID"), appID}, {QStringLiteral("appPath"), path}});
+            return true;
+        });
+    }
+
+    static QString id(int n)
+    {
+        return QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
+    }
+
+    static void drainMainQueue() { QCoreApplication::processEvents(); }
+
+    QString m_folder;
+    QObject m_observer;
+    int m_itemsDidLoad = 0;
+};
+
+TEST_F(AppListTest, ListFollowsTheRegistry)
+{
+    AppSpec standard;
+    standard.name = QStringLiteral("Mail");
+    standard.url = QStringLiteral("https://mail.example.com/");
+    standard.appID = id(1);
+    app(standard);
+
+    AppSpec tabbed;
+    tabbed.name = QStringLiteral("Team");
+    tabbed.browser = QStringLiteral("chromium");
+    tabbed.needTab = true;
+    tabbed.tabs = {QStringLiteral("https://a.example.com/"), QStringLiteral("https://b.example.com/")};
+    tabbed.appID = id(2);
+    const QString teamBundle = app(tabbed);
+
+    register_(id(3), teamBundle); // a second record of the same bundle
+    register_(id(4), m_folder + QStringLiteral("/Gone.app"));
+    register_(id(5), QStringLiteral("")); // a record without a path
+
+    AppSpec edge = standard;
+    edge.name = QStringLiteral("Notes");
+    edge.browser = QStringLiteral("edge");
+    edge.appID = id(6);
+    app(edge);
+    // A bundle without an executable gives no item.
+    const QString empty = m_folder + QStringLiteral("/Empty.app");
+    QDir().mkpath(empty + QStringLiteral("/Contents/MacOS"));
+    register_(id(7), empty);
+
+    VKRecentAppsManager manager;
+    const QList<VKAppItemPtr> items = manager.loadAppItems();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(manager.appItems().isEmpty()) << "loading leaves the current list alone";
+
+    struct Expected
+    {
+        QString appId, name, type, typeIcon, browserName, browserIcon;
+        QStringList urls;
+    };
+    const Expected expected[] = {
+        {id(1), "Mail", "Standard app", "app_type_standard_icon", "Google Chrome", "Chrome", {standard.url}},
+        {id(2), "Team", "Tabbed app", "app_type_tabbed_icon", "Chromium", "chromium", tabbed.tabs},
+        {id(6), "Notes", "Standard app", "app_type_standard_icon", "Microsoft Edge", "edge", {standard.url}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const VKAppItem& item = *items.at(i);
+        EXPECT_EQ(item.appId(), expected[i].appId);
+        EXPECT_EQ(item.name(), expected[i].name);
+        EXPECT_EQ(item.path(), m_folder + QLatin1Char('/') + expected[i].name + QStringLiteral(".app"));
+        EXPECT_EQ(item.type(), expected[i].type);
+        EXPECT_EQ(item.typeIcon(), expected[i].typeIcon);
+        EXPECT_EQ(item.browserName(), expected[i].browserName);
+        EXPECT_EQ(item.browserIcon(), expected[i].browserIcon);
+        EXPECT_EQ(item.urls(), expected[i].urls);
+    }
+}
+
+TEST_F(AppListTest, UnreadableLauncherGivesATabbedChromeItemWithoutAddresses)
+{
+    const QString bundle = GeneratedBundle::writeWithLauncher(m_folder, QStringLiteral("Odd"), "\xff\xfe");
+    register_(id(1), bundle);
+    VKRecentAppsManager manager;
+    const QList<VKAppItemPtr> items = manager.loadAppItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0)->type(), QStringLiteral("Tabbed app"));
+    EXPECT_TRUE(items.at(0)->urls().isEmpty());
+    EXPECT_EQ(items.at(0)->browserName(), QStringLiteral("Google Chrome"));
+    EXPECT_TRUE(items.at(0)->browserIcon().isEmpty());
+}
+
+TEST_F(AppListTest, ReloadsOnRegistryChangesAndAnnouncesIt)
+{
+    VKRecentAppsManager manager;
+    drainMainQueue();
+    EXPECT_TRUE(manager.appItems().isEmpty());
+    EXPECT_EQ(m_itemsDidLoad, 0) << "the first load is not announced";
+
+    AppSpec spec;
+    spec.name = QStringLiteral("Mail");
+    spec.url = QStringLiteral("https://mail.example.com/");
+    const QString bundle = GeneratedBundle::write(m_folder, spec);
+    VKAppTracker::addAppTracker(bundle); // posts "AppUpdateNotification"
+    drainMainQueue();
+    ASSERT_EQ(manager.appItems().size(), 1);
+    EXPECT_EQ(m_itemsDidLoad, 1);
+    EXPECT_EQ(manager.rowCount(), 1);
+
+    const VKAppItemPtr item = manager.appItems().constFirst();
+    manager.removeAppItem(std::make_shared<VKAppItem>()); // not in the list
+    drainMainQueue();
+    EXPECT_EQ(manager.appItems().size(), 1);
+    EXPECT_EQ(m_itemsDidLoad, 2);
+    manager.removeAppItem(item);
+    drainMainQueue();
+    EXPECT_TRUE(manager.appItems().isEmpty());
+    EXPECT_EQ(m_itemsDidLoad, 3);
+}
+
+TEST_F(AppListTest, TableShowsEightRowsAndStartsTheAppOfARow)
+{
+    for (int i = 1; i <= 12; ++i) {
+        AppSpec spec;
+        spec.name = QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0'));
+        spec.url = QStringLiteral("https://example.com/%1").arg(i);
+        spec.appID = id(i);
+        app(spec);
+    }
+    VKRecentAppsManager manager;
+    EXPECT_EQ(manager.loadAppItems().size(), 12);
+    drainMainQueue();
+    ASSERT_EQ(manager.appItems().size(), 12);
+    EXPECT_EQ(manager.rowCount(), 8);
+    EXPECT_EQ(manager.data(manager.index(2), Qt::DisplayRole).toString(), QStringLiteral("App 03"));
+
+    ToolRecorder tools;
+    tools.fake(m_folder + QStringLiteral("/App 03.app/Contents/MacOS/App 03"), ToolResult{true, 0, {}, {}});
+    EXPECT_FALSE(manager.shouldSelectRow(2));
+    ASSERT_EQ(tools.calls().size(), 1u);
+    EXPECT_EQ(tools.calls().at(0).program, m_folder + QStringLiteral("/App 03.app/Contents/MacOS/App 03"));
+    EXPECT_TRUE(tools.calls().at(0).detached);
+}
+
+TEST_F(AppListTest, EditorItemFromAListedApp)
+{
+    AppSpec spec;
+    spec.name = QStringLiteral("Team");
+    spec.url = QStringLiteral("https://a.example.com/");
+    spec.browser = QStringLiteral("opera");
+    spec.needTab = true;
+    spec.tabs = {QStringLiteral("https://a.example.com/"), QStringLiteral("https://b.example.com/")};
+    spec.appID = id(1);
+    app(spec);
+    const QString configPath =
+        VKAppTracker::getAppBundle() + QLatin1Char('/') + id(1) + QStringLiteral(".config");
+
+    struct Case
+    {
+        const char* what;
+        std::optional<QVariantMap> config;
+        bool tabbedApp, registerAsBrowser, whitelisting, incognito;
+        QString browser;
+    };
+    const Case cases[] = {
+        {"no configuration: the listed browser name", std::nullopt, true, false, false, false, "opera"},
+        {"configuration flags and browser",
+         QVariantMap{{"needTab", false},
+                     {"registerAsBrowser", true},
+                     {"isWhitelistingEnabled", true},
+                     {"useIncognito", true},
+                     {"browserType", "edge"}},
+         false, true, true, true, "edge"},
+        {"empty browser in the configuration: the launcher decides",
+         QVariantMap{{"needTab", true}, {"browserType", ""}}, true, false, false, false, "opera"},
+        {"wrong types count as absent",
+         QVariantMap{{"needTab", "YES"}, {"useIncognito", 1}, {"browserType", 5}}, false, false, false, false,
+         "opera"},
+    };
+    VKRecentAppsManager manager;
+    const QList<VKAppItemPtr> items = manager.loadAppItems();
+    ASSERT_EQ(items.size(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(configPath);
+        if (c.config)
+            ASSERT_TRUE(Plist::writeXml(configPath, *c.config));
+        const VKEditorItemPtr editor = VKEditorItem::initWithAppItem(*items.at(0));
+        const VKBulkApp& bulk = *editor->appItem();
+        EXPECT_EQ(bulk.appName(), QStringLiteral("Team"));
+        EXPECT_EQ(bulk.appURL(), spec.tabs.at(0));
+        ASSERT_EQ(bulk.tabsList()->size(), 2) << "the tab list stays filled";
+        EXPECT_EQ(bulk.tabsList()->at(1)->tabUrlString(), spec.tabs.at(1));
+        EXPECT_EQ(bulk.tabbedApp(), c.tabbedApp);
+        EXPECT_EQ(bulk.registerAsBrowser(), c.registerAsBrowser);
+        EXPECT_EQ(bulk.whitelistingEnabled(), c.whitelisting);
+        EXPECT_EQ(bulk.incognito(), c.incognito);
+        EXPECT_EQ(editor->browser(), c.browser);
+        EXPECT_EQ(editor->appId(), id(1));
+        EXPECT_TRUE(editor->installed());
+    }
+}
+
+TEST_F(AppListTest, EditorItemBrowserMapping)
+{
+    VKAppItem item;
+    item.setType(QStringLiteral("Standard app"));
+    item.setUrls({QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")});
+    for (const auto& [name, token] :
+         {std::pair{"Chromium", "chromium"}, std::pair{"Google Chrome Canary", "canary"},
+          std::pair{"Something", "chrome"}}) {
+        item.setBrowserName(QString::fromUtf8(name));
+        const VKEditorItemPtr editor = VKEditorItem::initWithAppItem(item);
+        EXPECT_EQ(editor->browser(), QString::fromUtf8(token));
+        EXPECT_EQ(editor->appItem()->appURL(), QStringLiteral("https://a/"));
+        EXPECT_TRUE(editor->appItem()->tabsList()->isEmpty());
+        EXPECT_FALSE(editor->appItem()->tabbedApp());
+    }
+    VKEditorItem blank;
+    EXPECT_EQ(blank.browserName(), QStringLiteral("Google Chrome"));
+    blank.setBrowser(QStringLiteral("brave"));
+    EXPECT_EQ(blank.browserName(), QStringLiteral("Brave Browser"));
+}
+
+TEST_F(AppListTest, EditorItemFromACatalogueEntry)
+{
+    UserDefaults::standard().setString(QStringLiteral("SELECTED_BROWSER"), QStringLiteral("brave"));
+    AppSpec spec;
+    spec.name = QStringLiteral("Slack");
+    spec.url = QStringLiteral("https://slack.example.com/");
+    spec.appID = id(9);
+    app(spec); // lies in the default applications folder
+
+    const QVariantMap installed{{"name", "Slack"},
+                                {"url", "https://slack.example.com/"},
+                                {"icon_name", "slack"},
+                                {"tabs", QVariantList{"https://a.example.com/", "https://b.example.com/"}}};
+    QStringList asked;
+    const VKEditorItemPtr item = VKEditorItem::initWithDictionary(installed, [&](const QString& name) {
+        asked << name;
+        return Image(QImage(4, 4, QImage::Format_ARGB32));
+    });
+    EXPECT_TRUE(item->installed());
+    EXPECT_EQ(item->appId(), id(9));
+    EXPECT_EQ(item->browser(), QStringLiteral("brave"));
+    EXPECT_EQ(item->path(), m_folder + QStringLiteral("/Slack.app"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("slack")});
+    EXPECT_FALSE(item->appItem()->appIcon().isNull());
+    EXPECT_EQ(item->appItem()->tabsList()->size(), 2);
+    EXPECT_FALSE(item->appItem()->tabbedApp()) << "catalogue tabs do not make a tabbed app";
+
+    // Present on disk but unregistered: installed without an appID.
+    QFile::remove(VKAppTracker::trackerPath());
+    EXPECT_TRUE(VKEditorItem::initWithDictionary(installed)->installed());
+    EXPECT_TRUE(VKEditorItem::initWithDictionary(installed)->appId().isEmpty());
+
+    const VKEditorItemPtr other = VKEditorItem::initWithDictionary({{"name", "Elsewhere"}, {"url", 7}});
+    EXPECT_FALSE(other->installed());
+    EXPECT_TRUE(other->appItem()->appURL().isEmpty()) << "a wrong type counts as absent";
+    EXPECT_TRUE(other->appItem()->tabsList()->isEmpty());
+}
+
+} // namespace
