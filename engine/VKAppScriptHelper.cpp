@@ -66,6 +66,9 @@ struct LauncherValues
     bool tabbedWithList = false;
     bool incognito = false;
     bool extension = false;
+    // The rebuild's form: no first-launch page, tab lines written out instead of loops,
+    // incognito kept in app mode and a few more empty lines.
+    bool update = false;
 };
 
 QString slotExecutable(const LauncherValues& v)
@@ -95,6 +98,8 @@ void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
       << "     exit"
       << "fi"
       << "";
+    if (v.update)
+        s << "";
 }
 
 // The engine's command line when a link arrives while TessavineHelper runs; indent is the
@@ -234,7 +239,7 @@ void appendStartPageRule(ScriptText& s, const LauncherValues& v)
     }
 }
 
-void appendFirstLaunchAndModeValues(ScriptText& s, const LauncherValues& v, const QString& rawAppAddress)
+void appendFirstLaunch(ScriptText& s)
 {
     s << ""
       << "# Check for first launch and prepare Chrome Web Store URL"
@@ -255,9 +260,13 @@ void appendFirstLaunchAndModeValues(ScriptText& s, const LauncherValues& v, cons
       << "    echo \"Not first launch - skipping Chrome Web Store\""
       << "fi"
       << "";
+}
 
+void appendModeValues(ScriptText& s, const LauncherValues& v, const QString& rawAppAddress)
+{
+    const bool tabsInTabsLine = v.update ? v.needTab : v.tabbedWithList;
     s << "" << (v.tabbedWithList ? "NEEDTAB=1" : "NEEDTAB=0");
-    s << "" << QStringLiteral("TABS=") + quoted(v.tabbedWithList ? v.tabs : v.appAddress);
+    s << "" << QStringLiteral("TABS=") + quoted(tabsInTabsLine ? v.tabs : v.appAddress);
     s << "" << QStringLiteral("HOMEPAGE=") + quoted(rawAppAddress.isEmpty() ? QString() : v.appAddress);
 }
 
@@ -323,12 +332,14 @@ void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
       << ""
       << "if [ ${#LINK} -ne 0 ]; then"
       << "    NEWLAUNCHSTR+=\" $LINK\""
-      << "fi"
-      << "# Add Chrome Web Store URL on first launch"
-      << "if [ ${#CHROME_WEBSTORE_URL} -ne 0 ]; then"
-      << "    NEWLAUNCHSTR+=\" $CHROME_WEBSTORE_URL\""
-      << "fi"
-      << "if [ $NEEDTAB -ne 0 ]; then"
+      << "fi";
+    if (!v.update) {
+        s << "# Add Chrome Web Store URL on first launch"
+          << "if [ ${#CHROME_WEBSTORE_URL} -ne 0 ]; then"
+          << "    NEWLAUNCHSTR+=\" $CHROME_WEBSTORE_URL\""
+          << "fi";
+    }
+    s << "if [ $NEEDTAB -ne 0 ]; then"
       << "    if [[ $RESTORE -ne 0 && ${#TabsLastOpened} -ne 0 ]]; then"
       << "        NEWLAUNCHSTR+=\" $TabsLastOpened\""
       << "    else"
@@ -340,8 +351,15 @@ void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
       << "                NEWLAUNCHSTR+=\" \"$val\"\""
       << "            done"
       << "        fi"
-      << "    fi"
-      << "    echo \"🔍 Launch Array Contents:\""
+      << "    fi";
+    if (v.update) {
+        for (qsizetype i = 1; i <= last; ++i)
+            s << QStringLiteral("    NEWLAUNCHSTR+=\" ${launchArray[%1]}\"").arg(i);
+        s << "    exec \"${launchArray[0]}\" $NEWLAUNCHSTR >/dev/null 2>&1"
+          << "fi";
+        return;
+    }
+    s << "    echo \"🔍 Launch Array Contents:\""
       << QStringLiteral("    for ((i=0; i<=%1; i++)); do").arg(last)
       << "        echo \"  launchArray[$i]: ${launchArray[i]}\""
       << "    done" << QStringLiteral("    for ((i=1; i<=%1; i++)); do").arg(last)
@@ -363,12 +381,21 @@ void appendAppModeLaunch(ScriptText& s, const LauncherValues& v)
                         QStringLiteral("--user-data-dir=./../Profile")};
     if (v.extension)
         entries << VKAppScriptHelper::ExtensionSwitch;
+    if (v.update && v.incognito)
+        entries << QStringLiteral("--incognito");
     QStringList expanded;
     for (int i = 0; i < entries.size(); ++i) {
         s << QStringLiteral("launchArray[%1]=").arg(i) + quoted(entries.at(i));
         expanded << QStringLiteral("\"${launchArray[%1]}\"").arg(i);
     }
     const QString all = expanded.join(QLatin1Char(' '));
+    if (v.update) {
+        s << "if [ ${#LINK} -ne 0 ]; then"
+          << "    launchArray[4]=\"--app=$LINK\""
+          << "fi"
+          << "" << QStringLiteral("exec ") + all + QStringLiteral(" >/dev/null 2>&1");
+        return;
+    }
 
     QString secondWindow = QStringLiteral("    \"") + slotExecutable(v) +
                            QStringLiteral("\" --new-window \"$CHROME_WEBSTORE_URL\" --no-sandbox --test-type "
@@ -387,6 +414,65 @@ void appendAppModeLaunch(ScriptText& s, const LauncherValues& v)
       << QStringLiteral("    ") + all + QStringLiteral(" >/dev/null 2>&1 &")
       << "    sleep 2  # Wait for main app to start" << secondWindow << "    wait"
       << "else" << QStringLiteral("    exec ") + all + QStringLiteral(" >/dev/null 2>&1") << "fi";
+}
+
+LauncherValues launcherValues(const QString& appName, const QString& appURL, const QString& browser,
+                              bool needTab, bool incognito, const QStringList& tabs, bool extension)
+{
+    const BrowserKindInfo& kind = BrowserKinds::forToken(browser);
+    LauncherValues v;
+    v.token = browser;
+    v.appName = VKAppScriptHelper::escapedShellValue(appName);
+    v.appAddress = VKAppScriptHelper::encodedAddress(appURL);
+    QStringList encodedTabs;
+    for (const QString& tab : tabs)
+        encodedTabs << VKAppScriptHelper::encodedAddress(tab);
+    v.tabs = encodedTabs.join(QLatin1Char(' '));
+    v.displayName = VKAppScriptHelper::escapedShellValue(kind.displayName);
+    v.escapedDisplay = kind.escapedDisplayName();
+    v.engineAppPath = VKAppScriptHelper::escapedShellValue(VKAppScriptHelper::engineAppPath(browser));
+    v.shortName = VKAppScriptHelper::escapedShellValue(kind.engineShortName);
+    v.frameworkFolder = VKAppScriptHelper::escapedShellValue(kind.frameworkFolder);
+    v.manifestFolder = kind.manifestFolderInScript;
+    v.needTab = needTab;
+    v.tabbedWithList = needTab && !tabs.isEmpty();
+    v.incognito = incognito;
+    v.extension = extension;
+    return v;
+}
+
+QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, const QString& appID)
+{
+    ScriptText s;
+    appendHeaderAndChecks(s, v);
+    appendLinkWhileHelperRuns(s, v);
+    appendSetupAndManifests(s, v);
+    if (v.update ? v.needTab : v.tabbedWithList) {
+        appendStartPageRule(s, v);
+        if (v.update)
+            s << "";
+    }
+    s << "setup \"$PWD\""
+      << "ARGS=\"$1\"";
+    if (v.update)
+        s << "";
+    s << VKAppTracker::shellUpdateCode(appID);
+    if (!v.update)
+        appendFirstLaunch(s);
+    appendModeValues(s, v, rawAppAddress);
+    appendTabRestore(s, v);
+    s << ""
+      << "";
+    appendHelperStart(s, v, QString());
+    s << "";
+    if (v.needTab)
+        appendTabModeLaunch(s, v);
+    else
+        appendAppModeLaunch(s, v);
+    QString text = s.text();
+    if (v.update)
+        text += QStringLiteral("\n\n");
+    return VKAppScriptHelper::scriptByApplyingBraveCompat(text, v.token);
 }
 
 } // namespace
@@ -444,46 +530,22 @@ QString VKAppScriptHelper::createExecutableScriptWithAppName(const QString& appN
                 "current Chrome versions. App should be created in tab mode instead."));
     }
 
-    const BrowserKindInfo& kind = BrowserKinds::forToken(browser);
-    LauncherValues v;
-    v.token = browser;
-    v.appName = escapedShellValue(appName);
-    v.appAddress = encodedAddress(appURL);
     QStringList tabAddresses;
     for (const VKTabModelPtr& tab : tabsList)
-        tabAddresses << encodedAddress(tab ? tab->tabUrlString() : QString());
-    v.tabs = tabAddresses.join(QLatin1Char(' '));
-    v.displayName = escapedShellValue(kind.displayName);
-    v.escapedDisplay = kind.escapedDisplayName();
-    v.engineAppPath = escapedShellValue(engineAppPath(browser));
-    v.shortName = escapedShellValue(kind.engineShortName);
-    v.frameworkFolder = escapedShellValue(kind.frameworkFolder);
-    v.manifestFolder = kind.manifestFolderInScript;
-    v.needTab = needTab;
-    v.tabbedWithList = needTab && !tabsList.isEmpty();
-    v.incognito = incognito;
-    v.extension = shouldIncludeWLExt;
+        tabAddresses << (tab ? tab->tabUrlString() : QString());
+    LauncherValues v =
+        launcherValues(appName, appURL, browser, needTab, incognito, tabAddresses, shouldIncludeWLExt);
+    return assembledScript(v, appURL, appID);
+}
 
-    ScriptText s;
-    appendHeaderAndChecks(s, v);
-    appendLinkWhileHelperRuns(s, v);
-    appendSetupAndManifests(s, v);
-    if (v.tabbedWithList)
-        appendStartPageRule(s, v);
-    s << "setup \"$PWD\""
-      << "ARGS=\"$1\"";
-    s << VKAppTracker::shellUpdateCode(appID);
-    appendFirstLaunchAndModeValues(s, v, appURL);
-    appendTabRestore(s, v);
-    s << ""
-      << "";
-    appendHelperStart(s, v, QString());
-    s << "";
-    if (needTab)
-        appendTabModeLaunch(s, v);
-    else
-        appendAppModeLaunch(s, v);
-    return scriptByApplyingBraveCompat(s.text(), browser);
+QString VKAppScriptHelper::updatedScriptWithAppName(const QString& appName, const QString& appURL,
+                                                    const QString& browser, bool needTab, bool incognito,
+                                                    const QStringList& tabs, const QString& appID,
+                                                    bool shouldIncludeWLExt)
+{
+    LauncherValues v = launcherValues(appName, appURL, browser, needTab, incognito, tabs, shouldIncludeWLExt);
+    v.update = true;
+    return assembledScript(v, appURL, appID);
 }
 
 void VKAppScriptHelper::signApp(const QString& path)

@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 /// Writes the launcher script of a generated app and knows the names and paths of each
 /// engine. The launcher text is a file format: other code reads apps back from it, so every
@@ -28,6 +29,14 @@ public:
                                                      bool incognito, const VKTabList& tabsList,
                                                      const QString& appID, const QString& uniqueID,
                                                      bool shouldIncludeWLExt, Error* error = nullptr);
+
+    /// The rebuild's form of the launcher text, from an app read back from its bundle: no
+    /// first-launch page, the start-page rule for every tabbed app, the tab-mode entries
+    /// written out one per line, incognito also in app mode, ending with two line feeds.
+    static QString updatedScriptWithAppName(const QString& appName, const QString& appURL,
+                                            const QString& browser, bool needTab, bool incognito,
+                                            const QStringList& tabs, const QString& appID,
+                                            bool shouldIncludeWLExt);
 
     /// Removes extended attributes, makes the bundle readable and executable for everyone
     /// and starts the ad-hoc signing, without waiting for it.

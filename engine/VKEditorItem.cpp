@@ -1,20 +1,17 @@
 #include "VKEditorItem.h"
 
+#include "AppConfigFile.h"
 #include "BrowserKind.h"
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QFileInfo>
 
 namespace {
-
-// A per-app configuration holds an icon as Base64 TIFF; a few megabytes at most.
-constexpr qint64 MaxConfigurationBytes = 16 * 1024 * 1024;
 
 QString stringValue(const QVariant& value)
 {
@@ -109,28 +106,23 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithAppItem(const VKAppItem& app
             item->m_browser = kind.token;
     }
 
-    if (VKAppTracker::isValidAppID(item->m_appId)) {
-        const QString configPath =
-            VKAppTracker::getAppBundle() + QLatin1Char('/') + item->m_appId + QStringLiteral(".config");
-        if (QFileInfo::exists(configPath)) {
-            bool ok = false;
-            const QVariantMap config = Plist::readDictionary(configPath, &ok, MaxConfigurationBytes);
-            if (ok)
-                item->applyConfiguration(config);
-        }
-    }
+    // An unreadable configuration counts as missing: the listed values stand.
+    bool ok = false;
+    const QVariantMap config = AppConfigFile::read(item->m_appId, &ok);
+    if (ok)
+        item->applyConfiguration(config);
     return item;
 }
 
 void VKEditorItem::applyConfiguration(const QVariantMap& config)
 {
     VKBulkApp& app = *m_appItem;
-    app.setRegisterAsBrowser(boolValue(config, QStringLiteral("registerAsBrowser")));
-    app.setTabbedApp(boolValue(config, QStringLiteral("needTab")));
-    app.setWhitelistingEnabled(boolValue(config, QStringLiteral("isWhitelistingEnabled")));
-    app.setIncognito(boolValue(config, QStringLiteral("useIncognito")));
+    app.setRegisterAsBrowser(boolValue(config, AppConfigFile::RegisterAsBrowser));
+    app.setTabbedApp(boolValue(config, AppConfigFile::NeedTab));
+    app.setWhitelistingEnabled(boolValue(config, AppConfigFile::IsWhitelistingEnabled));
+    app.setIncognito(boolValue(config, AppConfigFile::UseIncognito));
 
-    const QString saved = stringValue(config.value(QStringLiteral("browserType")));
+    const QString saved = stringValue(config.value(AppConfigFile::BrowserType));
     const QString appName = app.appName();
     if (!saved.isEmpty()) {
         m_browser = saved;
