@@ -19,7 +19,6 @@ public:
     using ImageLookup = std::function<Image(const QString& name)>;
 
     VKEditorItem() = default;
-    Q_DISABLE_COPY_MOVE(VKEditorItem)
 
     /// From a catalogue entry {"name", "url", "icon_name", "tabs"}: installed when
     /// /Applications/<name>.app exists, with the appID of the first registry record of that
