@@ -36,14 +36,6 @@ bool pathExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-/// The macOS default "/Applications" stands for the user's applications folder here.
-QString resolveApplicationsFolder(const QString& path)
-{
-    if (path == QLatin1String("/Applications"))
-        return Paths::defaultApplicationsFolder();
-    return path;
-}
-
 } // namespace
 
 ApplicationManager& ApplicationManager::sharedManager()
@@ -80,12 +72,12 @@ void ApplicationManager::setUsersArray(const QList<Profile>& users)
 void ApplicationManager::fetchApplicationsPath()
 {
     if (m_hasApplicationsPath) {
-        m_applicationsPath = resolveApplicationsFolder(m_applicationsPath);
+        m_applicationsPath = Paths::resolveApplicationsFolder(m_applicationsPath);
         return;
     }
     const QVariant stored = UserDefaults::standard().object(QStringLiteral("applicationsPath"));
     if (stored.metaType().id() == QMetaType::QString)
-        setApplicationsPath(resolveApplicationsFolder(stored.toString()));
+        setApplicationsPath(Paths::resolveApplicationsFolder(stored.toString()));
     else
         setApplicationsPath(Paths::defaultApplicationsFolder());
 }

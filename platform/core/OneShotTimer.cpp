@@ -1,6 +1,7 @@
 #include "OneShotTimer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -70,6 +71,31 @@ void OneShotTimer::fire()
     const std::function<void()> fn = m_fn;
     if (fn)
         fn();
+}
+
+namespace {
+
+// One pending singleShot call; a child of its context, so it goes with it.
+class PendingCall final : public QObject
+{
+public:
+    using QObject::QObject;
+    OneShotTimer timer;
+};
+
+} // namespace
+
+void OneShotTimer::singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn)
+{
+    Q_ASSERT(context);
+    auto* call = new PendingCall(context);
+    call->timer.start(delay, [call, fn = std::move(fn)] {
+        // fn may destroy the context, and this call with it.
+        const QPointer<PendingCall> alive(call);
+        fn();
+        if (alive)
+            alive->deleteLater();
+    });
 }
 
 ManualTimers::ManualTimers()

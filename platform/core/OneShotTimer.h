@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QTimer;
 
 /// Runs a function once after a delay on the owner's thread, unless stopped first.
@@ -22,6 +23,10 @@ public:
     void start(std::chrono::milliseconds delay, std::function<void()> fn);
     void stop();
     bool isActive() const;
+    /// Runs fn once after the delay unless context is destroyed first. Any number of such
+    /// calls may be pending; each goes away after it has run.
+    static void singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn);
+
     /// The delay of the last start.
     std::chrono::milliseconds interval() const { return m_interval; }
 

@@ -85,6 +85,11 @@ QString Paths::defaultApplicationsFolder()
     return home() + QStringLiteral("/Applications");
 }
 
+QString Paths::resolveApplicationsFolder(const QString& setting)
+{
+    return setting == QLatin1String("/Applications") ? defaultApplicationsFolder() : setting;
+}
+
 std::optional<QString> Paths::applicationGroupContainer(const QString& groupIdentifier)
 {
     if (groupIdentifier.isEmpty() || groupIdentifier == QLatin1String(".") ||

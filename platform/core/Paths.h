@@ -27,6 +27,9 @@ public:
     static QString trash();
     /// The default folder for generated apps (~/Applications).
     static QString defaultApplicationsFolder();
+    /// The folder an applications-folder setting means: the platform's "/Applications"
+    /// stands for defaultApplicationsFolder(), any other path for itself.
+    static QString resolveApplicationsFolder(const QString& setting);
     /// The shared container folder of an application group:
     /// "<Application Support>/Group Containers/<group identifier>". The folder is not
     /// created. Nothing for an identifier that cannot be one folder name (empty, ".", ".."

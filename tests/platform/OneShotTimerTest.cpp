@@ -1,5 +1,7 @@
 #include "platform/core/OneShotTimer.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,34 @@ TEST(OneShotTimerTest, ADestroyedTimerNeverFires)
     }
     clock.advance(20ms);
     EXPECT_FALSE(fired);
+}
+
+TEST(OneShotTimerTest, SingleShotCallsRunEachOnceAndGoWithTheirContext)
+{
+    ManualTimers clock;
+    QStringList fired;
+    auto context = std::make_unique<QObject>();
+    QObject survivor;
+    OneShotTimer::singleShot(500ms, context.get(), [&] { fired << QStringLiteral("first"); });
+    OneShotTimer::singleShot(300ms, context.get(), [&] { fired << QStringLiteral("second"); });
+    OneShotTimer::singleShot(800ms, context.get(), [&] { fired << QStringLiteral("dropped"); });
+    // A call may destroy its own context.
+    auto* doomed = new QObject;
+    OneShotTimer::singleShot(600ms, doomed, [&] {
+        fired << QStringLiteral("deletes");
+        delete doomed;
+    });
+    OneShotTimer::singleShot(900ms, &survivor, [&] { fired << QStringLiteral("survivor"); });
+
+    clock.advance(700ms);
+    EXPECT_EQ(fired, (QStringList{QStringLiteral("second"), QStringLiteral("first"), QStringLiteral("deletes")}));
+    context.reset();
+    clock.advance(1000ms);
+    EXPECT_EQ(fired.last(), QStringLiteral("survivor"));
+    EXPECT_EQ(fired.size(), 4);
+    // A call that has run leaves nothing behind.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(survivor.children().isEmpty());
 }
 
 } // namespace

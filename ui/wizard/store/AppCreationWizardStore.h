@@ -9,16 +9,27 @@
 #include "ui/wizard/store/ValidationError.h"
 #include "ui/wizard/store/WizardStep.h"
 
+#include "platform/core/OneShotTimer.h"
 #include "platform/gui/Image.h"
 
 #include <QColor>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QRectF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class ApplicationManager;
+class VKBulkApp;
+class VKTabModel;
 
 /// The state and operations of the app-creation wizard, for a new app (optionally from a
 /// template) and for an edit of an existing generated app. The wizard view makes one store
@@ -202,13 +213,76 @@ public:
     /// Gives a tabbed app with an empty list its first tab.
     void ensureInitialTab();
 
-    // Later steps of the wizard: the creation hand-over, the favicon search, the edited
-    // app's type and engine checks and the saved quick setups. See AppCreationWizardStorePending.cpp.
+    // Creation and in-place update (see AppCreationWizardStoreCreation.cpp and
+    // AppCreationWizardStoreUpdate.cpp).
+    /// Validates, then creates the app, or rewrites the edited app's bundle in place.
     void beginCreation();
+    /// Opens the app that was created or updated. Failures are only logged.
+    void launchCreatedApp();
+    /// Checks an edited app's change of type and fixes its tabs; false when a tabbed app
+    /// that becomes a single-site app has no address.
+    bool validateTypeChange();
+    /// Applies what a change of browser kind implies for an edited app. Always true.
+    bool switchEngine();
+
+    // Name suggestion, favicon and icon (see AppCreationWizardStoreNames.cpp and
+    // AppCreationWizardStoreIcon.cpp).
+    using NameHandler = std::function<void(const std::optional<QString>& name)>;
+    /// Suggests a name from the address into autoDetectedName, unless a name is entered.
+    void autoDetectAppName();
+    /// Works out a name for an address after NameDetectionDelay and hands it to the
+    /// completion on the main thread; at once when the address has no host. Nothing is
+    /// handed over when the store is destroyed first.
+    void detectAppName(const QString& address, NameHandler completion);
+    /// The name a site's address suggests; nothing when its host holds only ignored labels.
+    static std::optional<QString> appNameFromURL(const QUrl& url, const QString& host);
+    /// The name one host label suggests.
+    static QString appNameFromHost(const QString& label);
+    /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit.
     void fetchFavicon();
-    void validateTypeChange();
-    void switchEngine();
+    /// A new 512 x 512 icon: the shape filled with the colour, and the image on top of it.
+    static Image renderShapedIcon(const Image& image, IconShape shape, const QColor& color);
+    /// Where renderShapedIcon fills the shape, in points from the lower left of the canvas.
+    static QRectF shapedIconShapeRect();
+    /// Where renderShapedIcon draws an image of that size, in points from the lower left.
+    static QRectF shapedIconImageRect(const QSizeF& imageSize, IconShape shape);
+    /// The text without a leading "https://" or "http://", trimmed.
+    static QString stripURLScheme(const QString& text);
+    /// The folder of the registry and the per-app configurations.
+    static QString trackerDirectory();
+
+    // Quick setups (see AppCreationWizardStoreQuickSetups.cpp).
+    /// Reads the saved setups, most recently used or created first.
     void loadCustomQuickSetups();
+    /// Stores customQuickSetups in its current order.
+    void saveCustomQuickSetups();
+    void addCustomQuickSetup(const QString& name, const QString& description, const QStringList& urls);
+    /// Changes the setup with that id; nothing when there is none.
+    void updateCustomQuickSetup(const QUuid& id, const QString& name, const QString& description,
+                                const QStringList& urls);
+    /// Appends the setup's pages to the tabs, records its use and turns tabbed mode on.
+    void applyQuickSetup(const CustomQuickSetup& setup);
+    /// Saves the non-empty tab addresses as a new setup; nothing when there are none.
+    void saveTabsAsQuickSetup(const QString& name, const QString& description);
+    QString suggestedQuickSetupName() const;
+    QString quickSetupDescription() const;
+    /// True when at least one tab holds an address.
+    bool hasSavableTabs() const;
+
+    /// User default under which the quick setups are stored (JSON data).
+    static const QString CustomQuickSetupsKey;
+    /// Pause before a name is suggested for a typed address.
+    static constexpr std::chrono::milliseconds NameDetectionDelay{500};
+    /// A favicon search that has not answered after this long is cancelled.
+    static constexpr std::chrono::milliseconds FaviconTimeLimit{10000};
+    /// The creation's progress animation: one tick, and how far each tick goes.
+    static constexpr std::chrono::milliseconds CreationProgressInterval{50};
+    static constexpr double CreationProgressIncrement = 0.02;
+    /// The closing animation of an in-place update.
+    static constexpr std::chrono::milliseconds UpdateProgressInterval{100};
+    static constexpr double UpdateProgressIncrement = 0.2;
+    /// The message shown when the engine could not write the app.
+    static const QString CreationFailedMessage;
 
 Q_SIGNALS:
     void currentStepChanged();
@@ -251,6 +325,27 @@ private:
     /// addTab, then the first tab gets the app's address.
     void addFirstTabWithAppURL();
 
+    // Creation.
+    void createApp();
+    void advanceCreationProgress(ApplicationManager& manager);
+    void startCreation(ApplicationManager& manager);
+    static void handleCreationFinished(QPointer<AppCreationWizardStore> store);
+    static void postCreationNotifications();
+    void handleCreationError(const QString& message);
+    /// The request icon: shaped when styling is on and there is an image, else appIcon.
+    Image requestIcon() const;
+    /// A creation or update request filled from the state, without a creation folder.
+    std::shared_ptr<VKBulkApp> makeRequest(const Image& icon) const;
+    /// The request's start pages: for a tabbed request every tab with an address, else none.
+    std::shared_ptr<QList<std::shared_ptr<VKTabModel>>> requestTabs(bool tabbed) const;
+    // In-place update.
+    void updateExistingApp();
+    void advanceUpdateProgress();
+    void scheduleInPlaceUpdateCompletion();
+    static void finishInPlaceUpdate(QPointer<AppCreationWizardStore> store, const TessavineApp& editedApp);
+    /// The tab addresses trimmed, without the empty ones, in order.
+    QStringList nonEmptyTabAddresses() const;
+
     template <typename T>
     void assign(Published<T>& field, const T& value, void (AppCreationWizardStore::*changed)())
     {
@@ -292,4 +387,8 @@ private:
     const std::optional<TessavineApp> m_editingApp;
     bool m_isInitializing = true;
     bool m_didApplyInitialBrowserFromPickerOrder = false;
+    /// Set when the stored quick setups could not be read: they are then never overwritten.
+    bool m_storedQuickSetupsUnreadable = false;
+    /// Drives the progress animations of the creation and the in-place update.
+    OneShotTimer m_progressTimer;
 };

@@ -1,15 +1,8 @@
 #include "AppCreationWizardStore.h"
 
-// The wizard's later work: handing a finished request to the engine, updating an edited app
-// in place, finding the site's icon and keeping saved quick setups. Until that work is in
-// place these leave the store as it is, so the wizard can be stepped through without it.
-
-void AppCreationWizardStore::beginCreation() {}
-
-void AppCreationWizardStore::fetchFavicon() {}
-
-void AppCreationWizardStore::validateTypeChange() {}
-
-void AppCreationWizardStore::switchEngine() {}
-
-void AppCreationWizardStore::loadCustomQuickSetups() {}
+// The in-place editor of generated apps is not part of the engine yet: an update of an
+// edited app fails as it does without an editor, before anything is written.
+void AppCreationWizardStore::updateExistingApp()
+{
+    handleCreationError(QStringLiteral("Editor class not available for app update."));
+}

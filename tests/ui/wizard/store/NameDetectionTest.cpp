@@ -1,0 +1,133 @@
+#include "TestEnvironment.h"
+#include "WizardStoreTestSupport.h"
+
+#include "ui/wizard/store/AppCreationWizardStore.h"
+
+#include "platform/core/OneShotTimer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class NameDetectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+TEST_F(NameDetectionTest, HostLabelsBecomeNames)
+{
+    const QList<std::pair<const char*, const char*>> cases{
+        {"youtube", "YouTube"},
+        {"my-cool_site", "My Cool Site"},
+        {"bank-of-america", "Bank of America"},
+        {"theverge", "The Verge"},
+        {"theguardian", "The Guardian"},
+        // Only a leading "the" is an article.
+        {"weather", "Weather"},
+        {"breathe", "Breathe"},
+        {"the", "the"},
+        {"ai", "AI"},
+        {"SaaS", "SaaS"},
+        {"stackoverflow", "Stack Overflow"},
+        {"monday", "monday.com"},
+        {"nytimes", "The New York Times"},
+        {"of-mice-and-men", "of Mice and Men"},
+        {"--spaced__out-", "Spaced Out"},
+        {"netflix", "Netflix"},
+        {"éCOLE", "École"},
+    };
+    for (const auto& [label, name] : cases)
+        EXPECT_EQ(AppCreationWizardStore::appNameFromHost(QString::fromUtf8(label)), QString::fromUtf8(name)) << label;
+}
+
+TEST_F(NameDetectionTest, AddressesBecomeNamesFromTheirFirstMeaningfulLabel)
+{
+    const QList<std::pair<const char*, std::optional<QString>>> cases{
+        {"https://www.mobile.example.com", QStringLiteral("Example")},
+        {"https://example.com", QStringLiteral("Example")},
+        {"https://www.app.com", QStringLiteral("Com")},
+        {"https://www.app", std::nullopt},
+        {"https://github.com/owner/repo-name", QStringLiteral("Repo-name")},
+        {"https://github.com/owner/my%20repo/tree/main", QStringLiteral("My Repo")},
+        {"https://github.com/owner", QStringLiteral("GitHub")},
+        {"https://github.com/owner/", QStringLiteral("GitHub")},
+        {"https://mail.google.com/", QStringLiteral("Mail")},
+    };
+    for (const auto& [address, name] : cases) {
+        const QUrl url(QString::fromUtf8(address));
+        EXPECT_EQ(AppCreationWizardStore::appNameFromURL(url, url.host()), name) << address;
+    }
+}
+
+TEST_F(NameDetectionTest, TheSuggestionComesAfterThePauseAndOnlyWithoutAName)
+{
+    ManualTimers clock;
+    AppCreationWizardStore store;
+    QSignalSpy suggestions(&store, &AppCreationWizardStore::autoDetectedNameChanged);
+
+    store.setAppURL(QStringLiteral("www.youtube.com/watch"));
+    store.autoDetectAppName();
+    EXPECT_TRUE(store.isAutoDetecting());
+    clock.advance(AppCreationWizardStore::NameDetectionDelay - 1ms);
+    EXPECT_EQ(store.autoDetectedName(), std::nullopt);
+    EXPECT_TRUE(store.isAutoDetecting());
+
+    // A second detection while the first waits: both end, the later one last.
+    store.setAppURL(QStringLiteral("https://theverge.com"));
+    store.autoDetectAppName();
+    clock.advance(1ms);
+    EXPECT_EQ(store.autoDetectedName(), QStringLiteral("YouTube"));
+    EXPECT_FALSE(store.isAutoDetecting()) << "the first detection to end clears the flag";
+    clock.advance(AppCreationWizardStore::NameDetectionDelay);
+    EXPECT_EQ(store.autoDetectedName(), QStringLiteral("The Verge"));
+    EXPECT_EQ(suggestions.count(), 2);
+
+    // No host: no name, at once.
+    store.setAppURL(QStringLiteral("httpbin.org"));
+    store.autoDetectAppName();
+    EXPECT_EQ(store.autoDetectedName(), std::nullopt);
+    EXPECT_FALSE(store.isAutoDetecting());
+
+    // A name entered, even blanks only, or no address: nothing starts.
+    for (const auto& [name, url] : {std::pair{QStringLiteral(" "), QStringLiteral("https://slack.com")},
+                                    std::pair{QStringLiteral(""), QStringLiteral("")}}) {
+        store.setAppName(name);
+        store.setAppURL(url);
+        store.autoDetectAppName();
+        EXPECT_FALSE(store.isAutoDetecting());
+        clock.advance(AppCreationWizardStore::NameDetectionDelay);
+        EXPECT_EQ(store.autoDetectedName(), std::nullopt);
+    }
+}
+
+TEST_F(NameDetectionTest, ADetectionEndsQuietlyWithItsStore)
+{
+    ManualTimers clock;
+    bool called = false;
+    {
+        AppCreationWizardStore store;
+        store.detectAppName(QStringLiteral("https://slack.com"), [&](const std::optional<QString>&) { called = true; });
+    }
+    clock.advance(AppCreationWizardStore::NameDetectionDelay);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(NameDetectionTest, SchemesAreStrippedForDisplay)
+{
+    const QList<std::pair<const char*, const char*>> cases{
+        {"  https://example.com/path \n", "example.com/path"},
+        {"http://example.com", "example.com"},
+        {" ftp://example.com ", "ftp://example.com"},
+        {"HTTPS://example.com", "HTTPS://example.com"},
+        {"example.com", "example.com"},
+    };
+    for (const auto& [text, stripped] : cases)
+        EXPECT_EQ(AppCreationWizardStore::stripURLScheme(QString::fromUtf8(text)), QString::fromUtf8(stripped)) << text;
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "LoopbackHttpServer.h"
+#include "TestEnvironment.h"
+#include "WizardStoreTestSupport.h"
+
+#include "ui/wizard/store/AppCreationWizardStore.h"
+
+#include "platform/core/MainBundle.h"
+#include "platform/core/OneShotTimer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+QImage filled(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A point given from the lower left of the 512-point canvas, as the icon's geometry is.
+QColor pixelFromLowerLeft(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, 511 - y);
+}
+
+class WizardIconTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+};
+
+TEST_F(WizardIconTest, TheImageIsCentredAndScaledByWidthForEachShape)
+{
+    struct Case
+    {
+        QSizeF image;
+        IconShape shape;
+        QRectF expected;
+    };
+    const QList<Case> cases{
+        {{100, 100}, IconShape::roundedSquare, {96, 96, 320, 320}},
+        {{100, 100}, IconShape::circle, {126, 126, 260, 260}},
+        {{200, 100}, IconShape::square, {126, 191, 260, 130}},
+        {{100, 200}, IconShape::square, {126, -4, 260, 520}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppCreationWizardStore::shapedIconImageRect(c.image, c.shape), c.expected) << c.shape.rawValue().toStdString();
+    EXPECT_EQ(AppCreationWizardStore::shapedIconShapeRect(), QRectF(40, 40, 430, 430));
+}
+
+TEST_F(WizardIconTest, ShapedIconsFillTheShapeAndDrawTheImageOnTop)
+{
+    const QColor fill(200, 30, 40);
+    const QColor picture(10, 120, 250);
+    const Image wide(filled(200, 100, picture));
+
+    struct Case
+    {
+        IconShape shape;
+        bool cornerFilled; // just inside the shape rectangle's lower left corner
+    };
+    for (const Case& c : {Case{IconShape::square, true}, Case{IconShape::roundedSquare, false},
+                          Case{IconShape::circle, false}}) {
+        SCOPED_TRACE(c.shape.rawValue().toStdString());
+        const Image result = AppCreationWizardStore::renderShapedIcon(wide, c.shape, fill);
+        ASSERT_EQ(result.representations().size(), 1);
+        const QImage icon = result.largestRepresentation();
+        EXPECT_EQ(icon.size(), QSize(512, 512));
+        EXPECT_EQ(pixelFromLowerLeft(icon, 5, 5).alpha(), 0) << "outside the shape stays clear";
+        EXPECT_EQ(pixelFromLowerLeft(icon, 60, 255), fill);
+        EXPECT_EQ(pixelFromLowerLeft(icon, 256, 256), picture);
+        EXPECT_EQ(pixelFromLowerLeft(icon, 43, 43) == fill, c.cornerFilled);
+    }
+
+    // A tall image reaches beyond the shape and the canvas; no image leaves the shape alone.
+    const QImage tall = AppCreationWizardStore::renderShapedIcon(Image(filled(100, 200, picture)),
+                                                                IconShape::square, fill)
+                            .largestRepresentation();
+    EXPECT_EQ(pixelFromLowerLeft(tall, 256, 511), picture);
+    const QImage plain =
+        AppCreationWizardStore::renderShapedIcon(Image(), IconShape::circle, fill).largestRepresentation();
+    EXPECT_EQ(pixelFromLowerLeft(plain, 256, 256), fill);
+}
+
+class FaviconSearchTest : public WizardIconTest
+{
+protected:
+    void SetUp() override
+    {
+        WizardIconTest::SetUp();
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.port()));
+        m_server.setDefaultResponse(Response::notFound());
+    }
+    void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+
+    void serveIcon(const QByteArray& site, QColor color)
+    {
+        m_server.setResponse(site + "/",
+                             Response::ok("<html><head><link rel=\"icon\" href=\"/i.png\"></head></html>"));
+        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, 64, color)), "image/png"));
+    }
+
+    static bool waitForSearchEnd(const AppCreationWizardStore& store)
+    {
+        return QTest::qWaitFor([&] { return !store.isLoadingFavicon(); }, 20000);
+    }
+
+    LoopbackHttpServer m_server;
+};
+
+TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
+{
+    serveIcon("http://icons.test", Qt::green);
+    AppCreationWizardStore store;
+    store.setAppURL(QStringLiteral("  http://icons.test  "));
+    store.fetchFavicon();
+    EXPECT_TRUE(store.isLoadingFavicon());
+    EXPECT_EQ(store.appURL(), QStringLiteral("http://icons.test"));
+    ASSERT_TRUE(waitForSearchEnd(store));
+    ASSERT_FALSE(store.appIcon().isNull());
+    EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(5, 5), QColor(Qt::green));
+
+    // A site without an icon leaves the icon as it was.
+    AppCreationWizardStore other;
+    const Image kept(filled(8, 8, Qt::red));
+    other.setAppIcon(kept);
+    other.setAppURL(QStringLiteral("http://nothing.test"));
+    other.fetchFavicon();
+    EXPECT_EQ(other.appURL(), QStringLiteral("http://nothing.test"));
+    ASSERT_TRUE(waitForSearchEnd(other));
+    EXPECT_EQ(other.appIcon(), kept);
+}
+
+TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
+{
+    ManualTimers clock;
+    serveIcon("http://slow.test", Qt::green);
+    m_server.setHoldAnswers(true);
+    AppCreationWizardStore store;
+    store.setAppURL(QStringLiteral("http://slow.test"));
+    store.fetchFavicon();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+
+    clock.advance(AppCreationWizardStore::FaviconTimeLimit);
+    m_server.setHoldAnswers(false);
+    m_server.releaseHeld();
+    ASSERT_TRUE(waitForSearchEnd(store));
+    EXPECT_TRUE(store.appIcon().isNull());
+}
+
+TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsSet)
+{
+    struct Case
+    {
+        const char* name;
+        QString url;
+        bool loading;
+        bool customAsset;
+        QString urlAfter;
+    };
+    const QList<Case> cases{
+        {"no address", QStringLiteral(""), false, false, QStringLiteral("")},
+        {"already loading", QStringLiteral("a.test"), true, false, QStringLiteral("a.test")},
+        {"a shipped icon", QStringLiteral("a.test"), false, true, QStringLiteral("a.test")},
+        {"too short", QStringLiteral(" a.b "), false, false, QStringLiteral(" a.b ")},
+        {"not an address", QStringLiteral("exa mple.test"), false, false, QStringLiteral("https://exa mple.test")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppCreationWizardStore store;
+        store.setAppURL(c.url);
+        store.setIsLoadingFavicon(c.loading);
+        store.setIsCustomAssetIcon(c.customAsset);
+        store.fetchFavicon();
+        EXPECT_EQ(store.isLoadingFavicon(), c.loading);
+        EXPECT_EQ(store.appURL(), c.urlAfter);
+        EXPECT_TRUE(store.appIcon().isNull());
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+TEST_F(FaviconSearchTest, TheChatSiteTakesItsShippedIcon)
+{
+    const QString bundle = TestEnvironment::home() + QStringLiteral("/Main.app");
+    ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));
+    ASSERT_TRUE(filled(32, 32, Qt::darkGreen).save(bundle + QStringLiteral("/Contents/Resources/chatgpt.png")));
+    MainBundle::setBundlePathOverride(bundle);
+
+    AppCreationWizardStore store;
+    store.setAppURL(QStringLiteral("chat.openai.com"));
+    store.fetchFavicon();
+    MainBundle::setBundlePathOverride(QString());
+
+    EXPECT_TRUE(store.isCustomAssetIcon());
+    EXPECT_FALSE(store.isLoadingFavicon());
+    EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(1, 1), QColor(Qt::darkGreen));
+    EXPECT_EQ(store.appURL(), QStringLiteral("chat.openai.com"));
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "AppCreationWizardStore.h"
+
+#include "ui/kit/analytics/TessavineAnalytics.h"
+
+#include "engine/ApplicationManager.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QString AppCreationWizardStore::CreationFailedMessage =
+    QStringLiteral("App creation failed. Please check your settings and try again.");
+
+namespace {
+
+const QString AppCreationCompletedNotification = QStringLiteral("AppCreationCompleted");
+const QString AppItemsDidLoadNotification = QStringLiteral("AppItemsDidLoad");
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool itemExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The names as a list of texts prints: ["a", "b"].
+QString printedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+void logBundleDiagnostics(const QString& bundlePath)
+{
+    if (!itemExists(bundlePath)) {
+        Log::print(QStringLiteral("❌ App was not created at: ") + bundlePath);
+        return;
+    }
+    Log::print(QStringLiteral("✅ App successfully created at: ") + bundlePath);
+    Log::print(QFileInfo(bundlePath).isExecutable()
+                   ? QStringLiteral("✅ App is executable")
+                   : QStringLiteral("❌ App is not executable - this might be the issue!"));
+    Log::print(QStringLiteral("📁 App bundle structure:"));
+    const QString contents = bundlePath + QStringLiteral("/Contents");
+    const QString macOS = contents + QStringLiteral("/MacOS");
+    Log::print(QStringLiteral("  - Contents: ") + boolText(itemExists(contents)));
+    Log::print(QStringLiteral("  - MacOS: ") + boolText(itemExists(macOS)));
+    Log::print(QStringLiteral("  - Resources: ") + boolText(itemExists(contents + QStringLiteral("/Resources"))));
+    const QDir macOSFolder(macOS);
+    if (macOSFolder.exists() && macOSFolder.isReadable()) {
+        const QStringList names = macOSFolder.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        Log::print(QStringLiteral("  - MacOS contents: ") + printedList(names));
+    }
+}
+
+} // namespace
+
+void AppCreationWizardStore::beginCreation()
+{
+    validateAll();
+    if (!canCreate())
+        return;
+    TessavineAnalytics::shared().trackAppCreationStarted();
+    setIsCreatingApp(true);
+    setCreationProgress(0.0);
+    setCreationError(std::nullopt);
+    if (m_editingApp && !m_editingApp->appPath.isEmpty())
+        updateExistingApp();
+    else
+        createApp();
+}
+
+Image AppCreationWizardStore::requestIcon() const
+{
+    if (hasCustomIconEnhancements() && !appIcon().isNull())
+        return renderShapedIcon(appIcon(), selectedIconShape(), selectedIconColor());
+    return appIcon();
+}
+
+std::shared_ptr<VKBulkApp> AppCreationWizardStore::makeRequest(const Image& icon) const
+{
+    auto request = std::make_shared<VKBulkApp>();
+    request->setAppName(appName());
+    request->setAppURL(appURL());
+    request->setAppIcon(icon);
+    request->setTabbedApp(isTabbedApp() || tabs().size() > 1);
+    request->setRegisterAsBrowser(registerAsBrowser());
+    request->setIncognito(enableIncognito());
+    request->setWhitelistingEnabled(false);
+    return request;
+}
+
+VKTabListPtr AppCreationWizardStore::requestTabs(bool tabbed) const
+{
+    VKTabListPtr list = makeTabList();
+    if (!tabbed)
+        return list;
+    // Blank-only addresses are the user's own start pages; only truly empty ones are left out.
+    for (const TabItemPtr& tab : tabs())
+        if (!tab->url().isEmpty())
+            list->append(VKTabModel::initWithUrlString(tab->url()));
+    return list;
+}
+
+void AppCreationWizardStore::createApp()
+{
+    const std::shared_ptr<VKBulkApp> request = makeRequest(requestIcon());
+    request->setCreationPath(appSaveLocation());
+
+    Log::print(QStringLiteral("🔍 AppCreationWizardStore - Creating app with incognito: ") +
+               boolText(enableIncognito()));
+    Log::print(QStringLiteral("🔍 AppCreationWizardStore - VKBulkApp.incognito set to: ") +
+               boolText(request->incognito()));
+    Log::print(QStringLiteral("🔍 AppCreationWizardStore - Tabbed app: ") + boolText(request->tabbedApp()));
+
+    request->setTabsList(requestTabs(request->tabbedApp()));
+
+    ApplicationManager& manager = ApplicationManager::sharedManager();
+    manager.bulkApps().clear();
+    manager.bulkApps().append(request);
+    manager.setApplicationsPath(appSaveLocation());
+    manager.setApplicationType(selectedBrowser().ordinal());
+
+    // The timer belongs to the store: a store that goes away takes the animation, and the
+    // engine call at its end, with it.
+    m_progressTimer.start(CreationProgressInterval, [this, &manager] { advanceCreationProgress(manager); });
+}
+
+void AppCreationWizardStore::advanceCreationProgress(ApplicationManager& manager)
+{
+    setCreationProgress(creationProgress() + CreationProgressIncrement);
+    if (creationProgress() >= 1.0) {
+        startCreation(manager);
+        return;
+    }
+    m_progressTimer.start(CreationProgressInterval, [this, &manager] { advanceCreationProgress(manager); });
+}
+
+void AppCreationWizardStore::startCreation(ApplicationManager& manager)
+{
+    const QPointer<AppCreationWizardStore> store(this);
+    const bool created = manager.create(false, [store] {
+        Dispatch::main([store] { handleCreationFinished(store); });
+    });
+    if (!created) {
+        Dispatch::main([store] {
+            if (store)
+                store->handleCreationError(CreationFailedMessage);
+        });
+    }
+}
+
+void AppCreationWizardStore::handleCreationFinished(QPointer<AppCreationWizardStore> store)
+{
+    if (store) {
+        store->setIsCreatingApp(false);
+        store->setCreationProgress(1.0);
+        // The engine writes "/Applications" into the user's own applications folder.
+        const QString bundlePath = Paths::resolveApplicationsFolder(store->appSaveLocation()) +
+                                   QLatin1Char('/') + store->appName() + QStringLiteral(".app");
+        store->setCreatedAppPath(bundlePath);
+        logBundleDiagnostics(bundlePath);
+
+        const qsizetype tabCount = store->tabs().size();
+        TessavineAnalytics::shared().trackAppCreated(
+            store->appName(), store->appURL(),
+            TessavineAnalytics::createAppSettingsDict(
+                store->isTabbedApp() || tabCount >= 2, store->registerAsBrowser(), store->enableIncognito(),
+                store->selectedBrowser().rawValue(), store->hasCustomIconEnhancements(), tabCount));
+        store->setShowingSuccess(true);
+    }
+    Dispatch::main(&AppCreationWizardStore::postCreationNotifications);
+}
+
+void AppCreationWizardStore::postCreationNotifications()
+{
+    NotificationCenter::defaultCenter().post(AppCreationCompletedNotification);
+    NotificationCenter::defaultCenter().post(AppItemsDidLoadNotification);
+}
+
+void AppCreationWizardStore::handleCreationError(const QString& message)
+{
+    TessavineAnalytics::shared().trackError(message, QStringLiteral("app_creation"));
+    setIsCreatingApp(false);
+    setCreationProgress(0.0);
+    setCreationError(message);
+    setShowingError(true);
+    // The views animate the way back (StepTransitionMilliseconds); every entry stays.
+    setIsNavigatingForward(false);
+    setCurrentStep(WizardStep::basics);
+}
+
+void AppCreationWizardStore::launchCreatedApp()
+{
+    const QString path = createdAppPath();
+    if (path.isEmpty()) {
+        Log::print(QStringLiteral("❌ Cannot launch app: createdAppPath is empty"));
+        return;
+    }
+    Log::print(QStringLiteral("🚀 Attempting to launch app at: ") + path);
+    if (!itemExists(path)) {
+        Log::print(QStringLiteral("❌ App does not exist at: ") + path);
+        return;
+    }
+    Log::print(QStringLiteral("✅ App exists, attempting to launch..."));
+    Log::print(Workspace::openApplication(path) ? QStringLiteral("✅ App launch initiated successfully")
+                                                : QStringLiteral("❌ App launch failed"));
+}

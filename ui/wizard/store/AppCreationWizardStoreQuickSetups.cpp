@@ -1,0 +1,157 @@
+#include "AppCreationWizardStore.h"
+
+#include "ui/wizard/store/TextCase.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+const QString AppCreationWizardStore::CustomQuickSetupsKey = QStringLiteral("CustomQuickSetups");
+
+namespace {
+
+QDateTime recency(const CustomQuickSetup& setup)
+{
+    return setup.lastUsed.value_or(setup.createdAt);
+}
+
+} // namespace
+
+void AppCreationWizardStore::loadCustomQuickSetups()
+{
+    const QVariant stored = UserDefaults::standard().object(CustomQuickSetupsKey);
+    if (!stored.isValid())
+        return;
+    std::optional<CustomQuickSetupList> setups;
+    if (stored.metaType().id() == QMetaType::QByteArray)
+        setups = CustomQuickSetup::decodeList(stored.toByteArray());
+    if (!setups) {
+        // Whatever is stored may still be the user's setups (a newer format, a damaged
+        // file): keep it rather than replace it with a list that lacks them.
+        m_storedQuickSetupsUnreadable = true;
+        Log::print(QStringLiteral("⚠️ Saved quick setups could not be read; they are kept unchanged and "
+                                  "changes to quick setups will not be saved"));
+        return;
+    }
+    std::stable_sort(setups->begin(), setups->end(),
+                     [](const CustomQuickSetup& a, const CustomQuickSetup& b) { return recency(a) > recency(b); });
+    setCustomQuickSetups(*setups);
+}
+
+void AppCreationWizardStore::saveCustomQuickSetups()
+{
+    if (m_storedQuickSetupsUnreadable) {
+        Log::print(QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and are kept"));
+        return;
+    }
+    UserDefaults::standard().setObject(CustomQuickSetupsKey, CustomQuickSetup::encodeList(customQuickSetups()));
+}
+
+void AppCreationWizardStore::addCustomQuickSetup(const QString& name, const QString& description,
+                                                 const QStringList& urls)
+{
+    CustomQuickSetup setup;
+    setup.id = QUuid::createUuid();
+    setup.name = name;
+    setup.description = description;
+    setup.urls = urls;
+    setup.createdAt = QDateTime::currentDateTimeUtc();
+    CustomQuickSetupList setups = customQuickSetups();
+    setups.append(setup);
+    setCustomQuickSetups(setups);
+    saveCustomQuickSetups();
+}
+
+void AppCreationWizardStore::updateCustomQuickSetup(const QUuid& id, const QString& name,
+                                                    const QString& description, const QStringList& urls)
+{
+    CustomQuickSetupList setups = customQuickSetups();
+    const auto found = std::find_if(setups.begin(), setups.end(),
+                                    [&id](const CustomQuickSetup& setup) { return setup.id == id; });
+    if (found == setups.end())
+        return;
+    found->name = name;
+    found->description = description;
+    found->urls = urls;
+    setCustomQuickSetups(setups);
+    saveCustomQuickSetups();
+}
+
+void AppCreationWizardStore::applyQuickSetup(const CustomQuickSetup& setup)
+{
+    TabItemList list = tabs();
+    for (const QString& url : setup.urls)
+        list.append(std::make_shared<TabItem>(url));
+    setTabs(list);
+
+    CustomQuickSetupList setups = customQuickSetups();
+    const auto found = std::find_if(setups.begin(), setups.end(),
+                                    [&setup](const CustomQuickSetup& entry) { return entry.id == setup.id; });
+    if (found != setups.end()) {
+        found->lastUsed = QDateTime::currentDateTimeUtc();
+        setCustomQuickSetups(setups);
+        saveCustomQuickSetups();
+    }
+    setIsTabbedApp(true);
+}
+
+void AppCreationWizardStore::saveTabsAsQuickSetup(const QString& name, const QString& description)
+{
+    const QStringList urls = nonEmptyTabAddresses();
+    if (!urls.isEmpty())
+        addCustomQuickSetup(name, description, urls);
+}
+
+QStringList AppCreationWizardStore::nonEmptyTabAddresses() const
+{
+    QStringList urls;
+    for (const TabItemPtr& tab : tabs()) {
+        const QString url = tab->url().trimmed();
+        if (!url.isEmpty())
+            urls.append(url);
+    }
+    return urls;
+}
+
+QString AppCreationWizardStore::suggestedQuickSetupName() const
+{
+    const QStringList urls = nonEmptyTabAddresses();
+    if (urls.isEmpty())
+        return QStringLiteral("My Setup");
+
+    QStringList hosts;
+    for (const QString& address : urls) {
+        const QUrl url(address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address,
+                       QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty())
+            hosts.append(url.host().remove(QStringLiteral("www.")));
+    }
+    if (hosts.size() == 1)
+        return TextCase::capitalized(hosts.first()) + QStringLiteral(" Setup");
+    if (hosts.size() > 3)
+        return QStringLiteral("Multi-Site Setup");
+    QStringList names;
+    for (const QString& host : std::as_const(hosts))
+        names.append(TextCase::capitalized(host));
+    return names.join(QStringLiteral(" + ")) + QStringLiteral(" Setup");
+}
+
+QString AppCreationWizardStore::quickSetupDescription() const
+{
+    const qsizetype count = nonEmptyTabAddresses().size();
+    if (count == 0)
+        return QStringLiteral("Custom tab configuration");
+    if (count == 1)
+        return QStringLiteral("Single site configuration");
+    if (count <= 3)
+        return QString::number(count) + QStringLiteral(" sites configuration");
+    return QStringLiteral("Multi-site configuration with ") + QString::number(count) + QStringLiteral(" tabs");
+}
+
+bool AppCreationWizardStore::hasSavableTabs() const
+{
+    return !nonEmptyTabAddresses().isEmpty();
+}
