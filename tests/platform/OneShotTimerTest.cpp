@@ -66,7 +66,8 @@ TEST(OneShotTimerTest, SingleShotCallsRunEachOnceAndGoWithTheirContext)
     OneShotTimer::singleShot(900ms, &survivor, [&] { fired << QStringLiteral("survivor"); });
 
     clock.advance(700ms);
-    EXPECT_EQ(fired, (QStringList{QStringLiteral("second"), QStringLiteral("first"), QStringLiteral("deletes")}));
+    EXPECT_EQ(fired,
+              (QStringList{QStringLiteral("second"), QStringLiteral("first"), QStringLiteral("deletes")}));
     context.reset();
     clock.advance(1000ms);
     EXPECT_EQ(fired.last(), QStringLiteral("survivor"));

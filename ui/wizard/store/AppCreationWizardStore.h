@@ -16,8 +16,8 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariant>

@@ -58,7 +58,8 @@ void logBundleDiagnostics(const QString& bundlePath)
     const QString macOS = contents + QStringLiteral("/MacOS");
     Log::print(QStringLiteral("  - Contents: ") + boolText(itemExists(contents)));
     Log::print(QStringLiteral("  - MacOS: ") + boolText(itemExists(macOS)));
-    Log::print(QStringLiteral("  - Resources: ") + boolText(itemExists(contents + QStringLiteral("/Resources"))));
+    Log::print(QStringLiteral("  - Resources: ") +
+               boolText(itemExists(contents + QStringLiteral("/Resources"))));
     const QDir macOSFolder(macOS);
     if (macOSFolder.exists() && macOSFolder.isReadable()) {
         const QStringList names = macOSFolder.entryList(
@@ -153,9 +154,8 @@ void AppCreationWizardStore::advanceCreationProgress(ApplicationManager& manager
 void AppCreationWizardStore::startCreation(ApplicationManager& manager)
 {
     const QPointer<AppCreationWizardStore> store(this);
-    const bool created = manager.create(false, [store] {
-        Dispatch::main([store] { handleCreationFinished(store); });
-    });
+    const bool created =
+        manager.create(false, [store] { Dispatch::main([store] { handleCreationFinished(store); }); });
     if (!created) {
         Dispatch::main([store] {
             if (store)

@@ -101,7 +101,8 @@ QRectF AppCreationWizardStore::shapedIconImageRect(const QSizeF& imageSize, Icon
 
 Image AppCreationWizardStore::renderShapedIcon(const Image& image, IconShape shape, const QColor& color)
 {
-    QImage canvas(int(CanvasSide), int(CanvasSide), QImage::Format_ARGB32_Premultiplied);
+    const int side = static_cast<int>(CanvasSide);
+    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
 
     QPainter painter(&canvas);

@@ -22,8 +22,8 @@ const QStringList& ignoredHostLabels()
 const QStringList& minorTitleWords()
 {
     static const QStringList words{
-        QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("the"), QStringLiteral("of"),
-        QStringLiteral("for"), QStringLiteral("in"), QStringLiteral("on"),  QStringLiteral("at"),
+        QStringLiteral("and"), QStringLiteral("or"),   QStringLiteral("the"), QStringLiteral("of"),
+        QStringLiteral("for"), QStringLiteral("in"),   QStringLiteral("on"),  QStringLiteral("at"),
         QStringLiteral("to"),  QStringLiteral("with"), QStringLiteral("by"),
     };
     return words;
@@ -34,11 +34,11 @@ using NameTable = QHash<QString, QString>;
 const NameTable& knownAcronymNames()
 {
     static const NameTable names{
-        {QStringLiteral("ai"), QStringLiteral("AI")},       {QStringLiteral("api"), QStringLiteral("API")},
-        {QStringLiteral("ui"), QStringLiteral("UI")},       {QStringLiteral("ux"), QStringLiteral("UX")},
-        {QStringLiteral("ml"), QStringLiteral("ML")},       {QStringLiteral("nlp"), QStringLiteral("NLP")},
-        {QStringLiteral("crm"), QStringLiteral("CRM")},     {QStringLiteral("erp"), QStringLiteral("ERP")},
-        {QStringLiteral("saas"), QStringLiteral("SaaS")},   {QStringLiteral("paas"), QStringLiteral("PaaS")},
+        {QStringLiteral("ai"), QStringLiteral("AI")},     {QStringLiteral("api"), QStringLiteral("API")},
+        {QStringLiteral("ui"), QStringLiteral("UI")},     {QStringLiteral("ux"), QStringLiteral("UX")},
+        {QStringLiteral("ml"), QStringLiteral("ML")},     {QStringLiteral("nlp"), QStringLiteral("NLP")},
+        {QStringLiteral("crm"), QStringLiteral("CRM")},   {QStringLiteral("erp"), QStringLiteral("ERP")},
+        {QStringLiteral("saas"), QStringLiteral("SaaS")}, {QStringLiteral("paas"), QStringLiteral("PaaS")},
         {QStringLiteral("iaas"), QStringLiteral("IaaS")},
     };
     return names;
@@ -49,19 +49,19 @@ const NameTable& knownSiteNames()
     static const NameTable names = [] {
         // Names that are the key with a capital first letter.
         const QStringList plain{
-            QStringLiteral("facebook"),  QStringLiteral("instagram"), QStringLiteral("bitbucket"),
-            QStringLiteral("netflix"),   QStringLiteral("spotify"),
-            QStringLiteral("twitch"),    QStringLiteral("reddit"),    QStringLiteral("pinterest"),
-            QStringLiteral("discord"),   QStringLiteral("slack"),     QStringLiteral("notion"),
-            QStringLiteral("figma"),     QStringLiteral("asana"),     QStringLiteral("trello"),
-            QStringLiteral("airtable"),  QStringLiteral("typeform"),  QStringLiteral("calendly"),
-            QStringLiteral("zoom"),      QStringLiteral("webex"),     QStringLiteral("miro"),
-            QStringLiteral("mural"),     QStringLiteral("lucidchart"), QStringLiteral("anthropic"),
-            QStringLiteral("claude"),    QStringLiteral("gemini"),    QStringLiteral("copilot"),
-            QStringLiteral("midjourney"), QStringLiteral("replicate"), QStringLiteral("kaggle"),
-            QStringLiteral("vercel"),    QStringLiteral("netlify"),   QStringLiteral("heroku"),
-            QStringLiteral("railway"),   QStringLiteral("render"),    QStringLiteral("supabase"),
-            QStringLiteral("firebase"),  QStringLiteral("prisma"),
+            QStringLiteral("facebook"),   QStringLiteral("instagram"), QStringLiteral("bitbucket"),
+            QStringLiteral("netflix"),    QStringLiteral("spotify"),   QStringLiteral("twitch"),
+            QStringLiteral("reddit"),     QStringLiteral("pinterest"), QStringLiteral("discord"),
+            QStringLiteral("slack"),      QStringLiteral("notion"),    QStringLiteral("figma"),
+            QStringLiteral("asana"),      QStringLiteral("trello"),    QStringLiteral("airtable"),
+            QStringLiteral("typeform"),   QStringLiteral("calendly"),  QStringLiteral("zoom"),
+            QStringLiteral("webex"),      QStringLiteral("miro"),      QStringLiteral("mural"),
+            QStringLiteral("lucidchart"), QStringLiteral("anthropic"), QStringLiteral("claude"),
+            QStringLiteral("gemini"),     QStringLiteral("copilot"),   QStringLiteral("midjourney"),
+            QStringLiteral("replicate"),  QStringLiteral("kaggle"),    QStringLiteral("vercel"),
+            QStringLiteral("netlify"),    QStringLiteral("heroku"),    QStringLiteral("railway"),
+            QStringLiteral("render"),     QStringLiteral("supabase"),  QStringLiteral("firebase"),
+            QStringLiteral("prisma"),
         };
         NameTable table;
         for (const QString& key : plain)
@@ -149,7 +149,8 @@ void AppCreationWizardStore::autoDetectAppName()
 
 void AppCreationWizardStore::detectAppName(const QString& address, NameHandler completion)
 {
-    const QString text = address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address;
+    const QString text =
+        address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         completion(std::nullopt);

@@ -36,18 +36,21 @@ void AppCreationWizardStore::loadCustomQuickSetups()
                                   "changes to quick setups will not be saved"));
         return;
     }
-    std::stable_sort(setups->begin(), setups->end(),
-                     [](const CustomQuickSetup& a, const CustomQuickSetup& b) { return recency(a) > recency(b); });
+    std::stable_sort(
+        setups->begin(), setups->end(),
+        [](const CustomQuickSetup& a, const CustomQuickSetup& b) { return recency(a) > recency(b); });
     setCustomQuickSetups(*setups);
 }
 
 void AppCreationWizardStore::saveCustomQuickSetups()
 {
     if (m_storedQuickSetupsUnreadable) {
-        Log::print(QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and are kept"));
+        Log::print(
+            QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and are kept"));
         return;
     }
-    UserDefaults::standard().setObject(CustomQuickSetupsKey, CustomQuickSetup::encodeList(customQuickSetups()));
+    UserDefaults::standard().setObject(CustomQuickSetupsKey,
+                                       CustomQuickSetup::encodeList(customQuickSetups()));
 }
 
 void AppCreationWizardStore::addCustomQuickSetup(const QString& name, const QString& description,
@@ -124,7 +127,8 @@ QString AppCreationWizardStore::suggestedQuickSetupName() const
 
     QStringList hosts;
     for (const QString& address : urls) {
-        const QUrl url(address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address,
+        const QUrl url(address.startsWith(QLatin1String("http")) ? address
+                                                                 : QStringLiteral("https://") + address,
                        QUrl::StrictMode);
         if (url.isValid() && !url.host().isEmpty())
             hosts.append(url.host().remove(QStringLiteral("www.")));
@@ -148,7 +152,8 @@ QString AppCreationWizardStore::quickSetupDescription() const
         return QStringLiteral("Single site configuration");
     if (count <= 3)
         return QString::number(count) + QStringLiteral(" sites configuration");
-    return QStringLiteral("Multi-site configuration with ") + QString::number(count) + QStringLiteral(" tabs");
+    return QStringLiteral("Multi-site configuration with ") + QString::number(count) +
+           QStringLiteral(" tabs");
 }
 
 bool AppCreationWizardStore::hasSavableTabs() const

@@ -52,12 +52,14 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
 
     step(VKAppEditHelper::saveAppConfig(item, &error), QStringLiteral("✅ App config updated"));
     if (itemExists(editedApp.appPath + QStringLiteral("/Contents/Resources/script")))
-        step(VKAppEditHelper::updateNewAppData(item, newName, &error), QStringLiteral("✅ Updated new-style app data"));
+        step(VKAppEditHelper::updateNewAppData(item, newName, &error),
+             QStringLiteral("✅ Updated new-style app data"));
     else if (tabbed)
         step(VKAppEditHelper::updateTabbedAppData(item, newName, &error),
              QStringLiteral("✅ Updated tabbed app structure"));
     else
-        step(VKAppEditHelper::updateAppData(item, newName, &error), QStringLiteral("✅ Updated regular app structure"));
+        step(VKAppEditHelper::updateAppData(item, newName, &error),
+             QStringLiteral("✅ Updated regular app structure"));
     step(VKAppEditHelper::changeAppIcon(item, icon, &error), QStringLiteral("✅ App icon updated"));
     step(VKAppEditHelper::changeAppName(item, newName, &error), QStringLiteral("✅ App name updated"));
     return firstFailure;
@@ -139,27 +141,30 @@ void AppCreationWizardStore::finishInPlaceUpdate(QPointer<AppCreationWizardStore
     Log::print(QStringLiteral("✅ In-place app update completed successfully"));
 
     if (store && store->appName() != editedApp.name) {
-        const QString newPath = QFileInfo(store->createdAppPath()).path() + QLatin1Char('/') + store->appName() +
-                                QStringLiteral(".app");
+        const QString newPath = QFileInfo(store->createdAppPath()).path() + QLatin1Char('/') +
+                                store->appName() + QStringLiteral(".app");
         store->setCreatedAppPath(newPath);
-        Log::print(QStringLiteral("📝 App renamed: ") + editedApp.name + QStringLiteral(" → ") + store->appName());
+        Log::print(QStringLiteral("📝 App renamed: ") + editedApp.name + QStringLiteral(" → ") +
+                   store->appName());
         Log::print(QStringLiteral("📁 New app path: ") + newPath);
     }
-    Log::print(QStringLiteral("  - App path: ") + (store ? store->createdAppPath() : QStringLiteral("unknown")));
+    Log::print(QStringLiteral("  - App path: ") +
+               (store ? store->createdAppPath() : QStringLiteral("unknown")));
     Log::print(QStringLiteral("  - User data preserved: YES"));
 
     if (store) {
         const QString path = store->createdAppPath();
         if (itemExists(path)) {
             Log::print(QStringLiteral("✅ Updated app verified at: ") + path);
-            const QString configPath = trackerDirectory() + QLatin1Char('/') + editedApp.id + QStringLiteral(".config");
+            const QString configPath =
+                trackerDirectory() + QLatin1Char('/') + editedApp.id + QStringLiteral(".config");
             if (itemExists(configPath))
                 Log::print(QStringLiteral("✅ App config file updated at: ") + configPath);
         } else {
             Log::print(QStringLiteral("❌ App not found at expected path: ") + path);
             const QString folder = QFileInfo(editedApp.appPath).path();
-            const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                               QDir::NoDotAndDotDot);
+            const QStringList entries =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 const QString candidate = folder + QLatin1Char('/') + entry;
                 if (entry.endsWith(QLatin1String(".app")) && candidate.contains(store->appName())) {

@@ -42,7 +42,8 @@ TEST_F(NameDetectionTest, HostLabelsBecomeNames)
         {"éCOLE", "École"},
     };
     for (const auto& [label, name] : cases)
-        EXPECT_EQ(AppCreationWizardStore::appNameFromHost(QString::fromUtf8(label)), QString::fromUtf8(name)) << label;
+        EXPECT_EQ(AppCreationWizardStore::appNameFromHost(QString::fromUtf8(label)), QString::fromUtf8(name))
+            << label;
 }
 
 TEST_F(NameDetectionTest, AddressesBecomeNamesFromTheirFirstMeaningfulLabel)
@@ -111,7 +112,8 @@ TEST_F(NameDetectionTest, ADetectionEndsQuietlyWithItsStore)
     bool called = false;
     {
         AppCreationWizardStore store;
-        store.detectAppName(QStringLiteral("https://slack.com"), [&](const std::optional<QString>&) { called = true; });
+        store.detectAppName(QStringLiteral("https://slack.com"),
+                            [&](const std::optional<QString>&) { called = true; });
     }
     clock.advance(AppCreationWizardStore::NameDetectionDelay);
     EXPECT_FALSE(called);
@@ -127,7 +129,9 @@ TEST_F(NameDetectionTest, SchemesAreStrippedForDisplay)
         {"example.com", "example.com"},
     };
     for (const auto& [text, stripped] : cases)
-        EXPECT_EQ(AppCreationWizardStore::stripURLScheme(QString::fromUtf8(text)), QString::fromUtf8(stripped)) << text;
+        EXPECT_EQ(AppCreationWizardStore::stripURLScheme(QString::fromUtf8(text)),
+                  QString::fromUtf8(stripped))
+            << text;
 }
 
 } // namespace

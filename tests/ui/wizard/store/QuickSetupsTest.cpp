@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ void storeSetups(const QJsonArray& setups)
 
 QJsonArray storedSetups()
 {
-    return QJsonDocument::fromJson(UserDefaults::standard().data(AppCreationWizardStore::CustomQuickSetupsKey))
+    return QJsonDocument::fromJson(
+               UserDefaults::standard().data(AppCreationWizardStore::CustomQuickSetupsKey))
         .array();
 }
 
@@ -76,21 +78,24 @@ TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
         store.addCustomQuickSetup(QStringLiteral("Work"), QStringLiteral("Mail and chat"),
                                   {QStringLiteral("https://mail.example"), QStringLiteral(" chat.example ")});
+        QTest::qWait(2); // a later creation time
         store.addCustomQuickSetup(QStringLiteral("Empty"), QString(), {});
-        EXPECT_EQ(names(store.customQuickSetups()), (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
+        EXPECT_EQ(names(store.customQuickSetups()),
+                  (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
     }
     const QDateTime after = QDateTime::currentDateTimeUtc();
 
     const QJsonArray stored = storedSetups();
     ASSERT_EQ(stored.size(), 2);
     const QJsonObject work = stored.at(0).toObject();
-    EXPECT_EQ(QStringList(work.keys()), (QStringList{QStringLiteral("createdAt"), QStringLiteral("description"),
-                                                     QStringLiteral("id"), QStringLiteral("name"),
-                                                     QStringLiteral("urls")}))
+    EXPECT_EQ(QStringList(work.keys()),
+              (QStringList{QStringLiteral("createdAt"), QStringLiteral("description"), QStringLiteral("id"),
+                           QStringLiteral("name"), QStringLiteral("urls")}))
         << "no lastUsed before the first use, no other key";
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
-                    .match(work.value(QStringLiteral("id")).toString())
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+            .match(work.value(QStringLiteral("id")).toString())
+            .hasMatch())
         << work.value(QStringLiteral("id")).toString().toStdString();
     EXPECT_EQ(work.value(QStringLiteral("urls")).toArray(),
               (QJsonArray{QStringLiteral("https://mail.example"), QStringLiteral(" chat.example ")}));
@@ -100,17 +105,17 @@ TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
 
     AppCreationWizardStore reader;
     const CustomQuickSetupList loaded = reader.customQuickSetups();
-    ASSERT_EQ(loaded.size(), 2);
-    EXPECT_EQ(loaded.at(0).id.toString(QUuid::WithoutBraces).toUpper(), work.value(QStringLiteral("id")).toString());
-    EXPECT_EQ(loaded.at(0).description, QStringLiteral("Mail and chat"));
-    EXPECT_FALSE(loaded.at(0).lastUsed.has_value());
+    ASSERT_EQ(names(loaded), (QStringList{QStringLiteral("Empty"), QStringLiteral("Work")})) << "newest first";
+    EXPECT_EQ(loaded.at(1).id.toString(QUuid::WithoutBraces).toUpper(), work.value(QStringLiteral("id")).toString());
+    EXPECT_EQ(loaded.at(1).description, QStringLiteral("Mail and chat"));
+    EXPECT_FALSE(loaded.at(1).lastUsed.has_value());
 
     // Applying records the use in place; the order changes only at the next load.
     reader.applyQuickSetup(loaded.at(1));
-    EXPECT_EQ(names(reader.customQuickSetups()), (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
+    EXPECT_EQ(names(reader.customQuickSetups()), (QStringList{QStringLiteral("Empty"), QStringLiteral("Work")}));
     EXPECT_TRUE(storedSetups().at(1).toObject().contains(QStringLiteral("lastUsed")));
     AppCreationWizardStore later;
-    EXPECT_EQ(names(later.customQuickSetups()), (QStringList{QStringLiteral("Empty"), QStringLiteral("Work")}));
+    EXPECT_EQ(names(later.customQuickSetups()), (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
 }
 
 TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOrder)
@@ -118,15 +123,17 @@ TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOr
     const double now = storedSeconds(QDateTime::currentDateTimeUtc());
     const double day = 86400;
     // Lower-case identifiers, a null last use and unknown keys are read too.
-    QJsonObject nullUse = setupObject(QStringLiteral("5555aaaa-5555-5555-5555-555555555555"), QStringLiteral("null use"),
-                                      now - 20 * day);
+    QJsonObject nullUse = setupObject(QStringLiteral("5555aaaa-5555-5555-5555-555555555555"),
+                                      QStringLiteral("null use"), now - 20 * day);
     nullUse.insert(QStringLiteral("lastUsed"), QJsonValue::Null);
     nullUse.insert(QStringLiteral("extra"), 1);
     storeSetups({
         setupObject(QStringLiteral("11111111-1111-1111-1111-111111111111"), QStringLiteral("used yesterday"),
                     now - 30 * day, now - day),
-        setupObject(QStringLiteral("22222222-2222-2222-2222-222222222222"), QStringLiteral("old"), now - 9 * day),
-        setupObject(QStringLiteral("33333333-3333-3333-3333-333333333333"), QStringLiteral("created today"), now),
+        setupObject(QStringLiteral("22222222-2222-2222-2222-222222222222"), QStringLiteral("old"),
+                    now - 9 * day),
+        setupObject(QStringLiteral("33333333-3333-3333-3333-333333333333"), QStringLiteral("created today"),
+                    now),
         setupObject(QStringLiteral("44444444-4444-4444-4444-444444444444"), QStringLiteral("old twin"),
                     now - 9 * day),
         nullUse,
@@ -134,9 +141,10 @@ TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOr
 
     AppCreationWizardStore store;
     EXPECT_EQ(names(store.customQuickSetups()),
-              (QStringList{QStringLiteral("created today"), QStringLiteral("used yesterday"), QStringLiteral("old"),
-                           QStringLiteral("old twin"), QStringLiteral("null use")}));
-    EXPECT_EQ(store.customQuickSetups().last().id, QUuid(QStringLiteral("5555AAAA-5555-5555-5555-555555555555")));
+              (QStringList{QStringLiteral("created today"), QStringLiteral("used yesterday"),
+                           QStringLiteral("old"), QStringLiteral("old twin"), QStringLiteral("null use")}));
+    EXPECT_EQ(store.customQuickSetups().last().id,
+              QUuid(QStringLiteral("5555AAAA-5555-5555-5555-555555555555")));
 
     // A new setup stands at the end until the next load.
     store.addCustomQuickSetup(QStringLiteral("new"), QString(), {});
@@ -158,7 +166,8 @@ TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
     const QList<std::pair<const char*, QVariant>> cases{
         {"not JSON", QByteArrayLiteral("[{\"id\":")},
         {"an object, not an array", QJsonDocument(setupObject(id, QStringLiteral("a"), 1.0)).toJson()},
-        {"no createdAt", QJsonDocument(QJsonArray{setupObject(id, QStringLiteral("b"), 1.0), withoutCreation}).toJson()},
+        {"no createdAt",
+         QJsonDocument(QJsonArray{setupObject(id, QStringLiteral("b"), 1.0), withoutCreation}).toJson()},
         {"a number for a name", QJsonDocument(QJsonArray{numericName}).toJson()},
         {"an id that is no UUID", QJsonDocument(QJsonArray{badId}).toJson()},
         {"a text for a date", QJsonDocument(QJsonArray{textDate}).toJson()},
@@ -172,13 +181,15 @@ TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
         LogCapture log;
         AppCreationWizardStore store;
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
-        EXPECT_TRUE(log.contains(QStringLiteral("⚠️ Saved quick setups could not be read; they are kept unchanged "
-                                                "and changes to quick setups will not be saved")));
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("⚠️ Saved quick setups could not be read; they are kept unchanged "
+                           "and changes to quick setups will not be saved")));
 
         store.addCustomQuickSetup(QStringLiteral("new"), QString(), {QStringLiteral("https://a.example")});
         EXPECT_EQ(store.customQuickSetups().size(), 1) << "the wizard still offers what was added";
-        EXPECT_TRUE(log.contains(QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and "
-                                                "are kept")));
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and "
+                           "are kept")));
         const QVariant kept = UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey);
         EXPECT_EQ(kept.metaType(), value.metaType());
         EXPECT_EQ(kept, value);
@@ -218,8 +229,9 @@ TEST_F(QuickSetupsTest, ApplyingAppendsThePagesAsStoredAndTurnsTabbedModeOn)
     unknown.urls = {QStringLiteral("three.example"), QString(), QStringLiteral(" four ")};
     store.applyQuickSetup(unknown);
 
-    EXPECT_EQ(tabURLs(store), (QStringList{QStringLiteral("https://one.example"), QStringLiteral("https://two.example"),
-                                           QStringLiteral("three.example"), QString(), QStringLiteral(" four ")}));
+    EXPECT_EQ(tabURLs(store),
+              (QStringList{QStringLiteral("https://one.example"), QStringLiteral("https://two.example"),
+                           QStringLiteral("three.example"), QString(), QStringLiteral(" four ")}));
     EXPECT_TRUE(store.isTabbedApp());
     EXPECT_FALSE(UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey).isValid())
         << "a setup that is not in the list is not saved";
@@ -254,25 +266,36 @@ TEST_F(QuickSetupsTest, SuggestedNamesAndDescriptionsFollowTheTabs)
     };
     const QList<Case> cases{
         {{}, QStringLiteral("My Setup"), QStringLiteral("Custom tab configuration")},
-        {{QStringLiteral(" "), QString()}, QStringLiteral("My Setup"), QStringLiteral("Custom tab configuration")},
-        {{QStringLiteral("www.github.com/me")}, QStringLiteral("Github.com Setup"),
+        {{QStringLiteral(" "), QString()},
+         QStringLiteral("My Setup"),
+         QStringLiteral("Custom tab configuration")},
+        {{QStringLiteral("www.github.com/me")},
+         QStringLiteral("Github.com Setup"),
          QStringLiteral("Single site configuration")},
         {{QStringLiteral("https://mail.example.com"), QStringLiteral("docs.example.com")},
-         QStringLiteral("Mail.example.com + Docs.example.com Setup"), QStringLiteral("2 sites configuration")},
+         QStringLiteral("Mail.example.com + Docs.example.com Setup"),
+         QStringLiteral("2 sites configuration")},
         {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c d.test")},
-         QStringLiteral("A.test + B.test Setup"), QStringLiteral("3 sites configuration")},
-        {{QStringLiteral("exa mple.com")}, QStringLiteral(" Setup"), QStringLiteral("Single site configuration")},
-        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"), QStringLiteral("d.test")},
-         QStringLiteral("Multi-Site Setup"), QStringLiteral("Multi-site configuration with 4 tabs")},
-        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"), QStringLiteral("d.test"),
-          QStringLiteral("e.test")},
-         QStringLiteral("Multi-Site Setup"), QStringLiteral("Multi-site configuration with 5 tabs")},
+         QStringLiteral("A.test + B.test Setup"),
+         QStringLiteral("3 sites configuration")},
+        {{QStringLiteral("exa mple.com")},
+         QStringLiteral(" Setup"),
+         QStringLiteral("Single site configuration")},
+        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"),
+          QStringLiteral("d.test")},
+         QStringLiteral("Multi-Site Setup"),
+         QStringLiteral("Multi-site configuration with 4 tabs")},
+        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"),
+          QStringLiteral("d.test"), QStringLiteral("e.test")},
+         QStringLiteral("Multi-Site Setup"),
+         QStringLiteral("Multi-site configuration with 5 tabs")},
     };
     AppCreationWizardStore store;
     for (const Case& c : cases) {
         setTabURLs(store, c.tabs);
         EXPECT_EQ(store.suggestedQuickSetupName(), c.name) << c.tabs.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(store.quickSetupDescription(), c.description) << c.tabs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(store.quickSetupDescription(), c.description)
+            << c.tabs.join(QLatin1Char('|')).toStdString();
     }
 }
 

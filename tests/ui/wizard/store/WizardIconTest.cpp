@@ -62,7 +62,8 @@ TEST_F(WizardIconTest, TheImageIsCentredAndScaledByWidthForEachShape)
         {{100, 200}, IconShape::square, {126, -4, 260, 520}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AppCreationWizardStore::shapedIconImageRect(c.image, c.shape), c.expected) << c.shape.rawValue().toStdString();
+        EXPECT_EQ(AppCreationWizardStore::shapedIconImageRect(c.image, c.shape), c.expected)
+            << c.shape.rawValue().toStdString();
     EXPECT_EQ(AppCreationWizardStore::shapedIconShapeRect(), QRectF(40, 40, 430, 430));
 }
 
@@ -91,9 +92,9 @@ TEST_F(WizardIconTest, ShapedIconsFillTheShapeAndDrawTheImageOnTop)
     }
 
     // A tall image reaches beyond the shape and the canvas; no image leaves the shape alone.
-    const QImage tall = AppCreationWizardStore::renderShapedIcon(Image(filled(100, 200, picture)),
-                                                                IconShape::square, fill)
-                            .largestRepresentation();
+    const QImage tall =
+        AppCreationWizardStore::renderShapedIcon(Image(filled(100, 200, picture)), IconShape::square, fill)
+            .largestRepresentation();
     EXPECT_EQ(pixelFromLowerLeft(tall, 256, 511), picture);
     const QImage plain =
         AppCreationWizardStore::renderShapedIcon(Image(), IconShape::circle, fill).largestRepresentation();
@@ -182,7 +183,8 @@ TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsS
         {"already loading", QStringLiteral("a.test"), true, false, QStringLiteral("a.test")},
         {"a shipped icon", QStringLiteral("a.test"), false, true, QStringLiteral("a.test")},
         {"too short", QStringLiteral(" a.b "), false, false, QStringLiteral(" a.b ")},
-        {"not an address", QStringLiteral("exa mple.test"), false, false, QStringLiteral("https://exa mple.test")},
+        {"not an address", QStringLiteral("exa mple.test"), false, false,
+         QStringLiteral("https://exa mple.test")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +205,8 @@ TEST_F(FaviconSearchTest, TheChatSiteTakesItsShippedIcon)
 {
     const QString bundle = TestEnvironment::home() + QStringLiteral("/Main.app");
     ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));
-    ASSERT_TRUE(filled(32, 32, Qt::darkGreen).save(bundle + QStringLiteral("/Contents/Resources/chatgpt.png")));
+    ASSERT_TRUE(
+        filled(32, 32, Qt::darkGreen).save(bundle + QStringLiteral("/Contents/Resources/chatgpt.png")));
     MainBundle::setBundlePathOverride(bundle);
 
     AppCreationWizardStore store;
