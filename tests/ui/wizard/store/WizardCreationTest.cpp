@@ -7,6 +7,7 @@
 
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKAppTracker.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/Alert.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -156,11 +158,11 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     const QStringList lines = log.printLines();
     for (const QString& line :
          QStringList{QStringLiteral("🔍 AppCreationWizardStore - Creating app with incognito: false"),
-          QStringLiteral("🔍 AppCreationWizardStore - VKBulkApp.incognito set to: false"),
-          QStringLiteral("🔍 AppCreationWizardStore - Tabbed app: true"),
-          QStringLiteral("✅ App successfully created at: ") + bundle(QStringLiteral(" Mail Box")),
-          QStringLiteral("✅ App is executable"), QStringLiteral("  - Contents: true"),
-          QStringLiteral("  - MacOS contents: [\" Mail Box\"]")})
+                     QStringLiteral("🔍 AppCreationWizardStore - VKBulkApp.incognito set to: false"),
+                     QStringLiteral("🔍 AppCreationWizardStore - Tabbed app: true"),
+                     QStringLiteral("✅ App successfully created at: ") + bundle(QStringLiteral(" Mail Box")),
+                     QStringLiteral("✅ App is executable"), QStringLiteral("  - Contents: true"),
+                     QStringLiteral("  - MacOS contents: [\" Mail Box\"]")})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
 
     ASSERT_EQ(eventNames(),
@@ -310,6 +312,162 @@ TEST_F(WizardCreationTest, InvalidInputStartsNothingAndLaunchingNeedsAnApp)
     store->setCreatedAppPath(bundle(QStringLiteral("Gone")));
     store->launchCreatedApp();
     EXPECT_TRUE(log.contains(QStringLiteral("❌ App does not exist at: ") + bundle(QStringLiteral("Gone"))));
+}
+
+class WizardUpdateTest : public WizardCreationTest
+{
+protected:
+    // A real app made through the wizard, and its record as the home screen hands it over.
+    TessavineApp createdApp(const QString& name)
+    {
+        auto store = readyStore(name);
+        store->beginCreation();
+        m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+        drainMainQueue();
+        EXPECT_TRUE(store->showingSuccess());
+        m_posted.clear();
+
+        TessavineApp app;
+        const QVariantMap registry = VKAppTracker::getTracker();
+        for (auto it = registry.cbegin(); it != registry.cend(); ++it)
+            if (it.value().toMap().value(QStringLiteral("appPath")).toString() == bundle(name))
+                app.id = it.key();
+        EXPECT_FALSE(app.id.isEmpty());
+        app.name = name;
+        app.appPath = bundle(name);
+        app.appType = TessavineApp::AppType::standard;
+        app.browserType = BrowserType::chromium;
+        app.urls = {QStringLiteral("https://mail.example.com")};
+        return app;
+    }
+
+    // Runs the editor's steps on their background thread and the closing animation.
+    void finishUpdate(AppCreationWizardStore& store)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                m_clock.advance(AppCreationWizardStore::UpdateProgressInterval);
+                return !store.isCreatingApp();
+            },
+            20000));
+        drainMainQueue();
+    }
+
+    QVariantMap config(const QString& id) const
+    {
+        return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
+                                     QStringLiteral(".config"));
+    }
+};
+
+TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
+{
+    const TessavineApp app = createdApp(QStringLiteral("Mail"));
+    AlertRecorder alerts;
+    LogCapture log;
+    AppCreationWizardStore store(app);
+    store.setAppName(QStringLiteral("Post"));
+    store.setAppURL(QStringLiteral("https://post.example.org"));
+    store.setIsTabbedApp(true);
+    setTabURLs(store, {QStringLiteral("https://post.example.org"), QString(),
+                       QStringLiteral("https://news.example")});
+    store.setCurrentStep(WizardStep::review);
+
+    store.nextStep();
+    EXPECT_TRUE(store.isCreatingApp());
+    EXPECT_EQ(store.createdAppPath(), app.appPath);
+    finishUpdate(store);
+
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    EXPECT_TRUE(store.showingSuccess());
+    EXPECT_FALSE(store.showingError());
+    EXPECT_EQ(store.creationProgress(), 1.0);
+    EXPECT_EQ(store.createdAppPath(), bundle(QStringLiteral("Post")));
+    EXPECT_FALSE(QFileInfo::exists(app.appPath));
+    EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Post")) + QStringLiteral("/Contents/MacOS/Post")).isFile());
+    EXPECT_EQ(m_posted, QStringList{CreationCompleted})
+        << "an update reloads the lists but loads no catalogue";
+    const QStringList events = eventNames();
+    EXPECT_EQ(events.last(), QStringLiteral("app_creation_started"));
+    EXPECT_EQ(events.count(QStringLiteral("app_created")), 1) << "only the creation of the app reports one";
+    for (const QString& line :
+         QStringList{QStringLiteral("✅ App config updated"), QStringLiteral("✅ Updated new-style app data"),
+                     QStringLiteral("✅ App icon updated"), QStringLiteral("✅ App name updated"),
+                     QStringLiteral("📝 App renamed: Mail → Post"),
+                     QStringLiteral("✅ Updated app verified at: ") + bundle(QStringLiteral("Post"))})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
+
+    // Read back: the configuration, the launcher and the registry follow the edit.
+    const QVariantMap stored = config(app.id);
+    EXPECT_EQ(stored.value(QStringLiteral("appName")), QStringLiteral("Post"));
+    EXPECT_EQ(stored.value(QStringLiteral("needTab")), true);
+    EXPECT_EQ(
+        stored.value(QStringLiteral("tabList")).toStringList(),
+        (QStringList{QStringLiteral("https://post.example.org"), QStringLiteral("https://news.example")}));
+    const QByteArray script = TestEnvironment::readFile(bundle(QStringLiteral("Post")) +
+                                                        QStringLiteral("/Contents/Resources/script"));
+    EXPECT_TRUE(script.contains("https://news.example"));
+    EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(QStringLiteral("appPath")).toString(),
+              bundle(QStringLiteral("Post")));
+
+    // And back to a single-site app under the same name.
+    TessavineApp tabbed = app;
+    tabbed.name = QStringLiteral("Post");
+    tabbed.appPath = bundle(QStringLiteral("Post"));
+    tabbed.appType = TessavineApp::AppType::tabbed;
+    tabbed.urls = stored.value(QStringLiteral("tabList")).toStringList();
+    AppCreationWizardStore again(tabbed);
+    again.setIsTabbedApp(false);
+    again.setAppURL(QStringLiteral("https://single.example"));
+    setTabURLs(again, {QStringLiteral("https://single.example")});
+    again.beginCreation();
+    finishUpdate(again);
+    EXPECT_TRUE(again.showingSuccess());
+    EXPECT_EQ(again.createdAppPath(), bundle(QStringLiteral("Post")));
+    EXPECT_EQ(config(app.id).value(QStringLiteral("needTab")), false);
+    EXPECT_TRUE(TestEnvironment::readFile(bundle(QStringLiteral("Post")) +
+                                          QStringLiteral("/Contents/Resources/script"))
+                    .contains("https://single.example"));
+}
+
+TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
+{
+    const TessavineApp app = createdApp(QStringLiteral("Mail"));
+    createdApp(QStringLiteral("Taken"));
+    const QVariantMap before = config(app.id);
+    AppCreationWizardStore store(app);
+    store.setAppName(QStringLiteral("Taken"));
+    store.setIsTabbedApp(true);
+    store.beginCreation();
+    finishUpdate(store);
+
+    EXPECT_FALSE(store.showingSuccess());
+    EXPECT_TRUE(store.showingError());
+    EXPECT_EQ(store.creationError(),
+              QStringLiteral("The app could not be updated: Application already exists with that name."));
+    EXPECT_EQ(store.currentStep(), WizardStep::basics);
+    EXPECT_EQ(config(app.id), before);
+    EXPECT_TRUE(QFileInfo::exists(app.appPath));
+    EXPECT_EQ(eventNames(),
+              (QStringList{QStringLiteral("app_creation_started"), QStringLiteral("app_created"),
+                           QStringLiteral("app_creation_started"), QStringLiteral("app_created"),
+                           QStringLiteral("app_creation_started"), QStringLiteral("error_occurred")}));
+}
+
+TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)
+{
+    TessavineApp app;
+    app.id = QStringLiteral("LOST");
+    app.name = QStringLiteral("Lost");
+    app.urls = {QStringLiteral("https://lost.example")};
+    AppCreationWizardStore store(app);
+    store.setAppSaveLocation(m_applications);
+    store.beginCreation();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+    EXPECT_TRUE(store.showingSuccess());
+    EXPECT_TRUE(QFileInfo::exists(bundle(QStringLiteral("Lost"))));
+    EXPECT_EQ(m_posted, (QStringList{CreationCompleted, ItemsDidLoad}));
 }
 
 } // namespace
