@@ -1,3 +1,4 @@
+#include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
 #include "WizardStoreTestSupport.h"
 
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -306,7 +309,14 @@ protected:
         ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources/iconsDir")));
         ASSERT_TRUE(picture.save(bundle + QStringLiteral("/Contents/Resources/iconsDir/slack.png")));
         MainBundle::setBundlePathOverride(bundle);
+        // Templates without a picture look for the site's icon: keep that search on this machine.
+        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.port()));
     }
+    void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+
+    LoopbackHttpServer m_server;
 };
 
 TEST_F(TemplateTest, TemplatesFillANewApp)
@@ -322,7 +332,8 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         QStringList tabs;
         bool assetIcon;
     };
-    const QString url = QStringLiteral("https://app.example.com");
+    // Plain http: the icon search for templates without a picture then needs no TLS.
+    const QString url = QStringLiteral("http://app.example.com");
     const QVariantList twoTabs{QStringLiteral("https://a.example.com"),
                                QStringLiteral("https://b.example.com")};
     const QStringList twoTabURLs{QStringLiteral("https://a.example.com"),
@@ -416,6 +427,7 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         EXPECT_EQ(!store.appIcon().isNull(), c.assetIcon);
         if (c.assetIcon)
             EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store.isLoadingFavicon(); }, 20000));
     }
 }
 
