@@ -56,14 +56,6 @@ QStringList names(const CustomQuickSetupList& setups)
     return result;
 }
 
-void setTabURLs(AppCreationWizardStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
 class QuickSetupsTest : public ::testing::Test
 {
 protected:

@@ -39,14 +39,6 @@ QImage filled(QColor color)
     return image;
 }
 
-void setTabURLs(AppCreationWizardStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
 QStringList requestTabs(const VKBulkApp& request)
 {
     QStringList urls;

@@ -23,14 +23,6 @@ TessavineApp editedApp(TessavineApp::AppType type, BrowserType browser = chrome)
     return app;
 }
 
-void setTabURLs(AppCreationWizardStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
 class WizardEditingTest : public ::testing::Test
 {
 protected:

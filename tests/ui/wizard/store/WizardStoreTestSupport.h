@@ -21,6 +21,15 @@ inline QStringList tabURLs(const AppCreationWizardStore& store)
     return tabURLs(store.tabs());
 }
 
+/// Replaces the store's tabs with new ones holding these addresses.
+inline void setTabURLs(AppCreationWizardStore& store, const QStringList& urls)
+{
+    TabItemList tabs;
+    for (const QString& url : urls)
+        tabs.append(std::make_shared<TabItem>(url));
+    store.setTabs(tabs);
+}
+
 inline void PrintTo(WizardStep step, std::ostream* out)
 {
     static const char* const names[] = {"basics", "browser", "settings", "review"};
