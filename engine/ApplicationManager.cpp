@@ -44,10 +44,7 @@ ApplicationManager& ApplicationManager::sharedManager()
     return manager;
 }
 
-ApplicationManager::ApplicationManager()
-    : m_tabsList(makeTabList())
-{
-}
+ApplicationManager::ApplicationManager() : m_tabsList(makeTabList()) {}
 
 ApplicationManager::~ApplicationManager() = default;
 
@@ -186,7 +183,8 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
         m_tabsList->append(VKTabModel::initWithUrlString(m_appURL));
 }
 
-bool ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate, const std::function<void()>& callback)
+bool ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
+                                   const std::function<void()>& callback)
 {
     log(QStringLiteral("Processing app: %1").arg(record->appName()));
     settleOptions(record, duplicate);
@@ -250,8 +248,8 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
     Error error;
     if (!Trash::moveToTrash(bundlePath, nullptr, &error)) {
         // Going on would write into the old bundle.
-        return failWithAlert(VeskError::veskErrorWithCode(VeskError::ApplicationExists,
-                                                          QStringLiteral("Application already exists with that name.")));
+        return failWithAlert(VeskError::veskErrorWithCode(
+            VeskError::ApplicationExists, QStringLiteral("Application already exists with that name.")));
     }
     const QVariantMap registry = VKAppTracker::getTracker();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
@@ -266,8 +264,9 @@ bool ApplicationManager::failWithAlert(const Error& error)
 {
     // Some steps fail without a description (the inner app cannot be copied); the alert
     // still says what happened.
-    const QString text = error.localizedDescription.isEmpty() ? QStringLiteral("The app could not be created.")
-                                                              : error.localizedDescription;
+    const QString text = error.localizedDescription.isEmpty()
+                             ? QStringLiteral("The app could not be created.")
+                             : error.localizedDescription;
     VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }

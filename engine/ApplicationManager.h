@@ -140,6 +140,26 @@ public:
     /// interface files, the browser-watch helper and the engine builder out of the main
     /// application's resources. Every failure is ignored.
     void setupWrapper(const QString& execDirectory);
+    /// Copies the launcher executable to executablePath and the launcher resources
+    /// (AppSettings.plist, MainMenu.nib, TessavineHelper.app, createEngine.sh) into the
+    /// Resources folder, each only where nothing is in the way. Best effort.
+    static void copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory);
+    /// Gives a copy of the inner app its own identifier and its ad-hoc signature; failures
+    /// are only logged.
+    static void brandNestlet(const QString& nestlet);
+    /// The Info.plist keys every generated app carries with the same value.
+    static QVariantMap fixedInfoPlistKeys();
+    /// Writes the app's extension into <resources>/Tessavine_Extension with nativeHost.js,
+    /// the native-messaging manifest in the profile, the host and data.json holding the
+    /// allow-list options. Best effort.
+    static void writeExtensionFiles(const QString& resourceDirectory, const QString& profileDirectory,
+                                    const QVariantMap& whiteListOptions);
+    /// Writes the native-messaging manifest into <profile>/NativeMessagingHosts and puts the
+    /// host into the Resources folder: only when missing, or anew with replaceHost.
+    static void installNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory,
+                                       bool replaceHost);
+    /// The allow-list options of data.json for these addresses.
+    static QVariantMap whiteListOptionsForAddresses(const QStringList& addresses, bool allowRules);
     /// Removes extended attributes, makes every file 0755 and starts the ad-hoc signing of
     /// the bundle without waiting for it.
     void signApp(const QString& bundlePath);

@@ -155,16 +155,10 @@ QString ApplicationManager::imageData(const Image& image) const
     return QString::fromLatin1(image.tiffRepresentation().toBase64());
 }
 
-bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& contentsDirectory,
-                                                                 const QString& appName,
-                                                                 bool registerAsBrowser, Error* error)
+QVariantMap ApplicationManager::fixedInfoPlistKeys()
 {
-    QVariantMap info{
-        {QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns")},
-        {QStringLiteral("CFBundleExecutable"), appName},
-        {QStringLiteral("CFBundleShortVersionString"), MainBundle::shortVersionString()},
+    return {
         {QStringLiteral("CFBundleInfoDictionaryVersion"), QStringLiteral("6")},
-        {QStringLiteral("CFBundleName"), appName},
         {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},
         {QStringLiteral("NSHighResolutionCapable"), true},
         {QStringLiteral("NSSupportsAutomaticTermination"), true},
@@ -182,11 +176,22 @@ bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& 
         {QStringLiteral("LSUIElement"), true},
         {QStringLiteral("NSPrincipalClass"), QStringLiteral("NSApplication")},
         {QStringLiteral("LSFileQuarantineEnabled"), true},
-        // The identifier follows the generator's current app, as the rebuild and the editors expect.
-        {QStringLiteral("CFBundleIdentifier"),
-         QString(QStringLiteral("com.Quenzel.Tessavine") +
-                 QString(m_appName).replace(QLatin1Char(' '), QLatin1Char('_')))},
     };
+}
+
+bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& contentsDirectory,
+                                                                 const QString& appName,
+                                                                 bool registerAsBrowser, Error* error)
+{
+    QVariantMap info = fixedInfoPlistKeys();
+    info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
+    info.insert(QStringLiteral("CFBundleExecutable"), appName);
+    info.insert(QStringLiteral("CFBundleShortVersionString"), MainBundle::shortVersionString());
+    info.insert(QStringLiteral("CFBundleName"), appName);
+    // The identifier follows the generator's current app, as the rebuild and the editors expect.
+    info.insert(QStringLiteral("CFBundleIdentifier"),
+                QString(QStringLiteral("com.Quenzel.Tessavine") +
+                        QString(m_appName).replace(QLatin1Char(' '), QLatin1Char('_'))));
     if (registerAsBrowser) {
         info.insert(QStringLiteral("NSUserActivityTypes"), VKPlistHelper::activityTypes());
         info.insert(QStringLiteral("CFBundleURLTypes"), VKPlistHelper::urlTypes());

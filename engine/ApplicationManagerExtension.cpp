@@ -103,8 +103,10 @@ void writeNativeMessagingManifest(const QString& profileDirectory, const QString
     FileUtils::writeAtomically(folder + QLatin1Char('/') + ManifestFileName, manifest.toUtf8());
 }
 
-void installHost(const QString& hostPath)
+void installHost(const QString& hostPath, bool replace)
 {
+    if (replace)
+        QFile::remove(hostPath);
     if (exists(hostPath))
         return;
     if (!QFile::copy(MainBundle::resourcePath() + QLatin1Char('/') + HostExecutableName, hostPath))
@@ -184,7 +186,11 @@ QVariantMap ApplicationManager::getWhiteListOptions() const
     } else {
         addresses << m_appURL;
     }
+    return whiteListOptionsForAddresses(addresses, m_isWhitelistingEnabled);
+}
 
+QVariantMap ApplicationManager::whiteListOptionsForAddresses(const QStringList& addresses, bool allowRules)
+{
     QStringList rules;
     for (const QString& address : std::as_const(addresses))
         rules << ruleForAddress(address);
@@ -194,10 +200,8 @@ QVariantMap ApplicationManager::getWhiteListOptions() const
         ruleList << patterns.value(rule);
 
     return {
-        {QStringLiteral("allow_rules"), m_isWhitelistingEnabled},
-        {QStringLiteral("allow_all"), !m_isWhitelistingEnabled},
-        {QStringLiteral("allow_subdomains"), true},
-        {QStringLiteral("allow_from_list"), 0},
+        {QStringLiteral("allow_rules"), allowRules}, {QStringLiteral("allow_all"), !allowRules},
+        {QStringLiteral("allow_subdomains"), true},  {QStringLiteral("allow_from_list"), 0},
         {QStringLiteral("rule_list"), ruleList},
     };
 }
@@ -222,7 +226,14 @@ QString ApplicationManager::jsonStringWithData(const QVariant& object)
 void ApplicationManager::copyExtension(const QString& identifier)
 {
     Q_UNUSED(identifier)
-    const QString extensionFolder = m_resourceDirectory + QLatin1Char('/') + ExtensionFolderName;
+    writeExtensionFiles(m_resourceDirectory, m_profileDirectory, getWhiteListOptions());
+}
+
+void ApplicationManager::writeExtensionFiles(const QString& resourceDirectory,
+                                             const QString& profileDirectory,
+                                             const QVariantMap& whiteListOptions)
+{
+    const QString extensionFolder = resourceDirectory + QLatin1Char('/') + ExtensionFolderName;
     FileUtils::ensureDirectory(extensionFolder);
     const QString sourceFolder = extensionBundlePath() + QLatin1Char('/') + ExtensionFolderName;
     for (const ExtensionFile& file : ExtensionFiles) {
@@ -233,18 +244,23 @@ void ApplicationManager::copyExtension(const QString& identifier)
     FileUtils::writeAtomically(extensionFolder + QStringLiteral("/nativeHost.js"),
                                QStringLiteral("export var nativeHost = '%1';").arg(HostName).toUtf8());
 
-    const QString hostPath = m_resourceDirectory + QLatin1Char('/') + HostExecutableName;
-    writeNativeMessagingManifest(m_profileDirectory, hostPath);
-    installHost(hostPath);
-    FileUtils::writeAtomically(m_resourceDirectory + QStringLiteral("/data.json"),
-                               jsonStringWithData(getWhiteListOptions()).toUtf8());
+    installNativeMessaging(profileDirectory, resourceDirectory, false);
+    FileUtils::writeAtomically(resourceDirectory + QStringLiteral("/data.json"),
+                               jsonStringWithData(whiteListOptions).toUtf8());
+}
+
+void ApplicationManager::installNativeMessaging(const QString& profileDirectory,
+                                                const QString& resourceDirectory, bool replaceHost)
+{
+    const QString hostPath = resourceDirectory + QLatin1Char('/') + HostExecutableName;
+    writeNativeMessagingManifest(profileDirectory, hostPath);
+    installHost(hostPath, replaceHost);
 }
 
 void ApplicationManager::configureNativeMessaging()
 {
     const QString hostPath = m_resourceDirectory + QLatin1Char('/') + HostExecutableName;
-    writeNativeMessagingManifest(m_profileDirectory, hostPath);
-    installHost(hostPath);
+    installNativeMessaging(m_profileDirectory, m_resourceDirectory, false);
     Log::nslog(QStringLiteral("📡 Native messaging configured: manifest at %1, binary at %2")
                    .arg(m_profileDirectory + QStringLiteral("/NativeMessagingHosts"), hostPath));
 }

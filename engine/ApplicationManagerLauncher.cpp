@@ -83,9 +83,10 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
             QStringLiteral("Could not copy the new framework. Error = %1").arg(error.localizedDescription));
 }
 
-/// Gives the copy of the inner app its own identifier and its ad-hoc signature. Every
-/// failure is only logged: the app works without it.
-void brandNestlet(const QString& nestlet)
+} // namespace
+
+// Every failure is only logged: the app works without it.
+void ApplicationManager::brandNestlet(const QString& nestlet)
 {
     const QString infoPath = nestlet + QStringLiteral("/Contents/Info.plist");
     bool ok = false;
@@ -108,8 +109,6 @@ void brandNestlet(const QString& nestlet)
     else
         Log::nslog(QStringLiteral("Nestlet signed successfully."));
 }
-
-} // namespace
 
 bool ApplicationManager::createExecutableWithDestinationDirectory(const QString& execDirectory,
                                                                   const QString& appUrl,
@@ -196,11 +195,15 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
 
 void ApplicationManager::setupWrapper(const QString& execDirectory)
 {
+    copyWrapperFiles(execDirectory + QLatin1Char('/') + m_appName, m_resourceDirectory);
+}
+
+void ApplicationManager::copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory)
+{
     const QString source = MainBundle::resourcePath() + QLatin1Char('/');
-    const QString target = m_resourceDirectory + QLatin1Char('/');
+    const QString target = resourceDirectory + QLatin1Char('/');
     // Every copy is best effort: a missing piece shows when the app is started.
-    FileUtils::copyItem(source + QStringLiteral("Launcher.app/Contents/MacOS/Launcher"),
-                        execDirectory + QLatin1Char('/') + m_appName);
+    FileUtils::copyItem(source + QStringLiteral("Launcher.app/Contents/MacOS/Launcher"), executablePath);
     FileUtils::copyItem(source + QStringLiteral("AppSettings.plist"),
                         target + QStringLiteral("AppSettings.plist"));
     FileUtils::copyItem(source + QStringLiteral("Launcher.app/Contents/Resources/MainMenu.nib"),

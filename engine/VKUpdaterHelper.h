@@ -19,5 +19,34 @@ public:
     /// nothing on disk.
     static std::optional<QVariantMap> appInfo(const QString& bundlePath);
 
+    /// Rebuilds a generated app in place from what its launcher says: a new launcher,
+    /// launcher executable and resources, Nestlet, native-messaging files and (when used)
+    /// extension, the registry record, "browserType" in its configuration, and a new
+    /// signature; Contents/Profile stays. The new version goes into Info.plist last, so an
+    /// app whose rebuild failed still counts as outdated. False when nothing or not all was
+    /// done; a bundle without a launcher, without our identifier or without an executable is
+    /// left untouched. Rebuilds of one bundle never overlap: a second one waits.
+    static bool updateApp(const QString& bundlePath);
+    /// The rebuild's launcher text for the app record; also brings the registry record to
+    /// the bundle path (registering the app anew when the record has no usable appID) and
+    /// refreshes the extension and the native-messaging files.
+    static QString latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
+                                          const QString& resourceDirectory, const QVariantMap& appData);
+    /// Replaces the launcher executable and the launcher resources.
+    static void setupWrapper(const QString& executablePath, const QString& resourceDirectory);
+    /// Writes the native-messaging manifest and puts a fresh host into the Resources folder.
+    static void configureNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory);
+    /// Writes the app's extension anew, with data.json for the addresses. The identifier is
+    /// not used.
+    static void copyExtension(const QString& identifier, const QString& profileDirectory,
+                              const QString& resourceDirectory, const QStringList& tabs);
+    /// data.json's options for the addresses (each entry may hold several, blank-separated):
+    /// every site allowed.
+    static QVariantMap getWhiteListOptions(const QStringList& tabs);
+    /// Records the record's "browserType" in the configuration of the app at the bundle path.
+    static bool preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData);
+    /// The bundle signing of the generator.
+    static void signApp(const QString& bundlePath);
+
     VKUpdaterHelper() = delete;
 };

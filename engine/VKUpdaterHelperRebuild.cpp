@@ -1,0 +1,283 @@
+// Rebuilding an outdated generated app in place.
+
+#include "VKUpdaterHelper.h"
+
+#include "AppConfigFile.h"
+#include "ApplicationManager.h"
+#include "VKAppScriptHelper.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainBundle.h"
+#include "platform/core/Plist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QUuid>
+#include <QWaitCondition>
+
+namespace {
+
+const QString IdentifierPrefix = QStringLiteral("com.Quenzel.Tessavine");
+const QString NestletName = QStringLiteral("Nestlet.app");
+constexpr qint64 MaxInfoPlistBytes = 1024 * 1024;
+
+bool existsAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void removeItem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (existsAt(path))
+        QFile::remove(path);
+}
+
+bool boolValue(const QVariantMap& record, const QString& key)
+{
+    const QVariant v = record.value(key);
+    return v.metaType().id() == QMetaType::Bool && v.toBool();
+}
+
+QString stringValue(const QVariantMap& record, const QString& key)
+{
+    const QVariant v = record.value(key);
+    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+}
+
+QStringList stringListValue(const QVariantMap& record, const QString& key)
+{
+    const QVariant v = record.value(key);
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList();
+    QStringList list;
+    if (v.metaType().id() == QMetaType::QVariantList) {
+        for (const QVariant& element : v.toList()) {
+            if (element.metaType().id() == QMetaType::QString)
+                list << element.toString();
+        }
+    }
+    return list;
+}
+
+/// Rebuilds of one bundle run one after another: the menu's update-all, the background
+/// updater and the start-up migration may each ask for the same bundle.
+class BundleGate final
+{
+public:
+    explicit BundleGate(const QString& bundlePath) : m_path(QFileInfo(bundlePath).absoluteFilePath())
+    {
+        QMutexLocker locker(&mutex());
+        while (busy().contains(m_path))
+            released().wait(&mutex());
+        busy().insert(m_path);
+    }
+    ~BundleGate()
+    {
+        QMutexLocker locker(&mutex());
+        busy().remove(m_path);
+        released().wakeAll();
+    }
+    BundleGate(const BundleGate&) = delete;
+    BundleGate& operator=(const BundleGate&) = delete;
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QSet<QString>& busy()
+    {
+        static QSet<QString> s;
+        return s;
+    }
+    static QWaitCondition& released()
+    {
+        static QWaitCondition c;
+        return c;
+    }
+
+    QString m_path;
+};
+
+} // namespace
+
+bool VKUpdaterHelper::updateApp(const QString& bundlePath)
+{
+    const BundleGate gate(bundlePath);
+
+    const std::optional<QVariantMap> record = appInfo(bundlePath);
+    if (!record)
+        return false;
+
+    const QString infoPath = bundlePath + QStringLiteral("/Contents/Info.plist");
+    bool infoOk = false;
+    QVariantMap info = Plist::readDictionary(infoPath, &infoOk, MaxInfoPlistBytes);
+    const QString version = MainBundle::shortVersionString();
+    const QVariant identifier = info.value(QStringLiteral("CFBundleIdentifier"));
+    if (!infoOk || identifier.metaType().id() != QMetaType::QString ||
+        !identifier.toString().startsWith(IdentifierPrefix))
+        return false;
+
+    const QStringList executables =
+        QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    if (executables.isEmpty())
+        return false;
+    const QString executableName = executables.constFirst();
+    const QString executablePath = bundlePath + QStringLiteral("/Contents/MacOS/") + executableName;
+    const QString resourceDirectory = bundlePath + QStringLiteral("/Contents/Resources");
+    const QString profileDirectory = bundlePath + QStringLiteral("/Contents/Profile");
+
+    const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
+    setupWrapper(executablePath, resourceDirectory);
+
+    const QString mainResources = MainBundle::resourcePath();
+    if (mainResources.isEmpty()) {
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    if (resourceDirectory.isEmpty()) {
+        Log::nslog(QStringLiteral("Destination URL Invalid"));
+        return false;
+    }
+    // The new copy is made beside the old one and swapped in, so a failed copy leaves the
+    // app with its old Nestlet.
+    const QString nestlet = resourceDirectory + QLatin1Char('/') + NestletName;
+    const QString incoming = resourceDirectory + QStringLiteral("/.Nestlet-") +
+                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".app");
+    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, incoming)) {
+        removeItem(incoming);
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    removeItem(nestlet);
+    if (!QDir().rename(incoming, nestlet)) {
+        removeItem(incoming);
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    Log::nslog(QStringLiteral("Nestlet copied successfully."));
+    ApplicationManager::brandNestlet(nestlet);
+
+    Error error;
+    if (!FileUtils::writeAtomically(resourceDirectory + QStringLiteral("/script"), script.toUtf8(), &error)) {
+        Log::nslog(QStringLiteral("Error updating executable. %1").arg(error.localizedDescription));
+        return false;
+    }
+
+    // The version is the mark of a finished rebuild: written last, so that a rebuild that
+    // stopped early is tried again.
+    info.insert(QStringLiteral("CFBundleExecutable"), executableName);
+    info.insert(QStringLiteral("CFBundleName"), executableName);
+    info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    info.insert(
+        QStringLiteral("CFBundleIdentifier"),
+        QString(IdentifierPrefix + QString(executableName).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
+    const QVariantMap fixed = ApplicationManager::fixedInfoPlistKeys();
+    for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+        info.insert(it.key(), it.value());
+    for (const char* key : {"CFBundleIcons", "CFBundleIcons~mac", "CFBundleIconName", "CFBundleIconFiles"})
+        info.remove(QString::fromLatin1(key));
+    if (!Plist::writeXml(infoPath, info, &error)) {
+        Log::nslog(QStringLiteral("Error updating executable. %1").arg(error.localizedDescription));
+        return false;
+    }
+
+    preserveBrowserTypeForApp(bundlePath, *record);
+    Log::nslog(QStringLiteral("Executable updated successfully."));
+    signApp(bundlePath);
+    return true;
+}
+
+QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
+                                                const QString& resourceDirectory, const QVariantMap& appData)
+{
+    const QString appName = stringValue(appData, QStringLiteral("appName"));
+    QString appURL = stringValue(appData, QStringLiteral("appURL"));
+    const QString browser = stringValue(appData, QStringLiteral("browserType"));
+    const bool isTabs = boolValue(appData, QStringLiteral("isTabs"));
+    QStringList tabs = stringListValue(appData, QStringLiteral("tabs"));
+    tabs.removeAll(QString());
+    // A tabbed app without start pages would start nothing, and an app window needs an
+    // address: each falls back on the other.
+    if (isTabs && tabs.isEmpty() && !appURL.isEmpty())
+        tabs << appURL;
+    if (!isTabs && appURL.isEmpty() && !tabs.isEmpty())
+        appURL = tabs.constFirst();
+
+    QString appID = stringValue(appData, QStringLiteral("appID"));
+    if (VKAppTracker::isValidAppID(appID))
+        VKAppTracker::updateAppTracker(appID, bundlePath);
+    else
+        appID = VKAppTracker::addAppTracker(bundlePath).value(QStringLiteral("appID")).toString();
+
+    const bool extension = boolValue(appData, QStringLiteral("shouldIncludeWLExt"));
+    const QString script = VKAppScriptHelper::updatedScriptWithAppName(
+        appName, appURL, browser, isTabs, boolValue(appData, QStringLiteral("incognito")), tabs, appID,
+        extension);
+
+    if (extension)
+        copyExtension(QString(), profileDirectory, resourceDirectory, isTabs ? tabs : QStringList{appURL});
+    configureNativeMessaging(profileDirectory, resourceDirectory);
+    return script;
+}
+
+void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString& resourceDirectory)
+{
+    removeItem(executablePath);
+    for (const char* name : {"AppSettings.plist", "MainMenu.nib", "TessavineHelper.app", "createEngine.sh"})
+        removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+    ApplicationManager::copyWrapperFiles(executablePath, resourceDirectory);
+}
+
+void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
+                                               const QString& resourceDirectory)
+{
+    ApplicationManager::installNativeMessaging(profileDirectory, resourceDirectory, true);
+    Log::nslog(QStringLiteral("📡 Native messaging configured during update: manifest at %1, binary at %2")
+                   .arg(profileDirectory + QStringLiteral("/NativeMessagingHosts"),
+                        resourceDirectory + QStringLiteral("/tessavinemessaginghost")));
+}
+
+void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& profileDirectory,
+                                    const QString& resourceDirectory, const QStringList& tabs)
+{
+    Q_UNUSED(identifier)
+    // What earlier forms of the extension left behind.
+    for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
+        removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+    ApplicationManager::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
+}
+
+QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
+{
+    QStringList addresses;
+    for (const QString& entry : tabs) {
+        for (const QString& piece : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!addresses.contains(piece))
+                addresses << piece;
+        }
+    }
+    return ApplicationManager::whiteListOptionsForAddresses(addresses, false);
+}
+
+bool VKUpdaterHelper::preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData)
+{
+    return AppConfigFile::preserveBrowserTypeForApp(bundlePath, appData);
+}
+
+void VKUpdaterHelper::signApp(const QString& bundlePath)
+{
+    VKAppScriptHelper::signApp(bundlePath);
+}

@@ -1,0 +1,299 @@
+#include "GeneratedBundle.h"
+#include "TestEnvironment.h"
+#include "TestMainBundle.h"
+
+#include "engine/AppConfigFile.h"
+#include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
+#include "engine/VKAppTracker.h"
+#include "engine/VKUpdaterHelper.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RebuildCase
+{
+    const char* label;
+    int kind = ApplicationTypeChrome;
+    bool tabbed = false;
+    QStringList tabs;
+    bool incognito = false;
+    bool extension = false;
+};
+
+class RebuildTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        TestMainBundle::installBrowsers();
+        m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
+    }
+
+    /// Creates the app with the generator, then makes it look written by an older version.
+    QString createOutdated(const RebuildCase& c, const QString& name = QStringLiteral("Mail Box"))
+    {
+        UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), c.extension);
+        auto app = std::make_shared<VKBulkApp>();
+        app->setAppName(name);
+        app->setAppURL(QStringLiteral("https://mail.example.com/inbox"));
+        app->setCreationPath(m_applications);
+        app->setTabbedApp(c.tabbed);
+        app->setIncognito(c.incognito);
+        VKTabListPtr tabs = makeTabList();
+        for (const QString& tab : c.tabs)
+            tabs->append(VKTabModel::initWithUrlString(tab));
+        app->setTabsList(tabs);
+        AlertRecorder alerts;
+        ApplicationManager manager;
+        manager.setApplicationType(c.kind);
+        manager.bulkApps() = {app};
+        EXPECT_TRUE(manager.create(false, [] {}));
+        const QString bundle = m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
+        setVersion(bundle, QStringLiteral("1.0"));
+        return bundle;
+    }
+
+    static void setVersion(const QString& bundle, const QString& version)
+    {
+        const QString path = bundle + QStringLiteral("/Contents/Info.plist");
+        QVariantMap info = Plist::readDictionary(path);
+        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+        ASSERT_TRUE(Plist::writeXml(path, info));
+    }
+
+    static QString version(const QString& bundle)
+    {
+        return Plist::readDictionary(bundle + QStringLiteral("/Contents/Info.plist"))
+            .value(QStringLiteral("CFBundleShortVersionString"))
+            .toString();
+    }
+
+    /// Every file below the bundle with its content, for "nothing changed".
+    static QMap<QString, QByteArray> snapshot(const QString& bundle)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(bundle, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, TestEnvironment::readFile(path));
+        }
+        return files;
+    }
+
+    QString m_applications;
+};
+
+TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
+{
+    const QStringList tabs{QStringLiteral("https://a.example.com/"),
+                           QStringLiteral("https://b.example.com/")};
+    const RebuildCase cases[] = {
+        {"standard"},
+        {"tabbed with extension and incognito", ApplicationTypeChrome, true, tabs, true, true},
+        {"chromium with extension", ApplicationTypeChromium, false, {}, false, true},
+        {"brave tabs", ApplicationTypeBrave, true, tabs},
+        {"opera", ApplicationTypeOpera},
+        {"edge", ApplicationTypeEdge},
+        {"canary", ApplicationTypeCanary},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        const QString bundle = createOutdated(c);
+        const std::optional<QVariantMap> before = VKUpdaterHelper::appInfo(bundle);
+        ASSERT_TRUE(before.has_value());
+        const QString appID = before->value("appID").toString();
+        ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+
+        // What the user and the older version left behind.
+        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Profile/Default/Cookies"), "cookies");
+        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/Nestlet.app/old"), "old");
+        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/createEngine.sh"), "old");
+        QVariantMap config = AppConfigFile::read(appID);
+        config.insert(QStringLiteral("appName"), QStringLiteral("kept"));
+        config.remove(AppConfigFile::BrowserType);
+        ASSERT_TRUE(AppConfigFile::write(appID, config));
+
+        ToolRecorder tools;
+        LogCapture log;
+        ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+
+        EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
+        EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Profile/Default/Cookies")),
+                  "cookies");
+        const std::optional<QVariantMap> after = VKUpdaterHelper::appInfo(bundle);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(*after, *before) << "same name, addresses, tabs, browser, flags and appID";
+        EXPECT_EQ(after->value("browserType").toString(), BrowserKinds::forKind(c.kind).token);
+
+        const QVariantMap newConfig = AppConfigFile::read(appID);
+        EXPECT_EQ(newConfig.value("appName").toString(), QStringLiteral("kept"));
+        EXPECT_EQ(newConfig.value(AppConfigFile::BrowserType).toString(),
+                  BrowserKinds::forKind(c.kind).token);
+        EXPECT_EQ(VKAppTracker::getTracker().value(appID).toMap().value("appPath").toString(), bundle);
+        EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
+
+        const QString resources = bundle + QStringLiteral("/Contents/Resources");
+        const QString script =
+            QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/script")));
+        EXPECT_FALSE(script.contains(QLatin1String("CHROME_WEBSTORE_URL"))) << "no first-launch page";
+        EXPECT_TRUE(script.endsWith(QLatin1String("\n\n")));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("bash"),
+                                    {QStringLiteral("-n"), resources + QStringLiteral("/script")}),
+                  0);
+        EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/Nestlet.app/old")));
+        EXPECT_EQ(Plist::readDictionary(resources + QStringLiteral("/Nestlet.app/Contents/Info.plist"))
+                      .value("CFBundleIdentifier")
+                      .toString(),
+                  QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
+        EXPECT_EQ(
+            TestEnvironment::readFile(resources + QStringLiteral("/createEngine.sh")),
+            TestEnvironment::readFile(TestMainBundle::resources() + QStringLiteral("/createEngine.sh")));
+        EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/MacOS/Mail Box")),
+                  TestEnvironment::readFile(TestMainBundle::resources() +
+                                            QStringLiteral("/Launcher.app/Contents/MacOS/Launcher")));
+        EXPECT_TRUE(QFileInfo(resources + QStringLiteral("/tessavinemessaginghost")).isExecutable());
+        EXPECT_TRUE(QFileInfo::exists(
+            bundle +
+            QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json")));
+        EXPECT_EQ(QFileInfo::exists(resources + QStringLiteral("/data.json")), c.extension);
+        if (c.extension) {
+            const QString data =
+                QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/data.json")));
+            EXPECT_TRUE(data.contains(QLatin1String("\"allow_all\":true")));
+            EXPECT_TRUE(data.contains(QLatin1String("\"allow_rules\":false")));
+        }
+        const QVariantMap info = Plist::readDictionary(bundle + QStringLiteral("/Contents/Info.plist"));
+        EXPECT_EQ(info.value("CFBundleIdentifier").toString(),
+                  QStringLiteral("com.Quenzel.TessavineMail_Box"));
+        EXPECT_EQ(info.value("CFBundleName").toString(), QStringLiteral("Mail Box"));
+        EXPECT_TRUE(log.contains(QStringLiteral("Executable updated successfully.")));
+        EXPECT_FALSE(tools.calls().empty()) << "signed again";
+    }
+}
+
+TEST_F(RebuildTest, TabbedIncognitoWithExtensionLaunchesWithEveryEntry)
+{
+    const QString bundle = createOutdated(
+        {"tabbed", ApplicationTypeChrome, true, {QStringLiteral("https://a.example.com/")}, true, true});
+    ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+    const QString script =
+        QString::fromUtf8(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")));
+    EXPECT_TRUE(script.contains(
+        QLatin1String("launchArray[5]=\"--load-extension=./../Resources/Tessavine_Extension\"")));
+    EXPECT_TRUE(script.contains(QLatin1String("launchArray[6]=\"--incognito\"")));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(script.contains(QStringLiteral("    NEWLAUNCHSTR+=\" ${launchArray[%1]}\"").arg(i))) << i;
+    EXPECT_FALSE(script.contains(QLatin1String("launchArray[7]")));
+    EXPECT_FALSE(script.contains(QLatin1String("for ((i=")));
+}
+
+TEST_F(RebuildTest, AppModeIncognitoAndAMissingRegistrySnippet)
+{
+    // An app-mode launcher of an earlier version that carried "--incognito" and no registry lines.
+    const QByteArray launcher =
+        "#!/bin/sh\n"
+        "sh ./createEngine.sh \"Old\" \"$PWD\" \"/x/Google Chrome.app\" \"Google Chrome\" \"Chrome\" \"F\"\n"
+        "exec \"$PWD/Old.app/Contents/MacOS/Google Chrome\" --args --no-sandbox --incognito "
+        "--app=\"https://old.example.com/\" --user-data-dir=./../Profile\n";
+    const QString bundle =
+        GeneratedBundle::writeWithLauncher(m_applications, QStringLiteral("Old"), launcher);
+    ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+    const std::optional<QVariantMap> info = VKUpdaterHelper::appInfo(bundle);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->value("isTabs"), QVariant(false));
+    EXPECT_EQ(info->value("incognito"), QVariant(true));
+    EXPECT_EQ(info->value("appURL").toString(), QStringLiteral("https://old.example.com/"));
+    const QString appID = info->value("appID").toString();
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID)) << "registered anew";
+    EXPECT_EQ(VKAppTracker::getTracker().value(appID).toMap().value("appPath").toString(), bundle);
+    const QString script =
+        QString::fromUtf8(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")));
+    EXPECT_TRUE(script.contains(QLatin1String("launchArray[6]=\"--incognito\"")));
+}
+
+TEST_F(RebuildTest, BundlesThatAreNotOursStayAsTheyWere)
+{
+    const QString foreign = createOutdated({"foreign"}, QStringLiteral("Foreign"));
+    const QString infoPath = foreign + QStringLiteral("/Contents/Info.plist");
+    QVariantMap info = Plist::readDictionary(infoPath);
+    info.insert(QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.example.Foreign"));
+    ASSERT_TRUE(Plist::writeXml(infoPath, info));
+
+    const QString noLauncher = createOutdated({"no launcher"}, QStringLiteral("Silent"));
+    QFile::remove(noLauncher + QStringLiteral("/Contents/Resources/script"));
+
+    for (const QString& bundle : {foreign, noLauncher}) {
+        const QMap<QString, QByteArray> before = snapshot(bundle);
+        const QVariantMap registry = VKAppTracker::getTracker();
+        EXPECT_FALSE(VKUpdaterHelper::updateApp(bundle));
+        EXPECT_EQ(snapshot(bundle), before);
+        EXPECT_EQ(VKAppTracker::getTracker().keys(), registry.keys());
+    }
+}
+
+TEST_F(RebuildTest, AFailedRebuildStaysOutdatedAndKeepsItsInnerApp)
+{
+    const QString bundle = createOutdated({"standard"});
+    const QString shipped = TestMainBundle::resources() + QStringLiteral("/Nestlet.app");
+    const QString aside = TestEnvironment::home() + QStringLiteral("/Nestlet-aside.app");
+    ASSERT_TRUE(QDir().rename(shipped, aside));
+    const QByteArray oldScript =
+        TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script"));
+
+    LogCapture log;
+    EXPECT_FALSE(VKUpdaterHelper::updateApp(bundle));
+    EXPECT_TRUE(log.contains(QStringLiteral("Resource URL Invalid")));
+    EXPECT_EQ(version(bundle), QStringLiteral("1.0")) << "still outdated, so it is tried again";
+    EXPECT_TRUE(
+        QFileInfo::exists(bundle + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist")))
+        << "the old inner app stays";
+    EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")), oldScript);
+
+    ASSERT_TRUE(QDir().rename(aside, shipped));
+    EXPECT_TRUE(VKUpdaterHelper::updateApp(bundle));
+    EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RebuildTest, RebuildsOfOneBundleRunOneAfterAnother)
+{
+    const QString bundle = createOutdated({"standard"});
+    bool results[2] = {false, false};
+    std::thread first([&] { results[0] = VKUpdaterHelper::updateApp(bundle); });
+    std::thread second([&] { results[1] = VKUpdaterHelper::updateApp(bundle); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(results[0]);
+    EXPECT_TRUE(results[1]);
+    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    EXPECT_EQ(
+        QDir(resources).entryList({QStringLiteral(".Nestlet-*")}, QDir::AllEntries | QDir::Hidden).size(), 0);
+    EXPECT_EQ(Plist::readDictionary(resources + QStringLiteral("/Nestlet.app/Contents/Info.plist"))
+                  .value("CFBundleIdentifier")
+                  .toString(),
+              QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
+    EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
+}
+
+} // namespace
