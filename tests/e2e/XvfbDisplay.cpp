@@ -11,10 +11,12 @@ const QString Server = QStringLiteral("/usr/bin/Xvfb");
 
 XvfbDisplay::XvfbDisplay()
 {
-    // The server picks a free display itself and writes its number to standard output.
-    m_server.start(Server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x800x24")});
+    // The server picks a free display itself and writes its number to standard output. It
+    // must not reset when its last client leaves: a browser that starts again at that moment
+    // loses its connection.
+    m_server.start(Server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x800x24")});
     if (!m_server.waitForStarted(30'000))
         return;
     QByteArray output;

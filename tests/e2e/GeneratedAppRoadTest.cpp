@@ -1,0 +1,317 @@
+// The road of one launch, for real: an app made by the generator runs on this machine with
+// Debian's Chromium, its own extension, host, helper and inner app, twice, and once more
+// from the inner app in the engine's slot.
+
+#include "BrowserRun.h"
+#include "DefaultBrowserStandIn.h"
+#include "E2e.h"
+#include "LocalSites.h"
+#include "ProcessTable.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include "companions/channel/HelperQuitMessage.h"
+#include "companions/channel/KesslingFileTransiting.h"
+#include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
+#include "engine/VKAppTracker.h"
+#include "platform/core/BrowserBundles.h"
+#include "platform/core/KeyedArchive.h"
+#include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <signal.h>
+
+namespace {
+
+const QString AppName = QStringLiteral("Road Sites");
+const QString FirstSite = QStringLiteral("www.one.test");
+const QString SecondSite = QStringLiteral("www.two.test");
+const QString EngineBinary = QStringLiteral("/usr/lib/chromium/chromium");
+
+// The first start page follows a link to the other site, then one inside the app, once.
+const QString StartPageA = QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
+<a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
+<a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
+<script>
+if (!sessionStorage.getItem('clicked')) {
+  sessionStorage.setItem('clicked', '1');
+  setTimeout(() => {
+    document.getElementById('outside').click();
+    setTimeout(() => document.getElementById('inside').click(), 1000);
+  }, 1500);
+}
+</script>)");
+const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
+
+/// The engine as the generated app starts it: Debian's Chromium with the switches this
+/// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
+/// the platform do, since the launcher and the helper know the app's engine by that path.
+QByteArray engineScript()
+{
+    QByteArray switches;
+    for (const QString& value : E2e::browserSwitches())
+        switches += " '" + value.toUtf8() + '\'';
+    return "#!/bin/bash\n"
+           "if [ \"$1\" = --version ]; then exec " +
+           EngineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + EngineBinary.toUtf8() + switches +
+           " \"$@\"\n";
+}
+
+QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
+{
+    QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
+    return text + "]}}";
+}
+
+QStringList tabsFiles(const QString& resources)
+{
+    return QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+}
+
+/// The quit messages the helper left in the channel's folder.
+QStringList quitMessages()
+{
+    QStringList texts;
+    QDirIterator it(KesslingFileTransiting::sharedMessagesFolder(), {QStringLiteral("*.archive")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const std::optional<QString> text =
+            KeyedArchive::unarchivedRootString(TestEnvironment::readFile(it.next()));
+        if (text && text->startsWith(HelperQuitMessage::Prefix))
+            texts << *text;
+    }
+    return texts;
+}
+
+class GeneratedAppRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+    // Whatever the outcome: every process that runs from the test's home goes, with the
+    // sessions it made.
+    void TearDown() override { ProcessTable::killEverythingInside(TestEnvironment::home()); }
+};
+
+TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
+{
+    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    if (!QFileInfo(EngineBinary).isExecutable())
+        GTEST_SKIP() << EngineBinary.toStdString() << " is absent; install chromium to run this test";
+    QElapsedTimer road;
+    road.start();
+
+    const XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(FirstSite, QStringLiteral("/start-a"), StartPageA);
+    sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
+    sites.setPage(FirstSite, QStringLiteral("/page-b"), PlainPage);
+    sites.setPage(FirstSite, QStringLiteral("/from-file"), PlainPage);
+    sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);
+    const QString startA = sites.address(FirstSite, QStringLiteral("/start-a"));
+    const QString startB = sites.address(FirstSite, QStringLiteral("/start-b"));
+    const QString pageB = sites.address(FirstSite, QStringLiteral("/page-b"));
+    const QString fromFile = sites.address(FirstSite, QStringLiteral("/from-file"));
+    const QString elsewhere = sites.address(SecondSite, QStringLiteral("/elsewhere"));
+
+    const DefaultBrowserStandIn defaultBrowser;
+    QProcessEnvironment environment = defaultBrowser.environment();
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+
+    // The installed browser, presented as the platform presents Debian's Chromium.
+    const QString engineProgram = TestEnvironment::home() + QStringLiteral("/test-browser/chromium");
+    TestEnvironment::writeFile(engineProgram, engineScript());
+    QFile::setPermissions(engineProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
+    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                        {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
+
+    // 1. A tabbed app with the allow list and two start pages on the first site.
+    UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), true);
+    const QString applications = TestEnvironment::home() + QStringLiteral("/Applications");
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(AppName);
+    record->setAppURL(startA);
+    record->setCreationPath(applications);
+    record->setTabbedApp(true);
+    record->setWhitelistingEnabled(true);
+    VKTabListPtr startTabs = makeTabList();
+    startTabs->append(VKTabModel::initWithUrlString(startA));
+    startTabs->append(VKTabModel::initWithUrlString(startB));
+    record->setTabsList(startTabs);
+    QImage picture(128, 128, QImage::Format_ARGB32);
+    picture.fill(QColor(0x20, 0x80, 0xc0));
+    record->setAppIcon(Image(picture));
+    {
+        AlertRecorder alerts;
+        ApplicationManager manager;
+        manager.setApplicationType(ApplicationTypeChromium);
+        manager.bulkApps() = {record};
+        ASSERT_TRUE(manager.create(false, [] {}));
+        ASSERT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().first().messageText.toStdString();
+    }
+    const QString bundle = applications + QLatin1Char('/') + AppName + QStringLiteral(".app");
+    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString canonicalResources = QFileInfo(resources).canonicalFilePath();
+    const QString slot = resources + QLatin1Char('/') + AppName + QStringLiteral(".app");
+    const QString slotEngine = slot + QStringLiteral("/Contents/MacOS/Chromium");
+    const QString helperProgram =
+        resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
+    const QString host = resources + QStringLiteral("/tessavinemessaginghost");
+    const QString executable = bundle + QStringLiteral("/Contents/MacOS/") + AppName;
+    for (const QString& part : QStringList{executable, resources + QStringLiteral("/script"),
+                                           resources + QStringLiteral("/Tessavine_Extension/background.js"),
+                                           resources + QStringLiteral("/data.json"), host, helperProgram,
+                                           resources + QStringLiteral("/Nestlet.app/Contents/Info.plist")})
+        ASSERT_TRUE(QFileInfo::exists(part)) << "the created app lacks " << part.toStdString();
+    const QVariantMap registry = VKAppTracker::getTracker();
+    ASSERT_EQ(registry.size(), 1);
+    const QString appID = registry.firstKey();
+    // The first start refreshes the record.
+    QVariantMap entry = registry.first().toMap();
+    entry.insert(QStringLiteral("lastActivity"), QStringLiteral("before the first start"));
+    ASSERT_TRUE(Plist::writeXml(VKAppTracker::trackerPath(), QVariantMap{{appID, entry}}));
+    const QString script =
+        QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/script")));
+    const QString firstLaunchPage =
+        QRegularExpression(QStringLiteral("CHROME_WEBSTORE_URL=\"(https?://[^\"]+)\""))
+            .match(script)
+            .captured(1);
+    ASSERT_FALSE(firstLaunchPage.isEmpty());
+
+    // 2. Started as a user starts it: the launcher becomes the engine.
+    auto app = std::make_unique<BrowserRun>();
+    ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
+    QList<ProcessInfo> engines;
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+    })) << "the engine never started:\n"
+        << app->outputTail().constData();
+    const ProcessInfo engine = engines.first();
+    EXPECT_EQ(QFileInfo(slotEngine).canonicalFilePath(), QFileInfo(engineProgram).canonicalFilePath());
+    EXPECT_EQ(engine.executable, QFileInfo(EngineBinary).canonicalFilePath());
+    EXPECT_EQ(engine.workingDirectory, canonicalResources);
+    EXPECT_TRUE(engine.arguments.contains(QStringLiteral("--user-data-dir=./../Profile")));
+    EXPECT_TRUE(
+        engine.arguments.contains(QStringLiteral("--load-extension=./../Resources/Tessavine_Extension")));
+    EXPECT_NE(Plist::readDictionary(VKAppTracker::trackerPath())
+                  .value(appID)
+                  .toMap()
+                  .value(QStringLiteral("lastActivity"))
+                  .toString(),
+              QStringLiteral("before the first start"));
+
+    QList<ProcessInfo> helpers;
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !(helpers = ProcessTable::withFirstArgument(helperProgram)).isEmpty();
+    })) << "the helper never started";
+    EXPECT_EQ(helpers.first().arguments.mid(1), QStringList({AppName, chromium.displayName}));
+
+    // The browser starts the host from the app's own manifest, in the app's Resources.
+    QList<ProcessInfo> hosts;
+    ASSERT_TRUE(E2e::waitFor([&] { return !(hosts = ProcessTable::withExecutable(host)).isEmpty(); }))
+        << "the host never started:\n"
+        << app->outputTail().constData();
+    EXPECT_EQ(hosts.first().parent, engine.pid);
+    EXPECT_EQ(hosts.first().workingDirectory, canonicalResources);
+    EXPECT_TRUE(QFileInfo(bundle + QStringLiteral("/Contents/Profile/Default")).isDir());
+
+    // 3. The options arrived: the link to the other site went to the default browser (with the
+    // first-launch page, which lies outside too), the one inside stayed, and the tabs are kept.
+    const QStringList expectedTabs{pageB, startB};
+    QString tabsFile;
+    const bool settled = E2e::waitFor([&] {
+        const QStringList files = tabsFiles(resources);
+        if (files.size() != 1)
+            return false;
+        tabsFile = resources + QLatin1Char('/') + files.first();
+        const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
+        return TestEnvironment::readFile(tabsFile) == tabsFileText(windowId, expectedTabs) &&
+               defaultBrowser.openedLinks().contains(elsewhere);
+    });
+    ASSERT_TRUE(settled)
+        << "tab file: "
+        << (tabsFile.isEmpty() ? QByteArray() : TestEnvironment::readFile(tabsFile)).constData()
+        << "\nopened outside: " << defaultBrowser.openedLinks().join(QLatin1Char(' ')).toStdString()
+        << "\nrequests: " << sites.requests().join(QLatin1Char(' ')).toStdString();
+    for (const QString& link : defaultBrowser.openedLinks())
+        EXPECT_TRUE(link == elsewhere || link == firstLaunchPage) << link.toStdString();
+    EXPECT_FALSE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
+    EXPECT_TRUE(sites.requests().contains(FirstSite + QStringLiteral("/page-b")));
+    EXPECT_EQ(TestEnvironment::readFile(resources + QStringLiteral("/restore.json")),
+              R"({"restore":"true"})");
+    const QByteArray lastSession = TestEnvironment::readFile(tabsFile);
+
+    // 4. The engine ends: the helper tells the host to quit, the host ends, the slot gets the
+    // inner app with the app's icon, and the helper exits.
+    ASSERT_EQ(::kill(engine.pid, SIGTERM), 0);
+    const auto endedAndTidied = [&] {
+        return ProcessTable::withFirstArgument(slotEngine).isEmpty() &&
+               ProcessTable::withExecutable(host).isEmpty() &&
+               ProcessTable::withFirstArgument(helperProgram).isEmpty() &&
+               QFileInfo::exists(slot + QStringLiteral("/Contents/Info.plist")) &&
+               !QFileInfo(slotEngine).exists();
+    };
+    ASSERT_TRUE(E2e::waitFor(endedAndTidied))
+        << "engine, host or helper still runs, or the slot is not the inner app";
+    const QVariantMap inner = Plist::readDictionary(slot + QStringLiteral("/Contents/Info.plist"));
+    EXPECT_EQ(inner.value(QStringLiteral("CFBundleIdentifier")).toString(),
+              QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
+    const QString innerProgram = slot + QStringLiteral("/Contents/MacOS/") +
+                                 inner.value(QStringLiteral("CFBundleExecutable")).toString();
+    EXPECT_TRUE(QFileInfo(innerProgram).isExecutable());
+    EXPECT_EQ(TestEnvironment::readFile(slot + QStringLiteral("/Contents/Resources/icon.icns")),
+              TestEnvironment::readFile(resources + QStringLiteral("/icon.icns")));
+    EXPECT_EQ(quitMessages(), QStringList{HelperQuitMessage::text(slot)});
+    EXPECT_EQ(TestEnvironment::readFile(tabsFile), lastSession) << "the last session's tabs were not kept";
+    app.reset();
+
+    // 5. The next start reopens the last session's tabs, from every tab file, and deletes them.
+    const QString earlierWindowFile = resources + QStringLiteral("/tabs-earlier.json");
+    TestEnvironment::writeFile(earlierWindowFile, tabsFileText(QStringLiteral("earlier"), {fromFile}));
+    app = std::make_unique<BrowserRun>();
+    ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+    })) << "the engine never started again:\n"
+        << app->outputTail().constData();
+    const QStringList arguments = engines.first().arguments;
+    EXPECT_TRUE(arguments.contains(pageB) && arguments.contains(startB) && arguments.contains(fromFile))
+        << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(arguments.contains(startA)) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(earlierWindowFile));
+    EXPECT_TRUE(
+        E2e::waitFor([&] { return sites.requests().contains(FirstSite + QStringLiteral("/from-file")); }));
+    ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(helperProgram).isEmpty(); }));
+
+    ASSERT_EQ(::kill(engines.first().pid, SIGTERM), 0);
+    ASSERT_TRUE(E2e::waitFor(endedAndTidied)) << "the second session did not end cleanly";
+    EXPECT_EQ(tabsFiles(resources).size(), 1) << "the second session's tabs were not kept";
+    app.reset();
+
+    // 6. The inner app in the slot opens the generated app again.
+    BrowserRun innerRun;
+    ASSERT_TRUE(innerRun.start(innerProgram, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(slotEngine).isEmpty(); }))
+        << "the inner app did not open the app:\n"
+        << innerRun.outputTail().constData();
+
+    std::cout << "The road of one launch took " << road.elapsed() << " ms here." << std::endl;
+}
+
+} // namespace

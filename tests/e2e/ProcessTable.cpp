@@ -1,0 +1,134 @@
+#include "ProcessTable.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// /proc files are tiny; a command line longer than this is cut, which no test relies on.
+constexpr qint64 MaxProcFileBytes = 1024 * 1024;
+
+QByteArray readProcFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(MaxProcFileBytes);
+}
+
+bool pathIsInside(const QString& path, const QString& folder)
+{
+    return !path.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+} // namespace
+
+bool ProcessInfo::isInside(const QString& folder) const
+{
+    return pathIsInside(executable, folder) || pathIsInside(arguments.value(0), folder) ||
+           pathIsInside(workingDirectory, folder);
+}
+
+bool ProcessInfo::isBrowserHelper() const
+{
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("--type=")))
+            return true;
+    }
+    return false;
+}
+
+QList<ProcessInfo> ProcessTable::snapshot()
+{
+    QList<ProcessInfo> processes;
+    const uid_t me = ::getuid();
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = name.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const QString base = QStringLiteral("/proc/") + name;
+        if (QFileInfo(base).ownerId() != me)
+            continue;
+        // "<pid> (<name>) <state> <parent> <group> <session> ..."; the name may hold blanks.
+        const QByteArray stat = readProcFile(base + QStringLiteral("/stat"));
+        const qsizetype nameEnd = stat.lastIndexOf(')');
+        if (nameEnd < 0)
+            continue;
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        if (fields.size() < 4 || fields.at(0) == "Z" || fields.at(0) == "X")
+            continue;
+        ProcessInfo info;
+        info.pid = pid;
+        info.parent = fields.at(1).toInt();
+        info.session = fields.at(3).toInt();
+        for (const QByteArray& argument : readProcFile(base + QStringLiteral("/cmdline")).split('\0'))
+            info.arguments << QString::fromLocal8Bit(argument);
+        if (!info.arguments.isEmpty() && info.arguments.last().isEmpty())
+            info.arguments.removeLast();
+        info.executable = QFileInfo(base + QStringLiteral("/exe")).symLinkTarget();
+        info.workingDirectory = QFileInfo(base + QStringLiteral("/cwd")).symLinkTarget();
+        processes << info;
+    }
+    return processes;
+}
+
+QList<ProcessInfo> ProcessTable::withFirstArgument(const QString& path)
+{
+    QList<ProcessInfo> found;
+    for (const ProcessInfo& process : snapshot()) {
+        if (process.arguments.value(0) == path && !process.isBrowserHelper())
+            found << process;
+    }
+    return found;
+}
+
+QList<ProcessInfo> ProcessTable::withExecutable(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    QList<ProcessInfo> found;
+    for (const ProcessInfo& process : snapshot()) {
+        if (!target.isEmpty() && process.executable == target)
+            found << process;
+    }
+    return found;
+}
+
+int ProcessTable::killEverythingInside(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    int killed = 0;
+    QDeadlineTimer deadline(20'000);
+    while (!deadline.hasExpired()) {
+        const QList<ProcessInfo> processes = snapshot();
+        QSet<pid_t> sessions;
+        for (const ProcessInfo& process : processes) {
+            if (process.pid != ::getpid() && (process.isInside(folder) || process.isInside(canonical)))
+                sessions.insert(process.session);
+        }
+        // The test's own session is never a target; only what it started in sessions of their own.
+        sessions.remove(::getsid(0));
+        QList<pid_t> targets;
+        for (const ProcessInfo& process : processes) {
+            if (process.pid == ::getpid())
+                continue;
+            if (sessions.contains(process.session) || process.isInside(folder) || process.isInside(canonical))
+                targets << process.pid;
+        }
+        if (targets.isEmpty())
+            break;
+        for (const pid_t pid : std::as_const(targets)) {
+            if (::kill(pid, SIGKILL) == 0)
+                ++killed;
+        }
+        QThread::msleep(100);
+    }
+    return killed;
+}
