@@ -93,8 +93,9 @@ void AppDelegate::startMonitoring()
         requestTermination();
         return;
     }
-    // On this system the engine is found by where it runs from, so the browser's display name
-    // only has to be present.
+    // On this system the engine is found by the program it runs as: the display name's file
+    // in the slot. Anything else started from the slot is not the engine: the inner app that
+    // opened the app may still be running from there while the engine starts.
     const std::optional<QString> slot = m_appNameBundlePath.read();
     if (!slot) {
         requestTermination();
@@ -106,7 +107,7 @@ void AppDelegate::startMonitoring()
     const Clock::time_point start = Clock::now();
     while (!m_stopping) {
         if (const std::optional<RunningProcess> engine =
-                Workspace::findApplicationProcess(m_applicationPath)) {
+                Workspace::findApplicationProcess(m_applicationPath, m_arguments.at(2))) {
             QMetaObject::invokeMethod(
                 this, [this, engine] { watchEngine(*engine); }, Qt::QueuedConnection);
             return;

@@ -50,8 +50,11 @@ public:
 
     /// The main process of the application bundle at bundlePath among this user's processes:
     /// one whose executable or first argument lies inside the bundle. A browser's helper
-    /// processes (an argument "--type=…") are not the application. nullopt when none runs.
-    static std::optional<RunningProcess> findApplicationProcess(const QString& bundlePath);
+    /// processes (an argument "--type=…") are not the application. With an executable name,
+    /// only a process started as <bundle>/Contents/MacOS/<executableName> counts (another
+    /// program of the same bundle does not). nullopt when none runs.
+    static std::optional<RunningProcess> findApplicationProcess(const QString& bundlePath,
+                                                                const QString& executableName = {});
 
     /// Whether the process still runs (a process that has ended but was not yet reaped by its
     /// parent does not).

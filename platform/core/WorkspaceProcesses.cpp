@@ -102,7 +102,8 @@ bool isBrowserHelper(const QList<QByteArray>& arguments)
 
 } // namespace
 
-std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& bundlePath)
+std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& bundlePath,
+                                                                const QString& executableName)
 {
     const QString cleaned = QDir::cleanPath(bundlePath);
     if (cleaned.isEmpty() || cleaned == QLatin1String("/"))
@@ -111,6 +112,11 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
     // starter passed. Both spellings of the bundle are compared.
     const QByteArray given = QFile::encodeName(cleaned);
     const QByteArray canonical = QFile::encodeName(QFileInfo(cleaned).canonicalFilePath());
+    // A named program: the file itself, in both spellings of its bundle.
+    const QByteArray programPart = "/Contents/MacOS/" + QFile::encodeName(executableName);
+    const QByteArray givenProgram = executableName.isEmpty() ? QByteArray() : given + programPart;
+    const QByteArray canonicalProgram =
+        executableName.isEmpty() || canonical.isEmpty() ? QByteArray() : canonical + programPart;
 
     DIR* proc = ::opendir("/proc");
     if (!proc)
@@ -134,6 +140,9 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
         const QByteArray& first = arguments.first();
         if (!liesInside(executable, given) && !liesInside(executable, canonical) &&
             !liesInside(first, given) && !liesInside(first, canonical))
+            continue;
+        if (!givenProgram.isEmpty() && first != givenProgram && first != canonicalProgram &&
+            (canonicalProgram.isEmpty() || executable != canonicalProgram))
             continue;
         const std::optional<ProcessStatus> status = readStatus(pid);
         if (!status || hasEnded(*status))

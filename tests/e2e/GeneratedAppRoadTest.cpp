@@ -298,6 +298,15 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     EXPECT_TRUE(
         E2e::waitFor([&] { return sites.requests().contains(FirstSite + QStringLiteral("/from-file")); }));
     ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(helperProgram).isEmpty(); }));
+    // The reopened session reports its tabs as the first did.
+    ASSERT_TRUE(E2e::waitFor([&] {
+        const QStringList files = tabsFiles(resources);
+        if (files.size() != 1)
+            return false;
+        const QByteArray text = TestEnvironment::readFile(resources + QLatin1Char('/') + files.first());
+        return text.contains(QByteArray(pageB.toUtf8()).replace("/", "\\/")) &&
+               text.contains(QByteArray(fromFile.toUtf8()).replace("/", "\\/"));
+    })) << "the reopened session's tabs were not reported";
 
     ASSERT_EQ(::kill(engines.first().pid, SIGTERM), 0);
     ASSERT_TRUE(E2e::waitFor(endedAndTidied)) << "the second session did not end cleanly";
@@ -305,11 +314,17 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     app.reset();
 
     // 6. The inner app in the slot opens the generated app again.
-    BrowserRun innerRun;
-    ASSERT_TRUE(innerRun.start(innerProgram, {}, environment, TestEnvironment::home()));
+    // As the desktop opens an app: detached, with no output anybody reads.
+    QProcess innerApp;
+    innerApp.setProgram(innerProgram);
+    innerApp.setProcessEnvironment(environment);
+    innerApp.setWorkingDirectory(TestEnvironment::home());
+    innerApp.setStandardInputFile(QProcess::nullDevice());
+    innerApp.setStandardOutputFile(QProcess::nullDevice());
+    innerApp.setStandardErrorFile(QProcess::nullDevice());
+    ASSERT_TRUE(innerApp.startDetached());
     ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(slotEngine).isEmpty(); }))
-        << "the inner app did not open the app:\n"
-        << innerRun.outputTail().constData();
+        << "the inner app did not open the app";
 
     std::cout << "The road of one launch took " << road.elapsed() << " ms here." << std::endl;
 }

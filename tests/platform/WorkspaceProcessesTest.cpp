@@ -66,6 +66,7 @@ struct FindCase
     std::vector<Start> starts;
     const char* query;
     int expected; // index into starts, or -1 for none
+    QString executableName = {};
 };
 
 TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
@@ -90,6 +91,21 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
          "Docs.app",
          -1},
         {"a process outside the bundle", {{Placement::Outside, "", {}}}, "Docs.app", -1},
+        {"the named program, not another one of the bundle",
+         {{Placement::Copy, "Docs.app/Contents/MacOS/Inner", {}}, {Placement::Link, engine, {}}},
+         "Docs.app",
+         1,
+         QStringLiteral("Engine")},
+        {"the named program as a copy",
+         {{Placement::Copy, engine, {}}},
+         "Docs.app",
+         0,
+         QStringLiteral("Engine")},
+        {"only another program of the bundle runs",
+         {{Placement::Copy, "Docs.app/Contents/MacOS/Inner", {}}},
+         "Docs.app",
+         -1,
+         QStringLiteral("Engine")},
     };
     for (const FindCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -104,8 +120,8 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
             ASSERT_TRUE(processes.back()->started());
         }
 
-        const auto found = Workspace::findApplicationProcess(appsFolder() + QLatin1Char('/') +
-                                                             QString::fromUtf8(test.query));
+        const auto found = Workspace::findApplicationProcess(
+            appsFolder() + QLatin1Char('/') + QString::fromUtf8(test.query), test.executableName);
         if (test.expected < 0) {
             EXPECT_FALSE(found.has_value());
             continue;

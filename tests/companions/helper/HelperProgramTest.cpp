@@ -135,7 +135,8 @@ TEST_F(HelperProgramTest, WithoutAChannelEndsTheHostStartedFromItsExactPath)
     ScopedProcess host(app.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
     ScopedProcess decoyHost(decoy.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
     ScopedProcess engine(engineProgram(app));
-    ScopedProcess helper(helperProgram(app), {QStringLiteral("Mail+ (Work)"), QStringLiteral("Chromium")});
+    ScopedProcess helper(helperProgram(app),
+                         {QStringLiteral("Mail+ (Work)"), QStringLiteral("Google Chrome")});
     ASSERT_TRUE(host.started() && decoyHost.started() && engine.started() && helper.started());
 
     quitEngineAndWait(engine, helper);
