@@ -22,21 +22,8 @@ namespace {
 const QString FirstSite = QStringLiteral("www.one.test");
 const QString SecondSite = QStringLiteral("www.two.test");
 
-// The pages follow their links by themselves, once each: first a link to the other site,
-// then one inside the app; the next page moves away by script. Session storage keeps a page
-// that is shown again from repeating itself.
-const QString StartPageA = QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
-<a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
-<a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
-<script>
-if (!sessionStorage.getItem('clicked')) {
-  sessionStorage.setItem('clicked', '1');
-  setTimeout(() => {
-    document.getElementById('outside').click();
-    setTimeout(() => document.getElementById('inside').click(), 1000);
-  }, 1500);
-}
-</script>)");
+// The start page follows its links by itself (E2e::linkFollowingStartPage); the next page
+// moves away by script, once.
 const QString PageB = QStringLiteral(R"(<!DOCTYPE html><title>Page B</title>
 <script>
 if (!sessionStorage.getItem('moved')) {
@@ -57,15 +44,6 @@ void PrintTo(const ExtensionCase& value, std::ostream* out)
     *out << value.name;
 }
 
-/// The compact text the host writes for one window's tabs.
-QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
-{
-    QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
-    for (qsizetype i = 0; i < addresses.size(); ++i)
-        text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
-    return text + "]}}";
-}
-
 class AppExtensionTest : public ::testing::TestWithParam<ExtensionCase>
 {
 protected:
@@ -81,7 +59,7 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
 
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
-    sites.setPage(FirstSite, QStringLiteral("/start-a"), StartPageA);
+    sites.setPage(FirstSite, QStringLiteral("/start-a"), E2e::linkFollowingStartPage());
     sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/page-b"), PageB);
     sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);
@@ -132,7 +110,7 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
             return false;
         tabsFile = resources + QLatin1Char('/') + files.first();
         const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
-        if (TestEnvironment::readFile(tabsFile) != tabsFileText(windowId, expectedTabs))
+        if (TestEnvironment::readFile(tabsFile) != E2e::tabsFileText(windowId, expectedTabs))
             return false;
         return !GetParam().allowList || defaultBrowser.openedLinks().size() >= outside.size();
     });

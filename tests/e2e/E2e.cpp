@@ -35,6 +35,31 @@ QStringList browserSwitches()
             QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1, MAP * ~NOTFOUND")};
 }
 
+QString linkFollowingStartPage()
+{
+    // Session storage keeps a page that is shown again from repeating itself.
+    return QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
+<a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
+<a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
+<script>
+if (!sessionStorage.getItem('clicked')) {
+  sessionStorage.setItem('clicked', '1');
+  setTimeout(() => {
+    document.getElementById('outside').click();
+    setTimeout(() => document.getElementById('inside').click(), 1000);
+  }, 1500);
+}
+</script>)");
+}
+
+QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
+{
+    QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
+    return text + "]}}";
+}
+
 bool waitFor(const std::function<bool()>& condition, int deadlineMs)
 {
     QDeadlineTimer deadline(deadlineMs);

@@ -22,6 +22,14 @@ QString missingPrerequisite();
 /// nothing, so no test reaches beyond the machine.
 QStringList browserSwitches();
 
+/// A start page of the first test site ("www.one.test") that follows, once, first a link to
+/// the second site ("/elsewhere" of "www.two.test"), then one inside its own ("/page-b");
+/// "%PORT%" stands for the web server's port.
+QString linkFollowingStartPage();
+
+/// The compact text the native-messaging host writes for one window's tabs.
+QByteArray tabsFileText(const QString& windowId, const QStringList& addresses);
+
 /// Keeps events (the local web server) going until the condition holds or the deadline
 /// passes; true when it holds.
 bool waitFor(const std::function<bool()>& condition, int deadlineMs = DeadlineMs);

@@ -39,19 +39,6 @@ const QString FirstSite = QStringLiteral("www.one.test");
 const QString SecondSite = QStringLiteral("www.two.test");
 const QString EngineBinary = QStringLiteral("/usr/lib/chromium/chromium");
 
-// The first start page follows a link to the other site, then one inside the app, once.
-const QString StartPageA = QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
-<a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
-<a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
-<script>
-if (!sessionStorage.getItem('clicked')) {
-  sessionStorage.setItem('clicked', '1');
-  setTimeout(() => {
-    document.getElementById('outside').click();
-    setTimeout(() => document.getElementById('inside').click(), 1000);
-  }, 1500);
-}
-</script>)");
 const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
 
 /// The engine as the generated app starts it: Debian's Chromium with the switches this
@@ -66,14 +53,6 @@ QByteArray engineScript()
            "if [ \"$1\" = --version ]; then exec " +
            EngineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + EngineBinary.toUtf8() + switches +
            " \"$@\"\n";
-}
-
-QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
-{
-    QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
-    for (qsizetype i = 0; i < addresses.size(); ++i)
-        text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
-    return text + "]}}";
 }
 
 QStringList tabsFiles(const QString& resources)
@@ -118,7 +97,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
-    sites.setPage(FirstSite, QStringLiteral("/start-a"), StartPageA);
+    sites.setPage(FirstSite, QStringLiteral("/start-a"), E2e::linkFollowingStartPage());
     sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/page-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/from-file"), PlainPage);
@@ -241,7 +220,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
             return false;
         tabsFile = resources + QLatin1Char('/') + files.first();
         const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
-        return TestEnvironment::readFile(tabsFile) == tabsFileText(windowId, expectedTabs) &&
+        return TestEnvironment::readFile(tabsFile) == E2e::tabsFileText(windowId, expectedTabs) &&
                defaultBrowser.openedLinks().contains(elsewhere);
     });
     ASSERT_TRUE(settled)
@@ -283,7 +262,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 
     // 5. The next start reopens the last session's tabs, from every tab file, and deletes them.
     const QString earlierWindowFile = resources + QStringLiteral("/tabs-earlier.json");
-    TestEnvironment::writeFile(earlierWindowFile, tabsFileText(QStringLiteral("earlier"), {fromFile}));
+    TestEnvironment::writeFile(earlierWindowFile, E2e::tabsFileText(QStringLiteral("earlier"), {fromFile}));
     app = std::make_unique<BrowserRun>();
     ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
     ASSERT_TRUE(E2e::waitFor([&] {
