@@ -1,6 +1,6 @@
 #include "AppCreationWizardStore.h"
 
-#include <QUrl>
+#include "engine/AppAddressRules.h"
 
 namespace {
 
@@ -13,12 +13,7 @@ bool hasPathSeparator(const QString& name)
 
 bool AppCreationWizardStore::isValidURL(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    const bool hasWebScheme =
-        text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
-    const QUrl url(hasWebScheme ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
+    return AppAddressRules::isValidAddress(text);
 }
 
 bool AppCreationWizardStore::canCreate() const

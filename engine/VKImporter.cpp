@@ -1,0 +1,277 @@
+#include "VKImporter.h"
+
+#include "AppAddressRules.h"
+#include "AppNameRules.h"
+#include "ApplicationManager.h"
+#include "BrowserKind.h"
+#include "ProfileImportRules.h"
+#include "VKSandboxSupport.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Plist.h"
+#include "platform/gui/Alert.h"
+#include "platform/gui/ImageLoader.h"
+#include "platform/gui/OpenPanel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <optional>
+
+namespace {
+
+const QString ImportExtension = QStringLiteral("tessavine");
+// Longest record label quoted in the report of skipped records.
+constexpr qsizetype MaxLabelLength = 60;
+
+/// One record of an import file after the checks.
+struct ImportRecord
+{
+    qint32 applicationType = ApplicationTypeChrome;
+    QStringList tabs;
+    QString profileKey;
+    QStringList extensions;
+    QString name;
+    QString address;
+    QString icon;
+    bool registerAsBrowser = false;
+    bool whitelisting = false;
+    bool needTab = false;
+};
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString stringValue(const QVariantMap& config, const QString& key)
+{
+    const QVariant value = config.value(key);
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+}
+
+bool boolValue(const QVariantMap& config, const QString& key)
+{
+    const QVariant value = config.value(key);
+    return value.metaType().id() == QMetaType::Bool && value.toBool();
+}
+
+// A list holding anything but strings is of the wrong type as a whole, so it counts as absent.
+QStringList stringListValue(const QVariantMap& config, const QString& key)
+{
+    const QVariant value = config.value(key);
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return {};
+    QStringList strings;
+    for (const QVariant& item : value.toList()) {
+        if (item.metaType().id() != QMetaType::QString)
+            return {};
+        strings << item.toString();
+    }
+    return strings;
+}
+
+qint32 applicationTypeValue(const QVariantMap& config)
+{
+    const QVariant value = config.value(QStringLiteral("applicationType"));
+    if (!isInteger(value))
+        return ApplicationTypeChrome;
+    const qint64 type = value.toLongLong();
+    return type >= ApplicationTypeChrome && type <= ApplicationTypeChromium ? qint32(type)
+                                                                            : ApplicationTypeChrome;
+}
+
+/// Why the record cannot be created, in words fit for an alert; empty when it can.
+QString problemOf(const ImportRecord& record)
+{
+    QString reason;
+    if (!AppNameRules::isValidAppName(record.name, &reason))
+        return reason;
+    if (!AppAddressRules::isValidAddress(record.address))
+        return QStringLiteral("The address is not a valid web address.");
+    if (!std::all_of(record.tabs.cbegin(), record.tabs.cend(), AppAddressRules::isValidAddress))
+        return QStringLiteral("A tab address is not a valid web address.");
+    if (!record.profileKey.isEmpty() && !ProfileImportRules::isSafeProfileKey(record.profileKey))
+        return QStringLiteral("The browser profile name cannot be used.");
+    if (!std::all_of(record.extensions.cbegin(), record.extensions.cend(), ProfileImportRules::isExtensionId))
+        return QStringLiteral("An extension identifier is not valid.");
+    return {};
+}
+
+std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* problem)
+{
+    ImportRecord record;
+    record.name = stringValue(config, QStringLiteral("appName"));
+    record.address = stringValue(config, QStringLiteral("appURL"));
+    record.tabs = stringListValue(config, QStringLiteral("tabList"));
+    record.profileKey = stringValue(config, QStringLiteral("currentProfileKey"));
+    record.extensions = stringListValue(config, QStringLiteral("selectedExtensions"));
+    record.icon = stringValue(config, QStringLiteral("appIcon"));
+    record.applicationType = applicationTypeValue(config);
+    record.registerAsBrowser = boolValue(config, QStringLiteral("registerAsBrowser"));
+    record.whitelisting = boolValue(config, QStringLiteral("isWhitelistingEnabled"));
+    record.needTab = boolValue(config, QStringLiteral("needTab"));
+
+    const QString reason = problemOf(record);
+    if (reason.isEmpty())
+        return record;
+    if (problem)
+        *problem = reason;
+    return std::nullopt;
+}
+
+/// How the report names a record: its name when it has one, else its key in the file.
+QString labelOf(const QString& key, const QVariant& value)
+{
+    QString label = value.metaType().id() == QMetaType::QVariantMap
+                        ? stringValue(value.toMap(), QStringLiteral("appName")).simplified()
+                        : QString();
+    if (label.isEmpty())
+        label = key.simplified();
+    if (label.size() > MaxLabelLength)
+        label = label.left(MaxLabelLength) + QStringLiteral("…");
+    return label;
+}
+
+void reportSkipped(const QStringList& lines)
+{
+    Alert alert;
+    alert.messageText = lines.size() == 1
+                            ? QStringLiteral("One app could not be imported.")
+                            : QStringLiteral("%1 apps could not be imported.").arg(lines.size());
+    alert.informativeText = lines.join(QLatin1Char('\n'));
+    alert.addButtonWithTitle(QStringLiteral("OK"));
+    alert.runModal();
+}
+
+} // namespace
+
+void VKImporter::importConfig()
+{
+    OpenPanel panel;
+    panel.allowedFileTypes = {ImportExtension};
+    panel.directory = Paths::documents();
+    const std::optional<QString> path = panel.runModal();
+    if (!path)
+        return;
+    importFile(*path);
+}
+
+void VKImporter::importFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        Alert alert;
+        alert.messageText = QStringLiteral("Error");
+        alert.informativeText = QStringLiteral("Invalid App Config File");
+        alert.addButtonWithTitle(QStringLiteral("Ok"));
+        alert.runModal();
+        return;
+    }
+    const QVariant root = Plist::read(path, MaxImportFileBytes);
+    if (root.metaType().id() != QMetaType::QVariantMap) {
+        Log::nslog(QStringLiteral("Import: the file is no app configuration list or larger than %1 bytes")
+                       .arg(MaxImportFileBytes));
+        return;
+    }
+    const QVariantMap records = root.toMap();
+    QStringList skipped;
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        QString problem;
+        if (it.value().metaType().id() != QMetaType::QVariantMap)
+            problem = QStringLiteral("The entry is no app configuration.");
+        else if (createApp(it.value().toMap(), &problem) || problem.isEmpty())
+            continue;
+        skipped << labelOf(it.key(), it.value()) + QStringLiteral(": ") + problem;
+    }
+    if (!skipped.isEmpty())
+        reportSkipped(skipped);
+}
+
+bool VKImporter::createApp(const QVariantMap& config, QString* problem)
+{
+    const std::optional<ImportRecord> record = checkedRecord(config, problem);
+    if (!record)
+        return false;
+
+    ApplicationManager& manager = ApplicationManager::sharedManager();
+    manager.setApplicationType(record->applicationType);
+    VKTabListPtr tabs = makeTabList();
+    for (const QString& tab : record->tabs)
+        tabs->append(VKTabModel::initWithUrlString(tab));
+    manager.setTabsList(tabs);
+    manager.setCurrentProfileKey(record->profileKey);
+    // The generator keeps the last document it read when a profile cannot be read; an
+    // earlier record's extensions must not reach this app.
+    manager.setPreferenceJson(std::nullopt);
+    manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
+                                BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
+                                QStringLiteral("Local State"));
+    getExtensions(record->extensions);
+    manager.setSelectedExtensions(record->extensions);
+
+    auto app = std::make_shared<VKBulkApp>();
+    app->setAppName(record->name);
+    app->setAppURL(record->address);
+    app->setAppIcon(dataImage(record->icon));
+    app->setTabsList(manager.tabsList());
+    app->setRegisterAsBrowser(record->registerAsBrowser);
+    app->setWhitelistingEnabled(record->whitelisting);
+    app->setTabbedApp(record->needTab);
+    manager.setBulkApps({app});
+    return manager.create(false, [] {});
+}
+
+Image VKImporter::dataImage(const QString& base64)
+{
+    // Base64 grows data by a third: longer text cannot decode within the image limit.
+    if (base64.isEmpty() || base64.size() > ImageLoader::DefaultMaxBytes / 3 * 4 + 4)
+        return {};
+    const QByteArray text = base64.toLatin1();
+    if (QString::fromLatin1(text) != base64)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    return ImageLoader::fromData(*decoded);
+}
+
+void VKImporter::getExtensions(const QStringList& chosen)
+{
+    ApplicationManager& manager = ApplicationManager::sharedManager();
+    std::optional<QVariantMap> document = manager.getPreferenceJson();
+    if (!document)
+        return;
+    const QVariant extensionsValue = document->value(QStringLiteral("extensions"));
+    if (extensionsValue.metaType().id() != QMetaType::QVariantMap)
+        return;
+    QVariantMap extensions = extensionsValue.toMap();
+    const QVariant settingsValue = extensions.value(QStringLiteral("settings"));
+    if (settingsValue.metaType().id() != QMetaType::QVariantMap)
+        return;
+    QVariantMap settings = settingsValue.toMap();
+
+    const QVariantMap original = settings;
+    for (auto it = original.cbegin(); it != original.cend(); ++it) {
+        if (it.value().metaType().id() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = it.value().toMap();
+        const bool userInstalledFromStore = entry.contains(QStringLiteral("manifest")) &&
+                                            boolValue(entry, QStringLiteral("from_webstore")) &&
+                                            !boolValue(entry, QStringLiteral("was_installed_by_default"));
+        if (userInstalledFromStore && !chosen.contains(it.key()))
+            settings.remove(it.key());
+    }
+    extensions.insert(QStringLiteral("settings"), settings);
+    document->insert(QStringLiteral("extensions"), extensions);
+    manager.setPreferenceJson(document);
+}

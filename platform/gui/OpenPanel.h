@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+/// A modal panel that asks for one existing file. Tests install a responder that records
+/// the panel and answers with a path (or a cancel), so nothing blocks.
+class OpenPanel final
+{
+public:
+    QString title;
+    QString message;
+    /// Extensions without the dot; empty allows every file.
+    QStringList allowedFileTypes;
+    /// The folder shown first; empty leaves the choice to the dialog.
+    QString directory;
+
+    /// Shows the panel; the chosen file's path, or nothing when the user cancels.
+    std::optional<QString> runModal() const;
+
+    using Responder = std::function<std::optional<QString>(const OpenPanel&)>;
+    /// Answers every open panel in place of showing it. For tests; empty restores real panels.
+    static void setResponder(Responder responder);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/// A modal panel that asks where to save a file. Tests install a responder that records
+/// the panel and answers with a path (or a cancel), so nothing blocks.
+class SavePanel final
+{
+public:
+    QString title;
+    QString message;
+    /// The folder shown first; empty leaves the choice to the dialog.
+    QString directory;
+    /// The file name proposed.
+    QString nameFieldStringValue;
+    bool canCreateDirectories = true;
+
+    /// Shows the panel; the chosen path as the user confirmed it, or nothing on cancel.
+    std::optional<QString> runModal() const;
+
+    using Responder = std::function<std::optional<QString>(const SavePanel&)>;
+    /// Answers every save panel in place of showing it. For tests; empty restores real panels.
+    static void setResponder(Responder responder);
+};
