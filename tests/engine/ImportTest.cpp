@@ -74,14 +74,7 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
-            const QString executable = contents + QStringLiteral("/MacOS/") + kind.displayName;
-            TestEnvironment::writeFile(executable, "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + QStringLiteral("/Info.plist"),
-                            QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
-        }
+        TestMainBundle::installBrowsers();
         // Google Chrome's profiles, which every import reads whatever the browser kind.
         const QString chrome =
             Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder;
