@@ -8,13 +8,16 @@
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
+#include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/OpenPanel.h"
+#include "platform/gui/SavePanel.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -22,6 +25,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,38 @@ QString appIDFor(const QString& bundle)
             return it.key();
     }
     return {};
+}
+
+/// Three apps of different kinds and options, as an export file holds them.
+QVariantMap threeRecords()
+{
+    return {
+        {QStringLiteral("11111111-1111-1111-1111-111111111111"),
+         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Mail Box")},
+                     {QStringLiteral("appURL"), QStringLiteral("https://mail.example.com/inbox")},
+                     {QStringLiteral("tabList"), QVariantList()},
+                     {QStringLiteral("applicationType"), qint64(ApplicationTypeBrave)},
+                     {QStringLiteral("registerAsBrowser"), true},
+                     {QStringLiteral("useIncognito"), true},
+                     {QStringLiteral("browserType"), QStringLiteral("edge")},
+                     {QStringLiteral("appIcon"), base64Image(32, 32, "TIFF")}}},
+        {QStringLiteral("22222222-2222-2222-2222-222222222222"),
+         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Work Tabs")},
+                     {QStringLiteral("appURL"), QStringLiteral("https://one.example/a")},
+                     {QStringLiteral("tabList"),
+                      QVariantList{QStringLiteral("https://one.example/a"), QStringLiteral("two.example"),
+                                   QStringLiteral("https://three.example/")}},
+                     {QStringLiteral("needTab"), true},
+                     {QStringLiteral("isWhitelistingEnabled"), true},
+                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChrome)},
+                     {QStringLiteral("currentProfileKey"), QStringLiteral("Profile 1")},
+                     {QStringLiteral("selectedExtensions"), QVariantList{ChosenExtension}}}},
+        {QStringLiteral("33333333-3333-3333-3333-333333333333"),
+         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Notes")},
+                     {QStringLiteral("appURL"), QStringLiteral("notes.example")},
+                     {QStringLiteral("needTab"), true},
+                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChromium)}}},
+    };
 }
 
 class ImportTest : public ::testing::Test
@@ -129,33 +165,7 @@ protected:
 
 TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
 {
-    const QVariantMap records{
-        {QStringLiteral("11111111-1111-1111-1111-111111111111"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Mail Box")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://mail.example.com/inbox")},
-                     {QStringLiteral("tabList"), QVariantList()},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeBrave)},
-                     {QStringLiteral("registerAsBrowser"), true},
-                     {QStringLiteral("useIncognito"), true},
-                     {QStringLiteral("browserType"), QStringLiteral("edge")},
-                     {QStringLiteral("appIcon"), base64Image(32, 32, "TIFF")}}},
-        {QStringLiteral("22222222-2222-2222-2222-222222222222"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Work Tabs")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://one.example/a")},
-                     {QStringLiteral("tabList"),
-                      QVariantList{QStringLiteral("https://one.example/a"), QStringLiteral("two.example"),
-                                   QStringLiteral("https://three.example/")}},
-                     {QStringLiteral("needTab"), true},
-                     {QStringLiteral("isWhitelistingEnabled"), true},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChrome)},
-                     {QStringLiteral("currentProfileKey"), QStringLiteral("Profile 1")},
-                     {QStringLiteral("selectedExtensions"), QVariantList{ChosenExtension}}}},
-        {QStringLiteral("33333333-3333-3333-3333-333333333333"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Notes")},
-                     {QStringLiteral("appURL"), QStringLiteral("notes.example")},
-                     {QStringLiteral("needTab"), true},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChromium)}}},
-    };
+    const QVariantMap records = threeRecords();
     const QString file = writeImportFile(records);
     AlertRecorder alerts;
     ToolRecorder tools;
@@ -417,6 +427,203 @@ TEST_F(ImportTest, DecodesOnlyStrictBase64Images)
     for (const QString& text : {QString(), QStringLiteral("not base64!"), QStringLiteral("aGVsbG8="),
                                 base64Image(5000, 8), QStringLiteral("aGVsbG8=ü")})
         EXPECT_TRUE(VKImporter::dataImage(text).isNull()) << text.left(20).toStdString();
+}
+
+/// The export input for every registered app, as the export windows build it.
+QVariantList exportInput()
+{
+    QVariantList apps;
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
+        apps << QVariantMap{{QStringLiteral("appID"), it.key()},
+                            {QStringLiteral("appPath"), path},
+                            {QStringLiteral("file"), AppConfigFile::configPath(it.key())},
+                            {QStringLiteral("appName"), QFileInfo(path).completeBaseName()}};
+    }
+    return apps;
+}
+
+/// Answers the save panel with a path and remembers the panel.
+class SaveAnswer final
+{
+public:
+    explicit SaveAnswer(std::optional<QString> path)
+    {
+        SavePanel::setResponder([this, path](const SavePanel& panel) {
+            shown = panel;
+            ++count;
+            return path;
+        });
+    }
+    ~SaveAnswer() { SavePanel::setResponder({}); }
+    SaveAnswer(const SaveAnswer&) = delete;
+    SaveAnswer& operator=(const SaveAnswer&) = delete;
+
+    SavePanel shown;
+    int count = 0;
+};
+
+TEST_F(ImportTest, ExportsThreeAppsRefreshedFromTheApps)
+{
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    const QString target = TestEnvironment::home() + QStringLiteral("/out/apps");
+    QDir().mkpath(TestEnvironment::home() + QStringLiteral("/out"));
+    SaveAnswer answer(target);
+
+    EXPECT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
+
+    EXPECT_EQ(answer.shown.title, QStringLiteral("Exporting Apps Config"));
+    EXPECT_EQ(answer.shown.message,
+              QStringLiteral("Please select a path where to save exported app config."));
+    EXPECT_EQ(answer.shown.directory, Paths::documents());
+    EXPECT_EQ(answer.shown.nameFieldStringValue, QStringLiteral("apps_config.tessavine"));
+    EXPECT_TRUE(answer.shown.canCreateDirectories);
+    // The appIDs are new on every creation: the golden file names the apps by their names.
+    bool ok = false;
+    const QVariantMap exported = Plist::readDictionary(target + QStringLiteral(".tessavine"), &ok);
+    ASSERT_TRUE(ok);
+    const QVariantMap registry = VKAppTracker::getTracker();
+    QVariantMap byName;
+    for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+        byName.insert(
+            QStringLiteral("ID-") +
+                QFileInfo(registry.value(it.key()).toMap().value(QStringLiteral("appPath")).toString())
+                    .completeBaseName(),
+            it.value());
+    const QByteArray written = Plist::toXml(byName);
+    const QString golden = QStringLiteral("engine/export/three-apps.tessavine");
+    if (written != TestEnvironment::readFile(TestEnvironment::dataPath(golden))) {
+        const QString saved = QDir::tempPath() + QStringLiteral("/tessavine-golden/") + golden;
+        TestEnvironment::writeFile(saved, written);
+        ADD_FAILURE() << golden.toStdString() << " differs; actual output saved at " << saved.toStdString();
+    }
+}
+
+TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
+{
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString exported = elsewhere.path() + QStringLiteral("/apps.tessavine");
+    QMap<QString, QVariantMap> before;
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+        SaveAnswer answer(exported);
+        ASSERT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
+        for (const QVariant& entry : exportInput())
+            before.insert(entry.toMap().value(QStringLiteral("appName")).toString(),
+                          AppConfigFile::read(entry.toMap().value(QStringLiteral("appID")).toString()));
+    }
+    const QStringList oldIDs = VKAppTracker::getTracker().keys();
+
+    SetUp();
+    AlertRecorder alerts;
+    VKImporter::importFile(exported);
+
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    const QVariantList after = exportInput();
+    ASSERT_EQ(after.size(), 3);
+    for (const QVariant& entry : after) {
+        const QString appID = entry.toMap().value(QStringLiteral("appID")).toString();
+        const QString name = entry.toMap().value(QStringLiteral("appName")).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(oldIDs.contains(appID));
+        ASSERT_TRUE(before.contains(name));
+        const QVariantMap config = AppConfigFile::read(appID);
+        for (const char* key :
+             {"appName", "appURL", "tabList", "needTab", "isWhitelistingEnabled", "registerAsBrowser",
+              "applicationType", "browserType", "currentProfileKey", "selectedExtensions"})
+            EXPECT_EQ(config.value(QString::fromUtf8(key)), before.value(name).value(QString::fromUtf8(key)))
+                << key;
+        EXPECT_EQ(config.contains(QStringLiteral("appIcon")),
+                  before.value(name).contains(QStringLiteral("appIcon")));
+        if (config.contains(QStringLiteral("appIcon")))
+            EXPECT_EQ(VKImporter::dataImage(config.value(QStringLiteral("appIcon")).toString())
+                          .largestRepresentation()
+                          .size(),
+                      QSize(128, 128));
+    }
+}
+
+TEST_F(ImportTest, ExportOfSingleEntries)
+{
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    const QVariantList apps = exportInput();
+    QVariantMap mailBox;
+    QVariantMap workTabs;
+    for (const QVariant& entry : apps) {
+        if (entry.toMap().value(QStringLiteral("appName")) == QStringLiteral("Mail Box"))
+            mailBox = entry.toMap();
+        if (entry.toMap().value(QStringLiteral("appName")) == QStringLiteral("Work Tabs"))
+            workTabs = entry.toMap();
+    }
+    const QString target = TestEnvironment::home() + QStringLiteral("/single.tessavine");
+    auto exportAndRead = [&](const QVariantList& input) {
+        SaveAnswer answer(target);
+        EXPECT_EQ(VKExporter::exportConfig(input), VKExporter::Outcome::Written);
+        return Plist::readDictionary(target);
+    };
+
+    // One address: no tab list, the address as the app's.
+    const QString mailID = mailBox.value(QStringLiteral("appID")).toString();
+    QVariantMap record = exportAndRead({mailBox}).value(mailID).toMap();
+    EXPECT_EQ(record.value(QStringLiteral("tabList")).toList(), QVariantList());
+    EXPECT_EQ(record.value(QStringLiteral("appURL")).toString(),
+              QStringLiteral("https://mail.example.com/inbox"));
+
+    // Without "appPath" the stored configuration goes out unchanged; a later entry with the
+    // same appID replaces an earlier one; a missing configuration file is left out.
+    QVariantMap stored = workTabs;
+    stored.remove(QStringLiteral("appPath"));
+    QVariantMap missing = workTabs;
+    missing.insert(QStringLiteral("appID"), QStringLiteral("missing"));
+    missing.insert(QStringLiteral("file"), QString(TestEnvironment::home() + QStringLiteral("/none.config")));
+    const QString workID = workTabs.value(QStringLiteral("appID")).toString();
+    const QVariantMap result = exportAndRead({workTabs, missing, stored});
+    EXPECT_EQ(result.keys(), QStringList{workID});
+    EXPECT_EQ(result.value(workID).toMap(), AppConfigFile::read(workID));
+}
+
+TEST_F(ImportTest, ExportOutcomes)
+{
+    {
+        SaveAnswer answer(std::nullopt);
+        EXPECT_EQ(VKExporter::exportConfig(QVariantList()), VKExporter::Outcome::Cancelled);
+        EXPECT_EQ(answer.count, 1);
+    }
+    {
+        // A chosen name that already ends in the extension is used as it stands.
+        const QString target = TestEnvironment::home() + QStringLiteral("/named.tessavine");
+        SaveAnswer answer(target);
+        EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::Written);
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".tessavine")));
+    }
+    {
+        const QString folder = TestEnvironment::home() + QStringLiteral("/taken.tessavine");
+        QDir().mkpath(folder);
+        SaveAnswer answer(folder);
+        EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::Failed);
+    }
+}
+
+TEST_F(ImportTest, ImageResizeRedrawsAtTheSize)
+{
+    LogCapture log;
+    EXPECT_TRUE(VKExporter::imageResize(Image(), QSize(128, 128)).isNull());
+    EXPECT_TRUE(log.contains(QStringLiteral("Invalid Image")));
+    QImage wide(300, 100, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    const QImage resized = VKExporter::imageResize(Image(wide), QSize(128, 128)).largestRepresentation();
+    EXPECT_EQ(resized.size(), QSize(128, 128));
+    EXPECT_EQ(resized.pixelColor(64, 64), QColor(Qt::red));
 }
 
 } // namespace

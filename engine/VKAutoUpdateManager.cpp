@@ -1,0 +1,253 @@
+#include "VKAutoUpdateManager.h"
+
+#include "VKAppTracker.h"
+#include "VKUpdaterHelper.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainBundle.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+const QString VKAutoUpdateManager::QueueName = QStringLiteral("com.quenzel.tessavine.autoupdate");
+const QString VKAutoUpdateManager::AppsUpdatedNotification = QStringLiteral("TessavineAppsUpdated");
+
+namespace {
+
+const QString EnabledKey = QStringLiteral("automaticAppUpdates");
+const QString LastCheckKey = QStringLiteral("lastAutoUpdateCheck");
+const QString GeneratedIdentifierPrefix = QStringLiteral("com.Quenzel.Tessavine");
+
+/// A registered generated app as its Info.plist describes it.
+struct GeneratedApp
+{
+    QString path;
+    QString version; ///< empty when the Info.plist has none
+};
+
+/// The registered generated apps, in registry order; what cannot be read is skipped.
+QList<GeneratedApp> generatedApps()
+{
+    QList<GeneratedApp> apps;
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        if (it.value().metaType().id() != QMetaType::QVariantMap)
+            continue;
+        const QVariant path = it.value().toMap().value(QStringLiteral("appPath"));
+        if (path.metaType().id() != QMetaType::QString || path.toString().isEmpty() ||
+            !QFileInfo::exists(path.toString()))
+            continue;
+        bool ok = false;
+        const QVariantMap info =
+            Plist::readDictionary(path.toString() + QStringLiteral("/Contents/Info.plist"), &ok);
+        if (!ok)
+            continue;
+        const QVariant identifier = info.value(QStringLiteral("CFBundleIdentifier"));
+        if (identifier.metaType().id() != QMetaType::QString ||
+            !identifier.toString().startsWith(GeneratedIdentifierPrefix))
+            continue;
+        const QVariant version = info.value(QStringLiteral("CFBundleShortVersionString"));
+        apps.append({path.toString(),
+                     version.metaType().id() == QMetaType::QString ? version.toString() : QString()});
+    }
+    return apps;
+}
+
+bool isOutdated(const GeneratedApp& app, const QString& currentVersion)
+{
+    // Any other version, older or newer, was written by another generator.
+    return app.version.isEmpty() || app.version != currentVersion;
+}
+
+QString bundleName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+VKAutoUpdateManager& VKAutoUpdateManager::sharedManager()
+{
+    static VKAutoUpdateManager manager;
+    return manager;
+}
+
+VKAutoUpdateManager::VKAutoUpdateManager()
+    : m_updateQueue(std::make_unique<SerialQueue>(QueueName)),
+      m_updater([](const QString& path) { return VKUpdaterHelper::updateApp(path); }),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{}
+
+VKAutoUpdateManager::~VKAutoUpdateManager()
+{
+    m_updateQueue->waitForDone();
+}
+
+bool VKAutoUpdateManager::isAutomaticUpdatesEnabled()
+{
+    return UserDefaults::standard().boolForKey(EnabledKey);
+}
+
+QObject* VKAutoUpdateManager::delegate() const
+{
+    return delegatePointer().data();
+}
+
+void VKAutoUpdateManager::setDelegate(QObject* delegate)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delegate = delegate;
+}
+
+QPointer<QObject> VKAutoUpdateManager::delegatePointer() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_delegate;
+}
+
+void VKAutoUpdateManager::setUpdater(Updater updater)
+{
+    m_updater = std::move(updater);
+}
+
+void VKAutoUpdateManager::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void VKAutoUpdateManager::checkAndUpdateAppsInBackground()
+{
+    Log::nslog(QStringLiteral("Auto-update: Starting automatic update check"));
+    if (!isAutomaticUpdatesEnabled()) {
+        Log::nslog(QStringLiteral("Auto-update: Automatic updates are disabled"));
+        return;
+    }
+    const QVariant lastCheck = UserDefaults::standard().object(LastCheckKey);
+    if (lastCheck.metaType().id() == QMetaType::QDateTime) {
+        const qint64 elapsed = lastCheck.toDateTime().secsTo(m_clock());
+        // A check time in the future means the clock was set back; it must not stop updates.
+        if (elapsed >= 0 && elapsed < CheckInterval) {
+            Log::nslog(QStringLiteral("Auto-update: Skipping check - last update was less than 1 hour ago"));
+            return;
+        }
+    }
+    if (hasOutdatedApps()) {
+        Log::nslog(QStringLiteral("Auto-update: Found outdated apps, starting background update"));
+        m_updateQueue->async([this] { performBackgroundUpdates(); });
+        return;
+    }
+    Log::nslog(QStringLiteral("Auto-update: No outdated apps found"));
+    storeCheckTime();
+}
+
+bool VKAutoUpdateManager::hasOutdatedApps() const
+{
+    return !getOutdatedApps().isEmpty();
+}
+
+QStringList VKAutoUpdateManager::getOutdatedApps() const
+{
+    const QString current = MainBundle::shortVersionString();
+    QStringList outdated;
+    for (const GeneratedApp& app : generatedApps()) {
+        if (!isOutdated(app, current))
+            continue;
+        outdated << app.path;
+        Log::nslog(QStringLiteral("Auto-update: Found outdated app %1 (version: %2, current: %3)")
+                       .arg(bundleName(app.path), app.version, current));
+    }
+    return outdated;
+}
+
+QVariantMap VKAutoUpdateManager::getAppVersionInfo() const
+{
+    const QString current = MainBundle::shortVersionString();
+    QVariantList apps;
+    QVariantList outdated;
+    for (const GeneratedApp& app : generatedApps()) {
+        const bool needsUpdate = isOutdated(app, current);
+        apps << QVariantMap{
+            {QStringLiteral("path"), app.path},
+            {QStringLiteral("name"), bundleName(app.path)},
+            {QStringLiteral("version"), app.version.isEmpty() ? QStringLiteral("Unknown") : app.version},
+            {QStringLiteral("needsUpdate"), needsUpdate},
+        };
+        if (needsUpdate)
+            outdated << app.path;
+    }
+    return {
+        {QStringLiteral("apps"), apps},
+        {QStringLiteral("outdatedApps"), outdated},
+        {QStringLiteral("currentVersion"), current},
+        {QStringLiteral("totalApps"), qint64(apps.size())},
+        {QStringLiteral("outdatedCount"), qint64(outdated.size())},
+    };
+}
+
+void VKAutoUpdateManager::performBackgroundUpdates()
+{
+    const QStringList paths = getOutdatedApps();
+    const int total = int(paths.size());
+    Log::nslog(QStringLiteral("Auto-update: Starting update of %1 apps").arg(total));
+    Log::nslog(
+        QStringLiteral("Auto-update: Note: User data (extensions, history, etc.) will be preserved during "
+                       "updates"));
+    toDelegate([total](VKAutoUpdateManagerDelegate& delegate) { delegate.autoUpdateStarted(total); });
+
+    int updated = 0;
+    for (int i = 0; i < total; ++i) {
+        const QString path = paths.at(i);
+        const QString name = bundleName(path);
+        toDelegate([i, total, name](VKAutoUpdateManagerDelegate& delegate) {
+            delegate.autoUpdateProgress(i + 1, total, name);
+        });
+        try {
+            if (m_updater(path)) {
+                ++updated;
+                Log::nslog(QStringLiteral("Auto-update: Successfully updated %1").arg(name));
+            } else {
+                Log::nslog(QStringLiteral("Auto-update: Failed to update %1").arg(name));
+                toDelegate([name](VKAutoUpdateManagerDelegate& delegate) {
+                    delegate.autoUpdateFailed(name, QStringLiteral("Update failed"));
+                });
+            }
+        } catch (const std::exception& exception) {
+            const QString reason = QString::fromUtf8(exception.what());
+            Log::nslog(QStringLiteral("Auto-update: Exception while updating %1: %2").arg(name, reason));
+            toDelegate([name, reason](VKAutoUpdateManagerDelegate& delegate) {
+                delegate.autoUpdateFailed(name, reason);
+            });
+        }
+    }
+
+    storeCheckTime();
+    Log::nslog(QStringLiteral("Auto-update: Completed. Updated %1 out of %2 apps").arg(updated).arg(total));
+    toDelegate([updated, total](VKAutoUpdateManagerDelegate& delegate) {
+        delegate.autoUpdateCompleted(updated, total);
+    });
+    Dispatch::main([updated] {
+        if (updated >= 1)
+            NotificationCenter::defaultCenter().post(AppsUpdatedNotification, QVariant(),
+                                                     {{QStringLiteral("updatedCount"), qint64(updated)}});
+    });
+}
+
+void VKAutoUpdateManager::toDelegate(std::function<void(VKAutoUpdateManagerDelegate&)> report)
+{
+    // The guard is taken now but only looked through on the main thread, where the delegate
+    // lives and goes.
+    Dispatch::main([target = delegatePointer(), report = std::move(report)] {
+        if (auto* delegate = dynamic_cast<VKAutoUpdateManagerDelegate*>(target.data()))
+            report(*delegate);
+    });
+}
+
+void VKAutoUpdateManager::storeCheckTime()
+{
+    UserDefaults::standard().setObject(LastCheckKey, m_clock());
+}

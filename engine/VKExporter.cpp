@@ -1,0 +1,150 @@
+#include "VKExporter.h"
+
+#include "AppConfigFile.h"
+#include "VKAppTracker.h"
+#include "VKRecentAppsManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Plist.h"
+#include "platform/gui/ImageLoader.h"
+#include "platform/gui/SavePanel.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSet>
+
+const QString VKExporter::FileExtension = QStringLiteral("tessavine");
+const QString VKExporter::ProposedFileName = QStringLiteral("apps_config.tessavine");
+
+namespace {
+
+constexpr int ExportIconSide = 128;
+
+QString stringMember(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+}
+
+/// Puts into the stored configuration what the app itself says now.
+void refreshFromApp(QVariantMap& config, const QString& appPath)
+{
+    const VKAppItemPtr item = VKExporter::loadAppItem(appPath);
+    const QStringList urls = item ? item->urls() : QStringList();
+    config.insert(AppConfigFile::TabList, urls.size() >= 2 ? QVariant(urls).toList() : QVariantList());
+    // An app that cannot be read back keeps its stored address and name: a record without
+    // them could not be imported again.
+    if (!urls.isEmpty())
+        config.insert(AppConfigFile::AppURL, urls.constFirst());
+    if (item)
+        config.insert(AppConfigFile::AppName, item->name());
+    const QString icon = VKExporter::imageData(ImageLoader::fromFile(VKAppItem::bundleIconPath(appPath)));
+    if (icon.isEmpty())
+        config.remove(AppConfigFile::AppIcon);
+    else
+        config.insert(AppConfigFile::AppIcon, icon);
+}
+
+VKExporter::Outcome save(const QVariantMap& result)
+{
+    SavePanel panel;
+    panel.title = QStringLiteral("Exporting Apps Config");
+    panel.message = QStringLiteral("Please select a path where to save exported app config.");
+    panel.directory = Paths::documents();
+    panel.nameFieldStringValue = VKExporter::ProposedFileName;
+    panel.canCreateDirectories = true;
+    const std::optional<QString> chosen = panel.runModal();
+    if (!chosen)
+        return VKExporter::Outcome::Cancelled;
+    QString path = *chosen;
+    const QString suffix = QLatin1Char('.') + VKExporter::FileExtension;
+    if (!path.endsWith(suffix))
+        path += suffix;
+    Error error;
+    if (!Plist::writeXml(path, result, &error)) {
+        Log::nslog(QStringLiteral("Export: could not write %1: %2").arg(path, error.localizedDescription));
+        return VKExporter::Outcome::Failed;
+    }
+    return VKExporter::Outcome::Written;
+}
+
+} // namespace
+
+VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps)
+{
+    QVariantMap result;
+    for (const QVariant& entry : apps) {
+        const QVariantMap input = entry.toMap();
+        const QString file = stringMember(input, QStringLiteral("file"));
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            continue;
+        bool ok = false;
+        QVariantMap config = Plist::readDictionary(file, &ok, AppConfigFile::MaxBytes);
+        if (!ok)
+            continue;
+        const QString appPath = stringMember(input, QStringLiteral("appPath"));
+        if (!appPath.isEmpty())
+            refreshFromApp(config, appPath);
+        result.insert(stringMember(input, QStringLiteral("appID")), config);
+    }
+    return save(result);
+}
+
+VKExporter::Outcome VKExporter::exportConfig()
+{
+    QVariantMap result;
+    QSet<QString> seen;
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
+        if (path.isEmpty() || seen.contains(path))
+            continue;
+        seen.insert(path);
+        if (!QFileInfo::exists(path) || !VKAppTracker::isValidAppID(it.key()))
+            continue;
+        bool ok = false;
+        const QVariantMap config = AppConfigFile::read(it.key(), &ok);
+        if (ok)
+            result.insert(it.key(), config);
+    }
+    return save(result);
+}
+
+VKAppItemPtr VKExporter::loadAppItem(const QString& bundlePath)
+{
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
+        if (path.isEmpty() || path != bundlePath || !QFileInfo::exists(path))
+            continue;
+        if (VKAppItemPtr item = VKRecentAppsManager::appItemForRecord(it.key(), path))
+            return item;
+    }
+    return {};
+}
+
+QString VKExporter::imageData(const Image& image)
+{
+    const Image resized = imageResize(image, QSize(ExportIconSide, ExportIconSide));
+    if (resized.isNull())
+        return {};
+    return QString::fromLatin1(resized.tiffRepresentation().toBase64());
+}
+
+Image VKExporter::imageResize(const Image& image, const QSize& newSize)
+{
+    const QImage source = image.largestRepresentation();
+    if (source.isNull() || newSize.isEmpty()) {
+        Log::nslog(QStringLiteral("Invalid Image"));
+        return {};
+    }
+    QImage target(newSize, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), newSize), source);
+    painter.end();
+    return Image(target);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "VKAppItem.h"
+
+#include "platform/gui/Image.h"
+
+#include <QSize>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+/// Writes the configurations of chosen generated apps into one file ("*.tessavine"), refreshed
+/// from the apps themselves, for VKImporter to recreate them elsewhere.
+class VKExporter final
+{
+public:
+    /// What became of an export. Callers that report success wait for Written.
+    enum class Outcome
+    {
+        Written,
+        Cancelled, ///< at the save panel
+        Failed,    ///< the file could not be written
+    };
+
+    static const QString FileExtension;    ///< "tessavine"
+    static const QString ProposedFileName; ///< "apps_config.tessavine"
+
+    /// Exports the apps described by the dictionaries ("appID", "appPath", "file", "appName"):
+    /// each stored configuration with its tabs, address, name and icon read from the app.
+    static Outcome exportConfig(const QVariantList& apps);
+    /// Exports every registered app with its configuration as stored.
+    static Outcome exportConfig();
+    /// The app item of the registered app whose bundle is exactly at the path; null when
+    /// there is none or it cannot be read back.
+    static VKAppItemPtr loadAppItem(const QString& bundlePath);
+    /// Base64 TIFF text, without line breaks, of the image redrawn at 128 × 128; empty when
+    /// the image is not valid.
+    static QString imageData(const Image& image);
+    /// A copy of the image drawn at the size; a null image (and "Invalid Image" logged) when
+    /// the image has no bitmap.
+    static Image imageResize(const Image& image, const QSize& newSize);
+
+    VKExporter() = delete;
+};
