@@ -105,6 +105,7 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
         GetParam().allowList ? sites.address(FirstSite, QStringLiteral("/page-b")) : outside.first(), startB};
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
+        E2e::releaseStartPageOnceConnected(sites, resources);
         const QStringList files = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
         if (files.size() != 1)
             return false;

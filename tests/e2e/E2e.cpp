@@ -1,5 +1,6 @@
 #include "E2e.h"
 
+#include "LocalSites.h"
 #include "XvfbDisplay.h"
 
 #include <QDeadlineTimer>
@@ -37,18 +38,24 @@ QStringList browserSwitches()
 
 QString linkFollowingStartPage()
 {
-    // Session storage keeps a page that is shown again from repeating itself.
+    // It waits until the test serves "/go" (once the extension has its options), and session
+    // storage keeps a page that is shown again from repeating itself.
     return QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
 <a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
 <a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
 <script>
-if (!sessionStorage.getItem('clicked')) {
-  sessionStorage.setItem('clicked', '1');
-  setTimeout(() => {
-    document.getElementById('outside').click();
-    setTimeout(() => document.getElementById('inside').click(), 1000);
-  }, 1500);
-}
+(async () => {
+  while (!(await fetch('/go', { cache: 'no-store' })).ok) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  if (!sessionStorage.getItem('clicked')) {
+    sessionStorage.setItem('clicked', '1');
+    setTimeout(() => {
+      document.getElementById('outside').click();
+      setTimeout(() => document.getElementById('inside').click(), 1000);
+    }, 500);
+  }
+})();
 </script>)");
 }
 
@@ -58,6 +65,14 @@ QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
     for (qsizetype i = 0; i < addresses.size(); ++i)
         text += (i > 0 ? "," : "") + ('"' + addresses.at(i).toUtf8().replace("/", "\\/") + '"');
     return text + "]}}";
+}
+
+void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
+{
+    // The extension sends its restore choice right after asking for the options; a moment
+    // later the content script has them too.
+    if (QFile::exists(resources + QStringLiteral("/restore.json")))
+        sites.setPage(QStringLiteral("www.one.test"), QStringLiteral("/go"), QStringLiteral("go"));
 }
 
 bool waitFor(const std::function<bool()>& condition, int deadlineMs)

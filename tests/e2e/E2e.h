@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class LocalSites;
+
 /// What the tests with a real browser share: the browser, the switches it needs on this
 /// machine and bounded waits.
 namespace E2e {
@@ -24,8 +26,12 @@ QStringList browserSwitches();
 
 /// A start page of the first test site ("www.one.test") that follows, once, first a link to
 /// the second site ("/elsewhere" of "www.two.test"), then one inside its own ("/page-b");
-/// "%PORT%" stands for the web server's port.
+/// "%PORT%" stands for the web server's port. It starts once "/go" of its site is served.
 QString linkFollowingStartPage();
+
+/// Serves "/go" of the first test site once the extension has asked the host for its
+/// options (the host's restore.json in the resources folder shows it).
+void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources);
 
 /// The compact text the native-messaging host writes for one window's tabs.
 QByteArray tabsFileText(const QString& windowId, const QStringList& addresses);

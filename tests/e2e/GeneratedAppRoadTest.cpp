@@ -215,6 +215,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     const QStringList expectedTabs{pageB, startB};
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
+        E2e::releaseStartPageOnceConnected(sites, resources);
         const QStringList files = tabsFiles(resources);
         if (files.size() != 1)
             return false;
