@@ -163,10 +163,13 @@ public:
     /// Removes extended attributes, makes every file 0755 and starts the ad-hoc signing of
     /// the bundle without waiting for it.
     void signApp(const QString& bundlePath);
-    /// Removes the quarantine attribute below the path.
-    void clearAttr(const QString& path);
+    /// Removes the quarantine attribute below the path, waiting for it.
+    static void clearAttr(const QString& path);
     /// Copies "Tessavine checkIn.app" into the current app's resources; a failure is ignored.
     void configureCheckIn();
+    /// Copies our resource "Tessavine checkIn.app" into the folder, replacing an earlier
+    /// copy; nothing happens when the resource is missing, and a failure is ignored.
+    static void configureCheckIn(const QString& folder);
     /// Copies the ticked profiles of usersArray into the app and writes its Local State.
     /// Every failure is ignored.
     virtual void createProfiles();

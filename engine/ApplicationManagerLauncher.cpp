@@ -227,7 +227,19 @@ void ApplicationManager::clearAttr(const QString& path)
 
 void ApplicationManager::configureCheckIn()
 {
+    configureCheckIn(m_resourceDirectory);
+}
+
+void ApplicationManager::configureCheckIn(const QString& folder)
+{
     const QString name = QStringLiteral("Tessavine checkIn.app");
-    FileUtils::copyItem(MainBundle::resourcePath() + QLatin1Char('/') + name,
-                        m_resourceDirectory + QLatin1Char('/') + name);
+    const QString source = MainBundle::resourcePath() + QLatin1Char('/') + name;
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists() && !sourceInfo.isSymLink())
+        return;
+    const QString destination = folder + QLatin1Char('/') + name;
+    const QFileInfo destinationInfo(destination);
+    if (destinationInfo.exists() || destinationInfo.isSymLink())
+        FileUtils::removeItem(destination);
+    FileUtils::copyItem(source, destination);
 }

@@ -76,13 +76,8 @@ QString slotExecutable(const LauncherValues& v)
     return QStringLiteral("$PWD/") + v.appName + QStringLiteral(".app/Contents/MacOS/") + v.displayName;
 }
 
-void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
+void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
-    s << "#!/bin/sh"
-      << "#main part"
-      << "";
-    s << "LINK=\"\""
-      << "LINK+=\"$1\"";
     s << ""
       << QStringLiteral("pgrepResult=$(pgrep -f \"$PWD/") + v.appName +
              QStringLiteral("\".app/Contents/MacOS/") + v.escapedDisplay + QStringLiteral(")");
@@ -98,6 +93,16 @@ void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
       << "     exit"
       << "fi"
       << "";
+}
+
+void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
+{
+    s << "#!/bin/sh"
+      << "#main part"
+      << "";
+    s << "LINK=\"\""
+      << "LINK+=\"$1\"";
+    appendRunningInstanceChecks(s, v);
     if (v.update)
         s << "";
 }
@@ -546,6 +551,22 @@ QString VKAppScriptHelper::updatedScriptWithAppName(const QString& appName, cons
     LauncherValues v = launcherValues(appName, appURL, browser, needTab, incognito, tabs, shouldIncludeWLExt);
     v.update = true;
     return assembledScript(v, appURL, appID);
+}
+
+QString VKAppScriptHelper::runningInstanceChecks(const QString& appName, const QString& browser)
+{
+    const LauncherValues v = launcherValues(appName, QString(), browser, false, false, {}, false);
+    ScriptText s;
+    appendRunningInstanceChecks(s, v);
+    return s.text();
+}
+
+QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString& browser)
+{
+    const LauncherValues v = launcherValues(QString(), QString(), browser, true, false, tabs, false);
+    ScriptText s;
+    appendStartPageRule(s, v);
+    return s.text();
 }
 
 void VKAppScriptHelper::signApp(const QString& path)

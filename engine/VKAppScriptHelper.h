@@ -38,6 +38,12 @@ public:
                                             const QStringList& tabs, const QString& appID,
                                             bool shouldIncludeWLExt);
 
+    /// The launcher's running-instance checks for the app: the engine copy brought to the
+    /// front, or the script ended while TessavineHelper runs, when no link was passed.
+    static QString runningInstanceChecks(const QString& appName, const QString& browser);
+    /// The launcher's start-page rule for a tabbed app: the tabs (encoded, joined by one
+    /// blank) open only when the profile restores no session; the Brave form for "brave".
+    static QString startPageRule(const QStringList& tabs, const QString& browser);
     /// Removes extended attributes, makes the bundle readable and executable for everyone
     /// and starts the ad-hoc signing, without waiting for it.
     static void signApp(const QString& path);

@@ -47,6 +47,22 @@ public:
     static bool preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData);
     /// The bundle signing of the generator.
     static void signApp(const QString& bundlePath);
+    /// Removes the quarantine attribute below the path, waiting for it.
+    static void clearAttr(const QString& path);
+    /// The launcher's running-instance checks for the app and browser token.
+    static QString preLaunchValidatorScript(const QString& appName, const QString& browser);
+    /// The launcher's start-page rule for the addresses (the Brave form for "brave").
+    static QString tabScript(const QStringList& addresses, const QString& browser);
+    /// Renames "<app name>.app" in the Resources folder to the engine's display name unless
+    /// that name is taken; a failed move is ignored, and an unsafe app name changes nothing.
+    static void updateNestlet(const QString& resourceDirectory, const QString& appName,
+                              const QString& browser);
+    /// Launcher lines that hand the app to "Tessavine checkIn.app" once 30 days have passed
+    /// since Tessavine was last opened.
+    static QString checkInScript();
+    /// Copies "Tessavine checkIn.app" into the folder, replacing an earlier copy; failures
+    /// are ignored.
+    static void configureCheckIn(const QString& folder);
 
     VKUpdaterHelper() = delete;
 };

@@ -3,7 +3,9 @@
 #include "VKUpdaterHelper.h"
 
 #include "AppConfigFile.h"
+#include "AppNameRules.h"
 #include "ApplicationManager.h"
+#include "BrowserKind.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 
@@ -280,4 +282,58 @@ bool VKUpdaterHelper::preserveBrowserTypeForApp(const QString& bundlePath, const
 void VKUpdaterHelper::signApp(const QString& bundlePath)
 {
     VKAppScriptHelper::signApp(bundlePath);
+}
+
+void VKUpdaterHelper::clearAttr(const QString& path)
+{
+    ApplicationManager::clearAttr(path);
+}
+
+QString VKUpdaterHelper::preLaunchValidatorScript(const QString& appName, const QString& browser)
+{
+    return VKAppScriptHelper::runningInstanceChecks(appName, browser);
+}
+
+QString VKUpdaterHelper::tabScript(const QStringList& addresses, const QString& browser)
+{
+    return VKAppScriptHelper::startPageRule(addresses, browser);
+}
+
+void VKUpdaterHelper::updateNestlet(const QString& resourceDirectory, const QString& appName,
+                                    const QString& browser)
+{
+    // The name becomes a path component: "../x" or "a/b" would move something outside the
+    // Resources folder.
+    if (!AppNameRules::isValidAppName(appName))
+        return;
+    const QString target = resourceDirectory + QLatin1Char('/') +
+                           BrowserKinds::forToken(browser).displayName + QStringLiteral(".app");
+    if (existsAt(target))
+        return;
+    FileUtils::moveItem(resourceDirectory + QLatin1Char('/') + appName + QStringLiteral(".app"), target);
+}
+
+QString VKUpdaterHelper::checkInScript()
+{
+    const QStringList lines{
+        QString(),
+        QStringLiteral(
+            "A=`plutil -extract last_opened xml1 -o - ~/Library/Application\\ Support/Tessavine/config | "
+            "sed -n \"s/.*<string>\\(.*\\)<\\/string>.*/\\1/p\"`;"),
+        QStringLiteral("B=`date +%Y-%m-%d`;"),
+        QStringLiteral("DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"),
+        QStringLiteral("if [ $DIFF -gt 29 ]; then"),
+        QStringLiteral("    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" --args "
+                       "\"$(dirname -- \"$(dirname -- \"$DIR\")\")\""),
+        QStringLiteral("    exit;"),
+        QStringLiteral("fi"),
+        QString(),
+        QString(),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+void VKUpdaterHelper::configureCheckIn(const QString& folder)
+{
+    ApplicationManager::configureCheckIn(folder);
 }

@@ -5,6 +5,7 @@
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKUpdaterHelper.h"
 
@@ -294,6 +295,161 @@ TEST_F(RebuildTest, RebuildsOfOneBundleRunOneAfterAnother)
                   .toString(),
               QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
     EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
+}
+
+} // namespace
+
+namespace {
+
+class UpdaterOperationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        m_resources = TestEnvironment::home() + QStringLiteral("/App.app/Contents/Resources");
+        ASSERT_TRUE(QDir().mkpath(m_resources));
+    }
+
+    static QString marker(const QString& path)
+    {
+        return QString::fromUtf8(TestEnvironment::readFile(path + QStringLiteral("/marker")));
+    }
+
+    QString m_resources;
+};
+
+struct BlockCase
+{
+    const char* label;
+    const char* token;
+    QString appName;
+    QStringList tabs;
+};
+
+// The blocks handed out must be the very lines the launcher builder writes.
+TEST_F(UpdaterOperationsTest, BlocksAreTheLaunchersOwnLines)
+{
+    const BlockCase cases[] = {
+        {"chrome",
+         "chrome",
+         QStringLiteral("Mail Box"),
+         {QStringLiteral("https://a.example"), QStringLiteral("https://b.example")}},
+        {"brave", "brave", QStringLiteral("Mail Box"), {QStringLiteral("https://a.example")}},
+        {"quoted name and address",
+         "edge",
+         QStringLiteral("Say \"$hi\""),
+         {QStringLiteral("https://a.example/?q=\"$x\"")}},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString token = QString::fromLatin1(c.token);
+        VKTabList tabs;
+        for (const QString& tab : c.tabs)
+            tabs << VKTabModel::initWithUrlString(tab);
+        const QString launcher = VKAppScriptHelper::createExecutableScriptWithAppName(
+            c.appName, QStringLiteral("https://mail.example.com"), token, true, false, false, tabs,
+            QStringLiteral("id"), QString(), false);
+        const QString checks = VKUpdaterHelper::preLaunchValidatorScript(c.appName, token);
+        const QString rule = VKUpdaterHelper::tabScript(c.tabs, token);
+        EXPECT_TRUE(launcher.contains(QStringLiteral("LINK+=\"$1\"\n") + checks + QLatin1Char('\n')));
+        EXPECT_TRUE(launcher.contains(QLatin1Char('\n') + rule + QLatin1Char('\n')));
+        EXPECT_TRUE(checks.startsWith(QStringLiteral("\npgrepResult=$(pgrep -f \"$PWD/") +
+                                      VKAppScriptHelper::escapedShellValue(c.appName) +
+                                      QStringLiteral("\".app/Contents/MacOS/") +
+                                      VKAppScriptHelper::escapedBrowserName(token) + QStringLiteral(")\n")));
+        QStringList encoded;
+        for (const QString& tab : c.tabs)
+            encoded << VKAppScriptHelper::encodedAddress(tab);
+        EXPECT_TRUE(rule.contains(QStringLiteral("Tabs=\"") + encoded.join(QLatin1Char(' ')) +
+                                  QStringLiteral("\"\n")));
+        EXPECT_EQ(rule.contains(QStringLiteral("\nif ! grep")), token == QLatin1String("brave"));
+        EXPECT_FALSE(rule.contains(QStringLiteral("\"$x")));
+    }
+}
+
+TEST_F(UpdaterOperationsTest, CheckInScriptHandsOverAfterThirtyDays)
+{
+    const QStringList lines = VKUpdaterHelper::checkInScript().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines.first().isEmpty());
+    EXPECT_EQ(lines.at(1),
+              QStringLiteral(R"(A=`plutil -extract last_opened xml1 -o - ~/Library/Application\ )"
+                             R"(Support/Tessavine/config | sed -n "s/.*<string>\(.*\)<\/string>.*/\1/p"`;)"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("B=`date +%Y-%m-%d`;"));
+    EXPECT_EQ(lines.at(3),
+              QStringLiteral("DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("if [ $DIFF -gt 29 ]; then"));
+    EXPECT_EQ(lines.at(5),
+              QStringLiteral("    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" "
+                             "--args \"$(dirname -- \"$(dirname -- \"$DIR\")\")\""));
+    EXPECT_TRUE(lines.at(8).isEmpty());
+    EXPECT_TRUE(lines.at(9).isEmpty());
+}
+
+TEST_F(UpdaterOperationsTest, ClearAttrRemovesTheQuarantineAndWaits)
+{
+    ToolRecorder tools;
+    tools.fake(QStringLiteral("/usr/bin/xattr"), ToolResult{});
+    VKUpdaterHelper::clearAttr(QStringLiteral("/x/My App.app"));
+    const std::vector<ToolRunner::Call> calls = tools.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/xattr"));
+    EXPECT_EQ(calls[0].arguments, (QStringList{QStringLiteral("-rd"), QStringLiteral("com.apple.quarantine"),
+                                               QStringLiteral("/x/My App.app")}));
+    EXPECT_FALSE(calls[0].detached);
+}
+
+struct NestletCase
+{
+    const char* label;
+    QString appName;
+    bool sourceExists;
+    bool targetExists;
+    bool moved;
+};
+
+TEST_F(UpdaterOperationsTest, UpdateNestletRenamesOnlyIntoAFreeName)
+{
+    const NestletCase cases[] = {
+        {"free name", QStringLiteral("Mail Box"), true, false, true},
+        {"name taken", QStringLiteral("Mail Box"), true, true, false},
+        {"no app copy", QStringLiteral("Mail Box"), false, false, false},
+        {"path in the name", QStringLiteral("../Mail Box"), true, false, false},
+    };
+    for (const NestletCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QDir(m_resources).removeRecursively());
+        const QString source = m_resources + QLatin1Char('/') + c.appName + QStringLiteral(".app");
+        const QString target = m_resources + QStringLiteral("/Google Chrome.app");
+        if (c.sourceExists)
+            TestEnvironment::writeFile(source + QStringLiteral("/marker"), "source");
+        if (c.targetExists)
+            TestEnvironment::writeFile(target + QStringLiteral("/marker"), "target");
+        ASSERT_TRUE(QDir().mkpath(m_resources));
+        VKUpdaterHelper::updateNestlet(m_resources, c.appName, QStringLiteral("chrome"));
+        EXPECT_EQ(QFileInfo::exists(source), c.sourceExists && !c.moved);
+        if (c.moved || c.targetExists)
+            EXPECT_EQ(marker(target), c.moved ? QStringLiteral("source") : QStringLiteral("target"));
+        else
+            EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(UpdaterOperationsTest, ConfigureCheckInCopiesOnlyWhenShippedAndReplaces)
+{
+    const QString copy = m_resources + QStringLiteral("/Tessavine checkIn.app");
+    VKUpdaterHelper::configureCheckIn(m_resources);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    TestEnvironment::writeFile(copy + QStringLiteral("/marker"), "old");
+    TestEnvironment::writeFile(copy + QStringLiteral("/stale"), "old");
+    TestEnvironment::writeFile(TestMainBundle::resources() + QStringLiteral("/Tessavine checkIn.app/marker"),
+                               "new");
+    VKUpdaterHelper::configureCheckIn(m_resources);
+    EXPECT_EQ(marker(copy), QStringLiteral("new"));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/stale")));
 }
 
 } // namespace
