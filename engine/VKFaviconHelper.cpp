@@ -29,7 +29,13 @@ QThreadPool& searchPool()
     static QThreadPool pool;
     static const bool configured = [] {
         pool.setMaxThreadCount(16);
-        qAddPostRoutine([] { s_quitting = true; });
+        // Runs while the application object is being destroyed: stop the searches and let
+        // them end before static destruction, which would otherwise wait on a fetch or pull
+        // objects away from under a running search.
+        qAddPostRoutine([] {
+            s_quitting = true;
+            pool.waitForDone(5000);
+        });
         return true;
     }();
     Q_UNUSED(configured);
@@ -284,6 +290,15 @@ private:
             reply->abort();
         });
         deadline.start(std::chrono::milliseconds(m_shared->timeoutMs.load()));
+        // Quitting must not wait for a slow server.
+        QTimer quitWatch;
+        QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
+            if (s_quitting) {
+                failed = true;
+                reply->abort();
+            }
+        });
+        quitWatch.start(std::chrono::milliseconds(50));
         if (!reply->isFinished())
             loop.exec();
         take();

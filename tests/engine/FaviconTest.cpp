@@ -448,3 +448,18 @@ TEST_F(FaviconTest, NamesAndRelationsFollowTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// Quitting while a search waits on a server that never answers ends the process promptly.
+TEST_F(FaviconTest, ProcessMayEndWhileASearchRuns)
+{
+    m_server.setResponse(Site, Response::ok(page("")));
+    m_server.setHoldAnswers(true);
+    // Lives to the end of the process, as an application's long-lived helper would.
+    static VKFaviconHelper helper;
+    helper.getFaviconWithAppURL(QUrl(QString::fromLatin1(Site)), [](const Image&) {});
+    ASSERT_TRUE(m_server.waitForRequests(1));
+}
+
+} // namespace
