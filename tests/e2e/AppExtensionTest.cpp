@@ -59,7 +59,11 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
 
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
-    sites.setPage(FirstSite, QStringLiteral("/start-a"), E2e::linkFollowingStartPage());
+    // With the allow list the outside link is held back, so the page may try it until the
+    // extension has the list; without it, the page waits until the extension is connected.
+    sites.setPage(FirstSite, QStringLiteral("/start-a"),
+                  E2e::linkFollowingStartPage(GetParam().allowList ? E2e::FirstClick::UntilHeldBack
+                                                                   : E2e::FirstClick::OnceReleased));
     sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/page-b"), PageB);
     sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);

@@ -36,27 +36,45 @@ QStringList browserSwitches()
             QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1, MAP * ~NOTFOUND")};
 }
 
-QString linkFollowingStartPage()
+QString linkFollowingStartPage(FirstClick firstClick)
 {
-    // It waits until the test serves "/go" (once the extension has its options), and session
-    // storage keeps a page that is shown again from repeating itself.
+    // Session storage keeps a page that is shown again from repeating itself. A click the
+    // extension holds back never reaches the link's own listener.
+    const QString untilHeldBack = QStringLiteral(R"(
+  const reachesPage = (link) => {
+    let reached = false;
+    const holdBack = (event) => { reached = true; event.preventDefault(); };
+    link.addEventListener('click', holdBack);
+    link.click();
+    link.removeEventListener('click', holdBack);
+    return reached;
+  };
+  while (reachesPage(outside)) {
+    await pause(200);
+  }
+  sessionStorage.setItem('clicked', '1');)");
+    const QString onceReleased = QStringLiteral(R"(
+  while (!(await fetch('/go', { cache: 'no-store' })).ok) {
+    await pause(200);
+  }
+  sessionStorage.setItem('clicked', '1');
+  await pause(500);
+  outside.click();)");
     return QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
 <a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
 <a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
 <script>
+const outside = document.getElementById('outside');
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 (async () => {
-  while (!(await fetch('/go', { cache: 'no-store' })).ok) {
-    await new Promise((resolve) => setTimeout(resolve, 200));
-  }
-  if (!sessionStorage.getItem('clicked')) {
-    sessionStorage.setItem('clicked', '1');
-    setTimeout(() => {
-      document.getElementById('outside').click();
-      setTimeout(() => document.getElementById('inside').click(), 1000);
-    }, 500);
-  }
+  if (sessionStorage.getItem('clicked')) {
+    return;
+  }%1
+  await pause(1000);
+  document.getElementById('inside').click();
 })();
-</script>)");
+</script>)")
+        .arg(firstClick == FirstClick::UntilHeldBack ? untilHeldBack : onceReleased);
 }
 
 QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)

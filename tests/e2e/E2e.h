@@ -24,10 +24,19 @@ QString missingPrerequisite();
 /// nothing, so no test reaches beyond the machine.
 QStringList browserSwitches();
 
+/// When the start page below follows its first link.
+enum class FirstClick {
+    /// Again and again until something other than the page itself holds the click back (the
+    /// extension, once it has the allow list); the page holds back the clicks before that.
+    UntilHeldBack,
+    /// Once "/go" of its site is served (releaseStartPageOnceConnected).
+    OnceReleased,
+};
+
 /// A start page of the first test site ("www.one.test") that follows, once, first a link to
 /// the second site ("/elsewhere" of "www.two.test"), then one inside its own ("/page-b");
-/// "%PORT%" stands for the web server's port. It starts once "/go" of its site is served.
-QString linkFollowingStartPage();
+/// "%PORT%" stands for the web server's port.
+QString linkFollowingStartPage(FirstClick firstClick);
 
 /// Serves "/go" of the first test site once the extension has asked the host for its
 /// options (the host's restore.json in the resources folder shows it).

@@ -84,9 +84,7 @@ protected:
     void TearDown() override { ProcessTable::killEverythingInside(TestEnvironment::home()); }
 };
 
-// Disabled: on a fresh clone the tab report after the outside link does not settle (the window
-// keeps only its second tab); it passed in the worktree it was written in. To be investigated.
-TEST_F(GeneratedAppRoadTest, DISABLED_AGeneratedAppRunsEndToEnd)
+TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 {
     if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
@@ -99,7 +97,8 @@ TEST_F(GeneratedAppRoadTest, DISABLED_AGeneratedAppRunsEndToEnd)
     ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
-    sites.setPage(FirstSite, QStringLiteral("/start-a"), E2e::linkFollowingStartPage());
+    sites.setPage(FirstSite, QStringLiteral("/start-a"),
+                  E2e::linkFollowingStartPage(E2e::FirstClick::UntilHeldBack));
     sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/page-b"), PlainPage);
     sites.setPage(FirstSite, QStringLiteral("/from-file"), PlainPage);
@@ -217,7 +216,6 @@ TEST_F(GeneratedAppRoadTest, DISABLED_AGeneratedAppRunsEndToEnd)
     const QStringList expectedTabs{pageB, startB};
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
-        E2e::releaseStartPageOnceConnected(sites, resources);
         const QStringList files = tabsFiles(resources);
         if (files.size() != 1)
             return false;

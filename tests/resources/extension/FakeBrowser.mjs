@@ -1,0 +1,240 @@
+// A small stand-in for the browser's extension API, enough to run the app extension's
+// service worker outside a browser: tabs with a back history, navigations that commit only
+// when the test lets them, one native port, and local storage.
+//
+// Navigations behave as the browser's do in the points the worker depends on: a tab's url is
+// its committed address, going back while a step back is still pending counts from that
+// pending entry, and going back from a tab's first page fails.
+
+class FakeEvent {
+  constructor() {
+    this.listeners = [];
+  }
+
+  addListener(listener) {
+    this.listeners.push(listener);
+  }
+
+  emit(...args) {
+    return Promise.all(this.listeners.map((listener) => listener(...args)));
+  }
+}
+
+function tick() {
+  return new Promise((resolve) => setImmediate(resolve));
+}
+
+export class FakePort {
+  constructor(name) {
+    this.name = name;
+    this.sent = [];
+    this.onMessage = new FakeEvent();
+    this.onDisconnect = new FakeEvent();
+  }
+
+  postMessage(message) {
+    this.sent.push(structuredClone(message));
+  }
+
+  /// What the worker sent to the host under one key ("url", "tabs", …), in order.
+  sentWith(key) {
+    return this.sent.filter((message) => key in message).map((message) => message[key]);
+  }
+}
+
+export class FakeBrowser {
+  constructor() {
+    this.nextTabId = 1;
+    this.tabs = new Map();
+    this.windows = new Set();
+    this.ports = [];
+    this.stored = {};
+    this.calls = [];
+    this.api = this.makeApi();
+  }
+
+  /// Opens a tab whose history is `addresses`, showing the last one.
+  openTab(windowId, addresses) {
+    const tab = {
+      id: this.nextTabId++,
+      windowId,
+      history: [...addresses],
+      current: addresses.length - 1,
+      pending: null,
+    };
+    this.windows.add(windowId);
+    this.tabs.set(tab.id, tab);
+    return tab.id;
+  }
+
+  tabUrl(tabId) {
+    const tab = this.tabs.get(tabId);
+    return tab === undefined ? undefined : tab.history[tab.current];
+  }
+
+  get port() {
+    return this.ports[this.ports.length - 1];
+  }
+
+  callsOf(name, tabId) {
+    return this.calls.filter((call) => call.name === name && call.tabId === tabId);
+  }
+
+  /// A navigation the page started itself, committed at once. The worker hears of it
+  /// through onCommitted, unless the test tells it later (`committed`).
+  async navigate(tabId, address, { tellWorker = true } = {}) {
+    const tab = this.tabs.get(tabId);
+    tab.history.splice(tab.current + 1, Infinity, address);
+    tab.current = tab.history.length - 1;
+    if (tellWorker) {
+      await this.committed(tabId);
+    }
+  }
+
+  committed(tabId) {
+    return this.api.webNavigation.onCommitted.emit({ tabId, frameId: 0, url: this.tabUrl(tabId) });
+  }
+
+  beforeNavigate(tabId, address) {
+    return this.api.webNavigation.onBeforeNavigate.emit({ tabId, frameId: 0, url: address });
+  }
+
+  /// Lets every pending navigation commit and the worker react, until nothing moves.
+  async settle() {
+    for (let round = 0; round < 50; ++round) {
+      for (let i = 0; i < 20; ++i) {
+        await tick();
+      }
+      const pending = [...this.tabs.values()].filter((tab) => tab.pending !== null);
+      if (pending.length === 0) {
+        return;
+      }
+      for (const tab of pending) {
+        if (tab.pending.kind === 'history') {
+          tab.current = tab.pending.index;
+        } else if (tab.pending.address !== tab.history[tab.current]) {
+          // Loading the page shown again reloads it; anything else is a new entry.
+          tab.history.splice(tab.current + 1, Infinity, tab.pending.address);
+          tab.current = tab.history.length - 1;
+        }
+        tab.pending = null;
+        await this.api.webNavigation.onCommitted.emit({
+          tabId: tab.id,
+          frameId: 0,
+          url: tab.history[tab.current],
+        });
+      }
+    }
+    throw new Error('the worker kept navigating');
+  }
+
+  snapshot(tab) {
+    return {
+      id: tab.id,
+      windowId: tab.windowId,
+      index: [...this.tabs.values()].filter((t) => t.windowId === tab.windowId).indexOf(tab),
+      url: tab.history[tab.current],
+    };
+  }
+
+  existingTab(tabId) {
+    const tab = this.tabs.get(tabId);
+    if (tab === undefined) {
+      throw new Error(`No tab with id: ${tabId}.`);
+    }
+    return tab;
+  }
+
+  makeApi() {
+    const browser = this;
+    const event = () => new FakeEvent();
+    return {
+      runtime: {
+        lastError: undefined,
+        onMessage: event(),
+        connectNative(name) {
+          const port = new FakePort(name);
+          browser.ports.push(port);
+          return port;
+        },
+      },
+      scripting: {
+        async executeScript(injection) {
+          await tick();
+          browser.existingTab(injection.target.tabId);
+          browser.calls.push({ name: 'executeScript', tabId: injection.target.tabId, files: injection.files });
+        },
+      },
+      storage: {
+        local: {
+          async get(keys) {
+            await tick();
+            const wanted = Array.isArray(keys) ? keys : [keys];
+            return Object.fromEntries(
+              wanted.filter((key) => key in browser.stored).map((key) => [key, browser.stored[key]]),
+            );
+          },
+          async set(values) {
+            await tick();
+            Object.assign(browser.stored, structuredClone(values));
+          },
+        },
+      },
+      tabs: {
+        onCreated: event(),
+        onUpdated: event(),
+        onMoved: event(),
+        onAttached: event(),
+        onDetached: event(),
+        onReplaced: event(),
+        onRemoved: event(),
+        async get(tabId) {
+          await tick();
+          return browser.snapshot(browser.existingTab(tabId));
+        },
+        async query(filter) {
+          await tick();
+          return [...browser.tabs.values()]
+            .filter((tab) => filter.windowId === undefined || tab.windowId === filter.windowId)
+            .map((tab) => browser.snapshot(tab));
+        },
+        async goBack(tabId) {
+          await tick();
+          const tab = browser.existingTab(tabId);
+          browser.calls.push({ name: 'goBack', tabId });
+          const from = tab.pending !== null && tab.pending.kind === 'history' ? tab.pending.index : tab.current;
+          if (from === 0) {
+            throw new Error('Cannot find a next page in history.');
+          }
+          tab.pending = { kind: 'history', index: from - 1 };
+        },
+        async update(tabId, properties) {
+          await tick();
+          const tab = browser.existingTab(tabId);
+          browser.calls.push({ name: 'update', tabId, url: properties.url });
+          tab.pending = { kind: 'new', address: properties.url };
+          return browser.snapshot(tab);
+        },
+        async remove(tabId) {
+          await tick();
+          const tab = browser.existingTab(tabId);
+          browser.calls.push({ name: 'remove', tabId });
+          browser.tabs.delete(tabId);
+          await browser.api.tabs.onRemoved.emit(tabId, { windowId: tab.windowId, isWindowClosing: false });
+        },
+      },
+      windows: {
+        WINDOW_ID_NONE: -1,
+        onRemoved: event(),
+        async getAll() {
+          await tick();
+          return [...browser.windows].map((id) => ({ id }));
+        },
+      },
+      webNavigation: {
+        onBeforeNavigate: event(),
+        onCommitted: event(),
+      },
+    };
+  }
+}

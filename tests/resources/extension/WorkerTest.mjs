@@ -1,0 +1,155 @@
+// The app extension's service worker against a stand-in browser: which tabs it keeps on the
+// app's sites, how, and what it sends to the host.
+
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, describe, it } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { FakeBrowser } from './FakeBrowser.mjs';
+
+const StartA = 'http://www.one.test/start-a';
+const StartB = 'http://www.one.test/start-b';
+const Outside = 'http://www.two.test/elsewhere';
+const AllowList = { allow_rules: true, allow_all: false, allow_subdomains: true, rule_list: ['www.one.test'] };
+const AllowAll = { ...AllowList, allow_all: true };
+
+// The worker as the generator installs it: the files under their installed names, with the
+// host's name beside them.
+const source = fileURLToPath(new URL('../../../resources/extension.bundle/Tessavine_Extension/', import.meta.url));
+const installed = mkdtempSync(join(tmpdir(), 'tessavine-extension-'));
+cpSync(join(source, 'background.000'), join(installed, 'background.js'));
+cpSync(join(source, 'shared.000'), join(installed, 'shared.js'));
+writeFileSync(join(installed, 'nativeHost.js'), "export var nativeHost = 'com.quenzel.tessavine.helper';");
+writeFileSync(join(installed, 'package.json'), '{"type":"module"}');
+after(() => rmSync(installed, { recursive: true, force: true }));
+
+let instances = 0;
+
+/// Starts a fresh worker in `browser` and answers its request for the options.
+async function startWorker(browser, options) {
+  globalThis.chrome = browser.api;
+  await import(`${pathToFileURL(join(installed, 'background.js'))}?instance=${++instances}`);
+  await browser.settle();
+  const port = browser.port;
+  assert.equal(port.name, 'com.quenzel.tessavine.helper');
+  assert.deepEqual(port.sent.slice(0, 2), [{ options: true }, { restore: 'true' }]);
+  if (options !== undefined) {
+    await port.onMessage.emit({ options });
+    await browser.settle();
+  }
+  return port;
+}
+
+describe('keeping tabs on the app sites', () => {
+  it('takes a tab back once when the options arrive as its outside page commits', async () => {
+    const browser = new FakeBrowser();
+    const tab = browser.openTab(1, [StartA]);
+    browser.openTab(1, [StartB]);
+    const port = await startWorker(browser);
+
+    // The page left before the worker knew the rules; it hears of the commit only after
+    // they arrived, so both the arrival and the commit see the tab outside.
+    await browser.navigate(tab, Outside, { tellWorker: false });
+    await Promise.all([port.onMessage.emit({ options: AllowList }), browser.committed(tab)]);
+    await browser.settle();
+
+    assert.equal(browser.tabUrl(tab), StartA);
+    assert.equal(browser.callsOf('goBack', tab).length, 1);
+    assert.deepEqual(port.sentWith('url'), [Outside]);
+  });
+
+  it('takes a tab back again when it leaves a second time', async () => {
+    const browser = new FakeBrowser();
+    const tab = browser.openTab(1, [StartA]);
+    const port = await startWorker(browser, AllowList);
+
+    for (let visit = 1; visit <= 2; ++visit) {
+      await browser.navigate(tab, Outside);
+      await browser.settle();
+      assert.equal(browser.tabUrl(tab), StartA, `visit ${visit}`);
+    }
+    assert.equal(browser.callsOf('goBack', tab).length, 2);
+    assert.deepEqual(port.sentWith('url'), [Outside]);
+  });
+
+  const cases = [
+    {
+      name: 'a link stopped before it leaves keeps the page shown',
+      tabs: [[StartA], [StartB]],
+      act: (browser) => browser.beforeNavigate(1, Outside),
+      urls: { 1: StartA, 2: StartB },
+      sent: [Outside],
+    },
+    {
+      name: 'a tab that only ever showed an outside page closes',
+      tabs: [[StartA], [Outside]],
+      act: (browser) => browser.committed(2),
+      urls: { 1: StartA, 2: undefined },
+      sent: [Outside],
+    },
+    {
+      name: 'the last tab shows a blank page instead of closing',
+      tabs: [[Outside]],
+      act: (browser) => browser.committed(1),
+      urls: { 1: 'about:blank' },
+      sent: [Outside],
+    },
+    {
+      name: 'with every site allowed an outside page stays',
+      options: AllowAll,
+      tabs: [[StartA]],
+      act: (browser) => browser.navigate(1, Outside),
+      urls: { 1: Outside },
+      sent: [],
+    },
+  ];
+  for (const example of cases) {
+    it(example.name, async () => {
+      const browser = new FakeBrowser();
+      for (const history of example.tabs) {
+        browser.openTab(1, history);
+      }
+      const port = await startWorker(browser, example.options ?? AllowList);
+      await example.act(browser);
+      await browser.settle();
+      for (const [tabId, url] of Object.entries(example.urls)) {
+        assert.equal(browser.tabUrl(Number(tabId)), url, `tab ${tabId}`);
+      }
+      assert.deepEqual(port.sentWith('url'), example.sent);
+    });
+  }
+});
+
+describe('content script', () => {
+  it('is run in the web pages that were open before the worker', async () => {
+    const browser = new FakeBrowser();
+    const page = browser.openTab(1, [StartA]);
+    browser.openTab(1, ['chrome://newtab/']);
+    await startWorker(browser, AllowList);
+    assert.deepEqual(
+      browser.calls.filter((call) => call.name === 'executeScript'),
+      [{ name: 'executeScript', tabId: page, files: ['shared.js', 'content.js'] }],
+    );
+  });
+});
+
+describe('links the content script asks to send out', () => {
+  const cases = [
+    { name: 'an outside page', address: Outside, sent: [Outside] },
+    { name: 'a page of the app', address: StartB, sent: [] },
+    { name: 'a local file', address: 'file:///etc/passwd', sent: [] },
+  ];
+  for (const example of cases) {
+    it(`sends ${example.name} only when it leaves the app`, async () => {
+      const browser = new FakeBrowser();
+      browser.openTab(1, [StartA]);
+      const port = await startWorker(browser, AllowList);
+      await browser.api.runtime.onMessage.emit({ type: 'openOutside', url: example.address }, { tab: { id: 1 } }, () => {});
+      await browser.settle();
+      assert.deepEqual(port.sentWith('url'), example.sent);
+    });
+  }
+});
