@@ -149,7 +149,18 @@ bool ToolRunner::startDetached(const QString& program, const QStringList& argume
         return answered->started;
     if (auto standIn = runStandIn(program, arguments))
         return standIn->started;
-    return QProcess::startDetached(program, arguments, workingDirectory);
+    // A detached program outlives us: it gets no terminal and none of our streams, as the
+    // desktop starts programs, so it never holds a caller's pipe open nor dies writing to
+    // one that closed.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 void ToolRunner::setInterceptor(Interceptor interceptor)

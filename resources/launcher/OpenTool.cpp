@@ -3,10 +3,10 @@
 #include "StandInTools.h"
 
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/core/Workspace.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace OpenTool {
@@ -18,19 +18,6 @@ int usage()
     StandInTools::writeError(QStringLiteral("usage: open [-n] [-g] -a <application> [--args arguments...]\n"
                                             "       open <http, https or mailto address>"));
     return 1;
-}
-
-// Starts the program in its own session, with no terminal and no inherited output, so that
-// it outlives the script and never holds the caller's pipes open.
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
 }
 
 int openAddress(const QString& text)
@@ -101,7 +88,7 @@ int run(const QStringList& arguments)
         StandInTools::writeError(QStringLiteral("Unable to find application named '%1'").arg(application));
         return 1;
     }
-    if (!startDetached(executable, addresses + programArguments)) {
+    if (!ToolRunner::startDetached(executable, addresses + programArguments)) {
         StandInTools::writeError(QStringLiteral("open: could not start %1").arg(executable));
         return 1;
     }

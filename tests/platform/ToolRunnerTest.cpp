@@ -3,7 +3,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,21 @@ TEST_F(ToolRunnerTest, XattrIsCarriedOutInProcess)
     EXPECT_TRUE(result.succeeded());
     char value[8];
     EXPECT_LT(getxattr(encoded.constData(), "user.test", value, sizeof value), 0);
+}
+
+TEST_F(ToolRunnerTest, ADetachedProgramGetsNoneOfOurStreams)
+{
+    const QString report = TestEnvironment::home() + QStringLiteral("/streams");
+    ASSERT_TRUE(ToolRunner::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("shell=$$; (readlink /proc/$shell/fd/0 /proc/$shell/fd/1 /proc/$shell/fd/2) > \"$0.part\"; "
+                        "mv \"$0.part\" \"$0\""),
+         report}));
+    QDeadlineTimer deadline(10'000);
+    while (!QFileInfo::exists(report) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(TestEnvironment::readFile(report), QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
 }
 
 TEST_F(ToolRunnerTest, RecorderSeesAndFakesCalls)
