@@ -226,8 +226,9 @@ TEST_F(AppListTest, EditorItemFromAListedApp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(configPath);
-        if (c.config)
+        if (c.config) {
             ASSERT_TRUE(Plist::writeXml(configPath, *c.config));
+        }
         const VKEditorItemPtr editor = VKEditorItem::initWithAppItem(*items.at(0));
         const VKBulkApp& bulk = *editor->appItem();
         EXPECT_EQ(bulk.appName(), QStringLiteral("Team"));

@@ -289,9 +289,10 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
         EXPECT_EQ(Plist::readDictionary(app + QStringLiteral("/Contents/Info.plist"))
                       .value(QStringLiteral("CFBundleExecutable")),
                   QVariant(c.name));
-        if (c.autoInclude)
+        if (c.autoInclude) {
             EXPECT_TRUE(TestEnvironment::readFile(app + QStringLiteral("/Contents/Resources/data.json"))
                             .contains(R"("allow_rules":true)"));
+        }
         EXPECT_EQ(
             Plist::readDictionary(app + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist"))
                 .value(QStringLiteral("CFBundleIdentifier")),

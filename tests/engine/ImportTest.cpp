@@ -541,11 +541,12 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
                 << key;
         EXPECT_EQ(config.contains(QStringLiteral("appIcon")),
                   before.value(name).contains(QStringLiteral("appIcon")));
-        if (config.contains(QStringLiteral("appIcon")))
+        if (config.contains(QStringLiteral("appIcon"))) {
             EXPECT_EQ(VKImporter::dataImage(config.value(QStringLiteral("appIcon")).toString())
                           .largestRepresentation()
                           .size(),
                       QSize(128, 128));
+        }
     }
 }
 

@@ -31,7 +31,7 @@ struct RebuildCase
     const char* label;
     int kind = ApplicationTypeChrome;
     bool tabbed = false;
-    QStringList tabs;
+    QStringList tabs = {};
     bool incognito = false;
     bool extension = false;
 };

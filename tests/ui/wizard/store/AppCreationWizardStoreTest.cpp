@@ -425,8 +425,9 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         EXPECT_EQ(tabURLs(store), c.tabs);
         EXPECT_EQ(store.isCustomAssetIcon(), c.assetIcon);
         EXPECT_EQ(!store.appIcon().isNull(), c.assetIcon);
-        if (c.assetIcon)
+        if (c.assetIcon) {
             EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(0, 0), QColor(Qt::red));
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !store.isLoadingFavicon(); }, 20000));
     }
 }

@@ -174,9 +174,11 @@ TEST_F(WizardNavigationTest, TabOperations)
         c.operation(store);
         EXPECT_EQ(tabURLs(store), c.after);
         // Tabs that stay are the very same items.
-        for (const TabItemPtr& tab : store.tabs())
-            if (!tab->url().isEmpty() && c.before.contains(tab->url()))
+        for (const TabItemPtr& tab : store.tabs()) {
+            if (!tab->url().isEmpty() && c.before.contains(tab->url())) {
                 EXPECT_TRUE(before.contains(tab));
+            }
+        }
     }
 }
 
