@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { FakeBrowser } from './FakeBrowser.mjs';
@@ -24,7 +24,7 @@ cpSync(join(source, 'background.000'), join(installed, 'background.js'));
 cpSync(join(source, 'shared.000'), join(installed, 'shared.js'));
 writeFileSync(join(installed, 'nativeHost.js'), "export var nativeHost = 'com.quenzel.tessavine.helper';");
 writeFileSync(join(installed, 'package.json'), '{"type":"module"}');
-after(() => rmSync(installed, { recursive: true, force: true }));
+process.on('exit', () => rmSync(installed, { recursive: true, force: true }));
 
 let instances = 0;
 
