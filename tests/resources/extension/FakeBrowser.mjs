@@ -42,8 +42,30 @@ export class FakePort {
   }
 }
 
+// Whether a match pattern of a manifest ("https://*/*", "*://*.example.com/*", "<all_urls>")
+// covers the address; paths are not narrowed.
+function patternCovers(pattern, address) {
+  const url = new URL(address);
+  if (pattern === '<all_urls>') {
+    return true;
+  }
+  const parts = /^(\*|https?):\/\/(\*|\*\.[^/]+|[^/*]+)\/.*$/.exec(pattern);
+  if (parts === null) {
+    return false;
+  }
+  const [, scheme, host] = parts;
+  const schemeMatches = scheme === '*' ? ['http:', 'https:'].includes(url.protocol) : url.protocol === scheme + ':';
+  const hostMatches =
+    host === '*' ||
+    url.hostname === host ||
+    (host.startsWith('*.') && (url.hostname === host.slice(2) || url.hostname.endsWith(host.slice(1))));
+  return schemeMatches && hostMatches;
+}
+
 export class FakeBrowser {
-  constructor() {
+  /// `manifest` is the extension's manifest: the browser grants only what it asks for.
+  constructor(manifest) {
+    this.manifest = manifest;
     this.nextTabId = 1;
     this.tabs = new Map();
     this.windows = new Set();
@@ -161,7 +183,18 @@ export class FakeBrowser {
       scripting: {
         async executeScript(injection) {
           await tick();
-          browser.existingTab(injection.target.tabId);
+          const tab = browser.existingTab(injection.target.tabId);
+          const address = tab.history[tab.current];
+          const hosts = browser.manifest.host_permissions ?? [];
+          if (!browser.manifest.permissions.includes('scripting')) {
+            throw new TypeError("Cannot read properties of undefined (reading 'executeScript')");
+          }
+          if (!hosts.some((pattern) => patternCovers(pattern, address))) {
+            throw new Error(
+              `Cannot access contents of url "${address}". ` +
+                'Extension manifest must request permission to access this host.',
+            );
+          }
           browser.calls.push({ name: 'executeScript', tabId: injection.target.tabId, files: injection.files });
         },
       },

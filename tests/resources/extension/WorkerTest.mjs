@@ -2,7 +2,7 @@
 // app's sites, how, and what it sends to the host.
 
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
@@ -26,6 +26,8 @@ writeFileSync(join(installed, 'nativeHost.js'), "export var nativeHost = 'com.qu
 writeFileSync(join(installed, 'package.json'), '{"type":"module"}');
 process.on('exit', () => rmSync(installed, { recursive: true, force: true }));
 
+const manifest = JSON.parse(readFileSync(join(source, 'manifest.json'), 'utf8'));
+
 let instances = 0;
 
 /// Starts a fresh worker in `browser` and answers its request for the options.
@@ -45,7 +47,7 @@ async function startWorker(browser, options) {
 
 describe('keeping tabs on the app sites', () => {
   it('takes a tab back once when the options arrive as its outside page commits', async () => {
-    const browser = new FakeBrowser();
+    const browser = new FakeBrowser(manifest);
     const tab = browser.openTab(1, [StartA]);
     browser.openTab(1, [StartB]);
     const port = await startWorker(browser);
@@ -62,7 +64,7 @@ describe('keeping tabs on the app sites', () => {
   });
 
   it('takes a tab back again when it leaves a second time', async () => {
-    const browser = new FakeBrowser();
+    const browser = new FakeBrowser(manifest);
     const tab = browser.openTab(1, [StartA]);
     const port = await startWorker(browser, AllowList);
 
@@ -108,7 +110,7 @@ describe('keeping tabs on the app sites', () => {
   ];
   for (const example of cases) {
     it(example.name, async () => {
-      const browser = new FakeBrowser();
+      const browser = new FakeBrowser(manifest);
       for (const history of example.tabs) {
         browser.openTab(1, history);
       }
@@ -124,15 +126,19 @@ describe('keeping tabs on the app sites', () => {
 });
 
 describe('content script', () => {
-  it('is run in the web pages that were open before the worker', async () => {
-    const browser = new FakeBrowser();
+  it('is run in the web pages open when the worker starts and in each web page that commits', async () => {
+    const browser = new FakeBrowser(manifest);
     const page = browser.openTab(1, [StartA]);
-    browser.openTab(1, ['chrome://newtab/']);
+    const browserPage = browser.openTab(1, ['chrome://newtab/']);
     await startWorker(browser, AllowList);
-    assert.deepEqual(
-      browser.calls.filter((call) => call.name === 'executeScript'),
-      [{ name: 'executeScript', tabId: page, files: ['shared.js', 'content.js'] }],
-    );
+    const scripted = () => browser.calls.filter((call) => call.name === 'executeScript').map((call) => call.tabId);
+    assert.deepEqual(scripted(), [page]);
+    assert.deepEqual(browser.callsOf('executeScript', page)[0].files, ['shared.js', 'content.js']);
+
+    await browser.navigate(browserPage, StartB);
+    await browser.navigate(page, 'chrome://settings/');
+    await browser.settle();
+    assert.deepEqual(scripted(), [page, browserPage]);
   });
 });
 
@@ -144,7 +150,7 @@ describe('links the content script asks to send out', () => {
   ];
   for (const example of cases) {
     it(`sends ${example.name} only when it leaves the app`, async () => {
-      const browser = new FakeBrowser();
+      const browser = new FakeBrowser(manifest);
       browser.openTab(1, [StartA]);
       const port = await startWorker(browser, AllowList);
       await browser.api.runtime.onMessage.emit({ type: 'openOutside', url: example.address }, { tab: { id: 1 } }, () => {});
