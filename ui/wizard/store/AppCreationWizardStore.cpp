@@ -1,6 +1,7 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/wizard/store/BrowserPickerOrder.h"
+#include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -13,6 +14,8 @@
 
 const QString AppCreationWizardStore::DefaultApplicationsPath = QStringLiteral("/Applications");
 
+using WizardStoreSupport::boolText;
+
 namespace {
 
 const QString SettingsChangedNotification = QStringLiteral("TessavineSettingsChanged");
@@ -21,11 +24,6 @@ const QString DefaultRegisterAsBrowserKey = QStringLiteral("defaultRegisterAsBro
 const QString DefaultIncognitoModeKey = QStringLiteral("defaultIncognitoMode");
 const QString DefaultTabbedAppsKey = QStringLiteral("defaultTabbedApps");
 const QString DefaultIconShapeKey = QStringLiteral("defaultIconShape");
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 QString applicationsPathSetting()
 {

@@ -1,6 +1,7 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "engine/ApplicationManager.h"
 #include "engine/VKBulkApp.h"
@@ -18,21 +19,13 @@
 const QString AppCreationWizardStore::CreationFailedMessage =
     QStringLiteral("App creation failed. Please check your settings and try again.");
 
+using WizardStoreSupport::AppCreationCompletedNotification;
+using WizardStoreSupport::boolText;
+using WizardStoreSupport::itemExists;
+
 namespace {
 
-const QString AppCreationCompletedNotification = QStringLiteral("AppCreationCompleted");
 const QString AppItemsDidLoadNotification = QStringLiteral("AppItemsDidLoad");
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool itemExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 // The names as a list of texts prints: ["a", "b"].
 QString printedList(const QStringList& names)

@@ -1,6 +1,7 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/wizard/store/TextCase.h"
+#include "ui/wizard/store/WizardStoreSupport.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -149,9 +150,7 @@ void AppCreationWizardStore::autoDetectAppName()
 
 void AppCreationWizardStore::detectAppName(const QString& address, NameHandler completion)
 {
-    const QString text =
-        address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address;
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url = WizardStoreSupport::typedWebAddress(address);
     if (!url.isValid() || url.host().isEmpty()) {
         completion(std::nullopt);
         return;

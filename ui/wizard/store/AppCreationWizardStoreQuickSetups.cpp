@@ -1,6 +1,7 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/wizard/store/TextCase.h"
+#include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
@@ -127,9 +128,7 @@ QString AppCreationWizardStore::suggestedQuickSetupName() const
 
     QStringList hosts;
     for (const QString& address : urls) {
-        const QUrl url(address.startsWith(QLatin1String("http")) ? address
-                                                                 : QStringLiteral("https://") + address,
-                       QUrl::StrictMode);
+        const QUrl url = WizardStoreSupport::typedWebAddress(address);
         if (url.isValid() && !url.host().isEmpty())
             hosts.append(url.host().remove(QStringLiteral("www.")));
     }

@@ -1,5 +1,7 @@
 #include "AppCreationWizardStore.h"
 
+#include "ui/wizard/store/WizardStoreSupport.h"
+
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKBulkApp.h"
 #include "engine/VKEditorItem.h"
@@ -12,20 +14,11 @@
 #include <QFileInfo>
 #include <QThread>
 
+using WizardStoreSupport::AppCreationCompletedNotification;
+using WizardStoreSupport::boolText;
+using WizardStoreSupport::itemExists;
+
 namespace {
-
-const QString AppCreationCompletedNotification = QStringLiteral("AppCreationCompleted");
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool itemExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 // Runs the editor's steps on the caller's (background) thread. Every step runs whatever the
 // earlier ones achieved, as each rewrites its own part of the bundle; the first failure is
