@@ -31,6 +31,18 @@ class ApplicationManager;
 class VKBulkApp;
 class VKTabModel;
 
+/// Declares a published property's getter and its setter, which stores the value through
+/// assign() and so notifies `<name>Changed` when the value changes.
+#define WIZARD_STORE_PROPERTY(Type, name, setter)                                                            \
+    Type name() const                                                                                        \
+    {                                                                                                        \
+        return m_##name.value();                                                                             \
+    }                                                                                                        \
+    void setter(const Type& value)                                                                           \
+    {                                                                                                        \
+        assign(m_##name, value, &AppCreationWizardStore::name##Changed);                                     \
+    }
+
 /// The state and operations of the app-creation wizard, for a new app (optionally from a
 /// template) and for an edit of an existing generated app. The wizard view makes one store
 /// for its own lifetime; its step views bind to the properties and call the operations.
@@ -109,68 +121,38 @@ public:
     ~AppCreationWizardStore() override;
     Q_DISABLE_COPY_MOVE(AppCreationWizardStore)
 
-    // Published properties.
-    WizardStep currentStep() const { return m_currentStep.value(); }
-    void setCurrentStep(WizardStep step);
-    bool isNavigatingForward() const { return m_isNavigatingForward.value(); }
-    void setIsNavigatingForward(bool forward);
-    QString appName() const { return m_appName.value(); }
-    void setAppName(const QString& name);
-    QString appURL() const { return m_appURL.value(); }
-    void setAppURL(const QString& url);
-    BrowserType selectedBrowser() const { return m_selectedBrowser.value(); }
-    void setSelectedBrowser(BrowserType browser);
+    // Published properties: a getter and a setter that notifies <name>Changed on a change.
+    WIZARD_STORE_PROPERTY(WizardStep, currentStep, setCurrentStep)
+    WIZARD_STORE_PROPERTY(bool, isNavigatingForward, setIsNavigatingForward)
+    WIZARD_STORE_PROPERTY(QString, appName, setAppName)
+    WIZARD_STORE_PROPERTY(QString, appURL, setAppURL)
+    WIZARD_STORE_PROPERTY(BrowserType, selectedBrowser, setSelectedBrowser)
     /// Null when there is no icon.
-    Image appIcon() const { return m_appIcon.value(); }
-    void setAppIcon(const Image& icon);
-    TabItemList tabs() const { return m_tabs.value(); }
-    void setTabs(const TabItemList& tabs);
-    IconShape selectedIconShape() const { return m_selectedIconShape.value(); }
-    void setSelectedIconShape(IconShape shape);
-    QColor selectedIconColor() const { return m_selectedIconColor.value(); }
-    void setSelectedIconColor(const QColor& color);
-    bool hasCustomIconEnhancements() const { return m_hasCustomIconEnhancements.value(); }
-    void setHasCustomIconEnhancements(bool on);
-    bool isCustomAssetIcon() const { return m_isCustomAssetIcon.value(); }
-    void setIsCustomAssetIcon(bool on);
-    bool isTabbedApp() const { return m_isTabbedApp.value(); }
-    void setIsTabbedApp(bool on);
-    bool registerAsBrowser() const { return m_registerAsBrowser.value(); }
-    void setRegisterAsBrowser(bool on);
-    bool enableIncognito() const { return m_enableIncognito.value(); }
-    void setEnableIncognito(bool on);
-    QString appSaveLocation() const { return m_appSaveLocation.value(); }
-    void setAppSaveLocation(const QString& folder);
-    bool isCreatingApp() const { return m_isCreatingApp.value(); }
-    void setIsCreatingApp(bool on);
-    double creationProgress() const { return m_creationProgress.value(); }
-    void setCreationProgress(double progress);
-    bool showingSuccess() const { return m_showingSuccess.value(); }
-    void setShowingSuccess(bool on);
-    bool showingIconPicker() const { return m_showingIconPicker.value(); }
-    void setShowingIconPicker(bool on);
-    bool showingTabConfiguration() const { return m_showingTabConfiguration.value(); }
-    void setShowingTabConfiguration(bool on);
-    bool showingSettings() const { return m_showingSettings.value(); }
-    void setShowingSettings(bool on);
-    bool isLoadingFavicon() const { return m_isLoadingFavicon.value(); }
-    void setIsLoadingFavicon(bool on);
-    QString createdAppPath() const { return m_createdAppPath.value(); }
-    void setCreatedAppPath(const QString& path);
-    CustomQuickSetupList customQuickSetups() const { return m_customQuickSetups.value(); }
-    void setCustomQuickSetups(const CustomQuickSetupList& setups);
-    std::optional<QString> creationError() const { return m_creationError.value(); }
-    void setCreationError(const std::optional<QString>& message);
-    bool showingError() const { return m_showingError.value(); }
-    void setShowingError(bool on);
-    ValidationErrorSet validationErrors() const { return m_validationErrors.value(); }
-    void setValidationErrors(const ValidationErrorSet& errors);
-    StepValidationStates stepValidationStates() const { return m_stepValidationStates.value(); }
-    void setStepValidationStates(const StepValidationStates& states);
-    bool isAutoDetecting() const { return m_isAutoDetecting.value(); }
-    void setIsAutoDetecting(bool on);
-    std::optional<QString> autoDetectedName() const { return m_autoDetectedName.value(); }
-    void setAutoDetectedName(const std::optional<QString>& name);
+    WIZARD_STORE_PROPERTY(Image, appIcon, setAppIcon)
+    WIZARD_STORE_PROPERTY(TabItemList, tabs, setTabs)
+    WIZARD_STORE_PROPERTY(IconShape, selectedIconShape, setSelectedIconShape)
+    WIZARD_STORE_PROPERTY(QColor, selectedIconColor, setSelectedIconColor)
+    WIZARD_STORE_PROPERTY(bool, hasCustomIconEnhancements, setHasCustomIconEnhancements)
+    WIZARD_STORE_PROPERTY(bool, isCustomAssetIcon, setIsCustomAssetIcon)
+    WIZARD_STORE_PROPERTY(bool, isTabbedApp, setIsTabbedApp)
+    WIZARD_STORE_PROPERTY(bool, registerAsBrowser, setRegisterAsBrowser)
+    WIZARD_STORE_PROPERTY(bool, enableIncognito, setEnableIncognito)
+    WIZARD_STORE_PROPERTY(QString, appSaveLocation, setAppSaveLocation)
+    WIZARD_STORE_PROPERTY(bool, isCreatingApp, setIsCreatingApp)
+    WIZARD_STORE_PROPERTY(double, creationProgress, setCreationProgress)
+    WIZARD_STORE_PROPERTY(bool, showingSuccess, setShowingSuccess)
+    WIZARD_STORE_PROPERTY(bool, showingIconPicker, setShowingIconPicker)
+    WIZARD_STORE_PROPERTY(bool, showingTabConfiguration, setShowingTabConfiguration)
+    WIZARD_STORE_PROPERTY(bool, showingSettings, setShowingSettings)
+    WIZARD_STORE_PROPERTY(bool, isLoadingFavicon, setIsLoadingFavicon)
+    WIZARD_STORE_PROPERTY(QString, createdAppPath, setCreatedAppPath)
+    WIZARD_STORE_PROPERTY(CustomQuickSetupList, customQuickSetups, setCustomQuickSetups)
+    WIZARD_STORE_PROPERTY(std::optional<QString>, creationError, setCreationError)
+    WIZARD_STORE_PROPERTY(bool, showingError, setShowingError)
+    WIZARD_STORE_PROPERTY(ValidationErrorSet, validationErrors, setValidationErrors)
+    WIZARD_STORE_PROPERTY(StepValidationStates, stepValidationStates, setStepValidationStates)
+    WIZARD_STORE_PROPERTY(bool, isAutoDetecting, setIsAutoDetecting)
+    WIZARD_STORE_PROPERTY(std::optional<QString>, autoDetectedName, setAutoDetectedName)
 
     /// The app being edited; nothing for a new app. Fixed for the store's life.
     const std::optional<TessavineApp>& editingApp() const { return m_editingApp; }
@@ -392,3 +374,5 @@ private:
     /// Drives the progress animations of the creation and the in-place update.
     OneShotTimer m_progressTimer;
 };
+
+#undef WIZARD_STORE_PROPERTY
