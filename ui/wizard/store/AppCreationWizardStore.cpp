@@ -377,9 +377,7 @@ void AppCreationWizardStore::removeTab(int index)
 
 void AppCreationWizardStore::ensureInitialTab()
 {
-    if (!isTabbedApp() || !tabs().isEmpty())
-        return;
-    addTab();
-    if (!appURL().isEmpty())
-        tabs().first()->setUrl(appURL());
+    // A first tab takes the app's address by itself.
+    if (isTabbedApp() && tabs().isEmpty())
+        addTab();
 }
