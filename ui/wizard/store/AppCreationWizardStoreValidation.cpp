@@ -9,6 +9,17 @@ bool hasPathSeparator(const QString& name)
     return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
 }
 
+// What is entered but malformed; an empty entry is not reported here.
+ValidationErrorSet malformedEntries(const QString& name, const QString& url)
+{
+    ValidationErrorSet errors;
+    if (hasPathSeparator(name))
+        errors.insert(ValidationError::invalidAppName);
+    if (!url.isEmpty() && !AppAddressRules::isValidAddress(url))
+        errors.insert(ValidationError::invalidURL);
+    return errors;
+}
+
 } // namespace
 
 bool AppCreationWizardStore::isValidURL(const QString& text)
@@ -18,21 +29,15 @@ bool AppCreationWizardStore::isValidURL(const QString& text)
 
 bool AppCreationWizardStore::canCreate() const
 {
+    // The live check on the trimmed entries, and both of them present.
     const QString name = appName().trimmed();
     const QString url = appURL().trimmed();
-    return !name.isEmpty() && !url.isEmpty() && isValidURL(url) && !hasPathSeparator(name);
+    return !name.isEmpty() && !url.isEmpty() && malformedEntries(name, url).isEmpty();
 }
 
 void AppCreationWizardStore::validateLive()
 {
-    ValidationErrorSet errors;
-    const QString name = appName().trimmed();
-    const QString url = appURL().trimmed();
-    if (!name.isEmpty() && hasPathSeparator(name))
-        errors.insert(ValidationError::invalidAppName);
-    if (!url.isEmpty() && !isValidURL(url))
-        errors.insert(ValidationError::invalidURL);
-    setValidationErrors(errors);
+    setValidationErrors(malformedEntries(appName().trimmed(), appURL().trimmed()));
 }
 
 void AppCreationWizardStore::validateAll()
