@@ -29,9 +29,7 @@ void CardView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline = KitPainting::roundedRect(cardRect(), CornerRadius);
-    const ShadowToken& shadow = Tokens::Shadows::smallShadow();
-    KitPainting::drawShadow(painter, outline, shadow.color.resolve(palette()), shadow.radius,
-                            QPointF(shadow.x, shadow.y));
+    KitPainting::drawShadow(painter, outline, Tokens::Shadows::smallShadow(), palette());
     painter.fillPath(outline, Tokens::Colors::cardBackground().resolve(palette()));
 }
 

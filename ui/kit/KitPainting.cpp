@@ -1,5 +1,7 @@
 #include "KitPainting.h"
 
+#include "ShadowToken.h"
+
 #include "platform/gui/SystemColors.h"
 
 #include <QEasingCurve>
@@ -121,6 +123,12 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& colo
     const qreal pad = std::ceil(radius * scale) / scale;
     painter.drawImage(QRectF(bounds.topLeft() + offset - QPointF(pad, pad), QSizeF(shadow.size()) / scale),
                       shadow);
+}
+
+void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,
+                const QPalette& palette)
+{
+    drawShadow(painter, shape, shadow.color.resolve(palette), shadow.radius, QPointF(shadow.x, shadow.y));
 }
 
 QColor material(const QPalette& palette, qreal opacity)

@@ -8,6 +8,7 @@
 #include <QPointF>
 
 class QPainter;
+struct ShadowToken;
 
 /// Drawing helpers shared by the kit's controls.
 namespace KitPainting {
@@ -22,6 +23,10 @@ QImage blurred(const QImage& image, qreal radius);
 /// moved by `offset`. Nothing is drawn for a clear colour.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
                 QPointF offset);
+/// Draws the drop shadow of a shape as the design's shadow token describes it, its colour
+/// resolved against the palette.
+void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,
+                const QPalette& palette);
 
 /// The thin translucent "material" laid over controls in the modern look: the window
 /// colour of the appearance, at the given opacity.

@@ -63,12 +63,8 @@ void TessavineButton::paintEvent(QPaintEvent*)
     painter.translate(body.center());
     painter.scale(scale, scale);
     painter.translate(-body.center());
-    if (!modern) {
-        const ShadowToken& shadow = Tokens::Shadows::mediumShadow();
-        if (c.fill.alpha() > 0)
-            KitPainting::drawShadow(painter, outline, shadow.color.resolve(palette()), shadow.radius,
-                                    QPointF(shadow.x, shadow.y));
-    }
+    if (!modern && c.fill.alpha() > 0)
+        KitPainting::drawShadow(painter, outline, Tokens::Shadows::mediumShadow(), palette());
     painter.fillPath(outline, c.fill);
     if (!modern) {
         // The classic look clips after stroking: only the inner half of the line shows.

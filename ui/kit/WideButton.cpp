@@ -48,11 +48,8 @@ void WideButton::paintEvent(QPaintEvent*)
     painter.translate(body.center());
     painter.scale(scale, scale);
     painter.translate(-body.center());
-    if (l.hasShadow) {
-        const ShadowToken& shadow = Tokens::Shadows::smallShadow();
-        KitPainting::drawShadow(painter, outline, shadow.color.resolve(palette()), shadow.radius,
-                                QPointF(shadow.x, shadow.y));
-    }
+    if (l.hasShadow)
+        KitPainting::drawShadow(painter, outline, Tokens::Shadows::smallShadow(), palette());
     painter.fillPath(outline, l.fill);
     if (l.borderScales && l.borderWidth > 0)
         painter.strokePath(outline, QPen(l.border, l.borderWidth));
