@@ -2,6 +2,8 @@
 
 #include "KitPainting.h"
 
+#include <QPainter>
+
 HoverButton::HoverButton(QWidget* parent)
     : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this))
 {
@@ -21,6 +23,15 @@ HoverButton::HoverButton(QWidget* parent)
 qreal HoverButton::hoverValue(qreal resting, qreal hovered) const
 {
     return resting + (hovered - resting) * m_hoverProgress;
+}
+
+void HoverButton::applyHoverScale(QPainter& painter) const
+{
+    const QPointF centre = bodyRect().center();
+    const qreal scale = currentScale();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
 }
 
 QRectF HoverButton::bodyRect() const

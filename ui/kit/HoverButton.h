@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QPainter;
+
 /// Base of the kit's text buttons: an action run on click, and a hover state that eases
 /// in and out over 0.15 s. The drawn body sits inside outset margins, so that the 1.02
 /// hover growth and the shadow are not cut off by the widget's edges.
@@ -47,6 +49,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
     QMargins outsetMargins() const { return {Outset, Outset, Outset, Outset}; }
+    /// Grows what the painter draws next about the body's centre by currentScale().
+    void applyHoverScale(QPainter& painter) const;
 
 private:
     void setHovered(bool hovered);

@@ -53,16 +53,13 @@ void TessavineButton::paintEvent(QPaintEvent*)
     const bool modern = Appearance::usesModernControlLook();
     const QRectF body = bodyRect();
     const QPainterPath outline = KitPainting::roundedRect(body, CornerRadius);
-    const qreal scale = currentScale();
 
     // A disabled button is dimmed as the platform dims its controls.
     painter.setOpacity(isEnabled() ? 1.0 : DisabledOpacity);
     painter.save();
     if (!modern)
         painter.setOpacity(painter.opacity() * hoverValue(1.0, ClassicHoveredOpacity));
-    painter.translate(body.center());
-    painter.scale(scale, scale);
-    painter.translate(-body.center());
+    applyHoverScale(painter);
     if (!modern && c.fill.alpha() > 0)
         KitPainting::drawShadow(painter, outline, Tokens::Shadows::mediumShadow(), palette());
     painter.fillPath(outline, c.fill);

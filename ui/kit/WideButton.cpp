@@ -42,12 +42,9 @@ void WideButton::paintEvent(QPaintEvent*)
     const WideButtonLook l = look();
     const QRectF body = bodyRect();
     const QPainterPath outline = KitPainting::roundedRect(body, l.cornerRadius);
-    const qreal scale = currentScale();
 
     painter.save();
-    painter.translate(body.center());
-    painter.scale(scale, scale);
-    painter.translate(-body.center());
+    applyHoverScale(painter);
     if (l.hasShadow)
         KitPainting::drawShadow(painter, outline, Tokens::Shadows::smallShadow(), palette());
     painter.fillPath(outline, l.fill);
