@@ -378,14 +378,10 @@ void FlatButton::paintEvent(QPaintEvent*)
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
             p.fillRect(silhouette.rect(), glow);
         }
-        const qreal scale = devicePixelRatioF();
-        const QImage shadow = KitPainting::blurred(silhouette, m_containerLayer->shadowRadius * scale);
-        const qreal pad = std::ceil(m_containerLayer->shadowRadius * scale) / scale;
         painter.save();
         painter.setOpacity(m_alphaValue * m_containerLayer->shadowOpacity);
-        painter.drawImage(
-            QRectF(m_containerLayer->shadowOffset - QPointF(pad, pad), QSizeF(shadow.size()) / scale),
-            shadow);
+        KitPainting::drawBlurred(painter, silhouette, m_containerLayer->shadowRadius,
+                                 m_containerLayer->shadowOffset, devicePixelRatioF());
         painter.restore();
     }
     painter.drawImage(QPointF(0, 0), content);

@@ -119,10 +119,14 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& colo
         p.translate(-bounds.topLeft());
         p.fillPath(shape, color);
     }
-    const QImage shadow = blurred(silhouette, radius * scale);
+    drawBlurred(painter, silhouette, radius, bounds.topLeft() + offset, scale);
+}
+
+void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF topLeft, qreal scale)
+{
+    const QImage result = blurred(image, radius * scale);
     const qreal pad = std::ceil(radius * scale) / scale;
-    painter.drawImage(QRectF(bounds.topLeft() + offset - QPointF(pad, pad), QSizeF(shadow.size()) / scale),
-                      shadow);
+    painter.drawImage(QRectF(topLeft - QPointF(pad, pad), QSizeF(result.size()) / scale), result);
 }
 
 void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,

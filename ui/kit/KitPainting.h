@@ -19,6 +19,10 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius);
 /// A copy of the image blurred by a radius in pixels, grown by the blur on every side.
 QImage blurred(const QImage& image, qreal radius);
 
+/// Draws an image of `scale` device pixels per point blurred by `radius` points, placed so
+/// that its unblurred top left corner falls on `topLeft`.
+void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF topLeft, qreal scale);
+
 /// Draws the drop shadow of a shape: its silhouette in `color`, blurred by `radius` and
 /// moved by `offset`. Nothing is drawn for a clear colour.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
