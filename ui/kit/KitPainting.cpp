@@ -60,8 +60,11 @@ QImage blurred(const QImage& image, qreal radius)
     QImage source(image.width() + 2 * pad, image.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     source.fill(Qt::transparent);
     {
+        // Drawn pixel for pixel: a high-resolution image would otherwise shrink to its size in points.
+        QImage pixels = image;
+        pixels.setDevicePixelRatio(1);
         QPainter painter(&source);
-        painter.drawImage(pad, pad, image);
+        painter.drawImage(pad, pad, pixels);
     }
     if (radius <= 0)
         return source;

@@ -16,7 +16,8 @@ namespace KitPainting {
 /// A rounded rectangle outline (continuous corners are approximated by circular ones).
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
-/// A copy of the image blurred by a radius in pixels, grown by the blur on every side.
+/// A copy of the image blurred by a radius in pixels, grown by the blur on every side. The
+/// image is taken pixel for pixel, whatever its device pixel ratio.
 QImage blurred(const QImage& image, qreal radius);
 
 /// Draws an image of `scale` device pixels per point blurred by `radius` points, placed so

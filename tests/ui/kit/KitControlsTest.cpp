@@ -6,6 +6,7 @@
 #include "ui/kit/CustomizeSegmentControl.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/GlowingLogo.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/kit/PrimaryButton.h"
 #include "ui/kit/SecondaryButton.h"
 #include "ui/kit/TessavineButton.h"
@@ -248,6 +249,21 @@ TEST_F(KitControlsTest, GlowingLogoLayers)
     logo.setPalette(dark);
     EXPECT_EQ(logo.currentLayers().size(), 3);
     EXPECT_FALSE(GlowingLogo::logoImage(64).isNull());
+}
+
+TEST_F(KitControlsTest, BlurTakesAHighResolutionImagePixelForPixel)
+{
+    // A glow is blurred from content rendered at the screen's scale: all of it must stay.
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage content(40, 40, QImage::Format_ARGB32_Premultiplied);
+        content.fill(Qt::red);
+        content.setDevicePixelRatio(ratio);
+        const QImage result = KitPainting::blurred(content, 2);
+        ASSERT_EQ(result.size(), QSize(44, 44));
+        EXPECT_EQ(result.pixelColor(10, 10), QColor(Qt::red));
+        EXPECT_EQ(result.pixelColor(34, 34), QColor(Qt::red));
+    }
 }
 
 TEST_F(KitControlsTest, WideButtonsStretchToAtMost280)
