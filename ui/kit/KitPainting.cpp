@@ -5,6 +5,7 @@
 #include "platform/gui/SystemColors.h"
 
 #include <QEasingCurve>
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -142,6 +143,13 @@ QColor material(const QPalette& palette, qreal opacity)
 {
     return SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::WindowBackground, palette),
                                      opacity);
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
 }
 
 QEasingCurve easeInOut()

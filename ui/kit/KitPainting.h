@@ -7,10 +7,11 @@
 #include <QPalette>
 #include <QPointF>
 
+class QLabel;
 class QPainter;
 struct ShadowToken;
 
-/// Drawing helpers shared by the kit's controls.
+/// Drawing and colouring helpers shared by the kit's controls.
 namespace KitPainting {
 
 /// A rounded rectangle outline (continuous corners are approximated by circular ones).
@@ -36,6 +37,10 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken&
 /// The thin translucent "material" laid over controls in the modern look: the window
 /// colour of the appearance, at the given opacity.
 QColor material(const QPalette& palette, qreal opacity);
+
+/// Gives a label its own text colour. Labels keep their own palettes, so the colour is
+/// resolved by the caller against the control's palette, which follows the window.
+void setTextColor(QLabel* label, const QColor& color);
 
 /// An ease-in-out timing curve (cubic Bézier 0.42, 0, 0.58, 1).
 QEasingCurve easeInOut();

@@ -1,6 +1,7 @@
 #include "TessavineSectionHeader.h"
 
 #include "DesignTokens.h"
+#include "KitPainting.h"
 
 #include "platform/gui/Symbols.h"
 
@@ -43,7 +44,5 @@ void TessavineSectionHeader::applyColors()
 {
     m_symbolLabel->setPixmap(Symbols::pixmap(
         m_systemImage, SymbolSize, Tokens::Colors::brightBlue().resolve(palette()), devicePixelRatioF()));
-    QPalette titlePalette = m_titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, Tokens::Colors::primaryText().resolve(palette()));
-    m_titleLabel->setPalette(titlePalette);
+    KitPainting::setTextColor(m_titleLabel, Tokens::Colors::primaryText().resolve(palette()));
 }

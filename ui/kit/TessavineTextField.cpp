@@ -45,13 +45,6 @@ private:
     TessavineTextField* m_field;
 };
 
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 TessavineTextField::TessavineTextField(const QString& title, const QString& placeholder, QWidget* parent)
@@ -125,10 +118,10 @@ void TessavineTextField::changeEvent(QEvent* event)
 
 void TessavineTextField::applyColors()
 {
-    // Labels get their own palettes: resolve against the field's, which follows the window.
     const QPalette& palette = this->palette();
     const QColor red = Tokens::Colors::errorRed().resolve(palette);
-    setTextColor(m_titleLabel, m_isError ? red : Tokens::Colors::primaryText().resolve(palette));
-    setTextColor(m_helpLabel, m_isError ? red : Tokens::Colors::secondaryText().resolve(palette));
+    KitPainting::setTextColor(m_titleLabel, m_isError ? red : Tokens::Colors::primaryText().resolve(palette));
+    KitPainting::setTextColor(m_helpLabel,
+                              m_isError ? red : Tokens::Colors::secondaryText().resolve(palette));
     m_outline->update();
 }

@@ -1,6 +1,7 @@
 #include "TessavineToggle.h"
 
 #include "DesignTokens.h"
+#include "KitPainting.h"
 #include "ToggleSwitch.h"
 
 #include <QEvent>
@@ -55,12 +56,7 @@ void TessavineToggle::changeEvent(QEvent* event)
 
 void TessavineToggle::applyColors()
 {
-    QPalette title = m_titleLabel->palette();
-    title.setColor(QPalette::WindowText, Tokens::Colors::primaryText().resolve(palette()));
-    m_titleLabel->setPalette(title);
-    if (m_descriptionLabel) {
-        QPalette description = m_descriptionLabel->palette();
-        description.setColor(QPalette::WindowText, Tokens::Colors::secondaryText().resolve(palette()));
-        m_descriptionLabel->setPalette(description);
-    }
+    KitPainting::setTextColor(m_titleLabel, Tokens::Colors::primaryText().resolve(palette()));
+    if (m_descriptionLabel)
+        KitPainting::setTextColor(m_descriptionLabel, Tokens::Colors::secondaryText().resolve(palette()));
 }
