@@ -64,22 +64,6 @@ bool templateFlag(const QVariantMap& wizardTemplate, const QString& key)
     return value.metaType().id() == QMetaType::Bool && value.toBool();
 }
 
-std::optional<QStringList> templateTexts(const QVariantMap& wizardTemplate, const QString& key)
-{
-    const QVariant value = wizardTemplate.value(key);
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList();
-    if (value.metaType().id() != QMetaType::QVariantList)
-        return std::nullopt;
-    QStringList texts;
-    for (const QVariant& entry : value.toList()) {
-        if (entry.metaType().id() != QMetaType::QString)
-            return std::nullopt;
-        texts.append(entry.toString());
-    }
-    return texts;
-}
-
 std::optional<QVariantMap> templateDictionary(const QVariant& wizardTemplate)
 {
     switch (wizardTemplate.metaType().id()) {
@@ -167,7 +151,8 @@ void AppCreationWizardStore::applyTemplate(const QVariantMap& wizardTemplate)
     if (templateFlag(wizardTemplate, QStringLiteral("isTemplate")))
         setIsTabbedApp(true);
 
-    const std::optional<QStringList> templateTabs = templateTexts(wizardTemplate, QStringLiteral("tabs"));
+    const std::optional<QStringList> templateTabs =
+        WizardStoreSupport::textList(wizardTemplate.value(QStringLiteral("tabs")));
     if (templateTabs && !templateTabs->isEmpty()) {
         setIsTabbedApp(true);
         replaceTabs(*templateTabs);

@@ -1,5 +1,7 @@
 #include "BrowserPickerOrder.h"
 
+#include "ui/wizard/store/WizardStoreSupport.h"
+
 #include "platform/core/UserDefaults.h"
 
 #include <QLocale>
@@ -15,18 +17,7 @@ QString mruKey()
 // Anything but an array made only of texts reads as nothing remembered.
 QStringList rememberedOrder()
 {
-    const QVariant stored = UserDefaults::standard().object(mruKey());
-    if (stored.metaType().id() == QMetaType::QStringList)
-        return stored.toStringList();
-    if (stored.metaType().id() != QMetaType::QVariantList)
-        return {};
-    QStringList texts;
-    for (const QVariant& entry : stored.toList()) {
-        if (entry.metaType().id() != QMetaType::QString)
-            return {};
-        texts.append(entry.toString());
-    }
-    return texts;
+    return WizardStoreSupport::textList(UserDefaults::standard().object(mruKey())).value_or(QStringList());
 }
 
 } // namespace

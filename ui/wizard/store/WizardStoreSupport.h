@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
-/// Small helpers that the store's source files share; not part of its interface.
+#include <optional>
+
+/// Small helpers that the wizard's source files share; not part of any interface.
 namespace WizardStoreSupport {
 
 /// Posted when an app was created or changed on disk, so that the lists reload.
@@ -29,6 +33,23 @@ inline QUrl typedWebAddress(const QString& address)
 {
     return QUrl(address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address,
                 QUrl::StrictMode);
+}
+
+/// A stored or downloaded value read as a list of texts: an array of anything but texts is
+/// of the wrong type as a whole, and so is any other value.
+inline std::optional<QStringList> textList(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList();
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList texts;
+    for (const QVariant& entry : value.toList()) {
+        if (entry.metaType().id() != QMetaType::QString)
+            return std::nullopt;
+        texts.append(entry.toString());
+    }
+    return texts;
 }
 
 } // namespace WizardStoreSupport
