@@ -4,6 +4,7 @@
 
 #include "platform/core/FileUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -43,6 +44,13 @@ QString unescaped(const QString& value)
 QString LauncherReader::scriptPath(const QString& bundlePath)
 {
     return bundlePath + QStringLiteral("/Contents/Resources/script");
+}
+
+QString LauncherReader::executableName(const QString& bundlePath)
+{
+    return QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name)
+        .value(0);
 }
 
 QString LauncherReader::scriptText(const QString& bundlePath)

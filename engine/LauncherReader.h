@@ -12,6 +12,9 @@ public:
 
     /// <bundle>/Contents/Resources/script.
     static QString scriptPath(const QString& bundlePath);
+    /// The first entry of the bundle's Contents/MacOS folder in name order (hidden entries
+    /// included): the name the app runs under. Empty when there is none.
+    static QString executableName(const QString& bundlePath);
     /// The launcher text of a bundle: Contents/Resources/script when that file exists, else
     /// the bundle executable Contents/MacOS/<executableName> (early apps whose executable was
     /// the script itself). A null QString when neither can be read as UTF-8 within the cap.

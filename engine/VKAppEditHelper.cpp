@@ -2,6 +2,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "LauncherReader.h"
 #include "ApplicationManager.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -27,15 +28,6 @@ const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
 QString contentsPath(const VKEditorItem& item, const QString& relative)
 {
     return item.path() + QStringLiteral("/Contents/") + relative;
-}
-
-/// The first entry of the bundle's executable folder, in name order; empty when there is none.
-QString currentExecutableName(const QString& bundle)
-{
-    const QStringList entries =
-        QDir(bundle + QStringLiteral("/Contents/MacOS"))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    return entries.value(0);
 }
 
 /// A name as launcher text writes it outside quotes: literal for the shell, blanks escaped.
@@ -209,7 +201,7 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
         return missingSettings(error);
     if (!canRenameTo(item, newName, error))
         return false;
-    const QString executable = currentExecutableName(item.path());
+    const QString executable = LauncherReader::executableName(item.path());
     const QString path = contentsPath(item, QStringLiteral("MacOS/")) + executable;
     if (executable.isEmpty())
         return fail(error, 0, QStringLiteral("The app \"%1\" has no launcher.").arg(item.path()));
@@ -313,7 +305,7 @@ bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, 
     bool ok = true;
     QString failure;
 
-    const QString current = currentExecutableName(bundle);
+    const QString current = LauncherReader::executableName(bundle);
     const QString executable = current.isEmpty() ? item.appItem()->appName() : current;
     const bool executableMoved = moveItem(macOS + executable, macOS + newName);
     if (!executableMoved) {

@@ -8,7 +8,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Workspace.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -21,14 +20,6 @@ const QString AppNameKey = QStringLiteral("appName");
 const QString BrowserTypeKey = QStringLiteral("browserType");
 const QString IsTabbedKey = QStringLiteral("isTabbed");
 const QString AppURLsKey = QStringLiteral("appURLs");
-
-QString firstExecutable(const QString& bundlePath)
-{
-    const QStringList entries =
-        QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
-    return entries.isEmpty() ? QString() : entries.constFirst();
-}
 
 QStringList splitAtBlanks(const QString& value)
 {
@@ -189,7 +180,7 @@ VKAppItemPtr VKRecentAppsManager::appItemForRecord(const QString& appID, const Q
 QVariantMap VKRecentAppsManager::getAppData(const QString& bundlePath)
 {
     QVariantMap data;
-    const QString executable = firstExecutable(bundlePath);
+    const QString executable = LauncherReader::executableName(bundlePath);
     if (executable.isEmpty())
         return data;
     data.insert(AppNameKey, executable);

@@ -6,6 +6,7 @@
 #include "AppNameRules.h"
 #include "ApplicationManager.h"
 #include "BrowserKind.h"
+#include "LauncherReader.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 
@@ -130,12 +131,9 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
         !identifier.toString().startsWith(IdentifierPrefix))
         return false;
 
-    const QStringList executables =
-        QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
-    if (executables.isEmpty())
+    const QString executableName = LauncherReader::executableName(bundlePath);
+    if (executableName.isEmpty())
         return false;
-    const QString executableName = executables.constFirst();
     const QString executablePath = bundlePath + QStringLiteral("/Contents/MacOS/") + executableName;
     const QString resourceDirectory = bundlePath + QStringLiteral("/Contents/Resources");
     const QString profileDirectory = bundlePath + QStringLiteral("/Contents/Profile");
