@@ -86,15 +86,7 @@ bool AppConfigFile::saveEditedApp(const QString& appID, const Edit& edit)
 
 bool AppConfigFile::preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& info)
 {
-    QString appID;
-    const QVariantMap registry = VKAppTracker::getTracker();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        const QVariant path = it.value().toMap().value(QStringLiteral("appPath"));
-        if (path.metaType().id() == QMetaType::QString && path.toString() == bundlePath) {
-            appID = it.key();
-            break;
-        }
-    }
+    const QString appID = VKAppTracker::appIDsForPath(bundlePath).value(0);
     if (appID.isEmpty()) {
         Log::nslog(QStringLiteral("Could not find app ID for path: %1").arg(bundlePath));
         return false;

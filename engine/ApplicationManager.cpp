@@ -251,12 +251,8 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
         return failWithAlert(VeskError::veskErrorWithCode(
             VeskError::ApplicationExists, QStringLiteral("Application already exists with that name.")));
     }
-    const QVariantMap registry = VKAppTracker::getTracker();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        const QVariantMap record = it.value().toMap();
-        if (record.value(QStringLiteral("appPath")).toString() == bundlePath)
-            VKAppTracker::deleteAppFromTracker(it.key());
-    }
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
+        VKAppTracker::deleteAppFromTracker(appID);
     return true;
 }
 

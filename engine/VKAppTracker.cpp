@@ -75,6 +75,18 @@ QVariantMap VKAppTracker::getTracker()
     return Plist::readDictionary(trackerPath());
 }
 
+QStringList VKAppTracker::appIDsForPath(const QString& path)
+{
+    QStringList appIDs;
+    const QVariantMap registry = getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QVariant recordPath = it.value().toMap().value(KeyAppPath);
+        if (recordPath.metaType().id() == QMetaType::QString && recordPath.toString() == path)
+            appIDs << it.key();
+    }
+    return appIDs;
+}
+
 QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
 {
     setupConfig();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 /// The registry of generated apps: tracker.plist in the support folder, a dictionary
@@ -26,6 +27,9 @@ public:
     static void setupConfig();
     /// The registry's contents; empty when the file is missing or unreadable.
     static QVariantMap getTracker();
+    /// The appIDs whose record names the bundle path, in registry order; records whose path
+    /// is not text never match.
+    static QStringList appIDsForPath(const QString& path);
     /// Registers the bundle path under a new appID, posts "AppUpdateNotification" and
     /// returns the new record.
     static QVariantMap addAppTracker(const QString& path);

@@ -67,16 +67,8 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
     // Catalogue apps are looked for in the default applications folder only.
     item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + QStringLiteral(".app");
     item->m_installed = !name.isEmpty() && existsAt(item->m_path);
-    if (item->m_installed) {
-        const QVariantMap tracker = VKAppTracker::getTracker();
-        for (auto it = tracker.cbegin(); it != tracker.cend(); ++it) {
-            const QVariantMap record = it.value().toMap();
-            if (stringValue(record.value(QStringLiteral("appPath"))) == item->m_path) {
-                item->m_appId = it.key();
-                break;
-            }
-        }
-    }
+    if (item->m_installed)
+        item->m_appId = VKAppTracker::appIDsForPath(item->m_path).value(0);
     return item;
 }
 

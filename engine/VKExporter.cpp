@@ -113,12 +113,10 @@ VKExporter::Outcome VKExporter::exportConfig()
 
 VKAppItemPtr VKExporter::loadAppItem(const QString& bundlePath)
 {
-    const QVariantMap registry = VKAppTracker::getTracker();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
-        if (path.isEmpty() || path != bundlePath || !QFileInfo::exists(path))
-            continue;
-        if (VKAppItemPtr item = VKRecentAppsManager::appItemForRecord(it.key(), path))
+    if (bundlePath.isEmpty() || !QFileInfo::exists(bundlePath))
+        return {};
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath)) {
+        if (VKAppItemPtr item = VKRecentAppsManager::appItemForRecord(appID, bundlePath))
             return item;
     }
     return {};

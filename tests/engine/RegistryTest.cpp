@@ -88,6 +88,27 @@ TEST_F(RegistryTest, SamePathTwiceGivesTwoRecords)
     EXPECT_EQ(VKAppTracker::getTracker().size(), 2);
 }
 
+TEST_F(RegistryTest, AppIDsForPathListEveryRecordOfThatPathInRegistryOrder)
+{
+    VKAppTracker::setupConfig();
+    const QVariantMap registry{
+        {IdB, QVariantMap{{QStringLiteral("appID"), IdB},
+                          {QStringLiteral("appPath"), QStringLiteral("/Apps/X.app")}}},
+        {IdA, QVariantMap{{QStringLiteral("appID"), IdA},
+                          {QStringLiteral("appPath"), QStringLiteral("/Apps/X.app")}}},
+        {QStringLiteral("NUMBER"), QVariantMap{{QStringLiteral("appPath"), qint64(7)}}},
+        {QStringLiteral("OTHER"), QVariantMap{{QStringLiteral("appPath"), QStringLiteral("/Apps/Y.app")}}},
+    };
+    ASSERT_TRUE(Plist::writeXml(VKAppTracker::trackerPath(), registry));
+
+    EXPECT_EQ(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/X.app")), (QStringList{IdA, IdB}));
+    EXPECT_EQ(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/Y.app")),
+              QStringList{QStringLiteral("OTHER")});
+    // A path that is not text matches nothing, not even its own digits.
+    EXPECT_TRUE(VKAppTracker::appIDsForPath(QStringLiteral("7")).isEmpty());
+    EXPECT_TRUE(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/Z.app")).isEmpty());
+}
+
 TEST_F(RegistryTest, DeleteWithoutAFileCreatesNothing)
 {
     VKAppTracker::deleteAppFromTracker(IdA);
