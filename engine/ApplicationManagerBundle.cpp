@@ -4,6 +4,7 @@
 #include "ApplicationManager.h"
 
 #include "BrowserKind.h"
+#include "GeneratedAppInfo.h"
 #include "VKPlistHelper.h"
 #include "VeskError.h"
 
@@ -184,14 +185,12 @@ bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& 
                                                                  bool registerAsBrowser, Error* error)
 {
     QVariantMap info = fixedInfoPlistKeys();
-    info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
+    GeneratedAppInfo::useIconFile(info);
     info.insert(QStringLiteral("CFBundleExecutable"), appName);
     info.insert(QStringLiteral("CFBundleShortVersionString"), MainBundle::shortVersionString());
     info.insert(QStringLiteral("CFBundleName"), appName);
     // The identifier follows the generator's current app, as the rebuild and the editors expect.
-    info.insert(QStringLiteral("CFBundleIdentifier"),
-                QString(QStringLiteral("com.Quenzel.Tessavine") +
-                        QString(m_appName).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    info.insert(QStringLiteral("CFBundleIdentifier"), GeneratedAppInfo::identifierForAppName(m_appName));
     if (registerAsBrowser) {
         info.insert(QStringLiteral("NSUserActivityTypes"), VKPlistHelper::activityTypes());
         info.insert(QStringLiteral("CFBundleURLTypes"), VKPlistHelper::urlTypes());
@@ -273,10 +272,7 @@ std::optional<Error> ApplicationManager::copyFilesFromChrome(const QString& sour
     bool readable = false;
     QVariantMap info = Plist::readDictionary(sourceContents + QStringLiteral("Info.plist"), &readable);
     if (!m_appIcon.isNull()) {
-        info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
-        for (const char* key :
-             {"CFBundleIcons", "CFBundleIcons~mac", "CFBundleIconName", "CFBundleIconFiles"})
-            info.remove(QLatin1String(key));
+        GeneratedAppInfo::useIconFile(info);
         if (!convertImagesWithSourceImage(m_appIcon, targetResources, &error))
             return error;
         Log::nslog(QStringLiteral("Images successfully converted."));

@@ -3,6 +3,7 @@
 #include "ApplicationManager.h"
 
 #include "BrowserKind.h"
+#include "GeneratedAppInfo.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 #include "VeskError.h"
@@ -88,9 +89,9 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
 // Every failure is only logged: the app works without it.
 void ApplicationManager::brandNestlet(const QString& nestlet)
 {
-    const QString infoPath = nestlet + QStringLiteral("/Contents/Info.plist");
+    const QString infoPath = GeneratedAppInfo::path(nestlet);
     bool ok = false;
-    QVariantMap info = Plist::readDictionary(infoPath, &ok, 1024 * 1024);
+    QVariantMap info = GeneratedAppInfo::read(nestlet, &ok);
     if (!ok) {
         Log::nslog(QStringLiteral("Warning: Could not load Nestlet Info.plist"));
         return;

@@ -2,6 +2,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "GeneratedAppInfo.h"
 #include "LauncherReader.h"
 #include "ApplicationManager.h"
 #include "VKAppScriptHelper.h"
@@ -315,9 +316,9 @@ bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, 
 
     // Info.plist names the executable that is really there, so a failed move never leaves an
     // app that cannot start.
-    const QString infoPath = bundle + QStringLiteral("/Contents/Info.plist");
+    const QString infoPath = GeneratedAppInfo::path(bundle);
     bool infoRead = false;
-    QVariantMap info = Plist::readDictionary(infoPath, &infoRead);
+    QVariantMap info = GeneratedAppInfo::read(bundle, &infoRead);
     if (infoRead) {
         info.insert(QStringLiteral("CFBundleExecutable"), executableMoved ? newName : executable);
         Error infoError;

@@ -1,21 +1,14 @@
 #include "VKAppItem.h"
 
-#include "platform/core/Plist.h"
+#include "GeneratedAppInfo.h"
+
 #include "platform/gui/ImageLoader.h"
 
 #include <QFileInfo>
 
-namespace {
-
-// An Info.plist of a generated app is about two kilobytes.
-constexpr qint64 MaxInfoPlistBytes = 1024 * 1024;
-
-} // namespace
-
 QString VKAppItem::bundleIconPath(const QString& bundlePath)
 {
-    const QVariantMap info = Plist::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"),
-                                                   nullptr, MaxInfoPlistBytes);
+    const QVariantMap info = GeneratedAppInfo::read(bundlePath);
     QString file = QStringLiteral("icon.icns");
     const QVariant named = info.value(QStringLiteral("CFBundleIconFile"));
     if (named.metaType().id() == QMetaType::QString && !named.toString().isEmpty())

@@ -1,5 +1,6 @@
 #include "VKAutoUpdateManager.h"
 
+#include "GeneratedAppInfo.h"
 #include "VKAppTracker.h"
 #include "VKUpdaterHelper.h"
 
@@ -7,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QFileInfo>
@@ -21,7 +21,6 @@ namespace {
 
 const QString EnabledKey = QStringLiteral("automaticAppUpdates");
 const QString LastCheckKey = QStringLiteral("lastAutoUpdateCheck");
-const QString GeneratedIdentifierPrefix = QStringLiteral("com.Quenzel.Tessavine");
 
 /// A registered generated app as its Info.plist describes it.
 struct GeneratedApp
@@ -43,13 +42,8 @@ QList<GeneratedApp> generatedApps()
             !QFileInfo::exists(path.toString()))
             continue;
         bool ok = false;
-        const QVariantMap info =
-            Plist::readDictionary(path.toString() + QStringLiteral("/Contents/Info.plist"), &ok);
-        if (!ok)
-            continue;
-        const QVariant identifier = info.value(QStringLiteral("CFBundleIdentifier"));
-        if (identifier.metaType().id() != QMetaType::QString ||
-            !identifier.toString().startsWith(GeneratedIdentifierPrefix))
+        const QVariantMap info = GeneratedAppInfo::read(path.toString(), &ok);
+        if (!ok || !GeneratedAppInfo::isGeneratedIdentifier(info.value(QStringLiteral("CFBundleIdentifier"))))
             continue;
         const QVariant version = info.value(QStringLiteral("CFBundleShortVersionString"));
         apps.append({path.toString(),

@@ -6,6 +6,7 @@
 #include "AppNameRules.h"
 #include "ApplicationManager.h"
 #include "BrowserKind.h"
+#include "GeneratedAppInfo.h"
 #include "LauncherReader.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -25,9 +26,7 @@
 
 namespace {
 
-const QString IdentifierPrefix = QStringLiteral("com.Quenzel.Tessavine");
 const QString NestletName = QStringLiteral("Nestlet.app");
-constexpr qint64 MaxInfoPlistBytes = 1024 * 1024;
 
 bool existsAt(const QString& path)
 {
@@ -122,13 +121,10 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     if (!record)
         return false;
 
-    const QString infoPath = bundlePath + QStringLiteral("/Contents/Info.plist");
     bool infoOk = false;
-    QVariantMap info = Plist::readDictionary(infoPath, &infoOk, MaxInfoPlistBytes);
+    QVariantMap info = GeneratedAppInfo::read(bundlePath, &infoOk);
     const QString version = MainBundle::shortVersionString();
-    const QVariant identifier = info.value(QStringLiteral("CFBundleIdentifier"));
-    if (!infoOk || identifier.metaType().id() != QMetaType::QString ||
-        !identifier.toString().startsWith(IdentifierPrefix))
+    if (!infoOk || !GeneratedAppInfo::isGeneratedIdentifier(info.value(QStringLiteral("CFBundleIdentifier"))))
         return false;
 
     const QString executableName = LauncherReader::executableName(bundlePath);
@@ -180,16 +176,12 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     info.insert(QStringLiteral("CFBundleExecutable"), executableName);
     info.insert(QStringLiteral("CFBundleName"), executableName);
     info.insert(QStringLiteral("CFBundleShortVersionString"), version);
-    info.insert(
-        QStringLiteral("CFBundleIdentifier"),
-        QString(IdentifierPrefix + QString(executableName).replace(QLatin1Char(' '), QLatin1Char('_'))));
-    info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
+    info.insert(QStringLiteral("CFBundleIdentifier"), GeneratedAppInfo::identifierForAppName(executableName));
     const QVariantMap fixed = ApplicationManager::fixedInfoPlistKeys();
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         info.insert(it.key(), it.value());
-    for (const char* key : {"CFBundleIcons", "CFBundleIcons~mac", "CFBundleIconName", "CFBundleIconFiles"})
-        info.remove(QString::fromLatin1(key));
-    if (!Plist::writeXml(infoPath, info, &error)) {
+    GeneratedAppInfo::useIconFile(info);
+    if (!Plist::writeXml(GeneratedAppInfo::path(bundlePath), info, &error)) {
         Log::nslog(QStringLiteral("Error updating executable. %1").arg(error.localizedDescription));
         return false;
     }
