@@ -147,6 +147,11 @@ public:
     /// Gives a copy of the inner app its own identifier and its ad-hoc signature; failures
     /// are only logged.
     static void brandNestlet(const QString& nestlet);
+    /// Puts a fresh, branded copy of the inner app into the Resources folder. The copy is
+    /// made beside an earlier one and swapped in, so a failure leaves the earlier one. False
+    /// (with a log line, no error) when our resources or the folder are unknown or the copy
+    /// fails.
+    static bool installNestlet(const QString& resourceDirectory);
     /// The Info.plist keys every generated app carries with the same value.
     static QVariantMap fixedInfoPlistKeys();
     /// Writes the app's extension into <resources>/Tessavine_Extension with nativeHost.js,

@@ -111,6 +111,37 @@ void ApplicationManager::brandNestlet(const QString& nestlet)
         Log::nslog(QStringLiteral("Nestlet signed successfully."));
 }
 
+bool ApplicationManager::installNestlet(const QString& resourceDirectory)
+{
+    const QString mainResources = MainBundle::resourcePath();
+    if (mainResources.isEmpty()) {
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    if (resourceDirectory.isEmpty()) {
+        Log::nslog(QStringLiteral("Destination URL Invalid"));
+        return false;
+    }
+    const QString nestlet = resourceDirectory + QLatin1Char('/') + NestletName;
+    const QString incoming = resourceDirectory + QStringLiteral("/.Nestlet-") +
+                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".app");
+    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, incoming)) {
+        FileUtils::removeItem(incoming);
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    // Nothing may be there yet (a new app); only a failed swap counts.
+    FileUtils::removeItem(nestlet);
+    if (!QDir().rename(incoming, nestlet)) {
+        FileUtils::removeItem(incoming);
+        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        return false;
+    }
+    Log::nslog(QStringLiteral("Nestlet copied successfully."));
+    brandNestlet(nestlet);
+    return true;
+}
+
 bool ApplicationManager::createExecutableWithDestinationDirectory(const QString& execDirectory,
                                                                   const QString& appUrl,
                                                                   const QString& profileDirectory,
@@ -172,23 +203,9 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     }
     Log::nslog(QStringLiteral("Permissions changed successfully."));
 
-    // These failures carry no error: the creation still stops.
-    const QString mainResources = MainBundle::resourcePath();
-    if (mainResources.isEmpty()) {
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
+    // A failure here carries no error: the creation still stops.
+    if (!installNestlet(m_resourceDirectory))
         return false;
-    }
-    if (m_resourceDirectory.isEmpty()) {
-        Log::nslog(QStringLiteral("Destination URL Invalid"));
-        return false;
-    }
-    const QString nestlet = m_resourceDirectory + QLatin1Char('/') + NestletName;
-    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, nestlet)) {
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
-        return false;
-    }
-    Log::nslog(QStringLiteral("Nestlet copied successfully."));
-    brandNestlet(nestlet);
 
     signApp(bundlePath);
     return true;

@@ -21,12 +21,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-#include <QUuid>
 #include <QWaitCondition>
 
 namespace {
 
-const QString NestletName = QStringLiteral("Nestlet.app");
 
 bool existsAt(const QString& path)
 {
@@ -137,33 +135,8 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
     setupWrapper(executablePath, resourceDirectory);
 
-    const QString mainResources = MainBundle::resourcePath();
-    if (mainResources.isEmpty()) {
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
+    if (!ApplicationManager::installNestlet(resourceDirectory))
         return false;
-    }
-    if (resourceDirectory.isEmpty()) {
-        Log::nslog(QStringLiteral("Destination URL Invalid"));
-        return false;
-    }
-    // The new copy is made beside the old one and swapped in, so a failed copy leaves the
-    // app with its old Nestlet.
-    const QString nestlet = resourceDirectory + QLatin1Char('/') + NestletName;
-    const QString incoming = resourceDirectory + QStringLiteral("/.Nestlet-") +
-                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".app");
-    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, incoming)) {
-        removeItem(incoming);
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
-        return false;
-    }
-    removeItem(nestlet);
-    if (!QDir().rename(incoming, nestlet)) {
-        removeItem(incoming);
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
-        return false;
-    }
-    Log::nslog(QStringLiteral("Nestlet copied successfully."));
-    ApplicationManager::brandNestlet(nestlet);
 
     Error error;
     if (!FileUtils::writeAtomically(resourceDirectory + QStringLiteral("/script"), script.toUtf8(), &error)) {
