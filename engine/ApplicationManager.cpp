@@ -12,8 +12,7 @@
 #include "platform/core/Trash.h"
 #include "platform/core/UserDefaults.h"
 
-#include <QFileInfo>
-
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -28,12 +27,6 @@ QString yesNo(bool value)
 void log(const QString& text)
 {
     Log::nslog(LogPrefix + text);
-}
-
-bool pathExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 } // namespace
@@ -85,18 +78,18 @@ QString ApplicationManager::generateAppNmeFor(const VKBulkApp& app) const
     auto bundleFor = [this](const QString& candidate) -> QString {
         return m_applicationsPath + QLatin1Char('/') + candidate + QStringLiteral(".app");
     };
-    if (!pathExists(bundleFor(name)))
+    if (!FileUtils::itemExists(bundleFor(name)))
         return name;
     for (int counter = 1;; ++counter) {
         const QString candidate = name + QLatin1Char(' ') + QString::number(counter);
-        if (!pathExists(bundleFor(candidate)))
+        if (!FileUtils::itemExists(bundleFor(candidate)))
             return candidate;
     }
 }
 
 bool ApplicationManager::doesAppAlreadyExist(const QStringList& paths)
 {
-    return std::any_of(paths.cbegin(), paths.cend(), pathExists);
+    return std::any_of(paths.cbegin(), paths.cend(), FileUtils::itemExists);
 }
 
 QString ApplicationManager::browserName() const

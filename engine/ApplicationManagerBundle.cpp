@@ -27,8 +27,7 @@
 bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList& directories, Error* error)
 {
     for (const QString& path : directories) {
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
+        if (FileUtils::itemExists(path)) {
             Log::nslog(QStringLiteral("File already exists at that path."));
             setError(error, VeskError::veskErrorWithCode(
                                 VeskError::ApplicationExists,

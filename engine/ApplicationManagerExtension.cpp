@@ -8,9 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,12 +46,6 @@ constexpr ExtensionFile ExtensionFiles[] = {
 QString extensionBundlePath()
 {
     return MainBundle::resourcePath() + QStringLiteral("/extension.bundle");
-}
-
-bool exists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 /// The allow-list rule of one address: schemes removed, then the first label of a host
@@ -107,7 +99,7 @@ void installHost(const QString& hostPath, bool replace)
 {
     if (replace)
         QFile::remove(hostPath);
-    if (exists(hostPath))
+    if (FileUtils::itemExists(hostPath))
         return;
     if (!QFile::copy(MainBundle::resourcePath() + QLatin1Char('/') + HostExecutableName, hostPath))
         return;
@@ -238,7 +230,7 @@ void ApplicationManager::writeExtensionFiles(const QString& resourceDirectory,
     const QString sourceFolder = extensionBundlePath() + QLatin1Char('/') + ExtensionFolderName;
     for (const ExtensionFile& file : ExtensionFiles) {
         const QString target = extensionFolder + QLatin1Char('/') + QLatin1String(file.target);
-        if (!exists(target))
+        if (!FileUtils::itemExists(target))
             QFile::copy(sourceFolder + QLatin1Char('/') + QLatin1String(file.source), target);
     }
     FileUtils::writeAtomically(extensionFolder + QStringLiteral("/nativeHost.js"),

@@ -252,12 +252,10 @@ void ApplicationManager::configureCheckIn(const QString& folder)
 {
     const QString name = QStringLiteral("Tessavine checkIn.app");
     const QString source = MainBundle::resourcePath() + QLatin1Char('/') + name;
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists() && !sourceInfo.isSymLink())
+    if (!FileUtils::itemExists(source))
         return;
     const QString destination = folder + QLatin1Char('/') + name;
-    const QFileInfo destinationInfo(destination);
-    if (destinationInfo.exists() || destinationInfo.isSymLink())
-        FileUtils::removeItem(destination);
+    // A missing earlier copy is no failure.
+    FileUtils::removeItem(destination);
     FileUtils::copyItem(source, destination);
 }

@@ -25,7 +25,8 @@ QString GeneratedAppInfo::identifierForAppName(const QString& appName)
 
 bool GeneratedAppInfo::isGeneratedIdentifier(const QVariant& identifier)
 {
-    return identifier.metaType().id() == QMetaType::QString && identifier.toString().startsWith(IdentifierPrefix);
+    return identifier.metaType().id() == QMetaType::QString &&
+           identifier.toString().startsWith(IdentifierPrefix);
 }
 
 void GeneratedAppInfo::useIconFile(QVariantMap& info)

@@ -2,9 +2,9 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "ApplicationManager.h"
 #include "GeneratedAppInfo.h"
 #include "LauncherReader.h"
-#include "ApplicationManager.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 #include "VeskError.h"
@@ -76,8 +76,7 @@ bool moveItem(const QString& from, const QString& to)
 {
     if (from == to)
         return true;
-    const QFileInfo source(from);
-    if (!source.exists() && !source.isSymLink())
+    if (!FileUtils::itemExists(from))
         return false;
     return QDir().rename(from, to);
 }
@@ -93,8 +92,7 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
     if (item.path().isEmpty() || bundle.fileName().isEmpty())
         return fail(error, 0, QStringLiteral("The app's location is unknown."));
     const QString target = bundle.path() + QLatin1Char('/') + newName + QStringLiteral(".app");
-    const QFileInfo existing(target);
-    if (target != item.path() && (existing.exists() || existing.isSymLink()))
+    if (target != item.path() && FileUtils::itemExists(target))
         return fail(error, VeskError::ApplicationExists,
                     QStringLiteral("Application already exists with that name."));
     return true;
@@ -333,8 +331,7 @@ bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, 
 
     // The engine copy, or the inner app in its place; a bundle that has neither has nothing to move.
     const QString engineCopy = resources + oldFolderName;
-    const QFileInfo engineInfo(engineCopy);
-    if ((engineInfo.exists() || engineInfo.isSymLink()) &&
+    if (FileUtils::itemExists(engineCopy) &&
         !moveItem(engineCopy, resources + newName + QStringLiteral(".app")) && ok) {
         ok = false;
         failure = QStringLiteral("The browser copy of \"%1\" could not be renamed.").arg(oldFolderName);

@@ -5,11 +5,10 @@
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -24,19 +23,12 @@ bool boolValue(const QVariantMap& map, const QString& key)
     return value.metaType().id() == QMetaType::Bool && value.toBool();
 }
 
-bool existsAt(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 void log(const QString& line)
 {
     Log::nslog(QStringLiteral("🔍 TESSAVINE: ") + line);
 }
 
 } // namespace
-
 
 std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap& entry,
                                                                const ImageLookup& images)
@@ -66,7 +58,7 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
 
     // Catalogue apps are looked for in the default applications folder only.
     item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + QStringLiteral(".app");
-    item->m_installed = !name.isEmpty() && existsAt(item->m_path);
+    item->m_installed = !name.isEmpty() && FileUtils::itemExists(item->m_path);
     if (item->m_installed)
         item->m_appId = VKAppTracker::appIDsForPath(item->m_path).value(0);
     return item;

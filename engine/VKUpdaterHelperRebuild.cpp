@@ -16,30 +16,12 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QWaitCondition>
 
 namespace {
-
-
-bool existsAt(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-void removeItem(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        QDir(path).removeRecursively();
-    else if (existsAt(path))
-        QFile::remove(path);
-}
 
 bool boolValue(const QVariantMap& record, const QString& key)
 {
@@ -200,9 +182,9 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
 
 void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString& resourceDirectory)
 {
-    removeItem(executablePath);
+    FileUtils::removeItem(executablePath);
     for (const char* name : {"AppSettings.plist", "MainMenu.nib", "TessavineHelper.app", "createEngine.sh"})
-        removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
     ApplicationManager::copyWrapperFiles(executablePath, resourceDirectory);
 }
 
@@ -221,7 +203,7 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
     Q_UNUSED(identifier)
     // What earlier forms of the extension left behind.
     for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
-        removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
     ApplicationManager::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
 }
 
@@ -271,7 +253,7 @@ void VKUpdaterHelper::updateNestlet(const QString& resourceDirectory, const QStr
         return;
     const QString target = resourceDirectory + QLatin1Char('/') +
                            BrowserKinds::forToken(browser).displayName + QStringLiteral(".app");
-    if (existsAt(target))
+    if (FileUtils::itemExists(target))
         return;
     FileUtils::moveItem(resourceDirectory + QLatin1Char('/') + appName + QStringLiteral(".app"), target);
 }

@@ -220,6 +220,12 @@ bool moveItem(const QString& source, const QString& destination, Error* error)
     return true;
 }
 
+bool itemExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool removeItem(const QString& path, Error* error)
 {
     const std::filesystem::path item(QFile::encodeName(path).toStdString());

@@ -46,6 +46,10 @@ bool copyItem(const QString& source, const QString& destination, Error* error = 
 /// yet; an item that appears there meanwhile is never replaced.
 bool moveItem(const QString& source, const QString& destination, Error* error = nullptr);
 
+/// True when anything is at the path: a file, a folder or a symbolic link, even one that
+/// points nowhere.
+bool itemExists(const QString& path);
+
 /// Removes a file, a symbolic link (the link itself, never what it points to) or a whole folder
 /// tree. A missing item is a failure.
 bool removeItem(const QString& path, Error* error = nullptr);
