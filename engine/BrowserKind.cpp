@@ -94,6 +94,15 @@ const BrowserKindInfo& BrowserKinds::forToken(const QString& token)
     return all().first();
 }
 
+const BrowserKindInfo* BrowserKinds::forDisplayName(const QString& displayName)
+{
+    for (const BrowserKindInfo& info : all()) {
+        if (info.displayName == displayName)
+            return &info;
+    }
+    return nullptr;
+}
+
 QString BrowserKinds::browsersFolder()
 {
     return Paths::applicationSupport() + QStringLiteral("/Tessavine/Browsers");

@@ -52,6 +52,8 @@ public:
     static const BrowserKindInfo& forKind(int kind);
     /// The kind of a token; any other token is Google Chrome.
     static const BrowserKindInfo& forToken(const QString& token);
+    /// The kind of that display name; null when no kind has it.
+    static const BrowserKindInfo* forDisplayName(const QString& displayName);
     /// The folder that holds the bundle-shaped browser folders.
     static QString browsersFolder();
     /// Presents every installed browser as its bundle-shaped folder, refreshing folders

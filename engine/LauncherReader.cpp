@@ -83,12 +83,8 @@ QString LauncherReader::engineDisplayName(const QString& launcherText)
 QString LauncherReader::browserToken(const QString& launcherText)
 {
     const QString displayName = engineDisplayName(launcherText);
-    if (!displayName.isNull()) {
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            if (kind.displayName == displayName)
-                return kind.token;
-        }
-    }
+    if (const BrowserKindInfo* kind = BrowserKinds::forDisplayName(displayName))
+        return kind->token;
     static const std::pair<const char*, const char*> words[] = {
         {"Brave", "brave"}, {"Canary", "canary"},     {"Edge", "edge"},
         {"Opera", "opera"}, {"Chromium", "chromium"}, {"Chrome", "chrome"},

@@ -84,11 +84,8 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithAppItem(const VKAppItem& app
     item->m_path = appItem.path();
     item->m_installed = true;
 
-    item->m_browser = QStringLiteral("chrome");
-    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-        if (kind.displayName == appItem.browserName())
-            item->m_browser = kind.token;
-    }
+    const BrowserKindInfo* kind = BrowserKinds::forDisplayName(appItem.browserName());
+    item->m_browser = kind ? kind->token : QStringLiteral("chrome");
 
     // An unreadable configuration counts as missing: the listed values stand.
     bool ok = false;

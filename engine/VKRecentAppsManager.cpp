@@ -68,15 +68,6 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
     }
 }
 
-QString browserDisplayName(const QString& token)
-{
-    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-        if (kind.token == token)
-            return kind.displayName;
-    }
-    return BrowserKinds::forKind(ApplicationTypeChrome).displayName;
-}
-
 } // namespace
 
 VKRecentAppsManager::VKRecentAppsManager(QObject* parent) : QAbstractListModel(parent)
@@ -172,7 +163,7 @@ VKAppItemPtr VKRecentAppsManager::appItemForRecord(const QString& appID, const Q
     const QString token = data.value(BrowserTypeKey).toString();
     if (!token.isEmpty())
         item->setBrowserIcon(token == QLatin1String("chrome") ? QStringLiteral("Chrome") : token);
-    item->setBrowserName(browserDisplayName(token));
+    item->setBrowserName(BrowserKinds::forToken(token).displayName);
     item->setUrls(data.value(AppURLsKey).toStringList());
     return item;
 }
