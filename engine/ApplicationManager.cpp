@@ -150,8 +150,7 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
     else
         setApplicationsPath(record->creationPath());
     m_isWhitelistingEnabled = record->whitelistingEnabled();
-    const bool wantsTabs = !record->tabsList()->isEmpty() || record->tabbedApp();
-    m_needTab = wantsTabs;
+    m_needTab = !record->tabsList()->isEmpty() || record->tabbedApp();
     m_registerAsBrowser = record->registerAsBrowser();
     m_incognito = record->incognito();
     m_tabsList = record->tabsList();
@@ -167,8 +166,6 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
     if ((m_incognito || m_applicationType == ApplicationTypeOpera) && !m_needTab) {
         log(QStringLiteral("Forcing needTab=YES due to incognito mode"));
         m_needTab = true;
-    } else {
-        m_needTab = wantsTabs;
     }
     log(QStringLiteral("needTab after logic: %1").arg(yesNo(m_needTab)));
 

@@ -160,8 +160,7 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
                               "manually from browser store")
                    .arg(kind.shortName));
     bool includeExtension = false;
-    if (UserDefaults::standard().object(AutoIncludeKey).isValid() &&
-        UserDefaults::standard().boolForKey(AutoIncludeKey)) {
+    if (UserDefaults::standard().boolForKey(AutoIncludeKey)) {
         includeExtension = true;
         Log::nslog(QStringLiteral(
             "📦 Extension: User manually enabled automatic extension installation via preferences"));
