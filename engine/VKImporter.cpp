@@ -1,6 +1,7 @@
 #include "VKImporter.h"
 
 #include "AppAddressRules.h"
+#include "AppConfigFile.h"
 #include "AppNameRules.h"
 #include "ApplicationManager.h"
 #include "BrowserKind.h"
@@ -83,7 +84,7 @@ QStringList stringListValue(const QVariantMap& config, const QString& key)
 
 qint32 applicationTypeValue(const QVariantMap& config)
 {
-    const QVariant value = config.value(QStringLiteral("applicationType"));
+    const QVariant value = config.value(AppConfigFile::ApplicationType);
     if (!isInteger(value))
         return ApplicationTypeChrome;
     const qint64 type = value.toLongLong();
@@ -111,16 +112,16 @@ QString problemOf(const ImportRecord& record)
 std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* problem)
 {
     ImportRecord record;
-    record.name = stringValue(config, QStringLiteral("appName"));
-    record.address = stringValue(config, QStringLiteral("appURL"));
-    record.tabs = stringListValue(config, QStringLiteral("tabList"));
-    record.profileKey = stringValue(config, QStringLiteral("currentProfileKey"));
-    record.extensions = stringListValue(config, QStringLiteral("selectedExtensions"));
-    record.icon = stringValue(config, QStringLiteral("appIcon"));
+    record.name = stringValue(config, AppConfigFile::AppName);
+    record.address = stringValue(config, AppConfigFile::AppURL);
+    record.tabs = stringListValue(config, AppConfigFile::TabList);
+    record.profileKey = stringValue(config, AppConfigFile::CurrentProfileKey);
+    record.extensions = stringListValue(config, AppConfigFile::SelectedExtensions);
+    record.icon = stringValue(config, AppConfigFile::AppIcon);
     record.applicationType = applicationTypeValue(config);
-    record.registerAsBrowser = boolValue(config, QStringLiteral("registerAsBrowser"));
-    record.whitelisting = boolValue(config, QStringLiteral("isWhitelistingEnabled"));
-    record.needTab = boolValue(config, QStringLiteral("needTab"));
+    record.registerAsBrowser = boolValue(config, AppConfigFile::RegisterAsBrowser);
+    record.whitelisting = boolValue(config, AppConfigFile::IsWhitelistingEnabled);
+    record.needTab = boolValue(config, AppConfigFile::NeedTab);
 
     const QString reason = problemOf(record);
     if (reason.isEmpty())
@@ -134,7 +135,7 @@ std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* pr
 QString labelOf(const QString& key, const QVariant& value)
 {
     QString label = value.metaType().id() == QMetaType::QVariantMap
-                        ? stringValue(value.toMap(), QStringLiteral("appName")).simplified()
+                        ? stringValue(value.toMap(), AppConfigFile::AppName).simplified()
                         : QString();
     if (label.isEmpty())
         label = key.simplified();
