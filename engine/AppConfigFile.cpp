@@ -1,6 +1,7 @@
 #include "AppConfigFile.h"
 
 #include "VKAppTracker.h"
+#include "VeskError.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
@@ -57,7 +58,7 @@ bool AppConfigFile::write(const QString& appID, const QVariantMap& config, Error
     const QString path = configPath(appID);
     if (path.isEmpty()) {
         setError(error,
-                 {QStringLiteral("com.vesk"), 0, QStringLiteral("Not an app identifier: %1").arg(appID)});
+                 VeskError::veskErrorWithCode(0, QStringLiteral("Not an app identifier: %1").arg(appID)));
         return false;
     }
     VKAppTracker::setupConfig();
