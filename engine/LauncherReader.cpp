@@ -11,22 +11,6 @@
 
 namespace {
 
-QString readUtf8(const QString& path)
-{
-    bool ok = false;
-    const QByteArray bytes = FileUtils::readCapped(path, LauncherReader::MaxLauncherBytes, &ok);
-    if (!ok)
-        return {};
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return {};
-    // An empty file is still a readable launcher; keep it apart from "no launcher".
-    if (text.isNull())
-        text = QStringLiteral("");
-    return text;
-}
-
 QString unescaped(const QString& value)
 {
     QString result;
@@ -53,19 +37,35 @@ QString LauncherReader::executableName(const QString& bundlePath)
         .value(0);
 }
 
+QString LauncherReader::readText(const QString& path, qint64 maxBytes)
+{
+    bool ok = false;
+    const QByteArray bytes = FileUtils::readCapped(path, maxBytes, &ok);
+    if (!ok)
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    // An empty file is still a readable launcher; keep it apart from "no launcher".
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}
+
 QString LauncherReader::scriptText(const QString& bundlePath)
 {
-    return readUtf8(scriptPath(bundlePath));
+    return readText(scriptPath(bundlePath));
 }
 
 QString LauncherReader::launcherText(const QString& bundlePath, const QString& executableName)
 {
     const QString script = scriptPath(bundlePath);
     if (QFileInfo::exists(script))
-        return readUtf8(script);
+        return readText(script);
     if (executableName.isEmpty() || executableName.contains(QLatin1Char('/')))
         return {};
-    return readUtf8(bundlePath + QStringLiteral("/Contents/MacOS/") + executableName);
+    return readText(bundlePath + QStringLiteral("/Contents/MacOS/") + executableName);
 }
 
 QString LauncherReader::engineDisplayName(const QString& launcherText)

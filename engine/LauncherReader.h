@@ -21,6 +21,9 @@ public:
     static QString launcherText(const QString& bundlePath, const QString& executableName);
     /// Contents/Resources/script only; null when missing, too large or unreadable.
     static QString scriptText(const QString& bundlePath);
+    /// A launcher file as UTF-8 text of at most maxBytes; null when it is missing, larger,
+    /// unreadable or not UTF-8. An empty file gives an empty, non-null text.
+    static QString readText(const QString& path, qint64 maxBytes = MaxLauncherBytes);
 
     /// The browser token of a launcher text, or a null QString when nothing names one.
     ///

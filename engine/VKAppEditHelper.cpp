@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -54,11 +53,8 @@ bool missingSettings(Error* error)
 /// it is never written back empty or shortened.
 std::optional<QString> readLauncher(const QString& path, Error* error)
 {
-    bool ok = false;
-    const QByteArray bytes = FileUtils::readCapped(path, VKAppEditHelper::MaxScriptBytes, &ok);
-    QStringDecoder decoder(QStringConverter::Utf8);
-    QString text = ok ? decoder.decode(bytes) : QString();
-    if (!ok || decoder.hasError()) {
+    const QString text = LauncherReader::readText(path, VKAppEditHelper::MaxScriptBytes);
+    if (text.isNull()) {
         fail(error, 0,
              QStringLiteral("The launcher \"%1\" could not be read as text; it was left unchanged.")
                  .arg(path));
