@@ -1,6 +1,7 @@
 #include "VKAutoUpdateManager.h"
 
 #include "GeneratedAppInfo.h"
+#include "TypedValue.h"
 #include "VKAppTracker.h"
 #include "VKUpdaterHelper.h"
 
@@ -45,9 +46,8 @@ QList<GeneratedApp> generatedApps()
         const QVariantMap info = GeneratedAppInfo::read(path.toString(), &ok);
         if (!ok || !GeneratedAppInfo::isGeneratedIdentifier(info.value(QStringLiteral("CFBundleIdentifier"))))
             continue;
-        const QVariant version = info.value(QStringLiteral("CFBundleShortVersionString"));
-        apps.append({path.toString(),
-                     version.metaType().id() == QMetaType::QString ? version.toString() : QString()});
+        apps.append(
+            {path.toString(), TypedValue::string(info, QStringLiteral("CFBundleShortVersionString"))});
     }
     return apps;
 }

@@ -3,6 +3,7 @@
 #include "AppConfigFile.h"
 #include "BrowserKind.h"
 #include "LauncherReader.h"
+#include "TypedValue.h"
 #include "VKAppTracker.h"
 
 #include "platform/core/FileUtils.h"
@@ -11,17 +12,6 @@
 #include "platform/core/UserDefaults.h"
 
 namespace {
-
-QString stringValue(const QVariant& value)
-{
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
-
-bool boolValue(const QVariantMap& map, const QString& key)
-{
-    const QVariant value = map.value(key);
-    return value.metaType().id() == QMetaType::Bool && value.toBool();
-}
 
 void log(const QString& line)
 {
@@ -36,10 +26,10 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
     auto item = std::make_shared<VKEditorItem>();
     item->m_appItem = std::make_shared<VKBulkApp>();
     VKBulkApp& app = *item->m_appItem;
-    const QString name = stringValue(entry.value(QStringLiteral("name")));
+    const QString name = TypedValue::string(entry, QStringLiteral("name"));
     app.setAppName(name);
-    app.setAppURL(stringValue(entry.value(QStringLiteral("url"))));
-    const QString iconName = stringValue(entry.value(QStringLiteral("icon_name")));
+    app.setAppURL(TypedValue::string(entry, QStringLiteral("url")));
+    const QString iconName = TypedValue::string(entry, QStringLiteral("icon_name"));
     if (images && !iconName.isEmpty())
         app.setAppIcon(images(iconName));
     const QVariant tabs = entry.value(QStringLiteral("tabs"));
@@ -98,12 +88,12 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithAppItem(const VKAppItem& app
 void VKEditorItem::applyConfiguration(const QVariantMap& config)
 {
     VKBulkApp& app = *m_appItem;
-    app.setRegisterAsBrowser(boolValue(config, AppConfigFile::RegisterAsBrowser));
-    app.setTabbedApp(boolValue(config, AppConfigFile::NeedTab));
-    app.setWhitelistingEnabled(boolValue(config, AppConfigFile::IsWhitelistingEnabled));
-    app.setIncognito(boolValue(config, AppConfigFile::UseIncognito));
+    app.setRegisterAsBrowser(TypedValue::boolean(config, AppConfigFile::RegisterAsBrowser));
+    app.setTabbedApp(TypedValue::boolean(config, AppConfigFile::NeedTab));
+    app.setWhitelistingEnabled(TypedValue::boolean(config, AppConfigFile::IsWhitelistingEnabled));
+    app.setIncognito(TypedValue::boolean(config, AppConfigFile::UseIncognito));
 
-    const QString saved = stringValue(config.value(AppConfigFile::BrowserType));
+    const QString saved = TypedValue::string(config, AppConfigFile::BrowserType);
     const QString appName = app.appName();
     if (!saved.isEmpty()) {
         m_browser = saved;

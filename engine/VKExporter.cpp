@@ -1,6 +1,7 @@
 #include "VKExporter.h"
 
 #include "AppConfigFile.h"
+#include "TypedValue.h"
 #include "VKAppTracker.h"
 #include "VKRecentAppsManager.h"
 
@@ -20,12 +21,6 @@ const QString VKExporter::ProposedFileName = QStringLiteral("apps_config.tessavi
 namespace {
 
 constexpr int ExportIconSide = 128;
-
-QString stringMember(const QVariantMap& map, const QString& key)
-{
-    const QVariant value = map.value(key);
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
 
 /// Puts into the stored configuration what the app itself says now.
 void refreshFromApp(QVariantMap& config, const QString& appPath)
@@ -76,17 +71,17 @@ VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps)
     QVariantMap result;
     for (const QVariant& entry : apps) {
         const QVariantMap input = entry.toMap();
-        const QString file = stringMember(input, QStringLiteral("file"));
+        const QString file = TypedValue::string(input, QStringLiteral("file"));
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
         bool ok = false;
         QVariantMap config = Plist::readDictionary(file, &ok, AppConfigFile::MaxBytes);
         if (!ok)
             continue;
-        const QString appPath = stringMember(input, QStringLiteral("appPath"));
+        const QString appPath = TypedValue::string(input, QStringLiteral("appPath"));
         if (!appPath.isEmpty())
             refreshFromApp(config, appPath);
-        result.insert(stringMember(input, QStringLiteral("appID")), config);
+        result.insert(TypedValue::string(input, QStringLiteral("appID")), config);
     }
     return save(result);
 }

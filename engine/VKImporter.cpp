@@ -6,6 +6,7 @@
 #include "ApplicationManager.h"
 #include "BrowserKind.h"
 #include "ProfileImportRules.h"
+#include "TypedValue.h"
 #include "VKSandboxSupport.h"
 
 #include "platform/core/Log.h"
@@ -55,18 +56,6 @@ bool isInteger(const QVariant& value)
     }
 }
 
-QString stringValue(const QVariantMap& config, const QString& key)
-{
-    const QVariant value = config.value(key);
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
-
-bool boolValue(const QVariantMap& config, const QString& key)
-{
-    const QVariant value = config.value(key);
-    return value.metaType().id() == QMetaType::Bool && value.toBool();
-}
-
 // A list holding anything but strings is of the wrong type as a whole, so it counts as absent.
 QStringList stringListValue(const QVariantMap& config, const QString& key)
 {
@@ -112,16 +101,16 @@ QString problemOf(const ImportRecord& record)
 std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* problem)
 {
     ImportRecord record;
-    record.name = stringValue(config, AppConfigFile::AppName);
-    record.address = stringValue(config, AppConfigFile::AppURL);
+    record.name = TypedValue::string(config, AppConfigFile::AppName);
+    record.address = TypedValue::string(config, AppConfigFile::AppURL);
     record.tabs = stringListValue(config, AppConfigFile::TabList);
-    record.profileKey = stringValue(config, AppConfigFile::CurrentProfileKey);
+    record.profileKey = TypedValue::string(config, AppConfigFile::CurrentProfileKey);
     record.extensions = stringListValue(config, AppConfigFile::SelectedExtensions);
-    record.icon = stringValue(config, AppConfigFile::AppIcon);
+    record.icon = TypedValue::string(config, AppConfigFile::AppIcon);
     record.applicationType = applicationTypeValue(config);
-    record.registerAsBrowser = boolValue(config, AppConfigFile::RegisterAsBrowser);
-    record.whitelisting = boolValue(config, AppConfigFile::IsWhitelistingEnabled);
-    record.needTab = boolValue(config, AppConfigFile::NeedTab);
+    record.registerAsBrowser = TypedValue::boolean(config, AppConfigFile::RegisterAsBrowser);
+    record.whitelisting = TypedValue::boolean(config, AppConfigFile::IsWhitelistingEnabled);
+    record.needTab = TypedValue::boolean(config, AppConfigFile::NeedTab);
 
     const QString reason = problemOf(record);
     if (reason.isEmpty())
@@ -135,7 +124,7 @@ std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* pr
 QString labelOf(const QString& key, const QVariant& value)
 {
     QString label = value.metaType().id() == QMetaType::QVariantMap
-                        ? stringValue(value.toMap(), AppConfigFile::AppName).simplified()
+                        ? TypedValue::string(value.toMap(), AppConfigFile::AppName).simplified()
                         : QString();
     if (label.isEmpty())
         label = key.simplified();
@@ -266,9 +255,10 @@ void VKImporter::getExtensions(const QStringList& chosen)
         if (it.value().metaType().id() != QMetaType::QVariantMap)
             continue;
         const QVariantMap entry = it.value().toMap();
-        const bool userInstalledFromStore = entry.contains(QStringLiteral("manifest")) &&
-                                            boolValue(entry, QStringLiteral("from_webstore")) &&
-                                            !boolValue(entry, QStringLiteral("was_installed_by_default"));
+        const bool userInstalledFromStore =
+            entry.contains(QStringLiteral("manifest")) &&
+            TypedValue::boolean(entry, QStringLiteral("from_webstore")) &&
+            !TypedValue::boolean(entry, QStringLiteral("was_installed_by_default"));
         if (userInstalledFromStore && !chosen.contains(it.key()))
             settings.remove(it.key());
     }

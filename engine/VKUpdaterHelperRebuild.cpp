@@ -8,6 +8,7 @@
 #include "BrowserKind.h"
 #include "GeneratedAppInfo.h"
 #include "LauncherReader.h"
+#include "TypedValue.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 
@@ -22,18 +23,6 @@
 #include <QWaitCondition>
 
 namespace {
-
-bool boolValue(const QVariantMap& record, const QString& key)
-{
-    const QVariant v = record.value(key);
-    return v.metaType().id() == QMetaType::Bool && v.toBool();
-}
-
-QString stringValue(const QVariantMap& record, const QString& key)
-{
-    const QVariant v = record.value(key);
-    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
-}
 
 QStringList stringListValue(const QVariantMap& record, const QString& key)
 {
@@ -150,10 +139,10 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
 QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
                                                 const QString& resourceDirectory, const QVariantMap& appData)
 {
-    const QString appName = stringValue(appData, QStringLiteral("appName"));
-    QString appURL = stringValue(appData, QStringLiteral("appURL"));
-    const QString browser = stringValue(appData, QStringLiteral("browserType"));
-    const bool isTabs = boolValue(appData, QStringLiteral("isTabs"));
+    const QString appName = TypedValue::string(appData, QStringLiteral("appName"));
+    QString appURL = TypedValue::string(appData, QStringLiteral("appURL"));
+    const QString browser = TypedValue::string(appData, QStringLiteral("browserType"));
+    const bool isTabs = TypedValue::boolean(appData, QStringLiteral("isTabs"));
     QStringList tabs = stringListValue(appData, QStringLiteral("tabs"));
     tabs.removeAll(QString());
     // A tabbed app without start pages would start nothing, and an app window needs an
@@ -163,16 +152,16 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
     if (!isTabs && appURL.isEmpty() && !tabs.isEmpty())
         appURL = tabs.constFirst();
 
-    QString appID = stringValue(appData, QStringLiteral("appID"));
+    QString appID = TypedValue::string(appData, QStringLiteral("appID"));
     if (VKAppTracker::isValidAppID(appID))
         VKAppTracker::updateAppTracker(appID, bundlePath);
     else
         appID = VKAppTracker::addAppTracker(bundlePath).value(QStringLiteral("appID")).toString();
 
-    const bool extension = boolValue(appData, QStringLiteral("shouldIncludeWLExt"));
+    const bool extension = TypedValue::boolean(appData, QStringLiteral("shouldIncludeWLExt"));
     const QString script = VKAppScriptHelper::updatedScriptWithAppName(
-        appName, appURL, browser, isTabs, boolValue(appData, QStringLiteral("incognito")), tabs, appID,
-        extension);
+        appName, appURL, browser, isTabs, TypedValue::boolean(appData, QStringLiteral("incognito")), tabs,
+        appID, extension);
 
     if (extension)
         copyExtension(QString(), profileDirectory, resourceDirectory, isTabs ? tabs : QStringList{appURL});
