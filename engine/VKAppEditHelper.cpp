@@ -94,11 +94,17 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
     return true;
 }
 
-bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const Image& newIcon, Error* error)
+bool VKAppEditHelper::canEdit(const VKEditorItem& item, const QString& newName, Error* error)
 {
     if (!item.appItem())
         return missingSettings(error);
-    if (!canRenameTo(item, newName, error))
+    return canRenameTo(item, newName, error);
+}
+
+bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const Image& newIcon, Error* error)
+{
+    // Checked once: no step before the rename puts anything where the renamed bundle goes.
+    if (!canEdit(item, newName, error))
         return false;
     // Every step runs whatever the earlier ones achieved; the first failure is the one reported.
     Error first;
@@ -113,7 +119,7 @@ bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const 
     step(writeConfig(item, newName, &stepError), stepError);
     step(updateLauncher(item, newName, &stepError), stepError);
     step(changeAppIcon(item, newIcon, &stepError), stepError);
-    step(changeAppName(item, newName, &stepError), stepError);
+    step(renameBundle(item, newName, &stepError), stepError);
     if (!ok)
         setError(error, first);
     return ok;
@@ -121,12 +127,9 @@ bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const 
 
 bool VKAppEditHelper::saveAppConfig(const VKEditorItem& item, Error* error)
 {
-    if (!item.appItem())
-        return missingSettings(error);
     // The configuration takes the edited name only when the bundle can take it too.
-    if (!canRenameTo(item, item.appItem()->appName(), error))
-        return false;
-    return writeConfig(item, item.appItem()->appName(), error);
+    const QString name = item.appItem() ? item.appItem()->appName() : QString();
+    return canEdit(item, name, error) && writeConfig(item, name, error);
 }
 
 bool VKAppEditHelper::writeConfig(const VKEditorItem& item, const QString& appName, Error* error)
@@ -153,18 +156,17 @@ bool VKAppEditHelper::writeConfig(const VKEditorItem& item, const QString& appNa
 bool VKAppEditHelper::updateLauncher(const VKEditorItem& item, const QString& newName, Error* error)
 {
     if (QFileInfo::exists(contentsPath(item, QStringLiteral("Resources/script"))))
-        return updateNewAppData(item, newName, error);
-    if (item.appItem() && item.appItem()->tabbedApp())
-        return updateTabbedAppData(item, newName, error);
-    return updateAppData(item, newName, error);
+        return rewriteLauncher(item, newName, error);
+    return updateOldStyleLauncher(item, newName, item.appItem()->tabbedApp(), error);
 }
 
 bool VKAppEditHelper::updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    if (!item.appItem())
-        return missingSettings(error);
-    if (!canRenameTo(item, newName, error))
-        return false;
+    return canEdit(item, newName, error) && rewriteLauncher(item, newName, error);
+}
+
+bool VKAppEditHelper::rewriteLauncher(const VKEditorItem& item, const QString& newName, Error* error)
+{
     const QString path = contentsPath(item, QStringLiteral("Resources/script"));
     const std::optional<QString> text = readLauncher(path, error);
     if (!text)
@@ -181,21 +183,17 @@ bool VKAppEditHelper::updateNewAppData(const VKEditorItem& item, const QString& 
 
 bool VKAppEditHelper::updateAppData(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    return updateOldStyleLauncher(item, newName, false, error);
+    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, false, error);
 }
 
 bool VKAppEditHelper::updateTabbedAppData(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    return updateOldStyleLauncher(item, newName, true, error);
+    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, true, error);
 }
 
 bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
                                              Error* error)
 {
-    if (!item.appItem())
-        return missingSettings(error);
-    if (!canRenameTo(item, newName, error))
-        return false;
     const QString executable = LauncherReader::executableName(item.path());
     const QString path = contentsPath(item, QStringLiteral("MacOS/")) + executable;
     if (executable.isEmpty())
@@ -289,10 +287,11 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
 
 bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, Error* error)
 {
-    if (!item.appItem())
-        return missingSettings(error);
-    if (!canRenameTo(item, newName, error))
-        return false;
+    return canEdit(item, newName, error) && renameBundle(item, newName, error);
+}
+
+bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, Error* error)
+{
     const QString bundle = item.path();
     const QString oldFolderName = QFileInfo(bundle).fileName();
     const QString macOS = bundle + QStringLiteral("/Contents/MacOS/");

@@ -65,8 +65,12 @@ public:
     VKAppEditHelper() = delete;
 
 private:
+    /// The record has settings and its bundle can take the name. The steps below assume it.
+    static bool canEdit(const VKEditorItem& item, const QString& newName, Error* error);
     static bool writeConfig(const VKEditorItem& item, const QString& appName, Error* error);
     static bool updateLauncher(const VKEditorItem& item, const QString& newName, Error* error);
+    static bool rewriteLauncher(const VKEditorItem& item, const QString& newName, Error* error);
     static bool updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
                                        Error* error);
+    static bool renameBundle(VKEditorItem& item, const QString& newName, Error* error);
 };
