@@ -14,8 +14,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include <vector>
-
 namespace {
 
 const QString DefaultScript = QStringLiteral("script");
@@ -127,14 +125,11 @@ int Launcher::run(const QString& executablePath, const QStringList& arguments)
         return 1;
     }
 
-    std::vector<QByteArray> storage{QFile::encodeName(shell), QFile::encodeName(script)};
+    QStringList scriptArguments{script};
+    // The accepted link is plain ASCII, so its bytes pass unchanged.
     if (!link.isEmpty())
-        storage.push_back(link);
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-    ::execv(argv.front(), argv.data());
+        scriptArguments << QString::fromLatin1(link);
+    StandInTools::execute(shell, scriptArguments);
     Log::nslog(QStringLiteral("Launcher: cannot run %1: %2")
                    .arg(shell, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;

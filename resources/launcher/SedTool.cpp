@@ -2,12 +2,6 @@
 
 #include "StandInTools.h"
 
-#include <QFile>
-
-#include <unistd.h>
-
-#include <vector>
-
 namespace SedTool {
 
 QStringList translatedArguments(const QStringList& arguments)
@@ -37,17 +31,7 @@ int run(const QStringList& arguments)
         StandInTools::writeError(QStringLiteral("sed: the system's sed was not found"));
         return 1;
     }
-    const QStringList translated = translatedArguments(arguments);
-    std::vector<QByteArray> storage;
-    storage.reserve(size_t(translated.size()) + 1);
-    storage.push_back(QFile::encodeName(sed));
-    for (const QString& argument : translated)
-        storage.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-    ::execv(storage.front().constData(), argv.data());
+    StandInTools::execute(sed, translatedArguments(arguments));
     StandInTools::writeError(QStringLiteral("sed: could not run %1").arg(sed));
     return 1;
 }

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <vector>
+
 namespace StandInTools {
 
 namespace {
@@ -108,6 +110,21 @@ QString findRealTool(const QString& name, const QStringList& fallbacks)
         return info.absoluteFilePath();
     }
     return {};
+}
+
+void execute(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> storage;
+    storage.reserve(size_t(arguments.size()) + 1);
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
 }
 
 void writeOut(const QByteArray& bytes)

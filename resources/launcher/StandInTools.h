@@ -30,6 +30,10 @@ bool ensureToolFolder(const QString& folder, const QString& target);
 /// The first program of that name on PATH that is not this program, else the fallbacks.
 QString findRealTool(const QString& name, const QStringList& fallbacks);
 
+/// Replaces this process with program, its own path as argv[0] and then arguments. Returns
+/// only when that failed, with errno set.
+void execute(const QString& program, const QStringList& arguments);
+
 /// Writes text to standard output or standard error, unformatted.
 void writeOut(const QByteArray& bytes);
 void writeError(const QString& line);
