@@ -5,12 +5,9 @@
 #include "Plist.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-
-#include <unistd.h>
 
 namespace {
 
@@ -19,21 +16,6 @@ constexpr int VersionTimeoutMs = 10000;
 Error bundleError(const QString& text)
 {
     return {QStringLiteral("com.vesk"), 0, text};
-}
-
-// A symbolic link replaced in one step, so a launcher starting the browser at that moment
-// finds either the old link or the new one.
-bool replaceSymlink(const QString& linkPath, const QString& target)
-{
-    const QString temporary = linkPath + QStringLiteral(".new-%1").arg(::getpid());
-    QFile::remove(temporary);
-    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(temporary).constData()) != 0)
-        return false;
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(linkPath).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
 }
 
 // A browser answers --version at once; one that hangs must not hold up the caller.
@@ -93,7 +75,9 @@ bool BrowserBundles::present(const QString& folder, const BrowserBundleSpec& spe
         setError(error, bundleError(QStringLiteral("Could not create \"%1\".").arg(contents)));
         return false;
     }
-    if (!replaceSymlink(linkPath, binary)) {
+    // Replaced in one step, so a launcher starting the browser at that moment finds either
+    // the old link or the new one.
+    if (!FileUtils::replaceSymbolicLink(linkPath, binary)) {
         setError(error,
                  bundleError(QStringLiteral("Could not link \"%1\" to \"%2\".").arg(linkPath, binary)));
         return false;

@@ -246,6 +246,22 @@ bool createSymbolicLink(const QString& linkPath, const QString& target, Error* e
     return true;
 }
 
+bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* error)
+{
+    // Each process builds its own link, so two writers at once never trip over each other.
+    const QString temporary = linkPath + QStringLiteral(".new-%1").arg(::getpid());
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    ::unlink(temporaryName.constData());
+    if (::symlink(QFile::encodeName(target).constData(), temporaryName.constData()) != 0)
+        return failWithErrno(error, QStringLiteral("Could not create the link"), linkPath, errno);
+    if (::rename(temporaryName.constData(), QFile::encodeName(linkPath).constData()) != 0) {
+        const int code = errno;
+        ::unlink(temporaryName.constData());
+        return failWithErrno(error, QStringLiteral("Could not replace the link"), linkPath, code);
+    }
+    return true;
+}
+
 ScopedFileLock::ScopedFileLock(const QString& path)
 {
     // flock() locks are released by the kernel when a holder dies, so no lock goes stale.

@@ -57,6 +57,10 @@ bool removeItem(const QString& path, Error* error = nullptr);
 /// Creates a symbolic link at linkPath that points to target; the target need not exist.
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);
 
+/// Points linkPath at target in one step: a new link is made beside it and renamed over
+/// whatever is there, so a reader finds either the old link or the new one, never none.
+bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);
+
 /// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. Writers of a shared
 /// file (the main application and the launchers of every generated app) take it around
 /// their read-modify-write.

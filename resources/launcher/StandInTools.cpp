@@ -6,6 +6,8 @@
 #include "PlutilTool.h"
 #include "SedTool.h"
 
+#include "platform/core/FileUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,24 +71,17 @@ QStringList names()
 
 bool ensureToolFolder(const QString& folder, const QString& target)
 {
-    if (!QDir().mkpath(folder))
+    if (!FileUtils::ensureDirectory(folder))
         return false;
     bool allInPlace = true;
     for (const QString& name : names()) {
         const QString link = folder + QLatin1Char('/') + name;
         if (readLink(link) == target)
             continue;
-        // Two apps starting at once may both get here: each builds its own link and renames
-        // it into place, so neither ever sees a half-made folder.
-        const QString temporary = link + QStringLiteral(".%1").arg(::getpid());
-        QFile::remove(temporary);
-        const bool made =
-            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(temporary).constData()) == 0 &&
-            ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
-        if (!made) {
-            QFile::remove(temporary);
+        // Two apps starting at once may both get here; the link is replaced in one step, so
+        // neither ever sees a half-made folder.
+        if (!FileUtils::replaceSymbolicLink(link, target))
             allInPlace = false;
-        }
     }
     return allInPlace;
 }

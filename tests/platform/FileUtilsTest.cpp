@@ -119,4 +119,23 @@ TEST_F(FileUtilsTest, RemoveItemRemovesLinksNotTheirTargets)
     EXPECT_FALSE(error.localizedDescription.isEmpty());
 }
 
+TEST_F(FileUtilsTest, ReplaceSymbolicLinkSwapsWhatIsThereAndLeavesNothingBeside)
+{
+    const QString folder = TestEnvironment::home() + QStringLiteral("/Links");
+    const QString link = folder + QStringLiteral("/tool");
+    TestEnvironment::writeFile(link, "a file in the way");
+
+    ASSERT_TRUE(FileUtils::replaceSymbolicLink(link, QStringLiteral("../first")));
+    EXPECT_EQ(QFile::symLinkTarget(link), TestEnvironment::home() + QStringLiteral("/first"));
+    ASSERT_TRUE(FileUtils::replaceSymbolicLink(link, QStringLiteral("../second")));
+    EXPECT_EQ(QFile::symLinkTarget(link), TestEnvironment::home() + QStringLiteral("/second"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("tool")});
+
+    Error error;
+    EXPECT_FALSE(FileUtils::replaceSymbolicLink(TestEnvironment::home() + QStringLiteral("/Missing/tool"),
+                                                QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+}
+
 } // namespace
