@@ -23,17 +23,6 @@ const QString Identifier = HelperQuitMessage::Identifier;
 // A bound for things that happen at once on a working system; reaching it is a failure.
 constexpr int PatienceMs = 10000;
 
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(PatienceMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -161,7 +150,7 @@ TEST_F(KesslingTest, AnAbsentMessagePostsWithoutWriting)
                                            [&](const KesslingMessage& m) { received.push_back(m); });
 
     channel.passMessageObject(std::nullopt, Identifier);
-    ASSERT_TRUE(processEventsUntil([&] { return !received.empty(); }));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received.front(), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(channel.messenger().filePathForIdentifier(Identifier)));
 }
@@ -183,7 +172,7 @@ TEST_F(KesslingTest, ListeningTwiceKeepsOneRegistrationAndTheLatestListener)
     EXPECT_EQ(system.registrationCount(&silent, Identifier), 1) << "an empty listener keeps the registration";
 
     channel.passMessageObject(QStringLiteral("m"), Identifier);
-    ASSERT_TRUE(processEventsUntil([&] { return !second.empty(); }));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !second.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(second, std::vector<KesslingMessage>{QStringLiteral("m")});
     EXPECT_EQ(first, 0);
