@@ -111,10 +111,8 @@ void KesslingFileTransiting::deleteContentForAllMessages()
     const QDir dir(folder);
     for (const QString& name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        std::error_code ignored;
-        // remove_all removes a symbolic link itself, never what it points to.
-        std::filesystem::remove_all(
-            std::filesystem::path(QFile::encodeName(dir.filePath(name)).toStdString()), ignored);
+        // A symbolic link goes itself, never what it points to; what cannot go stays.
+        FileUtils::removeItem(dir.filePath(name));
     }
 }
 
