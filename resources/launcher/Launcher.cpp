@@ -79,7 +79,7 @@ QString Launcher::searchPath(const QString& toolFolder, const QString& inherited
     // belongs in front.
     QStringList folders{toolFolder};
     for (const QString& folder : inherited.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QFileInfo(folder).fileName() != StandInTools::toolFolderName())
+        if (!StandInTools::isToolFolder(folder))
             folders << folder;
     if (folders.size() == 1)
         folders << QStringLiteral("/usr/bin") << QStringLiteral("/bin");

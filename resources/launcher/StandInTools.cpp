@@ -61,6 +61,12 @@ QString toolFolderName()
     return ToolFolderName;
 }
 
+bool isToolFolder(const QString& folder)
+{
+    // QDir cleans the path, so "…/LauncherTools/" counts as well.
+    return QDir(folder).dirName() == ToolFolderName;
+}
+
 QStringList names()
 {
     QStringList result;
@@ -100,7 +106,7 @@ QString findRealTool(const QString& name, const QStringList& fallbacks)
             continue;
         // Another app's tool folder may be on PATH too (an app opened from an app's engine):
         // its links are stand-ins as well, and two stand-ins must never call each other.
-        if (info.canonicalFilePath() == self || info.dir().dirName() == ToolFolderName)
+        if (info.canonicalFilePath() == self || isToolFolder(info.absolutePath()))
             continue;
         return info.absoluteFilePath();
     }

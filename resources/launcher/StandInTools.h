@@ -19,6 +19,9 @@ Tool find(const QString& name);
 /// The name of the folder that holds a launcher's tool links ("LauncherTools").
 QString toolFolderName();
 
+/// Whether folder is a launcher's tool folder (this app's or another's), however PATH spells it.
+bool isToolFolder(const QString& folder);
+
 /// The names of all tools.
 QStringList names();
 

@@ -202,6 +202,8 @@ TEST_F(StandInToolsTest, StandInsNeverCallAnotherAppsStandIns)
 
     EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + QStringLiteral(":/usr/bin:/bin")),
               m_tools + QStringLiteral(":/usr/bin:/bin"));
+    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + QStringLiteral("/:/usr/bin")),
+              m_tools + QStringLiteral(":/usr/bin"));
     EXPECT_EQ(Launcher::searchPath(m_tools, QString()), m_tools + QStringLiteral(":/usr/bin:/bin"));
 
     const QString file = TestEnvironment::home() + QStringLiteral("/f.txt");
