@@ -2,6 +2,17 @@
 
 #include <cstring>
 
+QByteArray FrameReader::encode(QByteArrayView body)
+{
+    const auto length = std::uint32_t(body.size());
+    QByteArray frame(qsizetype(sizeof length) + body.size(), Qt::Uninitialized);
+    std::memcpy(frame.data(), &length, sizeof length);
+    // An empty view may hold no pointer at all, which memcpy must never see.
+    if (!body.isEmpty())
+        std::memcpy(frame.data() + sizeof length, body.data(), size_t(body.size()));
+    return frame;
+}
+
 void FrameReader::append(QByteArrayView bytes)
 {
     // Drop what has been consumed before growing, so the buffer holds at most one

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-/// Splits the host's standard input into native-messaging frames: a 4-byte length in the
-/// machine's byte order, then that many bytes of body. Bytes are kept across reads, so a
-/// frame that arrives in pieces is completed and a read that holds several frames yields
-/// them all.
+/// The native-messaging wire format: a 4-byte length in the machine's byte order, then that
+/// many bytes of body. Splits the host's standard input into frames, keeping bytes across
+/// reads, so a frame that arrives in pieces is completed and a read that holds several
+/// frames yields them all; and builds the frames the host writes.
 class FrameReader final
 {
 public:
@@ -21,6 +21,9 @@ public:
         NeedMore, ///< wait for more input
         Corrupt,  ///< the length is impossible; nothing after it can be trusted
     };
+
+    /// One frame around body; the length is the low 32 bits of its size.
+    static QByteArray encode(QByteArrayView body);
 
     /// Adds bytes read from the input.
     void append(QByteArrayView bytes);

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -22,16 +21,6 @@ namespace {
 // cap hands control back to the timers now and then under a flood of input.
 constexpr qsizetype ReadChunk = 64 * 1024;
 constexpr int MaxReadsPerWakeUp = 64;
-
-// The 4-byte length (low 32 bits of the size, machine byte order), then the body.
-QByteArray encodeFrame(const QByteArray& body)
-{
-    const auto length = std::uint32_t(body.size());
-    QByteArray frame(qsizetype(sizeof length) + body.size(), Qt::Uninitialized);
-    std::memcpy(frame.data(), &length, sizeof length);
-    std::memcpy(frame.data() + sizeof length, body.constData(), size_t(body.size()));
-    return frame;
-}
 
 QString textualForm(const QJsonObject& object)
 {
@@ -244,7 +233,7 @@ bool NativeMessagingHost::writeNativeMessage(const QByteArray& body)
 {
     HostLog::writeLazily(
         [&]() -> QString { return QStringLiteral("Write Data:") + QString::fromUtf8(body); });
-    if (FileUtils::writeAll(m_outputFd, encodeFrame(body)))
+    if (FileUtils::writeAll(m_outputFd, FrameReader::encode(body)))
         return true;
     // The browser has closed its end; nobody will read another reply.
     HostLog::write(QStringLiteral("Standard output closed, terminating"));

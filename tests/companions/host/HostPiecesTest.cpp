@@ -55,6 +55,16 @@ TEST(FrameReaderTest, CompletesFramesSplitAtEveryByte)
     }
 }
 
+TEST(FrameReaderTest, EncodesWhatItReads)
+{
+    for (const QByteArray& body : {QByteArray(), QByteArray("{\"a\":1}"), QByteArray(70000, 'x')}) {
+        EXPECT_EQ(FrameReader::encode(body), frame(body));
+        FrameReader reader;
+        reader.append(FrameReader::encode(body));
+        EXPECT_EQ(drain(reader), QList<QByteArray>{body});
+    }
+}
+
 TEST(FrameReaderTest, RefusesImpossibleLengths)
 {
     struct Case
