@@ -88,12 +88,10 @@ void appendValue(QByteArray& out, const QJsonValue& value)
     case QJsonValue::Bool:
         out.append(value.toBool() ? "true" : "false");
         break;
-    case QJsonValue::Double: {
+    case QJsonValue::Double:
         // Qt's writer already gives the shortest exact form of a number.
-        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        out.append(wrapped.mid(1, wrapped.size() - 2));
+        out.append(qtCompact(value));
         break;
-    }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         out.append("null");
@@ -102,6 +100,12 @@ void appendValue(QByteArray& out, const QJsonValue& value)
 }
 
 } // namespace
+
+QByteArray qtCompact(const QJsonValue& value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
 
 QByteArray compact(const QJsonValue& value)
 {

@@ -11,4 +11,8 @@ namespace HostJson {
 
 QByteArray compact(const QJsonValue& value);
 
+/// Qt's own compact text of any value, a bare number or text included (Qt writes documents
+/// only): what the host's log shows of a message.
+QByteArray qtCompact(const QJsonValue& value);
+
 } // namespace HostJson

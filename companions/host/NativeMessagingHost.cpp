@@ -1,5 +1,6 @@
 #include "NativeMessagingHost.h"
 
+#include "HostJson.h"
 #include "HostLog.h"
 #include "PropertyWrapperClass.h"
 
@@ -22,15 +23,9 @@ namespace {
 constexpr qsizetype ReadChunk = 64 * 1024;
 constexpr int MaxReadsPerWakeUp = 64;
 
-QString textualForm(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 QString textualForm(const QJsonValue& value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    return QString::fromUtf8(HostJson::qtCompact(value));
 }
 
 bool isListOfTexts(const QJsonValue& value)
