@@ -23,12 +23,6 @@ std::unique_ptr<Kessling> makeChannel()
     return channel;
 }
 
-bool itemExists(const QString& path)
-{
-    const QFileInfo item(path);
-    return item.exists() || item.isSymLink();
-}
-
 QString decoded(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes);
@@ -156,7 +150,7 @@ bool AppDelegate::rebuildEngineSlot()
     const QString nestletTemplate = resources + QStringLiteral("/Nestlet.app");
     const QString appIcon = resources + QStringLiteral("/icon.icns");
 
-    if (itemExists(*slot) && !FileUtils::removeItem(*slot))
+    if (FileUtils::itemExists(*slot) && !FileUtils::removeItem(*slot))
         return false;
     std::this_thread::sleep_for(m_timing.hostQuitDelay);
     quitHost(resources);

@@ -9,7 +9,6 @@
 #include "platform/core/Workspace.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -176,8 +175,7 @@ void HostMessageHandlers::applyFileChange(const QString& name, const std::option
     if (!bytes) {
         // A missing file is not an error.
         QFile file(path);
-        const QFileInfo info(path);
-        if ((info.exists() || info.isSymLink()) && !file.remove())
+        if (FileUtils::itemExists(path) && !file.remove())
             HostLog::write(QStringLiteral("Error: ") + file.errorString());
         return;
     }
