@@ -37,22 +37,12 @@ const QStringList ExtensionDataItems{
 /// system gives it.
 bool readProfileFile(const QString& path, QByteArray* bytes, QString* problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = file.errorString();
-        return false;
-    }
-    const qint64 cap = ProfileImportRules::MaxProfileFileBytes;
-    *bytes = file.read(cap + 1);
-    if (bytes->size() > cap) {
-        *problem = QStringLiteral("The file is larger than %1 bytes.").arg(cap);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        *problem = file.errorString();
-        return false;
-    }
-    return true;
+    bool ok = false;
+    Error error;
+    *bytes = FileUtils::readCapped(path, ProfileImportRules::MaxProfileFileBytes, &ok, &error);
+    if (!ok)
+        *problem = error.localizedDescription;
+    return ok;
 }
 
 /// The member as a dictionary; a member of another type counts as absent.

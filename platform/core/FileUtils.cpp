@@ -21,17 +21,27 @@
 
 namespace FileUtils {
 
-QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok)
+QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* error)
 {
     if (ok)
         *ok = false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
         return {};
+    }
     // Read one byte past the cap, so that a file that grows while we read is still refused.
     QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
+    if (bytes.size() > maxBytes) {
+        setError(error, {QStringLiteral("com.vesk"), 0,
+                         QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes)});
         return {};
+    }
+    // A read that failed part way would pass off the start of the file as all of it.
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        return {};
+    }
     if (ok)
         *ok = true;
     return bytes;

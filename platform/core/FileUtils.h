@@ -14,8 +14,8 @@
 namespace FileUtils {
 
 /// Reads a whole file when it is at most maxBytes long. ok is false when the file is
-/// missing, unreadable or larger than the cap.
-QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr);
+/// missing, unreadable or larger than the cap; error then says which.
+QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr, Error* error = nullptr);
 
 /// Writes a file whole and atomically (a temporary file renamed into place). With
 /// permissions, the file gets exactly those permission bits.

@@ -138,4 +138,33 @@ TEST_F(FileUtilsTest, ReplaceSymbolicLinkSwapsWhatIsThereAndLeavesNothingBeside)
     EXPECT_FALSE(error.localizedDescription.isEmpty());
 }
 
+TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
+{
+    const QString small = TestEnvironment::home() + QStringLiteral("/small");
+    TestEnvironment::writeFile(small, "12345");
+    struct Case
+    {
+        const char* name;
+        QString path;
+        qint64 cap;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"within the cap", small, 5, true},
+        {"one byte over the cap", small, 4, false},
+        {"missing", TestEnvironment::home() + QStringLiteral("/missing"), 5, false},
+        // Opens, then every read fails: the start of a file must never pass for all of it.
+        {"read fails", QStringLiteral("/proc/self/mem"), 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.ok;
+        Error error;
+        const QByteArray bytes = FileUtils::readCapped(c.path, c.cap, &ok, &error);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(bytes, c.ok ? QByteArray("12345") : QByteArray());
+        EXPECT_EQ(error.localizedDescription.isEmpty(), c.ok);
+    }
+}
+
 } // namespace
