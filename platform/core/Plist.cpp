@@ -101,31 +101,22 @@ QVariant toVariant(plist_t node)
 
 plist_t fromVariant(const QVariant& value)
 {
-    if (value.metaType() == QMetaType::fromType<PlistUid>())
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::Uid:
         return plist_new_uid(value.value<PlistUid>().value);
-
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    case Plist::Kind::Boolean:
         return plist_new_bool(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case Plist::Kind::Integer:
         return plist_new_uint(uint64_t(value.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case Plist::Kind::Real:
         return plist_new_real(value.toDouble());
-    case QMetaType::QString:
+    case Plist::Kind::String:
         return plist_new_string(value.toString().toUtf8().constData());
-    case QMetaType::QByteArray: {
+    case Plist::Kind::Data: {
         const QByteArray bytes = value.toByteArray();
         return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
     }
-    case QMetaType::QDateTime: {
+    case Plist::Kind::Date: {
         const qint64 msecs = value.toDateTime().toMSecsSinceEpoch() - AppleEpochOffsetSeconds * 1000;
         qint64 seconds = msecs / 1000;
         qint64 millis = msecs % 1000;
@@ -135,16 +126,14 @@ plist_t fromVariant(const QVariant& value)
         }
         return plist_new_date(int32_t(seconds), int32_t(millis * 1000));
     }
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
+    case Plist::Kind::Array: {
         plist_t array = plist_new_array();
         for (const QVariant& item : value.toList())
             if (plist_t child = fromVariant(item))
                 plist_array_append_item(array, child);
         return array;
     }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
+    case Plist::Kind::Dictionary: {
         plist_t dict = plist_new_dict();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
@@ -152,11 +141,12 @@ plist_t fromVariant(const QVariant& value)
                 plist_dict_set_item(dict, it.key().toUtf8().constData(), child);
         return dict;
     }
-    default:
-        if (value.canConvert<QString>() && value.isValid())
-            return plist_new_string(value.toString().toUtf8().constData());
-        return nullptr;
+    case Plist::Kind::Other:
+        break;
     }
+    if (value.canConvert<QString>() && value.isValid())
+        return plist_new_string(value.toString().toUtf8().constData());
+    return nullptr;
 }
 
 QByteArray serialiseBinary(const QVariant& value)
@@ -173,6 +163,42 @@ QByteArray serialiseBinary(const QVariant& value)
 }
 
 } // namespace
+
+Plist::Kind Plist::kindOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<PlistUid>())
+        return Kind::Uid;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return Kind::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::Real;
+    case QMetaType::QString:
+        return Kind::String;
+    case QMetaType::QByteArray:
+        return Kind::Data;
+    case QMetaType::QDateTime:
+        return Kind::Date;
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+        return Kind::Array;
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return Kind::Dictionary;
+    default:
+        return Kind::Other;
+    }
+}
 
 QVariant Plist::fromBytes(const QByteArray& bytes)
 {

@@ -26,6 +26,23 @@ Q_DECLARE_METATYPE(PlistUid)
 class Plist final
 {
 public:
+    /// What a value is stored as. Every width of whole and floating-point number counts,
+    /// so that a value set in memory reads alike before and after a trip through a file.
+    enum class Kind
+    {
+        Boolean,
+        Integer,
+        Real,
+        String,
+        Data,
+        Date,
+        Array,
+        Dictionary,
+        Uid,
+        Other
+    };
+    static Kind kindOf(const QVariant& value);
+
     /// The largest file this module reads unless a caller asks for another cap.
     static constexpr qint64 DefaultMaxBytes = 32 * 1024 * 1024;
 

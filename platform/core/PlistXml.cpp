@@ -318,65 +318,59 @@ void appendEscaped(QByteArray& out, const QString& text)
     }
 }
 
-void writeValue(QByteArray& out, const QVariant& value, int depth);
-
 void indent(QByteArray& out, int depth)
 {
     out.append(depth, '\t');
 }
 
-void writeElement(QByteArray& out, const char* tag, const QByteArray& content, int depth)
+void openTag(QByteArray& out, const char* tag, int depth)
 {
     indent(out, depth);
     out += '<';
     out += tag;
     out += '>';
-    out += content;
+}
+
+void closeTag(QByteArray& out, const char* tag)
+{
     out += "</";
     out += tag;
     out += ">\n";
+}
+
+void writeElement(QByteArray& out, const char* tag, const QByteArray& content, int depth)
+{
+    openTag(out, tag, depth);
+    out += content;
+    closeTag(out, tag);
 }
 
 void writeString(QByteArray& out, const char* tag, const QString& text, int depth)
 {
-    indent(out, depth);
-    out += '<';
-    out += tag;
-    out += '>';
+    openTag(out, tag, depth);
     appendEscaped(out, text);
-    out += "</";
-    out += tag;
-    out += ">\n";
+    closeTag(out, tag);
 }
 
 void writeValue(QByteArray& out, const QVariant& value, int depth)
 {
-    if (value.metaType() == QMetaType::fromType<PlistUid>()) {
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::Uid:
         writeValue(out, QVariantMap{{QStringLiteral("CF$UID"), qint64(value.value<PlistUid>().value)}}, depth);
         return;
-    }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    case Plist::Kind::Boolean:
         indent(out, depth);
         out += value.toBool() ? "<true/>\n" : "<false/>\n";
         return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case Plist::Kind::Integer:
         writeElement(out, "integer", QByteArray::number(value.toLongLong()), depth);
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case Plist::Kind::Real:
         writeElement(out, "real", QByteArray::number(value.toDouble(), 'g', 17), depth);
         return;
-    case QMetaType::QByteArray: {
-        indent(out, depth);
-        out += "<data>\n";
+    case Plist::Kind::Data: {
+        openTag(out, "data", depth);
+        out += '\n';
         const QByteArray encoded = value.toByteArray().toBase64();
         for (qsizetype i = 0; i < encoded.size(); i += 68) {
             indent(out, depth);
@@ -384,18 +378,17 @@ void writeValue(QByteArray& out, const QVariant& value, int depth)
             out += '\n';
         }
         indent(out, depth);
-        out += "</data>\n";
+        closeTag(out, "data");
         return;
     }
-    case QMetaType::QDateTime:
+    case Plist::Kind::Date:
         writeElement(out, "date", value.toDateTime().toUTC().toString(Qt::ISODate).toLatin1(), depth);
         return;
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        const QVariantList converted = value.metaType().id() == QMetaType::QStringList ? value.toList() : QVariantList();
-        const QVariantList& list = value.metaType().id() == QMetaType::QVariantList
-            ? *static_cast<const QVariantList*>(value.constData())
-            : converted;
+    case Plist::Kind::Array: {
+        // Read the list in place: converting would copy every nested value.
+        const bool inPlace = value.metaType().id() == QMetaType::QVariantList;
+        const QVariantList converted = inPlace ? QVariantList() : value.toList();
+        const QVariantList& list = inPlace ? *static_cast<const QVariantList*>(value.constData()) : converted;
         indent(out, depth);
         if (list.isEmpty()) {
             out += "<array/>\n";
@@ -405,16 +398,13 @@ void writeValue(QByteArray& out, const QVariant& value, int depth)
         for (const QVariant& item : list)
             writeValue(out, item, depth + 1);
         indent(out, depth);
-        out += "</array>\n";
+        closeTag(out, "array");
         return;
     }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        // Read the map in place: converting would copy every nested value.
-        const QVariantMap converted = value.metaType().id() == QMetaType::QVariantHash ? value.toMap() : QVariantMap();
-        const QVariantMap& map = value.metaType().id() == QMetaType::QVariantMap
-            ? *static_cast<const QVariantMap*>(value.constData())
-            : converted;
+    case Plist::Kind::Dictionary: {
+        const bool inPlace = value.metaType().id() == QMetaType::QVariantMap;
+        const QVariantMap converted = inPlace ? QVariantMap() : value.toMap();
+        const QVariantMap& map = inPlace ? *static_cast<const QVariantMap*>(value.constData()) : converted;
         indent(out, depth);
         if (map.isEmpty()) {
             out += "<dict/>\n";
@@ -428,13 +418,13 @@ void writeValue(QByteArray& out, const QVariant& value, int depth)
             writeValue(out, it.value(), depth + 1);
         }
         indent(out, depth);
-        out += "</dict>\n";
+        closeTag(out, "dict");
         return;
     }
-    case QMetaType::QString:
+    case Plist::Kind::String:
         writeString(out, "string", *static_cast<const QString*>(value.constData()), depth);
         return;
-    default:
+    case Plist::Kind::Other:
         writeString(out, "string", value.toString(), depth);
         return;
     }

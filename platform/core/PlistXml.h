@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
-/// The XML property-list format, read with QXmlStreamReader and written directly.
+/// The XML property-list format, read by a small pull parser of its own and written directly.
 /// Several times faster than going through libplist's tree for the registry-sized files
 /// that every launcher start rewrites; Plist uses it for all XML.
 namespace PlistXml {

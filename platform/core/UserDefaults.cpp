@@ -49,12 +49,10 @@ QVariant UserDefaults::object(const QString& key) const
 QString UserDefaults::string(const QString& key) const
 {
     const QVariant value = object(key);
-    switch (value.metaType().id()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::String:
+    case Plist::Kind::Integer:
+    case Plist::Kind::Real:
         return value.toString();
     default:
         return {};
@@ -64,17 +62,14 @@ QString UserDefaults::string(const QString& key) const
 bool UserDefaults::boolForKey(const QString& key) const
 {
     const QVariant value = object(key);
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::Boolean:
         return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case Plist::Kind::Integer:
         return value.toLongLong() != 0;
-    case QMetaType::Double:
+    case Plist::Kind::Real:
         return value.toDouble() != 0.0;
-    case QMetaType::QString: {
+    case Plist::Kind::String: {
         const QString text = value.toString().trimmed();
         return text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
             || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
@@ -87,16 +82,13 @@ bool UserDefaults::boolForKey(const QString& key) const
 qint64 UserDefaults::integerForKey(const QString& key) const
 {
     const QVariant value = object(key);
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::Boolean:
+    case Plist::Kind::Integer:
         return value.toLongLong();
-    case QMetaType::Double:
+    case Plist::Kind::Real:
         return qint64(value.toDouble());
-    case QMetaType::QString:
+    case Plist::Kind::String:
         return value.toString().trimmed().toLongLong();
     default:
         return 0;
@@ -106,15 +98,12 @@ qint64 UserDefaults::integerForKey(const QString& key) const
 double UserDefaults::doubleForKey(const QString& key) const
 {
     const QVariant value = object(key);
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
+    switch (Plist::kindOf(value)) {
+    case Plist::Kind::Boolean:
+    case Plist::Kind::Integer:
+    case Plist::Kind::Real:
         return value.toDouble();
-    case QMetaType::QString:
+    case Plist::Kind::String:
         return value.toString().trimmed().toDouble();
     default:
         return 0.0;
@@ -124,19 +113,19 @@ double UserDefaults::doubleForKey(const QString& key) const
 QVariantList UserDefaults::array(const QString& key) const
 {
     const QVariant value = object(key);
-    return value.metaType().id() == QMetaType::QVariantList ? value.toList() : QVariantList{};
+    return Plist::kindOf(value) == Plist::Kind::Array ? value.toList() : QVariantList{};
 }
 
 QVariantMap UserDefaults::dictionary(const QString& key) const
 {
     const QVariant value = object(key);
-    return value.metaType().id() == QMetaType::QVariantMap ? value.toMap() : QVariantMap{};
+    return Plist::kindOf(value) == Plist::Kind::Dictionary ? value.toMap() : QVariantMap{};
 }
 
 QByteArray UserDefaults::data(const QString& key) const
 {
     const QVariant value = object(key);
-    return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray{};
+    return Plist::kindOf(value) == Plist::Kind::Data ? value.toByteArray() : QByteArray{};
 }
 
 void UserDefaults::setObject(const QString& key, const QVariant& value)

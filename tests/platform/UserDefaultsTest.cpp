@@ -99,6 +99,27 @@ TEST_F(UserDefaultsTest, TypedReadersTreatOtherTypesAsAbsent)
     EXPECT_TRUE(defaults.string(QStringLiteral("list")).isEmpty());
 }
 
+// A value of a narrower type set in this run must read as it will after a restart, when
+// the file gives it back as a 64-bit integer, a list or a map.
+TEST_F(UserDefaultsTest, TypedReadersAgreeBeforeAndAfterARestart)
+{
+    UserDefaults defaults(storePath());
+    defaults.setObject(QStringLiteral("unsigned"), 7u);
+    defaults.setObject(QStringLiteral("float"), 1.5f);
+    defaults.setObject(QStringLiteral("names"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    defaults.setObject(QStringLiteral("hash"), QVariantHash{{QStringLiteral("k"), 1}});
+    for (const char* when : {"before", "after"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(defaults.string(QStringLiteral("unsigned")), QStringLiteral("7"));
+        EXPECT_EQ(defaults.string(QStringLiteral("float")), QStringLiteral("1.5"));
+        EXPECT_TRUE(defaults.boolForKey(QStringLiteral("float")));
+        EXPECT_EQ(defaults.array(QStringLiteral("names")),
+                  (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
+        EXPECT_EQ(defaults.dictionary(QStringLiteral("hash")).value(QStringLiteral("k")).toInt(), 1);
+        defaults.reload();
+    }
+}
+
 TEST_F(UserDefaultsTest, StandardLivesInTheConfigFolder)
 {
     UserDefaults::standard().setBool(QStringLiteral("HAS_LAUNCHED_4"), true);
