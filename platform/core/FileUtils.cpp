@@ -72,15 +72,22 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
     return true;
 }
 
+namespace {
+
+bool failWithErrno(Error* error, const QString& what, const QString& path, int code)
+{
+    setError(error,
+             {QStringLiteral("com.vesk"), code,
+              QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
+    return false;
+}
+
+} // namespace
+
 bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error)
 {
     const QFileInfo target(path);
-    const auto fail = [&](const QString& what, int code) {
-        setError(error,
-                 {QStringLiteral("com.vesk"), code,
-                  QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
-        return false;
-    };
+    const auto fail = [&](const QString& what, int code) { return failWithErrno(error, what, path, code); };
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -150,14 +157,6 @@ bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions
 }
 
 namespace {
-
-bool failWithErrno(Error* error, const QString& what, const QString& path, int code)
-{
-    setError(error,
-             {QStringLiteral("com.vesk"), code,
-              QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
-    return false;
-}
 
 bool copyTree(const QString& source, const QString& destination, Error* error, int depth)
 {
