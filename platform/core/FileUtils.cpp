@@ -87,7 +87,9 @@ bool failWithErrno(Error* error, const QString& what, const QString& path, int c
 bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error)
 {
     const QFileInfo target(path);
-    const auto fail = [&](const QString& what, int code) { return failWithErrno(error, what, path, code); };
+    const auto fail = [&](const QString& what, int code) {
+        return failWithErrno(error, what, path, code);
+    };
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
