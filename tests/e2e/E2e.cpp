@@ -3,10 +3,7 @@
 #include "LocalSites.h"
 #include "XvfbDisplay.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 namespace E2e {
 
@@ -91,19 +88,6 @@ void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
     // later the content script has them too.
     if (QFile::exists(resources + QStringLiteral("/restore.json")))
         sites.setPage(QStringLiteral("www.one.test"), QStringLiteral("/go"), QStringLiteral("go"));
-}
-
-bool waitFor(const std::function<bool()>& condition, int deadlineMs)
-{
-    QDeadlineTimer deadline(deadlineMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 } // namespace E2e

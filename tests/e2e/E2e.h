@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +49,9 @@ QByteArray tabsFileText(const QString& windowId, const QStringList& addresses);
 
 /// Keeps events (the local web server) going until the condition holds or the deadline
 /// passes; true when it holds.
-bool waitFor(const std::function<bool()>& condition, int deadlineMs = DeadlineMs);
+inline bool waitFor(const std::function<bool()>& condition, int deadlineMs = DeadlineMs)
+{
+    return TestEnvironment::processEventsUntil(condition, deadlineMs);
+}
 
 } // namespace E2e

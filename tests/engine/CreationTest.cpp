@@ -17,7 +17,6 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -25,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -502,9 +500,7 @@ TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
     process.setWorkingDirectory(TestEnvironment::home());
     process.start(app + QStringLiteral("/Contents/MacOS/Mail Box"), {});
     ASSERT_TRUE(process.waitForStarted());
-    QDeadlineTimer deadline(30000);
-    while (!QFileInfo::exists(engineLog) && !deadline.hasExpired())
-        QThread::msleep(5);
+    TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(engineLog); }, 30000);
     const QByteArray record = TestEnvironment::readFile(engineLog);
     process.closeWriteChannel();
     if (!process.waitForFinished(10000))

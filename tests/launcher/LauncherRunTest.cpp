@@ -12,7 +12,6 @@
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/Plist.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -45,15 +43,9 @@ void makeExecutable(const QString& path, const QByteArray& text)
 }
 
 // Waits for a condition that a detached process brings about; never longer than the deadline.
-template <typename Condition> bool waitFor(Condition condition)
+bool waitFor(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(30000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
+    return TestEnvironment::processEventsUntil(condition, 30000);
 }
 
 QStringList splitRecord(const QByteArray& bytes)

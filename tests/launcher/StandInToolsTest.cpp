@@ -8,12 +8,10 @@
 #include "platform/core/Plist.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +58,7 @@ protected:
 // Waits for a file that a detached process writes; never longer than the deadline.
 QByteArray waitForFile(const QString& path)
 {
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path) && !deadline.hasExpired())
-        QThread::msleep(5);
+    TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(path); }, 20000);
     return TestEnvironment::readFile(path);
 }
 

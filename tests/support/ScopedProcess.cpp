@@ -9,14 +9,14 @@ ScopedProcess::ScopedProcess(const QString& program, const QStringList& argument
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
-    m_started = m_process.waitForStarted(PatienceMs);
+    m_started = m_process.waitForStarted(TestEnvironment::PatienceMs);
 }
 
 ScopedProcess::~ScopedProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(PatienceMs);
+        m_process.waitForFinished(TestEnvironment::PatienceMs);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,6 @@
 class ScopedProcess final
 {
 public:
-    /// Bound for anything a working system does at once; reaching it is a failure.
-    static constexpr int PatienceMs = 10000;
-
     /// inChild runs in the child between fork and exec (async-signal-safe calls only).
     explicit ScopedProcess(const QString& program, const QStringList& arguments = {},
                            const std::function<void()>& inChild = {});
@@ -27,7 +26,7 @@ public:
 
     void closeInput() { m_process.closeWriteChannel(); }
     /// True when the process ended within ms.
-    bool waitForFinished(int ms = PatienceMs);
+    bool waitForFinished(int ms = TestEnvironment::PatienceMs);
     QProcess& process() { return m_process; }
 
 private:

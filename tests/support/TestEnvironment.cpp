@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace TestEnvironment {
 
@@ -70,11 +71,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 bool processEventsUntil(const std::function<bool()>& done, int patienceMs)
 {
+    // processEvents() with a time limit never blocks and would spin the processor. Waiting
+    // for more events sleeps; the timer wakes the wait for conditions that other processes
+    // bring about. Objects deleted later go as they would in a running event loop.
     QDeadlineTimer deadline(patienceMs);
+    QTimer wake;
+    wake.start(20);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

@@ -9,6 +9,10 @@
 /// private temporary folder.
 namespace TestEnvironment {
 
+/// Bound for anything a working system does at once; reaching it is a failure, not a slow
+/// machine.
+inline constexpr int PatienceMs = 10000;
+
 /// The temporary home folder.
 QString home();
 /// Empties the home folder and forgets all settings, so each test starts clean.
@@ -25,8 +29,9 @@ QByteArray readFile(const QString& path);
 /// Writes a file, creating its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
 
-/// Runs the event loop until done() holds, at most patienceMs; false when it never did. The
-/// bound is generous: reaching it means a failure, not a slow machine.
-bool processEventsUntil(const std::function<bool()>& done, int patienceMs = 10000);
+/// Runs the event loop until done() holds, at most patienceMs; false when it never did.
+/// done() is asked again whenever events arrive and at least every few milliseconds, so it
+/// may also wait for what other processes do.
+bool processEventsUntil(const std::function<bool()>& done, int patienceMs = PatienceMs);
 
 } // namespace TestEnvironment

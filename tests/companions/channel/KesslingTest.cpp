@@ -20,8 +20,7 @@ namespace {
 
 const QString Group = HelperQuitMessage::GroupIdentifier;
 const QString Identifier = HelperQuitMessage::Identifier;
-// A bound for things that happen at once on a working system; reaching it is a failure.
-constexpr int PatienceMs = 10000;
+using TestEnvironment::PatienceMs;
 
 QStringList entries(const QString& folder)
 {
