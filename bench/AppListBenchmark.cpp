@@ -1,14 +1,13 @@
 // Loading the list of generated apps when the registry holds 250 to 1,000 of them.
 
+#include "BenchHome.h"
+
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKRecentAppsManager.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -47,9 +46,7 @@ void writeApps(const QString& folder, int count)
 
 void loadAppList(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const BenchHome home;
     writeApps(home.path() + QStringLiteral("/Applications"), int(state.range(0)));
     VKRecentAppsManager manager;
     qsizetype items = 0;
@@ -69,12 +66,3 @@ BENCHMARK(loadAppList)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

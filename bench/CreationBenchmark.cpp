@@ -3,6 +3,8 @@
 // and the signing steps (no signing tool on this machine, so only chmod and the attribute
 // removal run). Most of the time is file copying.
 
+#include "BenchHome.h"
+
 #include "engine/ApplicationManager.h"
 #include "engine/VKAppTracker.h"
 
@@ -14,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +60,7 @@ QString makeMainBundle(const QString& home)
 
 void createOneApp(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    const BenchHome home;
     MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
     const QString applications = home.path() + QStringLiteral("/Applications");
     QDir().mkpath(applications);
@@ -100,13 +97,3 @@ void createOneApp(benchmark::State& state)
 } // namespace
 
 BENCHMARK(createOneApp)->Arg(0)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -198,5 +198,3 @@ void BM_HostOptionsRoundTrip(benchmark::State& state)
 BENCHMARK(BM_HostOptionsRoundTrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // against starting the (stub) engine directly. The stub engine and the stub helper exit at
 // once, so the difference between the two benchmarks is what the launcher adds.
 
+#include "BenchHome.h"
 #include "StandInTools.h"
 
 #include "engine/BrowserKind.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,11 +61,6 @@ class BenchApp final
 public:
     BenchApp()
     {
-        const QByteArray home = QFile::encodeName(m_home.path());
-        qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", home + "/.local/share");
-        qputenv("XDG_CONFIG_HOME", home + "/.config");
-
         const BrowserKindInfo& chrome = BrowserKinds::forToken(QStringLiteral("chrome"));
         BrowserBundles::present(BrowserKinds::browsersFolder(),
                                 {chrome.displayName, chrome.bundleIdentifier, {"/bin/true"}});
@@ -119,7 +114,7 @@ public:
     QString engine() const { return m_engine; }
 
 private:
-    QTemporaryDir m_home;
+    BenchHome m_home;
     QString m_bundle;
     QString m_executable;
     QString m_helper;
@@ -165,5 +160,3 @@ void BM_GeneratedAppToEngine(benchmark::State& state)
 BENCHMARK(BM_GeneratedAppToEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

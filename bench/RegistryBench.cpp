@@ -1,9 +1,8 @@
 // Rewriting one record of a registry that holds 1,000 generated apps.
 
-#include "engine/VKAppTracker.h"
+#include "BenchHome.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "engine/VKAppTracker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +10,7 @@ namespace {
 
 void rewriteOneRecord(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    QVariantMap registry;
+    const BenchHome home;
     QString someID;
     for (int i = 0; i < state.range(0); ++i) {
         someID = VKAppTracker::uuid();
@@ -28,12 +25,3 @@ void rewriteOneRecord(benchmark::State& state)
 } // namespace
 
 BENCHMARK(rewriteOneRecord)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
