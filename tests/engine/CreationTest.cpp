@@ -1,6 +1,7 @@
 // Whole creations through the generator: scripted alerts, a temporary home, the launcher
 // resources of the build and bundle-shaped stand-ins of the installed browsers.
 
+#include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -189,17 +190,9 @@ std::string describe(const std::vector<ToolRunner::Call>& calls)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-class CreationTest : public ::testing::Test
+class CreationTest : public GeneratorFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
-        TestMainBundle::installBrowsers();
-    }
-
     VKBulkAppPtr record(const CreationCase& c) const
     {
         auto app = std::make_shared<VKBulkApp>();
@@ -221,13 +214,6 @@ protected:
         }
         return app;
     }
-
-    QString bundle(const QString& name) const
-    {
-        return m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
-    }
-
-    QString m_applications;
 };
 
 TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)

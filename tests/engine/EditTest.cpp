@@ -1,3 +1,4 @@
+#include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -75,17 +76,9 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     return entries;
 }
 
-class EditTest : public ::testing::Test
+class EditTest : public GeneratorFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
-    }
-
     /// Creates the app with the generator and returns the record an editor hands over.
     VKEditorItem create(const AppSpec& spec)
     {
@@ -108,7 +101,7 @@ protected:
         EXPECT_TRUE(generator.create(false, [] {}));
         EXPECT_TRUE(alerts.alerts().isEmpty());
 
-        const QString bundle = m_applications + QLatin1Char('/') + spec.name + QStringLiteral(".app");
+        const QString bundle = this->bundle(spec.name);
         QString appID;
         const QVariantMap registry = VKAppTracker::getTracker();
         for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
@@ -197,8 +190,6 @@ protected:
         }
         EXPECT_EQ(config.value(QStringLiteral("tabList")).toList(), tabs);
     }
-
-    QString m_applications;
 };
 
 struct EditCase

@@ -1,4 +1,5 @@
 #include "GeneratedBundle.h"
+#include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -36,17 +37,9 @@ struct RebuildCase
     bool extension = false;
 };
 
-class RebuildTest : public ::testing::Test
+class RebuildTest : public GeneratorFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
-    }
-
     /// Creates the app with the generator, then makes it look written by an older version.
     QString createOutdated(const RebuildCase& c, const QString& name = QStringLiteral("Mail Box"))
     {
@@ -66,7 +59,7 @@ protected:
         manager.setApplicationType(c.kind);
         manager.bulkApps() = {app};
         EXPECT_TRUE(manager.create(false, [] {}));
-        const QString bundle = m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
+        const QString bundle = this->bundle(name);
         setVersion(bundle, QStringLiteral("1.0"));
         return bundle;
     }
@@ -97,8 +90,6 @@ protected:
         }
         return files;
     }
-
-    QString m_applications;
 };
 
 TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
