@@ -14,9 +14,8 @@ DefaultBrowserStandIn::DefaultBrowserStandIn()
     : m_script(TestEnvironment::home() + QStringLiteral("/default-browser/record-link")),
       m_record(TestEnvironment::home() + QStringLiteral("/default-browser/opened-links.txt"))
 {
-    TestEnvironment::writeFile(m_script,
-                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(m_record) + "'\n");
-    QFile::setPermissions(m_script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnvironment::writeExecutable(m_script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                                   QFile::encodeName(m_record) + "'\n");
     TestEnvironment::writeFile(
         qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/") +
             QString::fromLatin1(EntryName),

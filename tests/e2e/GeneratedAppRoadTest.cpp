@@ -115,8 +115,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 
     // The installed browser, presented as the platform presents Debian's Chromium.
     const QString engineProgram = TestEnvironment::home() + QStringLiteral("/test-browser/chromium");
-    TestEnvironment::writeFile(engineProgram, engineScript());
-    QFile::setPermissions(engineProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnvironment::writeExecutable(engineProgram, engineScript());
     const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
     ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                         {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));

@@ -97,12 +97,7 @@ std::vector<CreationCase> creationCases()
     return cases;
 }
 
-void writeExecutable(const QString& path, const QByteArray& text)
-{
-    TestEnvironment::writeFile(path, text);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                    QFile::ExeGroup);
-}
+using TestEnvironment::writeExecutable;
 
 /// Every entry below the bundle as "<kind> <mode> <relative path>", sorted.
 QStringList bundleManifest(const QString& bundle)

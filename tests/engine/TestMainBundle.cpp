@@ -11,16 +11,7 @@
 
 namespace TestMainBundle {
 
-namespace {
-
-void writeExecutable(const QString& path, const QByteArray& text)
-{
-    TestEnvironment::writeFile(path, text);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-}
-
-} // namespace
+using TestEnvironment::writeExecutable;
 
 QString resources()
 {

@@ -35,12 +35,7 @@ QString launcherBinary()
            QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
 }
 
-void makeExecutable(const QString& path, const QByteArray& text)
-{
-    TestEnvironment::writeFile(path, text);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                    QFile::ExeGroup);
-}
+using TestEnvironment::writeExecutable;
 
 // Waits for a condition that a detached process brings about; never longer than the deadline.
 bool waitFor(const std::function<bool()>& condition)
@@ -79,7 +74,7 @@ protected:
         // The fake browser answers --version, records its argv (NUL-separated) and then waits
         // until its standard input closes, as a running engine would stay.
         const QString binary = TestEnvironment::home() + QStringLiteral("/opt/fake-chrome/chrome");
-        makeExecutable(
+        writeExecutable(
             binary,
             "#!/bin/bash\n"
             "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
@@ -114,9 +109,9 @@ protected:
                                 resources + QStringLiteral("/createEngine.sh")));
         EXPECT_TRUE(QFile::copy(source + QStringLiteral("AppSettings.plist"),
                                 resources + QStringLiteral("/AppSettings.plist")));
-        makeExecutable(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"),
-                       "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
-                       "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
+        writeExecutable(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"),
+                        "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
+                        "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
         TestEnvironment::writeFile(
             bundle +
                 QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"),
@@ -130,7 +125,7 @@ protected:
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
             options.name, options.address, QStringLiteral("chrome"), options.needTab, false, false, tabs,
             AppID, {}, false);
-        makeExecutable(resources + QStringLiteral("/script"), script.toUtf8());
+        writeExecutable(resources + QStringLiteral("/script"), script.toUtf8());
 
         const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine");
         QDir().mkpath(support);

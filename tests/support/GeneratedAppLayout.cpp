@@ -5,7 +5,6 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 GeneratedAppLayout::GeneratedAppLayout(const QString& name)
@@ -18,8 +17,8 @@ GeneratedAppLayout::GeneratedAppLayout(const QString& name)
         QVariantMap{{QStringLiteral("CFBundleExecutable"), name},
                     {QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.example.generated")}});
     const QString executable = m_bundlePath + QStringLiteral("/Contents/MacOS/") + name;
-    TestEnvironment::writeFile(executable, "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/../../ran\"\n");
-    QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnvironment::writeExecutable(executable,
+                                     "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/../../ran\"\n");
     TestEnvironment::writeFile(resourcesPath() + QStringLiteral("/icon.icns"), iconBytes());
 }
 

@@ -69,6 +69,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
+void writeExecutable(const QString& path, const QByteArray& bytes)
+{
+    writeFile(path, bytes);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
 bool processEventsUntil(const std::function<bool()>& done, int patienceMs)
 {
     // processEvents() with a time limit never blocks and would spin the processor. Waiting

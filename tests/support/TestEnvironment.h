@@ -28,6 +28,8 @@ QString screenshotFolder();
 QByteArray readFile(const QString& path);
 /// Writes a file, creating its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
+/// Writes a program (a script, usually) that everybody may run and only the owner change.
+void writeExecutable(const QString& path, const QByteArray& bytes);
 
 /// Runs the event loop until done() holds, at most patienceMs; false when it never did.
 /// done() is asked again whenever events arrive and at least every few milliseconds, so it
