@@ -11,7 +11,6 @@
 
 #include "platform/core/Paths.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,9 +158,7 @@ TEST_F(HostQuitCoordinationTest, HearsTheQuitMessageOnItsChannel)
     Kessling helper(HelperQuitMessage::GroupIdentifier, QString());
     HelperQuitMessage::send(helper, ExampleFolder + QStringLiteral("/Example.app"));
 
-    QDeadlineTimer deadline(10'000);
-    while (!wrapper.quit() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    TestEnvironment::processEventsUntil([&] { return wrapper.quit(); });
     EXPECT_TRUE(wrapper.quit());
     EXPECT_TRUE(wrapper.suspend());
 }
