@@ -19,8 +19,9 @@
 
 namespace {
 
-const QString FirstSite = QStringLiteral("www.one.test");
-const QString SecondSite = QStringLiteral("www.two.test");
+using E2e::FirstSite;
+using E2e::PlainPage;
+using E2e::SecondSite;
 
 // The start page follows its links by itself (E2e::linkFollowingStartPage); the next page
 // moves away by script, once.
@@ -31,7 +32,6 @@ if (!sessionStorage.getItem('moved')) {
   setTimeout(() => { location.href = 'http://www.two.test:%PORT%/by-script'; }, 500);
 }
 </script>)");
-const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
 
 struct ExtensionCase
 {
@@ -110,7 +110,7 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
         E2e::releaseStartPageOnceConnected(sites, resources);
-        const QStringList files = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+        const QStringList files = E2e::tabsFiles(resources);
         if (files.size() != 1)
             return false;
         tabsFile = resources + QLatin1Char('/') + files.first();

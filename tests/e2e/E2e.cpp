@@ -3,6 +3,7 @@
 #include "LocalSites.h"
 #include "XvfbDisplay.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace E2e {
@@ -74,6 +75,11 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
         .arg(firstClick == FirstClick::UntilHeldBack ? untilHeldBack : onceReleased);
 }
 
+QStringList tabsFiles(const QString& resources)
+{
+    return QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+}
+
 QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
 {
     QByteArray text = "{\"tabs\":{\"" + windowId.toUtf8() + "\":[";
@@ -87,7 +93,7 @@ void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
     // The extension sends its restore choice right after asking for the options; a moment
     // later the content script has them too.
     if (QFile::exists(resources + QStringLiteral("/restore.json")))
-        sites.setPage(QStringLiteral("www.one.test"), QStringLiteral("/go"), QStringLiteral("go"));
+        sites.setPage(FirstSite, QStringLiteral("/go"), QStringLiteral("go"));
 }
 
 } // namespace E2e

@@ -18,6 +18,12 @@ inline const QString Chromium = QStringLiteral("/usr/bin/chromium");
 /// The longest any single wait of these tests lasts.
 inline constexpr int DeadlineMs = 90'000;
 
+/// The two made-up sites the local web server plays; both resolve to this machine.
+inline const QString FirstSite = QStringLiteral("www.one.test");
+inline const QString SecondSite = QStringLiteral("www.two.test");
+/// A page that does nothing by itself.
+inline const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
+
 /// Why the browser tests cannot run here, or empty when they can.
 QString missingPrerequisite();
 
@@ -43,6 +49,9 @@ QString linkFollowingStartPage(FirstClick firstClick);
 /// Serves "/go" of the first test site once the extension has asked the host for its
 /// options (the host's restore.json in the resources folder shows it).
 void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources);
+
+/// The names of the tab files ("tabs-<window>.json") the host wrote in an app's Resources.
+QStringList tabsFiles(const QString& resources);
 
 /// The compact text the native-messaging host writes for one window's tabs.
 QByteArray tabsFileText(const QString& windowId, const QStringList& addresses);

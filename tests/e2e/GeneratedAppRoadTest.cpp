@@ -34,12 +34,13 @@
 
 namespace {
 
-const QString AppName = QStringLiteral("Road Sites");
-const QString FirstSite = QStringLiteral("www.one.test");
-const QString SecondSite = QStringLiteral("www.two.test");
-const QString EngineBinary = QStringLiteral("/usr/lib/chromium/chromium");
+using E2e::FirstSite;
+using E2e::PlainPage;
+using E2e::SecondSite;
+using E2e::tabsFiles;
 
-const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
+const QString AppName = QStringLiteral("Road Sites");
+const QString EngineBinary = QStringLiteral("/usr/lib/chromium/chromium");
 
 /// The engine as the generated app starts it: Debian's Chromium with the switches this
 /// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
@@ -53,11 +54,6 @@ QByteArray engineScript()
            "if [ \"$1\" = --version ]; then exec " +
            EngineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + EngineBinary.toUtf8() + switches +
            " \"$@\"\n";
-}
-
-QStringList tabsFiles(const QString& resources)
-{
-    return QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
 }
 
 /// The quit messages the helper left in the channel's folder.

@@ -83,7 +83,7 @@ TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
         R"({"restore":"options:{\"allow_all\":true,\"rule_list\":[\"https:\/\/x.org\/\"]}"})";
     QString tabsFile;
     E2e::waitFor([&] {
-        const QStringList tabsFiles = QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+        const QStringList tabsFiles = E2e::tabsFiles(resources);
         if (!QFile::exists(restoreFile) || tabsFiles.isEmpty())
             return false;
         tabsFile = resources + QLatin1Char('/') + tabsFiles.first();
