@@ -1,6 +1,8 @@
 // The native-messaging host program as the browser drives it: a stream of tabs messages,
 // and options round trips.
 
+#include "companions/host/FrameReader.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -17,18 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
-
-QByteArray frame(const QByteArray& body)
-{
-    const auto length = std::uint32_t(body.size());
-    QByteArray bytes(sizeof length, '\0');
-    std::memcpy(bytes.data(), &length, sizeof length);
-    return bytes + body;
-}
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -141,7 +134,7 @@ QByteArray tabsStream()
                     "/a-fairly-long-path-like-real-pages-have?query=value&more=" + QByteArray(20, 'x') + "\"";
         }
         body += "]}}";
-        stream += frame(body);
+        stream += FrameReader::encode(body);
     }
     return stream;
 }
@@ -176,7 +169,7 @@ void BM_HostOptionsRoundTrip(benchmark::State& state)
         state.SkipWithError("host did not start");
         return;
     }
-    const QByteArray request = frame(R"({"options":true})");
+    const QByteArray request = FrameReader::encode(R"({"options":true})");
     std::vector<char> reply(1024 * 1024);
     std::vector<double> microseconds;
     for (auto _ : state) {
