@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// Writes the apps the way the generator leaves them on disk: an executable, Info.plist and
@@ -19,26 +21,25 @@ void writeApps(const QString& folder, int count)
 {
     QVariantMap tracker;
     for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("App %1").arg(i);
-        const QString bundle = folder + QLatin1Char('/') + name + QStringLiteral(".app");
+        const QString name = u"App %1"_s.arg(i);
+        const QString bundle = folder + QLatin1Char('/') + name + u".app"_s;
         const QString appID = VKAppTracker::uuid();
         const bool tabbed = i % 2 == 1;
         VKTabList tabs;
         if (tabbed)
-            tabs << VKTabModel::initWithUrlString(QStringLiteral("https://a.example.com/%1").arg(i))
-                 << VKTabModel::initWithUrlString(QStringLiteral("https://b.example.com/%1").arg(i));
+            tabs << VKTabModel::initWithUrlString(u"https://a.example.com/%1"_s.arg(i))
+                 << VKTabModel::initWithUrlString(u"https://b.example.com/%1"_s.arg(i));
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-            name, QStringLiteral("https://example.com/%1").arg(i), QStringLiteral("chrome"), tabbed, false,
-            false, tabs, appID, QString(), i % 3 == 0);
-        FileUtils::ensureDirectory(bundle + QStringLiteral("/Contents/MacOS"));
-        FileUtils::ensureDirectory(bundle + QStringLiteral("/Contents/Resources"));
-        FileUtils::writeAtomically(bundle + QStringLiteral("/Contents/MacOS/") + name, "#!/bin/sh\n");
-        FileUtils::writeAtomically(bundle + QStringLiteral("/Contents/Resources/script"), script.toUtf8());
-        Plist::writeXml(bundle + QStringLiteral("/Contents/Info.plist"),
-                        QVariantMap{{QStringLiteral("CFBundleExecutable"), name},
-                                    {QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns")}});
-        tracker.insert(appID,
-                       QVariantMap{{QStringLiteral("appID"), appID}, {QStringLiteral("appPath"), bundle}});
+            name, u"https://example.com/%1"_s.arg(i), u"chrome"_s, tabbed, false, false, tabs, appID,
+            QString(), i % 3 == 0);
+        FileUtils::ensureDirectory(bundle + u"/Contents/MacOS"_s);
+        FileUtils::ensureDirectory(bundle + u"/Contents/Resources"_s);
+        FileUtils::writeAtomically(bundle + u"/Contents/MacOS/"_s + name, "#!/bin/sh\n");
+        FileUtils::writeAtomically(bundle + u"/Contents/Resources/script"_s, script.toUtf8());
+        Plist::writeXml(
+            bundle + u"/Contents/Info.plist"_s,
+            QVariantMap{{u"CFBundleExecutable"_s, name}, {u"CFBundleIconFile"_s, u"icon.icns"_s}});
+        tracker.insert(appID, QVariantMap{{u"appID"_s, appID}, {u"appPath"_s, bundle}});
     }
     VKAppTracker::setupConfig();
     Plist::writeXml(VKAppTracker::trackerPath(), tracker);
@@ -47,7 +48,7 @@ void writeApps(const QString& folder, int count)
 void loadAppList(benchmark::State& state)
 {
     const BenchHome home;
-    writeApps(home.path() + QStringLiteral("/Applications"), int(state.range(0)));
+    writeApps(home.path() + u"/Applications"_s, int(state.range(0)));
     VKRecentAppsManager manager;
     qsizetype items = 0;
     for (auto _ : state) {
@@ -55,7 +56,7 @@ void loadAppList(benchmark::State& state)
         benchmark::DoNotOptimize(items);
     }
     state.SetComplexityN(state.range(0));
-    state.SetLabel(QStringLiteral("%1 items").arg(items).toStdString());
+    state.SetLabel(u"%1 items"_s.arg(items).toStdString());
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 BenchHome::BenchHome()
 {
-    const QString data = path() + QStringLiteral("/.local/share");
-    const QString config = path() + QStringLiteral("/.config");
+    const QString data = path() + u"/.local/share"_s;
+    const QString config = path() + u"/.config"_s;
     QDir().mkpath(data);
     QDir().mkpath(config);
     qputenv("HOME", QFile::encodeName(path()));

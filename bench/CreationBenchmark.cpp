@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void writeExecutable(const QString& path, const QByteArray& text)
@@ -32,11 +34,11 @@ void writeExecutable(const QString& path, const QByteArray& text)
 QString makeMainBundle(const QString& home)
 {
     const QString build = QStringLiteral(TESSAVINE_BUNDLE_PATH "/Contents/Resources/");
-    const QString bundle = home + QStringLiteral("/Main.app");
-    const QString resources = bundle + QStringLiteral("/Contents/Resources/");
+    const QString bundle = home + u"/Main.app"_s;
+    const QString resources = bundle + u"/Contents/Resources/"_s;
     QDir().mkpath(resources);
-    Plist::writeXml(bundle + QStringLiteral("/Contents/Info.plist"),
-                    QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.0")}});
+    Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
+                    QVariantMap{{u"CFBundleShortVersionString"_s, u"1.0"_s}});
     // Folders the generator reads file by file may be links; what it copies whole must be real.
     for (const char* name : {"extension.bundle", "Launcher.app"})
         QFile::link(build + QLatin1String(name), resources + QLatin1String(name));
@@ -46,14 +48,13 @@ QString makeMainBundle(const QString& home)
         if (QFileInfo::exists(source))
             FileUtils::copyItem(QFileInfo(source).canonicalFilePath(), resources + QLatin1String(name));
     }
-    if (!QFileInfo::exists(resources + QStringLiteral("TessavineHelper.app")))
-        writeExecutable(resources + QStringLiteral("TessavineHelper.app/Contents/MacOS/TessavineHelper"),
+    if (!QFileInfo::exists(resources + u"TessavineHelper.app"_s))
+        writeExecutable(resources + u"TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
                         "#!/bin/sh\nexit 0\n");
-    if (!QFileInfo::exists(resources + QStringLiteral("Nestlet.app"))) {
-        writeExecutable(resources + QStringLiteral("Nestlet.app/Contents/MacOS/Nestlet"),
-                        "#!/bin/sh\nexit 0\n");
-        Plist::writeXml(resources + QStringLiteral("Nestlet.app/Contents/Info.plist"),
-                        QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("inner")}});
+    if (!QFileInfo::exists(resources + u"Nestlet.app"_s)) {
+        writeExecutable(resources + u"Nestlet.app/Contents/MacOS/Nestlet"_s, "#!/bin/sh\nexit 0\n");
+        Plist::writeXml(resources + u"Nestlet.app/Contents/Info.plist"_s,
+                        QVariantMap{{u"CFBundleIdentifier"_s, u"inner"_s}});
     }
     return bundle;
 }
@@ -62,7 +63,7 @@ void createOneApp(benchmark::State& state)
 {
     const BenchHome home;
     MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
-    const QString applications = home.path() + QStringLiteral("/Applications");
+    const QString applications = home.path() + u"/Applications"_s;
     QDir().mkpath(applications);
 
     // The icon's side in pixels; 0 makes an app without an icon.
@@ -76,8 +77,8 @@ void createOneApp(benchmark::State& state)
     int counter = 0;
     for (auto _ : state) {
         auto app = std::make_shared<VKBulkApp>();
-        app->setAppName(QStringLiteral("Bench %1").arg(++counter));
-        app->setAppURL(QStringLiteral("https://mail.example.com/inbox"));
+        app->setAppName(u"Bench %1"_s.arg(++counter));
+        app->setAppURL(u"https://mail.example.com/inbox"_s);
         app->setAppIcon(icon);
         app->setCreationPath(applications);
         manager.bulkApps() = {app};
@@ -86,7 +87,7 @@ void createOneApp(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        QDir(applications + QStringLiteral("/Bench %1.app").arg(counter)).removeRecursively();
+        QDir(applications + u"/Bench %1.app"_s.arg(counter)).removeRecursively();
         state.ResumeTiming();
     }
     if (!alerts.alerts().isEmpty())
@@ -96,4 +97,10 @@ void createOneApp(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(createOneApp)->Arg(0)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(createOneApp)
+    ->Arg(0)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

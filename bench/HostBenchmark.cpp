@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -57,7 +59,7 @@ class Host final
 public:
     Host()
     {
-        QFile data(m_folder.path() + QStringLiteral("/data.json"));
+        QFile data(m_folder.path() + u"/data.json"_s);
         if (data.open(QIODevice::WriteOnly))
             data.write(
                 R"({"allow_rules":[{"host":"example.com"}],"allow_all":false,"allow_subdomains":true,)"

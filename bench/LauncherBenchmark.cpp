@@ -24,11 +24,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+using namespace Qt::StringLiterals;
+
 extern char** environ;
 
 namespace {
 
-const QString AppID = QStringLiteral("5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
+const QString AppID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
 
 // Runs the program to its end; returns the processor time (user and system, in ms) that it
 // and every process it waited for used, which does not depend on how busy the machine is.
@@ -61,36 +63,32 @@ class BenchApp final
 public:
     BenchApp()
     {
-        const BrowserKindInfo& chrome = BrowserKinds::forToken(QStringLiteral("chrome"));
+        const BrowserKindInfo& chrome = BrowserKinds::forToken(u"chrome"_s);
         BrowserBundles::present(BrowserKinds::browsersFolder(),
                                 {chrome.displayName, chrome.bundleIdentifier, {"/bin/true"}});
 
-        m_bundle = m_home.path() + QStringLiteral("/Applications/Mail.app");
-        const QString resources = m_bundle + QStringLiteral("/Contents/Resources");
+        m_bundle = m_home.path() + u"/Applications/Mail.app"_s;
+        const QString resources = m_bundle + u"/Contents/Resources"_s;
         const QString source = QStringLiteral(TESSAVINE_BUNDLE_PATH "/Contents/Resources/");
-        QDir().mkpath(m_bundle + QStringLiteral("/Contents/MacOS"));
-        QDir().mkpath(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS"));
-        QDir().mkpath(m_bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts"));
-        m_executable = m_bundle + QStringLiteral("/Contents/MacOS/Mail");
-        QFile::copy(source + QStringLiteral("Launcher.app/Contents/MacOS/Launcher"), m_executable);
-        QFile::copy(source + QStringLiteral("createEngine.sh"),
-                    resources + QStringLiteral("/createEngine.sh"));
-        QFile::copy(source + QStringLiteral("AppSettings.plist"),
-                    resources + QStringLiteral("/AppSettings.plist"));
-        QFile::link(QStringLiteral("/bin/true"),
-                    resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"));
-        m_helper = resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
+        QDir().mkpath(m_bundle + u"/Contents/MacOS"_s);
+        QDir().mkpath(resources + u"/TessavineHelper.app/Contents/MacOS"_s);
+        QDir().mkpath(m_bundle + u"/Contents/Profile/NativeMessagingHosts"_s);
+        m_executable = m_bundle + u"/Contents/MacOS/Mail"_s;
+        QFile::copy(source + u"Launcher.app/Contents/MacOS/Launcher"_s, m_executable);
+        QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s);
+        QFile::copy(source + u"AppSettings.plist"_s, resources + u"/AppSettings.plist"_s);
+        QFile::link(u"/bin/true"_s, resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s);
+        m_helper = resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-            QStringLiteral("Mail"), QStringLiteral("https://mail.example/"), QStringLiteral("chrome"), false,
-            false, false, {}, AppID, {}, false);
-        FileUtils::writeAtomically(resources + QStringLiteral("/script"), script.toUtf8(), nullptr,
+            u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s, false, false, false, {}, AppID, {}, false);
+        FileUtils::writeAtomically(resources + u"/script"_s, script.toUtf8(), nullptr,
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine");
+        const QString support = qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine"_s;
         QDir().mkpath(support);
-        Plist::writeXml(support + QStringLiteral("/tracker.plist"),
-                        QVariantMap{{AppID, QVariantMap{{QStringLiteral("appID"), AppID}}}});
-        m_slot = resources + QStringLiteral("/Mail.app");
-        m_engine = m_slot + QStringLiteral("/Contents/MacOS/Google Chrome");
+        Plist::writeXml(support + u"/tracker.plist"_s,
+                        QVariantMap{{AppID, QVariantMap{{u"appID"_s, AppID}}}});
+        m_slot = resources + u"/Mail.app"_s;
+        m_engine = m_slot + u"/Contents/MacOS/Google Chrome"_s;
     }
 
     // Before each start: no engine copy and no helper left from the last one, so every start
@@ -100,7 +98,7 @@ public:
         QDir(m_slot).removeRecursively();
         for (int i = 0; i < 1000; ++i) {
             QProcess pgrep;
-            pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), m_helper});
+            pgrep.start(u"pgrep"_s, {u"-f"_s, m_helper});
             pgrep.waitForFinished();
             if (pgrep.exitCode() != 0)
                 break;

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void rewriteOneRecord(benchmark::State& state)
@@ -14,14 +16,18 @@ void rewriteOneRecord(benchmark::State& state)
     QString someID;
     for (int i = 0; i < state.range(0); ++i) {
         someID = VKAppTracker::uuid();
-        VKAppTracker::updateAppTracker(someID, QStringLiteral("/home/user/Applications/App %1.app").arg(i));
+        VKAppTracker::updateAppTracker(someID, u"/home/user/Applications/App %1.app"_s.arg(i));
     }
     int counter = 0;
     for (auto _ : state)
-        VKAppTracker::updateAppTracker(someID, QStringLiteral("/home/user/Applications/Renamed %1.app").arg(++counter));
-    state.SetLabel(QStringLiteral("%1 records").arg(VKAppTracker::getTracker().size()).toStdString());
+        VKAppTracker::updateAppTracker(someID, u"/home/user/Applications/Renamed %1.app"_s.arg(++counter));
+    state.SetLabel(u"%1 records"_s.arg(VKAppTracker::getTracker().size()).toStdString());
 }
 
 } // namespace
 
-BENCHMARK(rewriteOneRecord)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(rewriteOneRecord)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

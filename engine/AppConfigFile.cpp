@@ -8,18 +8,20 @@
 
 #include <QFileInfo>
 
-const QString AppConfigFile::NeedTab = QStringLiteral("needTab");
-const QString AppConfigFile::IsWhitelistingEnabled = QStringLiteral("isWhitelistingEnabled");
-const QString AppConfigFile::RegisterAsBrowser = QStringLiteral("registerAsBrowser");
-const QString AppConfigFile::UseIncognito = QStringLiteral("useIncognito");
-const QString AppConfigFile::ApplicationType = QStringLiteral("applicationType");
-const QString AppConfigFile::TabList = QStringLiteral("tabList");
-const QString AppConfigFile::CurrentProfileKey = QStringLiteral("currentProfileKey");
-const QString AppConfigFile::AppName = QStringLiteral("appName");
-const QString AppConfigFile::AppURL = QStringLiteral("appURL");
-const QString AppConfigFile::SelectedExtensions = QStringLiteral("selectedExtensions");
-const QString AppConfigFile::AppIcon = QStringLiteral("appIcon");
-const QString AppConfigFile::BrowserType = QStringLiteral("browserType");
+using namespace Qt::StringLiterals;
+
+const QString AppConfigFile::NeedTab = u"needTab"_s;
+const QString AppConfigFile::IsWhitelistingEnabled = u"isWhitelistingEnabled"_s;
+const QString AppConfigFile::RegisterAsBrowser = u"registerAsBrowser"_s;
+const QString AppConfigFile::UseIncognito = u"useIncognito"_s;
+const QString AppConfigFile::ApplicationType = u"applicationType"_s;
+const QString AppConfigFile::TabList = u"tabList"_s;
+const QString AppConfigFile::CurrentProfileKey = u"currentProfileKey"_s;
+const QString AppConfigFile::AppName = u"appName"_s;
+const QString AppConfigFile::AppURL = u"appURL"_s;
+const QString AppConfigFile::SelectedExtensions = u"selectedExtensions"_s;
+const QString AppConfigFile::AppIcon = u"appIcon"_s;
+const QString AppConfigFile::BrowserType = u"browserType"_s;
 
 namespace {
 
@@ -39,7 +41,7 @@ QString AppConfigFile::configPath(const QString& appID)
 {
     if (!VKAppTracker::isValidAppID(appID))
         return {};
-    return VKAppTracker::getAppBundle() + QLatin1Char('/') + appID + QStringLiteral(".config");
+    return VKAppTracker::getAppBundle() + QLatin1Char('/') + appID + u".config"_s;
 }
 
 QVariantMap AppConfigFile::read(const QString& appID, bool* ok)
@@ -57,8 +59,7 @@ bool AppConfigFile::write(const QString& appID, const QVariantMap& config, Error
 {
     const QString path = configPath(appID);
     if (path.isEmpty()) {
-        setError(error,
-                 VeskError::veskErrorWithCode(0, QStringLiteral("Not an app identifier: %1").arg(appID)));
+        setError(error, VeskError::veskErrorWithCode(0, u"Not an app identifier: %1"_s.arg(appID)));
         return false;
     }
     VKAppTracker::setupConfig();
@@ -89,7 +90,7 @@ bool AppConfigFile::preserveBrowserTypeForApp(const QString& bundlePath, const Q
 {
     const QString appID = VKAppTracker::appIDsForPath(bundlePath).value(0);
     if (appID.isEmpty()) {
-        Log::nslog(QStringLiteral("Could not find app ID for path: %1").arg(bundlePath));
+        Log::nslog(u"Could not find app ID for path: %1"_s.arg(bundlePath));
         return false;
     }
     const QVariant token = info.value(BrowserType);
@@ -100,7 +101,7 @@ bool AppConfigFile::preserveBrowserTypeForApp(const QString& bundlePath, const Q
         return true;
     });
     if (written)
-        Log::nslog(QStringLiteral("Preserved browser type '%1' for app: %2")
-                       .arg(token.toString(), QFileInfo(bundlePath).fileName()));
+        Log::nslog(u"Preserved browser type '%1' for app: %2"_s.arg(token.toString(),
+                                                                    QFileInfo(bundlePath).fileName()));
     return written;
 }

@@ -15,13 +15,15 @@
 #include <algorithm>
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString LogPrefix = QStringLiteral("🔍 TESSAVINE: ");
+const QString LogPrefix = u"🔍 TESSAVINE: "_s;
 
 QString yesNo(bool value)
 {
-    return value ? QStringLiteral("YES") : QStringLiteral("NO");
+    return value ? u"YES"_s : u"NO"_s;
 }
 
 void log(const QString& text)
@@ -65,7 +67,7 @@ void ApplicationManager::fetchApplicationsPath()
         m_applicationsPath = Paths::resolveApplicationsFolder(m_applicationsPath);
         return;
     }
-    const QVariant stored = UserDefaults::standard().object(QStringLiteral("applicationsPath"));
+    const QVariant stored = UserDefaults::standard().object(u"applicationsPath"_s);
     if (stored.metaType().id() == QMetaType::QString)
         setApplicationsPath(Paths::resolveApplicationsFolder(stored.toString()));
     else
@@ -76,7 +78,7 @@ QString ApplicationManager::generateAppNmeFor(const VKBulkApp& app) const
 {
     const QString name = app.appName();
     auto bundleFor = [this](const QString& candidate) -> QString {
-        return m_applicationsPath + QLatin1Char('/') + candidate + QStringLiteral(".app");
+        return m_applicationsPath + QLatin1Char('/') + candidate + u".app"_s;
     };
     if (!FileUtils::itemExists(bundleFor(name)))
         return name;
@@ -109,7 +111,7 @@ QString ApplicationManager::getCromePath() const
 
 bool ApplicationManager::isUsingChromium() const
 {
-    Log::nslog(QStringLiteral("getCromePath:%1").arg(getCromePath()));
+    Log::nslog(u"getCromePath:%1"_s.arg(getCromePath()));
     return false;
 }
 
@@ -117,8 +119,8 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
 {
     m_bulkInstalledApps.clear();
     fetchApplicationsPath();
-    log(QStringLiteral("Starting app creation (duplicate: %1)").arg(yesNo(duplicate)));
-    log(QStringLiteral("applicationType: %1").arg(m_applicationType));
+    log(u"Starting app creation (duplicate: %1)"_s.arg(yesNo(duplicate)));
+    log(u"applicationType: %1"_s.arg(m_applicationType));
 
     bool result = false;
     // Iterate over a snapshot: a callback may touch the caller's list.
@@ -127,16 +129,15 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
         try {
             result = createOne(record, duplicate, callback);
         } catch (const std::exception& exception) {
-            log(QStringLiteral("Exception during app creation: %1 - %2")
-                    .arg(QStringLiteral("std::exception"), QString::fromUtf8(exception.what())));
-            log(QStringLiteral("App details: %1, needTab: %2, applicationType: %3")
+            log(u"Exception during app creation: %1 - %2"_s.arg(u"std::exception"_s,
+                                                                QString::fromUtf8(exception.what())));
+            log(u"App details: %1, needTab: %2, applicationType: %3"_s
                     .arg(record->appName(), yesNo(m_needTab))
                     .arg(m_applicationType));
             result = false;
         }
     }
-    log(QStringLiteral("App creation complete. Result: %1")
-            .arg(result ? QStringLiteral("SUCCESS") : QStringLiteral("FAILURE")));
+    log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
     return result;
 }
 
@@ -155,19 +156,19 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
     m_incognito = record->incognito();
     m_tabsList = record->tabsList();
 
-    log(QStringLiteral("App configuration: needTab=%1, incognito=%2, applicationType=%3")
+    log(u"App configuration: needTab=%1, incognito=%2, applicationType=%3"_s
             .arg(yesNo(m_needTab), yesNo(m_incognito))
             .arg(m_applicationType));
-    log(QStringLiteral("VKBulkApp.incognito: %1").arg(yesNo(record->incognito())));
-    log(QStringLiteral("self.incognito: %1").arg(yesNo(m_incognito)));
-    log(QStringLiteral("needTab before logic: %1").arg(yesNo(m_needTab)));
+    log(u"VKBulkApp.incognito: %1"_s.arg(yesNo(record->incognito())));
+    log(u"self.incognito: %1"_s.arg(yesNo(m_incognito)));
+    log(u"needTab before logic: %1"_s.arg(yesNo(m_needTab)));
 
     // A private window and Opera only work as a tabbed window.
     if ((m_incognito || m_applicationType == ApplicationTypeOpera) && !m_needTab) {
-        log(QStringLiteral("Forcing needTab=YES due to incognito mode"));
+        log(u"Forcing needTab=YES due to incognito mode"_s);
         m_needTab = true;
     }
-    log(QStringLiteral("needTab after logic: %1").arg(yesNo(m_needTab)));
+    log(u"needTab after logic: %1"_s.arg(yesNo(m_needTab)));
 
     if (m_needTab && m_tabsList->isEmpty())
         m_tabsList->append(VKTabModel::initWithUrlString(m_appURL));
@@ -176,18 +177,18 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
 bool ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
                                    const std::function<void()>& callback)
 {
-    log(QStringLiteral("Processing app: %1").arg(record->appName()));
+    log(u"Processing app: %1"_s.arg(record->appName()));
     settleOptions(record, duplicate);
 
-    log(QStringLiteral("Calling createForReal..."));
+    log(u"Calling createForReal..."_s);
     const bool created = createForReal(callback);
     if (created) {
-        log(QStringLiteral("App creation successful for: %1").arg(m_appName));
+        log(u"App creation successful for: %1"_s.arg(m_appName));
         VKBulkAppPtr installed = record->copy();
         installed->setAppName(m_appName);
         m_bulkInstalledApps.append(installed);
     } else {
-        log(QStringLiteral("App creation failed for: %1").arg(record->appName()));
+        log(u"App creation failed for: %1"_s.arg(record->appName()));
     }
     return created;
 }
@@ -201,13 +202,13 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
     if (!AppNameRules::isValidAppName(m_appName, &reason))
         return failWithAlert(VeskError::veskErrorWithCode(0, reason));
 
-    const QString bundle = m_applicationsPath + QLatin1Char('/') + m_appName + QStringLiteral(".app");
-    m_contentsDirectory = bundle + QStringLiteral("/Contents");
-    m_resourceDirectory = m_contentsDirectory + QStringLiteral("/Resources");
-    m_execDirectory = m_contentsDirectory + QStringLiteral("/MacOS");
-    m_profileDirectory = m_contentsDirectory + QStringLiteral("/Profile");
-    m_defaultUserDirectory = m_profileDirectory + QStringLiteral("/Default");
-    m_extentionsDirectory = m_defaultUserDirectory + QStringLiteral("/Extensions");
+    const QString bundle = m_applicationsPath + QLatin1Char('/') + m_appName + u".app"_s;
+    m_contentsDirectory = bundle + u"/Contents"_s;
+    m_resourceDirectory = m_contentsDirectory + u"/Resources"_s;
+    m_execDirectory = m_contentsDirectory + u"/MacOS"_s;
+    m_profileDirectory = m_contentsDirectory + u"/Profile"_s;
+    m_defaultUserDirectory = m_profileDirectory + u"/Default"_s;
+    m_extentionsDirectory = m_defaultUserDirectory + u"/Extensions"_s;
 
     const QStringList directories{
         bundle,
@@ -216,8 +217,8 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
         m_profileDirectory,
         m_defaultUserDirectory,
         m_extentionsDirectory,
-        m_defaultUserDirectory + QStringLiteral("/IndexedDB"),
-        m_defaultUserDirectory + QStringLiteral("/Local Storage"),
+        m_defaultUserDirectory + u"/IndexedDB"_s,
+        m_defaultUserDirectory + u"/Local Storage"_s,
     };
     const bool created = createWithDirectories(directories);
     if (created && callback)
@@ -228,18 +229,18 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
 bool ApplicationManager::confirmReplace(const QString& bundlePath)
 {
     Alert prompt;
-    prompt.messageText = QStringLiteral("An App with this name already exists. Do you want to replace it?");
-    prompt.informativeText = QStringLiteral("The old App will be sent to the Trash.");
-    prompt.addButtonWithTitle(QStringLiteral("Replace App"));
-    prompt.addButtonWithTitle(QStringLiteral("Cancel"));
+    prompt.messageText = u"An App with this name already exists. Do you want to replace it?"_s;
+    prompt.informativeText = u"The old App will be sent to the Trash."_s;
+    prompt.addButtonWithTitle(u"Replace App"_s);
+    prompt.addButtonWithTitle(u"Cancel"_s);
     if (prompt.runModal() != Alert::FirstButtonReturn)
         return false;
 
     Error error;
     if (!Trash::moveToTrash(bundlePath, nullptr, &error)) {
         // Going on would write into the old bundle.
-        return failWithAlert(VeskError::veskErrorWithCode(
-            VeskError::ApplicationExists, QStringLiteral("Application already exists with that name.")));
+        return failWithAlert(VeskError::veskErrorWithCode(VeskError::ApplicationExists,
+                                                          u"Application already exists with that name."_s));
     }
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
         VKAppTracker::deleteAppFromTracker(appID);
@@ -250,9 +251,8 @@ bool ApplicationManager::failWithAlert(const Error& error)
 {
     // Some steps fail without a description (the inner app cannot be copied); the alert
     // still says what happened.
-    const QString text = error.localizedDescription.isEmpty()
-                             ? QStringLiteral("The app could not be created.")
-                             : error.localizedDescription;
+    const QString text = error.localizedDescription.isEmpty() ? u"The app could not be created."_s
+                                                              : error.localizedDescription;
     VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }
@@ -268,27 +268,27 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     Error error;
     if (!makeNewAppDirectoriesWithDirectories(directories, &error))
         return failWithAlert(error);
-    Log::nslog(QStringLiteral("New app directories successfully created."));
+    Log::nslog(u"New app directories successfully created."_s);
 
     if (!m_appIcon.isNull()) {
         if (!convertImagesWithSourceImage(m_appIcon, m_resourceDirectory, &error))
             return failWithAlert(error);
-        Log::nslog(QStringLiteral("Images successfully converted."));
+        Log::nslog(u"Images successfully converted."_s);
     }
 
     // The engine reads this marker to skip its own first-run screens; a failure only costs that.
-    FileUtils::writeAtomically(m_profileDirectory + QStringLiteral("/First Run"), QByteArray());
+    FileUtils::writeAtomically(m_profileDirectory + u"/First Run"_s, QByteArray());
 
     if (!createPlistFileWithDestinationDirectory(m_contentsDirectory, m_appName, m_registerAsBrowser, &error))
         return failWithAlert(error);
-    Log::nslog(QStringLiteral("Plist successfully created."));
+    Log::nslog(u"Plist successfully created."_s);
 
     if (m_preferenceJson)
         copyExctentions();
 
     if (!createExecutableWithDestinationDirectory(m_execDirectory, m_appURL, m_profileDirectory, &error))
         return failWithAlert(error);
-    Log::nslog(QStringLiteral("Executable successfully created."));
+    Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
     return true;

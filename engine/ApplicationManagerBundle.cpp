@@ -24,26 +24,27 @@
 #include <cstring>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList& directories, Error* error)
 {
     for (const QString& path : directories) {
         if (FileUtils::itemExists(path)) {
-            Log::nslog(QStringLiteral("File already exists at that path."));
-            setError(error, VeskError::veskErrorWithCode(
-                                VeskError::ApplicationExists,
-                                QStringLiteral("Application already exists with that name.")));
+            Log::nslog(u"File already exists at that path."_s);
+            setError(error, VeskError::veskErrorWithCode(VeskError::ApplicationExists,
+                                                         u"Application already exists with that name."_s));
             return false;
         }
         if (!QDir().mkpath(path)) {
             const int code = errno;
-            Log::nslog(QStringLiteral("Error creating new directory:%1").arg(path));
-            setError(error, VeskError::veskErrorWithCode(
-                                code, QStringLiteral("The folder \"%1\" could not be created: %2")
-                                          .arg(QFileInfo(path).fileName(),
-                                               QString::fromLocal8Bit(std::strerror(code)))));
+            Log::nslog(u"Error creating new directory:%1"_s.arg(path));
+            setError(error,
+                     VeskError::veskErrorWithCode(
+                         code, u"The folder \"%1\" could not be created: %2"_s.arg(
+                                   QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(code)))));
             return false;
         }
-        Log::nslog(QStringLiteral("New directory created successfully."));
+        Log::nslog(u"New directory created successfully."_s);
     }
     return true;
 }
@@ -60,12 +61,12 @@ constexpr qint64 MaxStringsFileBytes = 1024 * 1024;
 
 Error iconError()
 {
-    return VeskError::veskErrorWithCode(VeskError::IconCreation, QStringLiteral("Error creating icon."));
+    return VeskError::veskErrorWithCode(VeskError::IconCreation, u"Error creating icon."_s);
 }
 
 QString describe(const std::optional<Error>& error)
 {
-    return error ? error->localizedDescription : QStringLiteral("(null)");
+    return error ? error->localizedDescription : u"(null)"_s;
 }
 
 /// The whole source stretched over a square, as an icon bitmap is drawn.
@@ -80,8 +81,8 @@ QImage iconBitmap(const QImage& source, int side)
 QString stringsLiteral(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    escaped.replace(QLatin1Char('\\'), u"\\\\"_s);
+    escaped.replace(QLatin1Char('"'), u"\\\""_s);
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
@@ -137,16 +138,16 @@ bool ApplicationManager::writeIconFile(const Image& image, const QString& destin
 {
     const QList<QImage> images = refsFromImage(image);
     if (images.isEmpty()) {
-        Log::nslog(QStringLiteral("Error creating icon."));
+        Log::nslog(u"Error creating icon."_s);
         setError(error, iconError());
         return false;
     }
-    if (!IcnsWriter::write(destinationDirectory + QStringLiteral("/icon.icns"), images)) {
-        Log::nslog(QStringLiteral("Error writing to icon.icns."));
+    if (!IcnsWriter::write(destinationDirectory + u"/icon.icns"_s, images)) {
+        Log::nslog(u"Error writing to icon.icns."_s);
         setError(error, iconError());
         return false;
     }
-    Log::nslog(QStringLiteral("icon.icns created successfully."));
+    Log::nslog(u"icon.icns created successfully."_s);
     return true;
 }
 
@@ -158,24 +159,23 @@ QString ApplicationManager::imageData(const Image& image) const
 QVariantMap ApplicationManager::fixedInfoPlistKeys()
 {
     return {
-        {QStringLiteral("CFBundleInfoDictionaryVersion"), QStringLiteral("6")},
-        {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},
-        {QStringLiteral("NSHighResolutionCapable"), true},
-        {QStringLiteral("NSSupportsAutomaticTermination"), true},
-        {QStringLiteral("NSSupportsSuddenTermination"), true},
-        {QStringLiteral("CFBundleVersion"), QStringLiteral("1")},
-        {QStringLiteral("LSMinimumSystemVersion"), QStringLiteral("10.10")},
-        {QStringLiteral("CFBundleDisplayName"), QStringLiteral("TessavineAppLauncher")},
-        {QStringLiteral("CFBundleSignature"), QStringLiteral("????")},
-        {QStringLiteral("DTCompiler"), QStringLiteral("com.apple.compilers.llvm.clang.1_0")},
-        {QStringLiteral("NSAppleScriptEnabled"), true},
-        {QStringLiteral("GPUEjectPolicy"), QStringLiteral("wait")},
-        {QStringLiteral("LSEnvironment"),
-         QVariantMap{{QStringLiteral("MallocNanoZone"), QStringLiteral("0")}}},
-        {QStringLiteral("NSUserNotificationAlertStyle"), QStringLiteral("banner")},
-        {QStringLiteral("LSUIElement"), true},
-        {QStringLiteral("NSPrincipalClass"), QStringLiteral("NSApplication")},
-        {QStringLiteral("LSFileQuarantineEnabled"), true},
+        {u"CFBundleInfoDictionaryVersion"_s, u"6"_s},
+        {u"CFBundlePackageType"_s, u"APPL"_s},
+        {u"NSHighResolutionCapable"_s, true},
+        {u"NSSupportsAutomaticTermination"_s, true},
+        {u"NSSupportsSuddenTermination"_s, true},
+        {u"CFBundleVersion"_s, u"1"_s},
+        {u"LSMinimumSystemVersion"_s, u"10.10"_s},
+        {u"CFBundleDisplayName"_s, u"TessavineAppLauncher"_s},
+        {u"CFBundleSignature"_s, u"????"_s},
+        {u"DTCompiler"_s, u"com.apple.compilers.llvm.clang.1_0"_s},
+        {u"NSAppleScriptEnabled"_s, true},
+        {u"GPUEjectPolicy"_s, u"wait"_s},
+        {u"LSEnvironment"_s, QVariantMap{{u"MallocNanoZone"_s, u"0"_s}}},
+        {u"NSUserNotificationAlertStyle"_s, u"banner"_s},
+        {u"LSUIElement"_s, true},
+        {u"NSPrincipalClass"_s, u"NSApplication"_s},
+        {u"LSFileQuarantineEnabled"_s, true},
     };
 }
 
@@ -185,49 +185,48 @@ bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& 
 {
     QVariantMap info = fixedInfoPlistKeys();
     GeneratedAppInfo::useIconFile(info);
-    info.insert(QStringLiteral("CFBundleExecutable"), appName);
-    info.insert(QStringLiteral("CFBundleShortVersionString"), MainBundle::shortVersionString());
-    info.insert(QStringLiteral("CFBundleName"), appName);
+    info.insert(u"CFBundleExecutable"_s, appName);
+    info.insert(u"CFBundleShortVersionString"_s, MainBundle::shortVersionString());
+    info.insert(u"CFBundleName"_s, appName);
     // The identifier follows the generator's current app, as the rebuild and the editors expect.
-    info.insert(QStringLiteral("CFBundleIdentifier"), GeneratedAppInfo::identifierForAppName(m_appName));
+    info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(m_appName));
     if (registerAsBrowser) {
-        info.insert(QStringLiteral("NSUserActivityTypes"), VKPlistHelper::activityTypes());
-        info.insert(QStringLiteral("CFBundleURLTypes"), VKPlistHelper::urlTypes());
-        info.insert(QStringLiteral("CFBundleDocumentTypes"), VKPlistHelper::documentTypes());
+        info.insert(u"NSUserActivityTypes"_s, VKPlistHelper::activityTypes());
+        info.insert(u"CFBundleURLTypes"_s, VKPlistHelper::urlTypes());
+        info.insert(u"CFBundleDocumentTypes"_s, VKPlistHelper::documentTypes());
     }
 
-    const bool written = Plist::writeXml(contentsDirectory + QStringLiteral("/Info.plist"), info, error);
-    Log::nslog(written ? QStringLiteral("Plist created successfully.")
-                       : QStringLiteral("Error creating Plist."));
+    const bool written = Plist::writeXml(contentsDirectory + u"/Info.plist"_s, info, error);
+    Log::nslog(written ? u"Plist created successfully."_s : u"Error creating Plist."_s);
     return written;
 }
 
 std::optional<Error> ApplicationManager::createInternalApplication()
 {
-    const QString copy = m_resourceDirectory + QLatin1Char('/') + browserName() + QStringLiteral(".app");
-    const QString targetContents = copy + QStringLiteral("/Contents/");
+    const QString copy = m_resourceDirectory + QLatin1Char('/') + browserName() + u".app"_s;
+    const QString targetContents = copy + u"/Contents/"_s;
     Error error;
-    if (!makeNewAppDirectoriesWithDirectories(
-            {copy, copy + QStringLiteral("/Contents"), targetContents + QStringLiteral("MacOS")}, &error))
+    if (!makeNewAppDirectoriesWithDirectories({copy, copy + u"/Contents"_s, targetContents + u"MacOS"_s},
+                                              &error))
         return error;
 
     const QString chromePath = getCromePath();
-    const QString sourceContents = QDir::cleanPath(chromePath + QStringLiteral("/../..")) + QLatin1Char('/');
-    Log::nslog(QStringLiteral("chromePath:%1").arg(chromePath));
-    Log::nslog(QStringLiteral("chromeContentPath:%1").arg(sourceContents));
+    const QString sourceContents = QDir::cleanPath(chromePath + u"/../.."_s) + QLatin1Char('/');
+    Log::nslog(u"chromePath:%1"_s.arg(chromePath));
+    Log::nslog(u"chromeContentPath:%1"_s.arg(sourceContents));
 
     std::optional<Error> result = createSymlinkFromGoogleChrome(sourceContents, targetContents);
-    Log::nslog(QStringLiteral("0:%1").arg(describe(result)));
+    Log::nslog(u"0:%1"_s.arg(describe(result)));
     if (result)
         return result;
-    Log::nslog(QStringLiteral("1:%1").arg(describe(result)));
+    Log::nslog(u"1:%1"_s.arg(describe(result)));
     result = copyFilesFromChrome(sourceContents, targetContents);
     if (result)
         return result;
-    Log::nslog(QStringLiteral("2:%1").arg(describe(result)));
+    Log::nslog(u"2:%1"_s.arg(describe(result)));
     if (m_preferenceJson)
         copyExctentions();
-    Log::nslog(QStringLiteral("3:%1").arg(describe(result)));
+    Log::nslog(u"3:%1"_s.arg(describe(result)));
     return std::nullopt;
 }
 
@@ -246,11 +245,10 @@ std::optional<Error> ApplicationManager::createSymlinkFromGoogleChrome(const QSt
         executableName = BrowserKinds::forKind(ApplicationTypeChrome).displayName;
         break;
     }
-    m_chromeExecLinkePath = targetContents + QStringLiteral("MacOS/") + executableName;
+    m_chromeExecLinkePath = targetContents + u"MacOS/"_s + executableName;
 
     Error error;
-    for (const QString& part : {QStringLiteral("Versions"), QStringLiteral("PkgInfo"),
-                                QStringLiteral("Helpers"), QStringLiteral("_CodeSignature")}) {
+    for (const QString& part : {u"Versions"_s, u"PkgInfo"_s, u"Helpers"_s, u"_CodeSignature"_s}) {
         if (!FileUtils::createSymbolicLink(targetContents + part, sourceContents + part, &error))
             return error;
     }
@@ -262,51 +260,51 @@ std::optional<Error> ApplicationManager::createSymlinkFromGoogleChrome(const QSt
 std::optional<Error> ApplicationManager::copyFilesFromChrome(const QString& sourceContents,
                                                              const QString& targetContents)
 {
-    const QString targetResources = targetContents + QStringLiteral("Resources");
+    const QString targetResources = targetContents + u"Resources"_s;
     Error error;
-    if (!FileUtils::copyItem(sourceContents + QStringLiteral("Resources"), targetResources, &error))
+    if (!FileUtils::copyItem(sourceContents + u"Resources"_s, targetResources, &error))
         return error;
-    Log::nslog(QStringLiteral("copyFilesFromChrome 1.5"));
+    Log::nslog(u"copyFilesFromChrome 1.5"_s);
 
     bool readable = false;
-    QVariantMap info = Plist::readDictionary(sourceContents + QStringLiteral("Info.plist"), &readable);
+    QVariantMap info = Plist::readDictionary(sourceContents + u"Info.plist"_s, &readable);
     if (!m_appIcon.isNull()) {
         GeneratedAppInfo::useIconFile(info);
         if (!convertImagesWithSourceImage(m_appIcon, targetResources, &error))
             return error;
-        Log::nslog(QStringLiteral("Images successfully converted."));
+        Log::nslog(u"Images successfully converted."_s);
     }
-    Log::nslog(QStringLiteral("copyFilesFromChrome 2"));
+    Log::nslog(u"copyFilesFromChrome 2"_s);
     // The copy must not claim the browser's links and documents, nor its updater.
     for (const char* key :
          {"CFBundleURLTypes", "NSUserActivityTypes", "CFBundleDocumentTypes", "DTSDKBuild", "DTSDKName",
           "DTXcode", "DTXcodeBuild", "KSChannelID-full", "KSProductID", "KSUpdateURL", "KSVersion"})
         info.remove(QLatin1String(key));
-    Log::nslog(QStringLiteral("copyFilesFromChrome 3"));
+    Log::nslog(u"copyFilesFromChrome 3"_s);
 
-    const QString targetInfo = targetContents + QStringLiteral("Info.plist");
+    const QString targetInfo = targetContents + u"Info.plist"_s;
     if (!readable || !Plist::writeXml(targetInfo, info)) {
-        if (!FileUtils::copyItem(sourceContents + QStringLiteral("Info.plist"), targetInfo, &error))
+        if (!FileUtils::copyItem(sourceContents + u"Info.plist"_s, targetInfo, &error))
             return error;
     }
-    Log::nslog(QStringLiteral("copyFilesFromChrome 4"));
+    Log::nslog(u"copyFilesFromChrome 4"_s);
     return replaceChromeWithAppName(targetResources);
 }
 
 std::optional<Error> ApplicationManager::replaceChromeWithAppName(const QString& resourcesFolder)
 {
-    QString displayName = QStringLiteral("Google Chrome");
-    QString shortName = QStringLiteral("Chrome");
+    QString displayName = u"Google Chrome"_s;
+    QString shortName = u"Chrome"_s;
     switch (m_applicationType) {
     case ApplicationTypeBrave:
-        displayName = QStringLiteral("Brave Browser");
-        shortName = QStringLiteral("Brave");
+        displayName = u"Brave Browser"_s;
+        shortName = u"Brave"_s;
         break;
     case ApplicationTypeEdge:
-        displayName = shortName = QStringLiteral("Microsoft Edge");
+        displayName = shortName = u"Microsoft Edge"_s;
         break;
     case ApplicationTypeOpera:
-        displayName = shortName = QStringLiteral("Opera");
+        displayName = shortName = u"Opera"_s;
         break;
     default:
         break;
@@ -320,20 +318,18 @@ std::optional<Error> ApplicationManager::replaceNamesInStringsFiles(const QStrin
                                                                     const QString& newName)
 {
     const QString appLiteral = stringsLiteral(newName);
-    const QString displayEntry = QStringLiteral("CFBundleDisplayName = ");
-    const QString nameEntry = QStringLiteral("CFBundleName = ");
+    const QString displayEntry = u"CFBundleDisplayName = "_s;
+    const QString nameEntry = u"CFBundleName = "_s;
 
     const QStringList entries =
         QDir(resourcesFolder)
-            .entryList({QStringLiteral("*.lproj")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                       QDir::Name);
+            .entryList({u"*.lproj"_s}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
-        const QString path = QStringLiteral("%1/%2/InfoPlist.strings").arg(resourcesFolder, entry);
+        const QString path = u"%1/%2/InfoPlist.strings"_s.arg(resourcesFolder, entry);
         bool ok = false;
         const QByteArray bytes = FileUtils::readCapped(path, MaxStringsFileBytes, &ok);
         if (!ok)
-            return VeskError::veskErrorWithCode(
-                0, QStringLiteral("The file \"%1\" could not be read.").arg(path));
+            return VeskError::veskErrorWithCode(0, u"The file \"%1\" could not be read."_s.arg(path));
 
         // Keep the file's own encoding (these files are often UTF-16 with a byte-order mark).
         const std::optional<QStringConverter::Encoding> detected = QStringConverter::encodingForData(bytes);
@@ -342,7 +338,7 @@ std::optional<Error> ApplicationManager::replaceNamesInStringsFiles(const QStrin
         QString text = decoder.decode(bytes);
         if (decoder.hasError())
             return VeskError::veskErrorWithCode(
-                0, QStringLiteral("The text encoding of \"%1\" could not be determined.").arg(path));
+                0, u"The text encoding of \"%1\" could not be determined."_s.arg(path));
 
         text.replace(displayEntry + stringsLiteral(displayName), displayEntry + appLiteral);
         text.replace(nameEntry + stringsLiteral(shortName), nameEntry + appLiteral);

@@ -15,12 +15,14 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
-const QString ManifestFileName = QStringLiteral("com.quenzel.tessavine.helper.json");
-const QString HostExecutableName = QStringLiteral("tessavinemessaginghost");
-const QString ExtensionFolderName = QStringLiteral("Tessavine_Extension");
+const QString HostName = u"com.quenzel.tessavine.helper"_s;
+const QString ManifestFileName = u"com.quenzel.tessavine.helper.json"_s;
+const QString HostExecutableName = u"tessavinemessaginghost"_s;
+const QString ExtensionFolderName = u"Tessavine_Extension"_s;
 
 // The template is a few hundred bytes; anything far larger is not ours.
 constexpr qint64 MaxManifestTemplateBytes = 64 * 1024;
@@ -45,7 +47,7 @@ constexpr ExtensionFile ExtensionFiles[] = {
 
 QString extensionBundlePath()
 {
-    return MainBundle::resourcePath() + QStringLiteral("/extension.bundle");
+    return MainBundle::resourcePath() + u"/extension.bundle"_s;
 }
 
 /// The allow-list rule of one address: schemes removed, then the first label of a host
@@ -53,8 +55,8 @@ QString extensionBundlePath()
 /// query never decide what is dropped; the rest of the address stays attached.
 QString ruleForAddress(QString address)
 {
-    address.remove(QStringLiteral("http://"));
-    address.remove(QStringLiteral("https://"));
+    address.remove(u"http://"_s);
+    address.remove(u"https://"_s);
     qsizetype hostEnd = address.size();
     for (const QChar separator : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
         const qsizetype at = address.indexOf(separator);
@@ -81,7 +83,7 @@ QString jsonStringContent(const QString& text)
 /// path in place of its name.
 void writeNativeMessagingManifest(const QString& profileDirectory, const QString& hostPath)
 {
-    const QString folder = profileDirectory + QStringLiteral("/NativeMessagingHosts");
+    const QString folder = profileDirectory + u"/NativeMessagingHosts"_s;
     FileUtils::ensureDirectory(folder);
     bool ok = false;
     const QByteArray bytes = FileUtils::readCapped(
@@ -151,7 +153,7 @@ bool toJson(const QVariant& value, QJsonValue* out, QString* problem)
     case QMetaType::Double:
     case QMetaType::Float:
         if (!std::isfinite(value.toDouble())) {
-            *problem = QStringLiteral("Invalid number value (non-finite) in JSON write");
+            *problem = u"Invalid number value (non-finite) in JSON write"_s;
             return false;
         }
         *out = value.toDouble();
@@ -160,9 +162,8 @@ bool toJson(const QVariant& value, QJsonValue* out, QString* problem)
         *out = QJsonValue::Null;
         return true;
     default:
-        *problem = QStringLiteral("Invalid type in JSON write (%1)")
-                       .arg(value.isValid() ? QString::fromLatin1(value.metaType().name())
-                                            : QStringLiteral("invalid"));
+        *problem = u"Invalid type in JSON write (%1)"_s.arg(
+            value.isValid() ? QString::fromLatin1(value.metaType().name()) : u"invalid"_s);
         return false;
     }
 }
@@ -192,16 +193,15 @@ QVariantMap ApplicationManager::whiteListOptionsForAddresses(const QStringList& 
         ruleList << patterns.value(rule);
 
     return {
-        {QStringLiteral("allow_rules"), allowRules}, {QStringLiteral("allow_all"), !allowRules},
-        {QStringLiteral("allow_subdomains"), true},  {QStringLiteral("allow_from_list"), 0},
-        {QStringLiteral("rule_list"), ruleList},
+        {u"allow_rules"_s, allowRules}, {u"allow_all"_s, !allowRules}, {u"allow_subdomains"_s, true},
+        {u"allow_from_list"_s, 0},      {u"rule_list"_s, ruleList},
     };
 }
 
 QString ApplicationManager::jsonStringWithData(const QVariant& object)
 {
     const int type = object.metaType().id();
-    QString problem = QStringLiteral("Invalid top-level type in JSON write");
+    QString problem = u"Invalid top-level type in JSON write"_s;
     QJsonValue json;
     if ((type == QMetaType::QVariantMap || type == QMetaType::QVariantList ||
          type == QMetaType::QStringList) &&
@@ -210,9 +210,8 @@ QString ApplicationManager::jsonStringWithData(const QVariant& object)
             json.isObject() ? QJsonDocument(json.toObject()) : QJsonDocument(json.toArray());
         return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
     }
-    Log::nslog(QStringLiteral("%1: error: %2")
-                   .arg(QStringLiteral("-[ApplicationManager jsonStringWithData:]"), problem));
-    return QStringLiteral("[]");
+    Log::nslog(u"%1: error: %2"_s.arg(u"-[ApplicationManager jsonStringWithData:]"_s, problem));
+    return u"[]"_s;
 }
 
 void ApplicationManager::copyExtension(const QString& identifier)
@@ -233,11 +232,11 @@ void ApplicationManager::writeExtensionFiles(const QString& resourceDirectory,
         if (!FileUtils::itemExists(target))
             QFile::copy(sourceFolder + QLatin1Char('/') + QLatin1String(file.source), target);
     }
-    FileUtils::writeAtomically(extensionFolder + QStringLiteral("/nativeHost.js"),
-                               QStringLiteral("export var nativeHost = '%1';").arg(HostName).toUtf8());
+    FileUtils::writeAtomically(extensionFolder + u"/nativeHost.js"_s,
+                               u"export var nativeHost = '%1';"_s.arg(HostName).toUtf8());
 
     installNativeMessaging(profileDirectory, resourceDirectory, false);
-    FileUtils::writeAtomically(resourceDirectory + QStringLiteral("/data.json"),
+    FileUtils::writeAtomically(resourceDirectory + u"/data.json"_s,
                                jsonStringWithData(whiteListOptions).toUtf8());
 }
 
@@ -253,6 +252,6 @@ void ApplicationManager::configureNativeMessaging()
 {
     const QString hostPath = m_resourceDirectory + QLatin1Char('/') + HostExecutableName;
     installNativeMessaging(m_profileDirectory, m_resourceDirectory, false);
-    Log::nslog(QStringLiteral("📡 Native messaging configured: manifest at %1, binary at %2")
-                   .arg(m_profileDirectory + QStringLiteral("/NativeMessagingHosts"), hostPath));
+    Log::nslog(u"📡 Native messaging configured: manifest at %1, binary at %2"_s.arg(
+        m_profileDirectory + u"/NativeMessagingHosts"_s, hostPath));
 }

@@ -23,12 +23,14 @@
 #include <cstring>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ExecSuffix = QStringLiteral("/Contents/MacOS");
-const QString NestletName = QStringLiteral("Nestlet.app");
-const QString NestletIdentifier = QStringLiteral("com.Quenzel.TessavineX.Nestlet");
-const QString AutoIncludeKey = QStringLiteral("AutoIncludeWhitelisting");
+const QString ExecSuffix = u"/Contents/MacOS"_s;
+const QString NestletName = u"Nestlet.app"_s;
+const QString NestletIdentifier = u"com.Quenzel.TessavineX.Nestlet"_s;
+const QString AutoIncludeKey = u"AutoIncludeWhitelisting"_s;
 
 /// The bundle of a Contents/MacOS folder. Only the trailing folder pair is removed: a
 /// "/Contents/MacOS" elsewhere in the path (an applications folder inside another app)
@@ -53,8 +55,8 @@ QString parentFolder(const QString& path, int levels)
 
 Error errnoError(const QString& what, const QString& path, int code)
 {
-    return {QStringLiteral("NSPOSIXErrorDomain"), code,
-            QStringLiteral("%1 “%2”: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))};
+    return {u"NSPOSIXErrorDomain"_s, code,
+            u"%1 “%2”: %3"_s.arg(what, path, QString::fromLocal8Bit(std::strerror(code)))};
 }
 
 /// The engine's framework folder linked beside the internal browser copy. Only that copy
@@ -63,25 +65,23 @@ Error errnoError(const QString& what, const QString& path, int code)
 void linkEngineFramework(const QString& engineExecutable, const QString& frameworkFolder,
                          const QString& chromeExecLinkePath)
 {
-    const QString framework =
-        parentFolder(engineExecutable, 2) + QStringLiteral("/Frameworks/") + frameworkFolder;
+    const QString framework = parentFolder(engineExecutable, 2) + u"/Frameworks/"_s + frameworkFolder;
     if (!QFileInfo::exists(framework))
         return;
-    const QString frameworks = parentFolder(chromeExecLinkePath, 2) + QStringLiteral("/Frameworks");
+    const QString frameworks = parentFolder(chromeExecLinkePath, 2) + u"/Frameworks"_s;
     Error error;
     bool linked = false;
     if (chromeExecLinkePath.isEmpty())
-        error = errnoError(QStringLiteral("Could not create the folder"), frameworks, ENOENT);
+        error = errnoError(u"Could not create the folder"_s, frameworks, ENOENT);
     else if (!QDir().mkdir(frameworks))
-        error = errnoError(QStringLiteral("Could not create the folder"), frameworks, errno);
+        error = errnoError(u"Could not create the folder"_s, frameworks, errno);
     else
         linked =
             FileUtils::createSymbolicLink(frameworks + QLatin1Char('/') + frameworkFolder, framework, &error);
     if (linked)
-        Log::nslog(QStringLiteral("New framework introduced in Chrome 75 is copied in the created app."));
+        Log::nslog(u"New framework introduced in Chrome 75 is copied in the created app."_s);
     else
-        Log::nslog(
-            QStringLiteral("Could not copy the new framework. Error = %1").arg(error.localizedDescription));
+        Log::nslog(u"Could not copy the new framework. Error = %1"_s.arg(error.localizedDescription));
 }
 
 } // namespace
@@ -93,51 +93,50 @@ void ApplicationManager::brandNestlet(const QString& nestlet)
     bool ok = false;
     QVariantMap info = GeneratedAppInfo::read(nestlet, &ok);
     if (!ok) {
-        Log::nslog(QStringLiteral("Warning: Could not load Nestlet Info.plist"));
+        Log::nslog(u"Warning: Could not load Nestlet Info.plist"_s);
         return;
     }
-    info.insert(QStringLiteral("CFBundleIdentifier"), NestletIdentifier);
+    info.insert(u"CFBundleIdentifier"_s, NestletIdentifier);
     if (!Plist::writeXml(infoPath, info)) {
-        Log::nslog(QStringLiteral("Warning: Failed to write Nestlet Info.plist"));
+        Log::nslog(u"Warning: Failed to write Nestlet Info.plist"_s);
         return;
     }
-    Log::nslog(QStringLiteral("Nestlet bundle ID set to: %1").arg(NestletIdentifier));
-    const ToolResult signing = ToolRunner::run(QStringLiteral("/usr/bin/codesign"),
-                                               {QStringLiteral("--force"), QStringLiteral("--deep"),
-                                                QStringLiteral("--sign"), QStringLiteral("-"), nestlet});
+    Log::nslog(u"Nestlet bundle ID set to: %1"_s.arg(NestletIdentifier));
+    const ToolResult signing =
+        ToolRunner::run(u"/usr/bin/codesign"_s, {u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, nestlet});
     if (signing.exitCode != 0)
-        Log::nslog(QStringLiteral("Warning: Nestlet signing failed with status %1").arg(signing.exitCode));
+        Log::nslog(u"Warning: Nestlet signing failed with status %1"_s.arg(signing.exitCode));
     else
-        Log::nslog(QStringLiteral("Nestlet signed successfully."));
+        Log::nslog(u"Nestlet signed successfully."_s);
 }
 
 bool ApplicationManager::installNestlet(const QString& resourceDirectory)
 {
     const QString mainResources = MainBundle::resourcePath();
     if (mainResources.isEmpty()) {
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        Log::nslog(u"Resource URL Invalid"_s);
         return false;
     }
     if (resourceDirectory.isEmpty()) {
-        Log::nslog(QStringLiteral("Destination URL Invalid"));
+        Log::nslog(u"Destination URL Invalid"_s);
         return false;
     }
     const QString nestlet = resourceDirectory + QLatin1Char('/') + NestletName;
-    const QString incoming = resourceDirectory + QStringLiteral("/.Nestlet-") +
-                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".app");
+    const QString incoming =
+        resourceDirectory + u"/.Nestlet-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".app"_s;
     if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, incoming)) {
         FileUtils::removeItem(incoming);
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        Log::nslog(u"Resource URL Invalid"_s);
         return false;
     }
     // Nothing may be there yet (a new app); only a failed swap counts.
     FileUtils::removeItem(nestlet);
     if (!QDir().rename(incoming, nestlet)) {
         FileUtils::removeItem(incoming);
-        Log::nslog(QStringLiteral("Resource URL Invalid"));
+        Log::nslog(u"Resource URL Invalid"_s);
         return false;
     }
-    Log::nslog(QStringLiteral("Nestlet copied successfully."));
+    Log::nslog(u"Nestlet copied successfully."_s);
     brandNestlet(nestlet);
     return true;
 }
@@ -151,27 +150,25 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     Q_UNUSED(appUrl)
     Q_UNUSED(profileDirectory)
 
-    const QString scriptPath = m_resourceDirectory + QStringLiteral("/script");
+    const QString scriptPath = m_resourceDirectory + u"/script"_s;
     const QString bundlePath = bundlePathOfExecDirectory(execDirectory);
     const QString uniqueID = QUuid::createUuid().toString(QUuid::Id128);
     const BrowserKindInfo& kind = BrowserKinds::forKind(m_applicationType);
 
-    Log::nslog(QStringLiteral("📦 Extension: Automatic extension installation disabled for %1 - users install "
-                              "manually from browser store")
-                   .arg(kind.shortName));
+    Log::nslog(u"📦 Extension: Automatic extension installation disabled for %1 - users install "
+               "manually from browser store"_s.arg(kind.shortName));
     bool includeExtension = false;
     if (UserDefaults::standard().boolForKey(AutoIncludeKey)) {
         includeExtension = true;
-        Log::nslog(QStringLiteral(
-            "📦 Extension: User manually enabled automatic extension installation via preferences"));
+        Log::nslog(u"📦 Extension: User manually enabled automatic extension installation via preferences"_s);
     }
 
     const QString engineExecutable = getCromePath();
 
-    const QString appID = VKAppTracker::addAppTracker(bundlePath).value(QStringLiteral("appID")).toString();
+    const QString appID = VKAppTracker::addAppTracker(bundlePath).value(u"appID"_s).toString();
     // The appID becomes launcher text and a file name.
     if (!VKAppTracker::isValidAppID(appID)) {
-        setError(error, VeskError::veskErrorWithCode(0, QStringLiteral("The app could not be registered.")));
+        setError(error, VeskError::veskErrorWithCode(0, u"The app could not be registered."_s));
         return false;
     }
 
@@ -187,20 +184,20 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
 
     Error writeError;
     if (!FileUtils::writeAtomically(scriptPath, script.toUtf8(), &writeError)) {
-        Log::nslog(QStringLiteral("Error creating executable."));
+        Log::nslog(u"Error creating executable."_s);
         setError(error, writeError);
         return false;
     }
-    Log::nslog(QStringLiteral("Executable created successfully."));
+    Log::nslog(u"Executable created successfully."_s);
 
     linkEngineFramework(engineExecutable, kind.frameworkFolder, m_chromeExecLinkePath);
 
     if (::chmod(QFile::encodeName(scriptPath).constData(), 0777) != 0) {
-        Log::nslog(QStringLiteral("Error changing permissions."));
-        setError(error, errnoError(QStringLiteral("Could not change the permissions of"), scriptPath, errno));
+        Log::nslog(u"Error changing permissions."_s);
+        setError(error, errnoError(u"Could not change the permissions of"_s, scriptPath, errno));
         return false;
     }
-    Log::nslog(QStringLiteral("Permissions changed successfully."));
+    Log::nslog(u"Permissions changed successfully."_s);
 
     // A failure here carries no error: the creation still stops.
     if (!installNestlet(m_resourceDirectory))
@@ -220,15 +217,12 @@ void ApplicationManager::copyWrapperFiles(const QString& executablePath, const Q
     const QString source = MainBundle::resourcePath() + QLatin1Char('/');
     const QString target = resourceDirectory + QLatin1Char('/');
     // Every copy is best effort: a missing piece shows when the app is started.
-    FileUtils::copyItem(source + QStringLiteral("Launcher.app/Contents/MacOS/Launcher"), executablePath);
-    FileUtils::copyItem(source + QStringLiteral("AppSettings.plist"),
-                        target + QStringLiteral("AppSettings.plist"));
-    FileUtils::copyItem(source + QStringLiteral("Launcher.app/Contents/Resources/MainMenu.nib"),
-                        target + QStringLiteral("MainMenu.nib"));
-    FileUtils::copyItem(source + QStringLiteral("TessavineHelper.app"),
-                        target + QStringLiteral("TessavineHelper.app"));
-    FileUtils::copyItem(source + QStringLiteral("createEngine.sh"),
-                        target + QStringLiteral("createEngine.sh"));
+    FileUtils::copyItem(source + u"Launcher.app/Contents/MacOS/Launcher"_s, executablePath);
+    FileUtils::copyItem(source + u"AppSettings.plist"_s, target + u"AppSettings.plist"_s);
+    FileUtils::copyItem(source + u"Launcher.app/Contents/Resources/MainMenu.nib"_s,
+                        target + u"MainMenu.nib"_s);
+    FileUtils::copyItem(source + u"TessavineHelper.app"_s, target + u"TessavineHelper.app"_s);
+    FileUtils::copyItem(source + u"createEngine.sh"_s, target + u"createEngine.sh"_s);
 }
 
 void ApplicationManager::signApp(const QString& bundlePath)
@@ -238,8 +232,7 @@ void ApplicationManager::signApp(const QString& bundlePath)
 
 void ApplicationManager::clearAttr(const QString& path)
 {
-    ToolRunner::run(QStringLiteral("/usr/bin/xattr"),
-                    {QStringLiteral("-rd"), QStringLiteral("com.apple.quarantine"), path});
+    ToolRunner::run(u"/usr/bin/xattr"_s, {u"-rd"_s, u"com.apple.quarantine"_s, path});
 }
 
 void ApplicationManager::configureCheckIn()
@@ -249,7 +242,7 @@ void ApplicationManager::configureCheckIn()
 
 void ApplicationManager::configureCheckIn(const QString& folder)
 {
-    const QString name = QStringLiteral("Tessavine checkIn.app");
+    const QString name = u"Tessavine checkIn.app"_s;
     const QString source = MainBundle::resourcePath() + QLatin1Char('/') + name;
     if (!FileUtils::itemExists(source))
         return;

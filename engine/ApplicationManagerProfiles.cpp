@@ -19,18 +19,17 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString SecurePreferencesName = QStringLiteral("Secure Preferences");
+const QString SecurePreferencesName = u"Secure Preferences"_s;
 
 // Items of the source profile that hold extension data beside the extensions themselves,
 // copied in this order.
 const QStringList ExtensionDataItems{
-    QStringLiteral("Extension Rules"),
-    QStringLiteral("Local Extension Settings"),
-    QStringLiteral("Sync Extension Settings"),
-    QStringLiteral("Extension State"),
-    QStringLiteral("Shortcuts"),
+    u"Extension Rules"_s, u"Local Extension Settings"_s, u"Sync Extension Settings"_s, u"Extension State"_s,
+    u"Shortcuts"_s,
 };
 
 /// Reads a profile file of at most the profile cap; on failure the reason as the file
@@ -67,9 +66,9 @@ void logPreferencesAccess(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        Log::nslog(QStringLiteral("Chrome preferences not found at path: %1").arg(path));
+        Log::nslog(u"Chrome preferences not found at path: %1"_s.arg(path));
     else if (!info.isReadable())
-        Log::nslog(QStringLiteral("Chrome preferences not readable at path: %1").arg(path));
+        Log::nslog(u"Chrome preferences not readable at path: %1"_s.arg(path));
 }
 
 bool isReadableFile(const QString& path)
@@ -85,10 +84,10 @@ Error profileError(const QString& text)
 
 QString describeProfiles(const QList<Profile>& profiles)
 {
-    QString text = QStringLiteral("(");
+    QString text = u"("_s;
     for (qsizetype i = 0; i < profiles.size(); ++i)
-        text += (i ? QStringLiteral(",\n    ") : QStringLiteral("\n    ")) + profiles.at(i).description();
-    return text + QStringLiteral("\n)");
+        text += (i ? u",\n    "_s : u"\n    "_s) + profiles.at(i).description();
+    return text + u"\n)"_s;
 }
 
 } // namespace
@@ -117,7 +116,7 @@ std::optional<QVariantMap> ApplicationManager::getPreferenceJson()
     QByteArray bytes;
     QString problem;
     if (path.isEmpty() || !readProfileFile(path, &bytes, &problem)) {
-        Log::nslog(QStringLiteral("could not read data from:%1").arg(path));
+        Log::nslog(u"could not read data from:%1"_s.arg(path));
         return std::nullopt;
     }
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
@@ -133,15 +132,14 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     if (m_profiles)
         return m_profiles;
     if (!isReadableFile(path))
-        Log::nslog(QStringLiteral("Chrome profile not readable"));
+        Log::nslog(u"Chrome profile not readable"_s);
 
     QByteArray bytes;
     QString problem;
     if (!readProfileFile(path, &bytes, &problem)) {
-        Log::nslog(QStringLiteral("Could not read data from :%1").arg(path));
+        Log::nslog(u"Could not read data from :%1"_s.arg(path));
         Dispatch::main([problem] {
-            VeskAlert::veskErrorAlertWithMessage(
-                QStringLiteral("Chrome profile can't be loaded. %1").arg(problem))
+            VeskAlert::veskErrorAlertWithMessage(u"Chrome profile can't be loaded. %1"_s.arg(problem))
                 .runModal();
         });
         return std::nullopt;
@@ -149,20 +147,18 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        Log::nslog(QStringLiteral("error:%1")
-                       .arg(parseError.error != QJsonParseError::NoError
-                                ? parseError.errorString()
-                                : QStringLiteral("not a JSON object")));
+        Log::nslog(u"error:%1"_s.arg(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                                  : u"not a JSON object"_s));
         return std::nullopt;
     }
-    m_profiles = mapMember(document.object().toVariantMap(), QStringLiteral("profile"));
+    m_profiles = mapMember(document.object().toVariantMap(), u"profile"_s);
     logPreferencesAccess(path);
 
     if (!m_currentProfileKey.isEmpty() && !isReadableFile(getPreferencePath(m_currentProfileKey)))
         m_currentProfileKey.clear();
     if (m_currentProfileKey.isEmpty() && m_profiles) {
-        m_currentProfileKey = profileKeyMember(m_profiles->value(QStringLiteral("last_used")));
-        const QVariant active = m_profiles->value(QStringLiteral("last_active_profiles"));
+        m_currentProfileKey = profileKeyMember(m_profiles->value(u"last_used"_s));
+        const QVariant active = m_profiles->value(u"last_active_profiles"_s);
         if (m_currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
             !active.toList().isEmpty())
             m_currentProfileKey = profileKeyMember(active.toList().first());
@@ -174,7 +170,7 @@ std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, c
 {
     if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey) ||
         !ProfileImportRules::isExtensionId(extensionId))
-        return profileError(QStringLiteral("The extension data cannot be linked."));
+        return profileError(u"The extension data cannot be linked."_s);
     const QDir source(browserDataFolder() + m_currentProfileKey + QLatin1Char('/') + folder);
     const QStringList entries =
         source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -194,9 +190,9 @@ std::optional<Error> ApplicationManager::copyExctentions()
 {
     // The key names the source folder: one that is not a single folder name copies nothing.
     if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey))
-        return profileError(QStringLiteral("The source profile cannot be used."));
+        return profileError(u"The source profile cannot be used."_s);
     if (!m_preferenceJson)
-        return profileError(QStringLiteral("The source profile's preferences are not loaded."));
+        return profileError(u"The source profile's preferences are not loaded."_s);
     const QString source = browserDataFolder() + m_currentProfileKey + QLatin1Char('/');
 
     const QByteArray preferences =
@@ -207,24 +203,23 @@ std::optional<Error> ApplicationManager::copyExctentions()
         return error;
 
     const QVariantMap settings =
-        mapMember(mapMember(*m_preferenceJson, QStringLiteral("extensions")).value_or(QVariantMap()),
-                  QStringLiteral("settings"))
+        mapMember(mapMember(*m_preferenceJson, u"extensions"_s).value_or(QVariantMap()), u"settings"_s)
             .value_or(QVariantMap());
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
         const std::optional<QVariantMap> record = mapMember(settings, it.key());
-        const QVariant fromWebStore = record ? record->value(QStringLiteral("from_webstore")) : QVariant();
+        const QVariant fromWebStore = record ? record->value(u"from_webstore"_s) : QVariant();
         if (fromWebStore.metaType().id() != QMetaType::Bool || !fromWebStore.toBool())
             continue;
         if (!ProfileImportRules::isExtensionId(it.key())) {
-            Log::nslog(QStringLiteral("📦 Extension: Skipped an extension with an invalid identifier"));
+            Log::nslog(u"📦 Extension: Skipped an extension with an invalid identifier"_s);
             continue;
         }
         if (!FileUtils::createSymbolicLink(m_extentionsDirectory + QLatin1Char('/') + it.key(),
-                                           source + QStringLiteral("Extensions/") + it.key(), &error))
+                                           source + u"Extensions/"_s + it.key(), &error))
             return error;
-        if (auto failure = copyFromFolder(QStringLiteral("Local Storage"), it.key()))
+        if (auto failure = copyFromFolder(u"Local Storage"_s, it.key()))
             return failure;
-        if (auto failure = copyFromFolder(QStringLiteral("IndexedDB"), it.key()))
+        if (auto failure = copyFromFolder(u"IndexedDB"_s, it.key()))
             return failure;
     }
 
@@ -238,17 +233,17 @@ std::optional<Error> ApplicationManager::copyExctentions()
 void ApplicationManager::createProfiles()
 {
     const QList<Profile> users = usersArray();
-    Log::nslog(QStringLiteral("usersArray:%1").arg(describeProfiles(users)));
+    Log::nslog(u"usersArray:%1"_s.arg(describeProfiles(users)));
 
     for (const Profile& profile : users) {
         if (!profile.shouldImport())
             continue;
         if (!ProfileImportRules::isSafeProfileKey(profile.profileKey())) {
-            Log::nslog(QStringLiteral("Skipped a profile whose key is not a folder name"));
+            Log::nslog(u"Skipped a profile whose key is not a folder name"_s);
             continue;
         }
         const QString source = QDir::cleanPath(browserDataFolder() + QLatin1Char('/') + profile.profileKey());
-        Log::nslog(QStringLiteral("profileToCopyPath:%1 ").arg(source));
+        Log::nslog(u"profileToCopyPath:%1 "_s.arg(source));
         // The app's own Default profile exists already, so a source "Default" is not copied.
         FileUtils::copyItem(source,
                             QDir::cleanPath(m_profileDirectory + QLatin1Char('/') + profile.profileKey()));
@@ -256,17 +251,17 @@ void ApplicationManager::createProfiles()
 
     QJsonObject infoCache;
     for (const Profile& profile : users) {
-        Log::nslog(QStringLiteral("profile:%1 ").arg(profile.description()));
+        Log::nslog(u"profile:%1 "_s.arg(profile.description()));
         if (!profile.shouldImport() || !ProfileImportRules::isSafeProfileKey(profile.profileKey()))
             continue;
-        Log::nslog(QStringLiteral("profile IMPORT:%1 ").arg(profile.description()));
+        Log::nslog(u"profile IMPORT:%1 "_s.arg(profile.description()));
         infoCache.insert(profile.profileKey(), QJsonObject::fromVariantMap(profile.userDict()));
     }
     const QJsonObject localState{
-        {QStringLiteral("profile"), QJsonObject{{QStringLiteral("info_cache"), infoCache}}},
-        {QStringLiteral("fre"), QJsonObject{{QStringLiteral("has_user_seen_fre"), true}}},
+        {u"profile"_s, QJsonObject{{u"info_cache"_s, infoCache}}},
+        {u"fre"_s, QJsonObject{{u"has_user_seen_fre"_s, true}}},
     };
     const QByteArray text = QJsonDocument(localState).toJson(QJsonDocument::Indented);
-    Log::nslog(QStringLiteral("localState:%1 ").arg(QString::fromUtf8(text)));
-    FileUtils::writeAtomically(m_profileDirectory + QStringLiteral("/Local State"), text);
+    Log::nslog(u"localState:%1 "_s.arg(QString::fromUtf8(text)));
+    FileUtils::writeAtomically(m_profileDirectory + u"/Local State"_s, text);
 }

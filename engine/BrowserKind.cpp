@@ -5,6 +5,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
 
+using namespace Qt::StringLiterals;
+
 QString BrowserKindInfo::escapedDisplayName() const
 {
     QString escaped = displayName;
@@ -13,12 +15,12 @@ QString BrowserKindInfo::escapedDisplayName() const
 
 QString BrowserKindInfo::bundleFolder() const
 {
-    return BrowserKinds::browsersFolder() + QLatin1Char('/') + displayName + QStringLiteral(".app");
+    return BrowserKinds::browsersFolder() + QLatin1Char('/') + displayName + u".app"_s;
 }
 
 QString BrowserKindInfo::defaultExecutable() const
 {
-    return bundleFolder() + QStringLiteral("/Contents/MacOS/") + displayName;
+    return bundleFolder() + u"/Contents/MacOS/"_s + displayName;
 }
 
 QString BrowserKindInfo::configuredExecutable() const
@@ -29,8 +31,7 @@ QString BrowserKindInfo::configuredExecutable() const
     const QString path = stored.toString();
     // Settings carried over from a Mac name the browser where it lives there; here the
     // bundle-shaped folder stands in for that location.
-    const QString macLocation =
-        QStringLiteral("/Applications/") + displayName + QStringLiteral(".app/Contents/MacOS/") + displayName;
+    const QString macLocation = u"/Applications/"_s + displayName + u".app/Contents/MacOS/"_s + displayName;
     if (path.isEmpty() || path == macLocation)
         return defaultExecutable();
     return path;
@@ -39,41 +40,30 @@ QString BrowserKindInfo::configuredExecutable() const
 const QList<BrowserKindInfo>& BrowserKinds::all()
 {
     static const QList<BrowserKindInfo> kinds{
-        {ApplicationTypeChrome, QStringLiteral("Google Chrome"), QStringLiteral("Chrome"),
-         QStringLiteral("chrome"), QStringLiteral("Google Chrome Framework.framework"),
-         QStringLiteral("chromePath"), QStringLiteral("/opt/google/chrome/chrome"),
-         QStringLiteral("/.config/google-chrome/"), QStringLiteral("Chrome"),
-         QStringLiteral("com.google.Chrome"),
-         QStringLiteral("~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts")},
-        {ApplicationTypeCanary, QStringLiteral("Google Chrome Canary"), QStringLiteral("Chrome Canary"),
-         QStringLiteral("canary"), QStringLiteral("Google Chrome Framework.framework"),
-         QStringLiteral("canaryPath"), QStringLiteral("/opt/google/chrome-unstable/chrome"),
-         QStringLiteral("/.config/google-chrome-unstable/"), QStringLiteral("Chrome"),
-         QStringLiteral("com.google.Chrome.canary"),
-         QStringLiteral("~/Library/Application\\ Support/Google/Chrome\\ Canary/NativeMessagingHosts")},
-        {ApplicationTypeBrave, QStringLiteral("Brave Browser"), QStringLiteral("Brave"),
-         QStringLiteral("brave"), QStringLiteral("Brave Browser Framework.framework"),
-         QStringLiteral("bravePath"), QStringLiteral("/opt/brave.com/brave/brave"),
-         QStringLiteral("/.config/BraveSoftware/Brave-Browser/"), QStringLiteral("Brave"),
-         QStringLiteral("com.brave.Browser"),
-         QStringLiteral("~/Library/Application\\ Support/BraveSoftware/Brave-Browser/NativeMessagingHosts")},
-        {ApplicationTypeEdge, QStringLiteral("Microsoft Edge"), QStringLiteral("Edge"),
-         QStringLiteral("edge"), QStringLiteral("Microsoft Edge Framework.framework"),
-         QStringLiteral("edgePath"), QStringLiteral("/opt/microsoft/msedge/msedge"),
-         QStringLiteral("/.config/microsoft-edge/"), QStringLiteral("Edge"),
-         QStringLiteral("com.microsoft.edgemac"),
-         QStringLiteral("~/Library/Application\\ Support/Microsoft\\ Edge/NativeMessagingHosts")},
-        {ApplicationTypeOpera, QStringLiteral("Opera"), QStringLiteral("Opera"), QStringLiteral("opera"),
-         QStringLiteral("Opera Framework.framework"), QStringLiteral("operaPath"),
-         QStringLiteral("/usr/lib/x86_64-linux-gnu/opera/opera"), QStringLiteral("/.config/opera/"),
-         QStringLiteral("Opera"), QStringLiteral("com.operasoftware.Opera"),
-         QStringLiteral("~/Library/Application\\ Support/com.operasoftware.Opera/NativeMessagingHosts")},
-        {ApplicationTypeChromium, QStringLiteral("Chromium"), QStringLiteral("Chromium"),
-         QStringLiteral("chromium"), QStringLiteral("Chromium Framework.framework"),
-         QStringLiteral("chromiumPath"), QStringLiteral("/usr/lib/chromium/chromium"),
-         QStringLiteral("/.config/chromium/"), QStringLiteral("Chromium"),
-         QStringLiteral("org.chromium.Chromium"),
-         QStringLiteral("~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts")},
+        {ApplicationTypeChrome, u"Google Chrome"_s, u"Chrome"_s, u"chrome"_s,
+         u"Google Chrome Framework.framework"_s, u"chromePath"_s, u"/opt/google/chrome/chrome"_s,
+         u"/.config/google-chrome/"_s, u"Chrome"_s, u"com.google.Chrome"_s,
+         u"~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts"_s},
+        {ApplicationTypeCanary, u"Google Chrome Canary"_s, u"Chrome Canary"_s, u"canary"_s,
+         u"Google Chrome Framework.framework"_s, u"canaryPath"_s, u"/opt/google/chrome-unstable/chrome"_s,
+         u"/.config/google-chrome-unstable/"_s, u"Chrome"_s, u"com.google.Chrome.canary"_s,
+         u"~/Library/Application\\ Support/Google/Chrome\\ Canary/NativeMessagingHosts"_s},
+        {ApplicationTypeBrave, u"Brave Browser"_s, u"Brave"_s, u"brave"_s,
+         u"Brave Browser Framework.framework"_s, u"bravePath"_s, u"/opt/brave.com/brave/brave"_s,
+         u"/.config/BraveSoftware/Brave-Browser/"_s, u"Brave"_s, u"com.brave.Browser"_s,
+         u"~/Library/Application\\ Support/BraveSoftware/Brave-Browser/NativeMessagingHosts"_s},
+        {ApplicationTypeEdge, u"Microsoft Edge"_s, u"Edge"_s, u"edge"_s,
+         u"Microsoft Edge Framework.framework"_s, u"edgePath"_s, u"/opt/microsoft/msedge/msedge"_s,
+         u"/.config/microsoft-edge/"_s, u"Edge"_s, u"com.microsoft.edgemac"_s,
+         u"~/Library/Application\\ Support/Microsoft\\ Edge/NativeMessagingHosts"_s},
+        {ApplicationTypeOpera, u"Opera"_s, u"Opera"_s, u"opera"_s, u"Opera Framework.framework"_s,
+         u"operaPath"_s, u"/usr/lib/x86_64-linux-gnu/opera/opera"_s, u"/.config/opera/"_s, u"Opera"_s,
+         u"com.operasoftware.Opera"_s,
+         u"~/Library/Application\\ Support/com.operasoftware.Opera/NativeMessagingHosts"_s},
+        {ApplicationTypeChromium, u"Chromium"_s, u"Chromium"_s, u"chromium"_s,
+         u"Chromium Framework.framework"_s, u"chromiumPath"_s, u"/usr/lib/chromium/chromium"_s,
+         u"/.config/chromium/"_s, u"Chromium"_s, u"org.chromium.Chromium"_s,
+         u"~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts"_s},
     };
     return kinds;
 }
@@ -105,7 +95,7 @@ const BrowserKindInfo* BrowserKinds::forDisplayName(const QString& displayName)
 
 QString BrowserKinds::browsersFolder()
 {
-    return Paths::applicationSupport() + QStringLiteral("/Tessavine/Browsers");
+    return Paths::applicationSupport() + u"/Tessavine/Browsers"_s;
 }
 
 QList<int> BrowserKinds::presentInstalledBrowsers()

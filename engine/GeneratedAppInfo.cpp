@@ -2,15 +2,17 @@
 
 #include "platform/core/Plist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString IdentifierPrefix = QStringLiteral("com.Quenzel.Tessavine");
+const QString IdentifierPrefix = u"com.Quenzel.Tessavine"_s;
 
 } // namespace
 
 QString GeneratedAppInfo::path(const QString& bundlePath)
 {
-    return bundlePath + QStringLiteral("/Contents/Info.plist");
+    return bundlePath + u"/Contents/Info.plist"_s;
 }
 
 QVariantMap GeneratedAppInfo::read(const QString& bundlePath, bool* ok)
@@ -31,7 +33,7 @@ bool GeneratedAppInfo::isGeneratedIdentifier(const QVariant& identifier)
 
 void GeneratedAppInfo::useIconFile(QVariantMap& info)
 {
-    info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns"));
+    info.insert(u"CFBundleIconFile"_s, u"icon.icns"_s);
     for (const char* key : {"CFBundleIcons", "CFBundleIcons~mac", "CFBundleIconName", "CFBundleIconFiles"})
         info.remove(QLatin1String(key));
 }

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString unescaped(const QString& value)
@@ -27,12 +29,12 @@ QString unescaped(const QString& value)
 
 QString LauncherReader::scriptPath(const QString& bundlePath)
 {
-    return bundlePath + QStringLiteral("/Contents/Resources/script");
+    return bundlePath + u"/Contents/Resources/script"_s;
 }
 
 QString LauncherReader::executableName(const QString& bundlePath)
 {
-    return QDir(bundlePath + QStringLiteral("/Contents/MacOS"))
+    return QDir(bundlePath + u"/Contents/MacOS"_s)
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name)
         .value(0);
 }
@@ -49,7 +51,7 @@ QString LauncherReader::readText(const QString& path, qint64 maxBytes)
         return {};
     // An empty file is still a readable launcher; keep it apart from "no launcher".
     if (text.isNull())
-        text = QStringLiteral("");
+        text = u""_s;
     return text;
 }
 
@@ -65,15 +67,15 @@ QString LauncherReader::launcherText(const QString& bundlePath, const QString& e
         return readText(script);
     if (executableName.isEmpty() || executableName.contains(QLatin1Char('/')))
         return {};
-    return readText(bundlePath + QStringLiteral("/Contents/MacOS/") + executableName);
+    return readText(bundlePath + u"/Contents/MacOS/"_s + executableName);
 }
 
 QString LauncherReader::engineDisplayName(const QString& launcherText)
 {
     // Quoted arguments are read with their backslash escapes, so that an app name holding
     // an escaped quote does not shift the arguments.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"re(sh \./createEngine\.sh "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "((?:[^"\\\n]|\\.)*)")re"));
+    static const QRegularExpression pattern(
+        uR"re(sh \./createEngine\.sh "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "((?:[^"\\\n]|\\.)*)")re"_s);
     const QRegularExpressionMatch match = pattern.match(launcherText);
     if (!match.hasMatch())
         return {};

@@ -19,22 +19,24 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString EngineLineStart = QStringLiteral("exec \"$PWD\"");
-const QString EngineSwitches = QStringLiteral("--no-sandbox --test-type  --args ");
-const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
+const QString EngineLineStart = u"exec \"$PWD\""_s;
+const QString EngineSwitches = u"--no-sandbox --test-type  --args "_s;
+const QString HostName = u"com.quenzel.tessavine.helper"_s;
 
 QString contentsPath(const VKEditorItem& item, const QString& relative)
 {
-    return item.path() + QStringLiteral("/Contents/") + relative;
+    return item.path() + u"/Contents/"_s + relative;
 }
 
 /// A name as launcher text writes it outside quotes: literal for the shell, blanks escaped.
 QString escapedName(const QString& name)
 {
     QString escaped = VKAppScriptHelper::escapedShellValue(name);
-    escaped.replace(QLatin1Char(' '), QStringLiteral("\\ "));
+    escaped.replace(QLatin1Char(' '), u"\\ "_s);
     return escaped;
 }
 
@@ -46,7 +48,7 @@ bool fail(Error* error, int code, const QString& text)
 
 bool missingSettings(Error* error)
 {
-    return fail(error, 0, QStringLiteral("The app's settings are missing."));
+    return fail(error, 0, u"The app's settings are missing."_s);
 }
 
 /// The launcher's text; nothing when it cannot be read whole or is not UTF-8 text, so that
@@ -55,9 +57,7 @@ std::optional<QString> readLauncher(const QString& path, Error* error)
 {
     const QString text = LauncherReader::readText(path, VKAppEditHelper::MaxScriptBytes);
     if (text.isNull()) {
-        fail(error, 0,
-             QStringLiteral("The launcher \"%1\" could not be read as text; it was left unchanged.")
-                 .arg(path));
+        fail(error, 0, u"The launcher \"%1\" could not be read as text; it was left unchanged."_s.arg(path));
         return std::nullopt;
     }
     return text;
@@ -86,11 +86,10 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
         return fail(error, 0, message);
     const QFileInfo bundle(item.path());
     if (item.path().isEmpty() || bundle.fileName().isEmpty())
-        return fail(error, 0, QStringLiteral("The app's location is unknown."));
-    const QString target = bundle.path() + QLatin1Char('/') + newName + QStringLiteral(".app");
+        return fail(error, 0, u"The app's location is unknown."_s);
+    const QString target = bundle.path() + QLatin1Char('/') + newName + u".app"_s;
     if (target != item.path() && FileUtils::itemExists(target))
-        return fail(error, VeskError::ApplicationExists,
-                    QStringLiteral("Application already exists with that name."));
+        return fail(error, VeskError::ApplicationExists, u"Application already exists with that name."_s);
     return true;
 }
 
@@ -149,13 +148,13 @@ bool VKAppEditHelper::writeConfig(const VKEditorItem& item, const QString& appNa
     for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
         edit.tabAddresses.append(tab->tabUrlString());
     if (!AppConfigFile::saveEditedApp(item.appId(), edit))
-        return fail(error, 0, QStringLiteral("The configuration \"%1\" could not be updated.").arg(path));
+        return fail(error, 0, u"The configuration \"%1\" could not be updated."_s.arg(path));
     return true;
 }
 
 bool VKAppEditHelper::updateLauncher(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    if (QFileInfo::exists(contentsPath(item, QStringLiteral("Resources/script"))))
+    if (QFileInfo::exists(contentsPath(item, u"Resources/script"_s)))
         return rewriteLauncher(item, newName, error);
     return updateOldStyleLauncher(item, newName, item.appItem()->tabbedApp(), error);
 }
@@ -167,7 +166,7 @@ bool VKAppEditHelper::updateNewAppData(const VKEditorItem& item, const QString& 
 
 bool VKAppEditHelper::rewriteLauncher(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    const QString path = contentsPath(item, QStringLiteral("Resources/script"));
+    const QString path = contentsPath(item, u"Resources/script"_s);
     const std::optional<QString> text = readLauncher(path, error);
     if (!text)
         return false;
@@ -195,9 +194,9 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
                                              Error* error)
 {
     const QString executable = LauncherReader::executableName(item.path());
-    const QString path = contentsPath(item, QStringLiteral("MacOS/")) + executable;
+    const QString path = contentsPath(item, u"MacOS/"_s) + executable;
     if (executable.isEmpty())
-        return fail(error, 0, QStringLiteral("The app \"%1\" has no launcher.").arg(item.path()));
+        return fail(error, 0, u"The app \"%1\" has no launcher."_s.arg(item.path()));
     const std::optional<QString> read = readLauncher(path, error);
     if (!read)
         return false;
@@ -205,9 +204,9 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
 
     const QString oldName = escapedName(executable);
     const QString name = escapedName(newName);
-    const QString bundleCheck = QStringLiteral("pgrepResult=$(pgrep -f \"$DIR/%1\")");
+    const QString bundleCheck = u"pgrepResult=$(pgrep -f \"$DIR/%1\")"_s;
     text.replace(bundleCheck.arg(oldName), bundleCheck.arg(name));
-    const QString engineCheck = QStringLiteral("pgrepResult=$(pgrep -f \"$PWD/%1\".app/Contents/MacOS");
+    const QString engineCheck = u"pgrepResult=$(pgrep -f \"$PWD/%1\".app/Contents/MacOS"_s;
     text.replace(engineCheck.arg(oldName), engineCheck.arg(name));
 
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -222,16 +221,14 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
     qsizetype tabsLine = -1;
     if (tabbed) {
         for (qsizetype i = 0; i <= lastExamined; ++i) {
-            if (lines[i].contains(QStringLiteral("Tabs=\"")) &&
-                !lines[i].contains(QStringLiteral("Tabs=\"\"")))
+            if (lines[i].contains(u"Tabs=\""_s) && !lines[i].contains(u"Tabs=\"\""_s))
                 tabsLine = i;
         }
         if (tabsLine >= 0) {
             QStringList addresses;
             for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
                 addresses.append(VKAppScriptHelper::encodedAddress(tab->tabUrlString()));
-            lines[tabsLine] =
-                QStringLiteral("\tTabs=\"") + addresses.join(QLatin1Char(' ')) + QStringLiteral("\"\n");
+            lines[tabsLine] = u"\tTabs=\""_s + addresses.join(QLatin1Char(' ')) + u"\"\n"_s;
         }
     }
 
@@ -241,26 +238,25 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
         const qsizetype last = line.lastIndexOf(EngineSwitches);
         QString head = first >= 0 ? line.left(first) : line;
         QString tail = last >= 0 ? line.mid(last + EngineSwitches.size()) : line;
-        head.replace(oldName + QStringLiteral(".app"), name + QStringLiteral(".app"));
+        head.replace(oldName + u".app"_s, name + u".app"_s);
         if (tabbed) {
             lines[engineLine] = head + EngineSwitches + tail;
         } else {
-            tail.remove(QStringLiteral("--app="));
-            const QString profileSwitch = QStringLiteral(" --user-data-dir=");
+            tail.remove(u"--app="_s);
+            const QString profileSwitch = u" --user-data-dir="_s;
             const qsizetype profile = tail.lastIndexOf(profileSwitch);
             const QString profileFolder = profile >= 0 ? tail.mid(profile + profileSwitch.size()) : tail;
-            lines[engineLine] = head + EngineSwitches + QStringLiteral("--app=\"") +
-                                VKAppScriptHelper::encodedAddress(app.appURL()) + QStringLiteral("\"") +
-                                profileSwitch + profileFolder;
+            lines[engineLine] = head + EngineSwitches + u"--app=\""_s +
+                                VKAppScriptHelper::encodedAddress(app.appURL()) + u"\""_s + profileSwitch +
+                                profileFolder;
         }
     }
     if (engineLine < 0) {
-        Log::nslog(
-            tabbed ? QStringLiteral("⚠️ Warning: Could not find exec line to update in tabbed app script")
-                   : QStringLiteral("⚠️ Warning: Could not find exec line to update in app script"));
+        Log::nslog(tabbed ? u"⚠️ Warning: Could not find exec line to update in tabbed app script"_s
+                          : u"⚠️ Warning: Could not find exec line to update in app script"_s);
     }
     if (tabbed && tabsLine < 0)
-        Log::nslog(QStringLiteral("⚠️ Warning: Could not find tabs line to update in tabbed app script"));
+        Log::nslog(u"⚠️ Warning: Could not find tabs line to update in tabbed app script"_s);
 
     const QString script =
         VKAppScriptHelper::scriptByApplyingBraveCompat(lines.join(QLatin1Char('\n')), QString());
@@ -273,11 +269,11 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
         return true;
     Error iconError;
     const bool written =
-        convertImagesWithSourceImage(newIcon, contentsPath(item, QStringLiteral("Resources")), &iconError);
+        convertImagesWithSourceImage(newIcon, contentsPath(item, u"Resources"_s), &iconError);
     if (written)
-        Log::nslog(QStringLiteral("Images successfully converted."));
+        Log::nslog(u"Images successfully converted."_s);
     else if (iconError.domain.isEmpty())
-        fail(error, VeskError::IconCreation, QStringLiteral("Error creating icon."));
+        fail(error, VeskError::IconCreation, u"Error creating icon."_s);
     else
         setError(error, iconError);
     if (item.appItem())
@@ -294,8 +290,8 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
 {
     const QString bundle = item.path();
     const QString oldFolderName = QFileInfo(bundle).fileName();
-    const QString macOS = bundle + QStringLiteral("/Contents/MacOS/");
-    const QString resources = bundle + QStringLiteral("/Contents/Resources/");
+    const QString macOS = bundle + u"/Contents/MacOS/"_s;
+    const QString resources = bundle + u"/Contents/Resources/"_s;
     bool ok = true;
     QString failure;
 
@@ -304,7 +300,7 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
     const bool executableMoved = moveItem(macOS + executable, macOS + newName);
     if (!executableMoved) {
         ok = false;
-        failure = QStringLiteral("The executable of \"%1\" could not be renamed.").arg(oldFolderName);
+        failure = u"The executable of \"%1\" could not be renamed."_s.arg(oldFolderName);
     }
 
     // Info.plist names the executable that is really there, so a failed move never leaves an
@@ -313,7 +309,7 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
     bool infoRead = false;
     QVariantMap info = GeneratedAppInfo::read(bundle, &infoRead);
     if (infoRead) {
-        info.insert(QStringLiteral("CFBundleExecutable"), executableMoved ? newName : executable);
+        info.insert(u"CFBundleExecutable"_s, executableMoved ? newName : executable);
         Error infoError;
         if (!Plist::writeXml(infoPath, info, &infoError) && ok) {
             ok = false;
@@ -321,26 +317,25 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
         }
     } else if (ok) {
         ok = false;
-        failure = QStringLiteral("The file \"%1\" could not be read.").arg(infoPath);
+        failure = u"The file \"%1\" could not be read."_s.arg(infoPath);
     }
 
     // The engine copy, or the inner app in its place; a bundle that has neither has nothing to move.
     const QString engineCopy = resources + oldFolderName;
-    if (FileUtils::itemExists(engineCopy) &&
-        !moveItem(engineCopy, resources + newName + QStringLiteral(".app")) && ok) {
+    if (FileUtils::itemExists(engineCopy) && !moveItem(engineCopy, resources + newName + u".app"_s) && ok) {
         ok = false;
-        failure = QStringLiteral("The browser copy of \"%1\" could not be renamed.").arg(oldFolderName);
+        failure = u"The browser copy of \"%1\" could not be renamed."_s.arg(oldFolderName);
     }
 
     // Only the bundle's own folder is renamed; the registry and the record follow the bundle
     // to where it really is.
-    const QString renamed = QFileInfo(bundle).path() + QLatin1Char('/') + newName + QStringLiteral(".app");
+    const QString renamed = QFileInfo(bundle).path() + QLatin1Char('/') + newName + u".app"_s;
     QString finalPath = bundle;
     if (moveItem(bundle, renamed)) {
         finalPath = renamed;
     } else if (ok) {
         ok = false;
-        failure = QStringLiteral("The app \"%1\" could not be renamed.").arg(oldFolderName);
+        failure = u"The app \"%1\" could not be renamed."_s.arg(oldFolderName);
     }
     VKAppTracker::updateAppTracker(item.appId(), finalPath);
     item.setPath(finalPath);

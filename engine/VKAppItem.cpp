@@ -6,18 +6,20 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 QString VKAppItem::bundleIconPath(const QString& bundlePath)
 {
     const QVariantMap info = GeneratedAppInfo::read(bundlePath);
-    QString file = QStringLiteral("icon.icns");
-    const QVariant named = info.value(QStringLiteral("CFBundleIconFile"));
+    QString file = u"icon.icns"_s;
+    const QVariant named = info.value(u"CFBundleIconFile"_s);
     if (named.metaType().id() == QMetaType::QString && !named.toString().isEmpty())
         file = named.toString();
     if (file.contains(QLatin1Char('/')) || file == QLatin1String("..") || file == QLatin1String("."))
         return {};
     if (!file.contains(QLatin1Char('.')))
-        file += QStringLiteral(".icns");
-    const QString path = bundlePath + QStringLiteral("/Contents/Resources/") + file;
+        file += u".icns"_s;
+    const QString path = bundlePath + u"/Contents/Resources/"_s + file;
     return QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -10,8 +10,9 @@
 
 #include <QStringList>
 
-const QString VKAppScriptHelper::ExtensionSwitch =
-    QStringLiteral("--load-extension=./../Resources/Tessavine_Extension");
+using namespace Qt::StringLiterals;
+
+const QString VKAppScriptHelper::ExtensionSwitch = u"--load-extension=./../Resources/Tessavine_Extension"_s;
 
 namespace {
 
@@ -19,7 +20,7 @@ const QString FirstLaunchPageAddress = QStringLiteral(TESSAVINE_FIRST_LAUNCH_URL
 
 QString yesNo(bool value)
 {
-    return value ? QStringLiteral("YES") : QStringLiteral("NO");
+    return value ? u"YES"_s : u"NO"_s;
 }
 
 QString quoted(const QString& value)
@@ -29,7 +30,7 @@ QString quoted(const QString& value)
 
 void log(const QString& line)
 {
-    Log::nslog(QStringLiteral("🔍 ") + line);
+    Log::nslog(u"🔍 "_s + line);
 }
 
 // The launcher text is built line by line; the lines are joined with line feeds, so the
@@ -73,14 +74,14 @@ struct LauncherValues
 
 QString slotExecutable(const LauncherValues& v)
 {
-    return QStringLiteral("$PWD/") + v.appName + QStringLiteral(".app/Contents/MacOS/") + v.displayName;
+    return u"$PWD/"_s + v.appName + u".app/Contents/MacOS/"_s + v.displayName;
 }
 
 void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
     s << ""
-      << QStringLiteral("pgrepResult=$(pgrep -f \"$PWD/") + v.appName +
-             QStringLiteral("\".app/Contents/MacOS/") + v.escapedDisplay + QStringLiteral(")");
+      << u"pgrepResult=$(pgrep -f \"$PWD/"_s + v.appName + u"\".app/Contents/MacOS/"_s + v.escapedDisplay +
+             u")"_s;
     s << "if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"
       << "    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process whose "
          "unix "
@@ -111,35 +112,33 @@ void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
 // indentation of the assignments, firstIndex the index of "--args".
 void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& indent, const QString& address)
 {
-    s << indent + QStringLiteral("launchArray2[0]=\"") + slotExecutable(v) + QStringLiteral("\"");
+    s << indent + u"launchArray2[0]=\""_s + slotExecutable(v) + u"\""_s;
     int index = 1;
-    QStringList arguments{QStringLiteral("\"${launchArray2[0]}\""), QStringLiteral("\"$LINK\"")};
+    QStringList arguments{u"\"${launchArray2[0]}\""_s, u"\"$LINK\""_s};
     auto add = [&](const QString& value) {
-        s << indent + QStringLiteral("launchArray2[%1]=\"").arg(index) + value + QStringLiteral("\"");
-        arguments << QStringLiteral("\"${launchArray2[%1]}\"").arg(index);
+        s << indent + u"launchArray2[%1]=\""_s.arg(index) + value + u"\""_s;
+        arguments << u"\"${launchArray2[%1]}\""_s.arg(index);
         ++index;
     };
     if (!address.isNull())
         add(address);
-    add(QStringLiteral("--args"));
-    add(QStringLiteral("--no-sandbox"));
-    add(QStringLiteral("--test-type"));
-    add(QStringLiteral("--user-data-dir=./../Profile"));
+    add(u"--args"_s);
+    add(u"--no-sandbox"_s);
+    add(u"--test-type"_s);
+    add(u"--user-data-dir=./../Profile"_s);
     if (v.extension)
         add(VKAppScriptHelper::ExtensionSwitch);
-    s << indent + QStringLiteral("exec ") + arguments.join(QLatin1Char(' ')) +
-             QStringLiteral(" >/dev/null 2>&1");
+    s << indent + u"exec "_s + arguments.join(QLatin1Char(' ')) + u" >/dev/null 2>&1"_s;
 }
 
 void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& indent)
 {
-    s << indent + QStringLiteral(
-                      "launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\"")
-      << indent + QStringLiteral("launchArrayHelper[1]=\"--args\"")
-      << indent + QStringLiteral("launchArrayHelper[2]=") + quoted(v.appName)
-      << indent + QStringLiteral("launchArrayHelper[3]=") + quoted(v.displayName)
-      << indent + QStringLiteral("open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
-                                 "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\"");
+    s << indent + u"launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\""_s
+      << indent + u"launchArrayHelper[1]=\"--args\""_s
+      << indent + u"launchArrayHelper[2]="_s + quoted(v.appName)
+      << indent + u"launchArrayHelper[3]="_s + quoted(v.displayName)
+      << indent + u"open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
+                  "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\""_s;
 }
 
 void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
@@ -148,13 +147,13 @@ void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
       << "pgrepResult3=$(pgrep -f \"$PWD\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
       << "if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then";
     if (v.needTab) {
-        appendLinkLaunch(s, v, QStringLiteral("    "), QString());
+        appendLinkLaunch(s, v, u"    "_s, QString());
     } else {
         s << "    if [[ $pgrepResult3 == *$'\\n'* ]]; then";
-        appendLinkLaunch(s, v, QStringLiteral("        "), QString());
+        appendLinkLaunch(s, v, u"        "_s, QString());
         s << "    else";
-        appendHelperStart(s, v, QStringLiteral("        "));
-        appendLinkLaunch(s, v, QStringLiteral("        "), v.appAddress);
+        appendHelperStart(s, v, u"        "_s);
+        appendLinkLaunch(s, v, u"        "_s, v.appAddress);
         s << "    fi";
     }
     s << "    exit"
@@ -167,9 +166,9 @@ void appendSetupAndManifests(ScriptText& s, const LauncherValues& v)
     s << ""
       << "function setup {"
       << "    PWD=\"$1\"";
-    s << QStringLiteral("    sh ./createEngine.sh ") + quoted(v.appName) + QStringLiteral(" \"$PWD\" ") +
-             quoted(v.engineAppPath) + QLatin1Char(' ') + quoted(v.displayName) + QLatin1Char(' ') +
-             quoted(v.shortName) + QLatin1Char(' ') + quoted(v.frameworkFolder);
+    s << u"    sh ./createEngine.sh "_s + quoted(v.appName) + u" \"$PWD\" "_s + quoted(v.engineAppPath) +
+             QLatin1Char(' ') + quoted(v.displayName) + QLatin1Char(' ') + quoted(v.shortName) +
+             QLatin1Char(' ') + quoted(v.frameworkFolder);
     s << "}"
       << "";
 
@@ -189,16 +188,14 @@ void appendSetupAndManifests(ScriptText& s, const LauncherValues& v)
       << "";
 
     const QString& folder = v.manifestFolder;
-    s << "" << QStringLiteral("mkdir -p ") + folder
-      << "for file in ../../Contents/Profile/NativeMessagingHosts/*.json; do"
-      << QStringLiteral("    dest=") + folder + QStringLiteral("/$(basename \"$file\")")
-      << "    if [ -f \"$dest\" ]; then"
+    s << "" << u"mkdir -p "_s + folder << "for file in ../../Contents/Profile/NativeMessagingHosts/*.json; do"
+      << u"    dest="_s + folder + u"/$(basename \"$file\")"_s << "    if [ -f \"$dest\" ]; then"
       << "        rm \"$dest\""
       << "    fi"
       << "    cp \"$file\" \"$dest\""
       << "done"
       << "";
-    s << QStringLiteral("for file in ") + folder + QStringLiteral("/*.json; do")
+    s << u"for file in "_s + folder + u"/*.json; do"_s
       << "    [ \"$(basename \"$file\")\" = \"com.quenzel.tessavine.helper.json\" ] && continue"
       << "    dest=../../Contents/Profile/NativeMessagingHosts/$(basename \"$file\")"
       << "    if [ -f \"$dest\" ]; then"
@@ -211,35 +208,35 @@ void appendSetupAndManifests(ScriptText& s, const LauncherValues& v)
 
 void appendStartPageRule(ScriptText& s, const LauncherValues& v)
 {
-    const QString securePreferences = QStringLiteral("\"$PWD/../Profile/Default/Secure Preferences\"");
+    const QString securePreferences = u"\"$PWD/../Profile/Default/Secure Preferences\""_s;
     auto grepLine = [&](const QString& prefix, int value, const QString& suffix) -> QString {
-        return prefix + QStringLiteral("grep -q \"\\\"restore_on_startup\\\":%1\" ").arg(value) +
-               securePreferences + suffix;
+        return prefix + u"grep -q \"\\\"restore_on_startup\\\":%1\" "_s.arg(value) + securePreferences +
+               suffix;
     };
-    const QString tabsLine = QStringLiteral("Tabs=") + quoted(v.tabs);
-    const QString sessions = QStringLiteral("    [ -d \"$PWD/../Profile/Default/Sessions\" ]; then");
-    const QString noSessions = QStringLiteral("    [ ! -d \"$PWD/../Profile/Default/Sessions\" ]; then");
-    const QString currentTabs = QStringLiteral("    [ -e \"$PWD/../Profile/Default/Current Tabs\" ]; then");
-    const QString andLine = QStringLiteral(" &&");
+    const QString tabsLine = u"Tabs="_s + quoted(v.tabs);
+    const QString sessions = u"    [ -d \"$PWD/../Profile/Default/Sessions\" ]; then"_s;
+    const QString noSessions = u"    [ ! -d \"$PWD/../Profile/Default/Sessions\" ]; then"_s;
+    const QString currentTabs = u"    [ -e \"$PWD/../Profile/Default/Current Tabs\" ]; then"_s;
+    const QString andLine = u" &&"_s;
 
     s << ""
       << "sed -i '' \"s/\\\"has_seen_welcome_page\\\":false/\\\"has_seen_welcome_page\\\":true/g\" "
          "\"$PWD/../Profile/Default/Preferences\"";
     if (v.token == QLatin1String("brave")) {
-        s << grepLine(QStringLiteral("if ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
-          << grepLine(QStringLiteral("    ! "), 5, andLine) << noSessions << tabsLine;
-        s << grepLine(QStringLiteral("elif ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
-          << grepLine(QStringLiteral("    ! "), 5, andLine) << sessions << "Tabs=\"\"";
-        s << grepLine(QStringLiteral("elif "), 1, andLine) << currentTabs << "Tabs=\"\"";
-        s << grepLine(QStringLiteral("elif "), 1, andLine) << sessions << "Tabs=\"\"";
+        s << grepLine(u"if ! "_s, 1, andLine) << grepLine(u"    ! "_s, 4, andLine)
+          << grepLine(u"    ! "_s, 5, andLine) << noSessions << tabsLine;
+        s << grepLine(u"elif ! "_s, 1, andLine) << grepLine(u"    ! "_s, 4, andLine)
+          << grepLine(u"    ! "_s, 5, andLine) << sessions << "Tabs=\"\"";
+        s << grepLine(u"elif "_s, 1, andLine) << currentTabs << "Tabs=\"\"";
+        s << grepLine(u"elif "_s, 1, andLine) << sessions << "Tabs=\"\"";
         s << "else" << tabsLine << "fi"
           << "";
     } else {
-        s << grepLine(QStringLiteral("if  ! "), 1, andLine) << grepLine(QStringLiteral("    ! "), 4, andLine)
-          << grepLine(QStringLiteral("    ! "), 5, QStringLiteral("; then")) << tabsLine;
-        s << grepLine(QStringLiteral("elif "), 1, andLine) << currentTabs << "Tabs=\"\"";
-        s << grepLine(QStringLiteral("elif "), 1, andLine) << sessions << "Tabs=\"\"";
-        s << "else" << QStringLiteral("    ") + tabsLine << "fi"
+        s << grepLine(u"if  ! "_s, 1, andLine) << grepLine(u"    ! "_s, 4, andLine)
+          << grepLine(u"    ! "_s, 5, u"; then"_s) << tabsLine;
+        s << grepLine(u"elif "_s, 1, andLine) << currentTabs << "Tabs=\"\"";
+        s << grepLine(u"elif "_s, 1, andLine) << sessions << "Tabs=\"\"";
+        s << "else" << u"    "_s + tabsLine << "fi"
           << "";
     }
 }
@@ -256,8 +253,7 @@ void appendFirstLaunch(ScriptText& s)
       << "echo \"First launch complete file: $FIRST_LAUNCH_COMPLETE_FILE\""
       << "if [ -f \"$FIRST_RUN_FILE\" ] && [ ! -f \"$FIRST_LAUNCH_COMPLETE_FILE\" ]; then"
       << "    echo \"First launch detected - will open Chrome Web Store in new window\""
-      << QStringLiteral("    CHROME_WEBSTORE_URL=") +
-             quoted(VKAppScriptHelper::encodedAddress(FirstLaunchPageAddress))
+      << u"    CHROME_WEBSTORE_URL="_s + quoted(VKAppScriptHelper::encodedAddress(FirstLaunchPageAddress))
       << "    # Mark first launch as complete"
       << "    touch \"$FIRST_LAUNCH_COMPLETE_FILE\""
       << "    echo \"First launch marker created\""
@@ -271,8 +267,8 @@ void appendModeValues(ScriptText& s, const LauncherValues& v, const QString& raw
 {
     const bool tabsInTabsLine = v.update ? v.needTab : v.tabbedWithList;
     s << "" << (v.tabbedWithList ? "NEEDTAB=1" : "NEEDTAB=0");
-    s << "" << QStringLiteral("TABS=") + quoted(tabsInTabsLine ? v.tabs : v.appAddress);
-    s << "" << QStringLiteral("HOMEPAGE=") + quoted(rawAppAddress.isEmpty() ? QString() : v.appAddress);
+    s << "" << u"TABS="_s + quoted(tabsInTabsLine ? v.tabs : v.appAddress);
+    s << "" << u"HOMEPAGE="_s + quoted(rawAppAddress.isEmpty() ? QString() : v.appAddress);
 }
 
 void appendTabRestore(ScriptText& s, const LauncherValues& v)
@@ -321,14 +317,14 @@ void appendTabRestore(ScriptText& s, const LauncherValues& v)
 
 void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
 {
-    QStringList entries{slotExecutable(v), QStringLiteral("--args"), QStringLiteral("--no-sandbox"),
-                        QStringLiteral("--test-type"), QStringLiteral("--user-data-dir=./../Profile")};
+    QStringList entries{slotExecutable(v), u"--args"_s, u"--no-sandbox"_s, u"--test-type"_s,
+                        u"--user-data-dir=./../Profile"_s};
     if (v.extension)
         entries << VKAppScriptHelper::ExtensionSwitch;
     if (v.incognito)
-        entries << QStringLiteral("--incognito");
+        entries << u"--incognito"_s;
     for (int i = 0; i < entries.size(); ++i)
-        s << QStringLiteral("launchArray[%1]=").arg(i) + quoted(entries.at(i));
+        s << u"launchArray[%1]="_s.arg(i) + quoted(entries.at(i));
     if (v.incognito && !v.extension)
         s << "";
     const qsizetype last = entries.size() - 1;
@@ -359,15 +355,14 @@ void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
       << "    fi";
     if (v.update) {
         for (qsizetype i = 1; i <= last; ++i)
-            s << QStringLiteral("    NEWLAUNCHSTR+=\" ${launchArray[%1]}\"").arg(i);
+            s << u"    NEWLAUNCHSTR+=\" ${launchArray[%1]}\""_s.arg(i);
         s << "    exec \"${launchArray[0]}\" $NEWLAUNCHSTR >/dev/null 2>&1"
           << "fi";
         return;
     }
-    s << "    echo \"🔍 Launch Array Contents:\""
-      << QStringLiteral("    for ((i=0; i<=%1; i++)); do").arg(last)
+    s << "    echo \"🔍 Launch Array Contents:\"" << u"    for ((i=0; i<=%1; i++)); do"_s.arg(last)
       << "        echo \"  launchArray[$i]: ${launchArray[i]}\""
-      << "    done" << QStringLiteral("    for ((i=1; i<=%1; i++)); do").arg(last)
+      << "    done" << u"    for ((i=1; i<=%1; i++)); do"_s.arg(last)
       << "        NEWLAUNCHSTR+=\" ${launchArray[i]}\""
       << "    done"
       << "    echo \"🔍 Final Launch Command: ${launchArray[0]} $NEWLAUNCHSTR\""
@@ -378,36 +373,33 @@ void appendTabModeLaunch(ScriptText& s, const LauncherValues& v)
 
 void appendAppModeLaunch(ScriptText& s, const LauncherValues& v)
 {
-    QStringList entries{slotExecutable(v),
-                        QStringLiteral("--args"),
-                        QStringLiteral("--no-sandbox"),
-                        QStringLiteral("--test-type"),
-                        QStringLiteral("--app=") + v.appAddress,
-                        QStringLiteral("--user-data-dir=./../Profile")};
+    QStringList entries{slotExecutable(v),          u"--args"_s,
+                        u"--no-sandbox"_s,          u"--test-type"_s,
+                        u"--app="_s + v.appAddress, u"--user-data-dir=./../Profile"_s};
     if (v.extension)
         entries << VKAppScriptHelper::ExtensionSwitch;
     if (v.update && v.incognito)
-        entries << QStringLiteral("--incognito");
+        entries << u"--incognito"_s;
     QStringList expanded;
     for (int i = 0; i < entries.size(); ++i) {
-        s << QStringLiteral("launchArray[%1]=").arg(i) + quoted(entries.at(i));
-        expanded << QStringLiteral("\"${launchArray[%1]}\"").arg(i);
+        s << u"launchArray[%1]="_s.arg(i) + quoted(entries.at(i));
+        expanded << u"\"${launchArray[%1]}\""_s.arg(i);
     }
     const QString all = expanded.join(QLatin1Char(' '));
     if (v.update) {
         s << "if [ ${#LINK} -ne 0 ]; then"
           << "    launchArray[4]=\"--app=$LINK\""
           << "fi"
-          << "" << QStringLiteral("exec ") + all + QStringLiteral(" >/dev/null 2>&1");
+          << "" << u"exec "_s + all + u" >/dev/null 2>&1"_s;
         return;
     }
 
-    QString secondWindow = QStringLiteral("    \"") + slotExecutable(v) +
-                           QStringLiteral("\" --new-window \"$CHROME_WEBSTORE_URL\" --no-sandbox --test-type "
-                                          "--user-data-dir=./../Profile");
+    QString secondWindow = u"    \""_s + slotExecutable(v) +
+                           u"\" --new-window \"$CHROME_WEBSTORE_URL\" --no-sandbox --test-type "
+                           "--user-data-dir=./../Profile"_s;
     if (v.extension)
         secondWindow += QLatin1Char(' ') + quoted(VKAppScriptHelper::ExtensionSwitch);
-    secondWindow += QStringLiteral(" >/dev/null 2>&1 &");
+    secondWindow += u" >/dev/null 2>&1 &"_s;
 
     s << "if [ ${#LINK} -ne 0 ]; then"
       << "    launchArray[4]=\"--app=$LINK\""
@@ -415,10 +407,9 @@ void appendAppModeLaunch(ScriptText& s, const LauncherValues& v)
       << ""
       << "# Open Chrome Web Store in new window on first launch"
       << "if [ ${#CHROME_WEBSTORE_URL} -ne 0 ]; then"
-      << "    # Launch main app in background"
-      << QStringLiteral("    ") + all + QStringLiteral(" >/dev/null 2>&1 &")
+      << "    # Launch main app in background" << u"    "_s + all + u" >/dev/null 2>&1 &"_s
       << "    sleep 2  # Wait for main app to start" << secondWindow << "    wait"
-      << "else" << QStringLiteral("    exec ") + all + QStringLiteral(" >/dev/null 2>&1") << "fi";
+      << "else" << u"    exec "_s + all + u" >/dev/null 2>&1"_s << "fi";
 }
 
 LauncherValues launcherValues(const QString& appName, const QString& appURL, const QString& browser,
@@ -476,7 +467,7 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
         appendAppModeLaunch(s, v);
     QString text = s.text();
     if (v.update)
-        text += QStringLiteral("\n\n");
+        text += u"\n\n"_s;
     return VKAppScriptHelper::scriptByApplyingBraveCompat(text, v.token);
 }
 
@@ -504,7 +495,7 @@ QString VKAppScriptHelper::encodedAddress(const QString& address)
         const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
         if (control || u == u'"' || u == u'$' || u == u'`' || u == u'\\' || u == u' ' ||
             (i == 0 && u == u'-'))
-            encoded += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+            encoded += u"%%1"_s.arg(u, 2, 16, QLatin1Char('0')).toUpper();
         else
             encoded += c;
     }
@@ -518,21 +509,20 @@ QString VKAppScriptHelper::createExecutableScriptWithAppName(const QString& appN
                                                              const QString& uniqueID, bool shouldIncludeWLExt,
                                                              Error* error)
 {
-    log(QStringLiteral("VKAppScriptHelper - Creating script with parameters:"));
-    log(QStringLiteral("  - appName: ") + appName);
-    log(QStringLiteral("  - needTab: ") + yesNo(needTab));
-    log(QStringLiteral("  - incognito: ") + yesNo(incognito));
-    log(QStringLiteral("  - browser: ") + browser);
+    log(u"VKAppScriptHelper - Creating script with parameters:"_s);
+    log(u"  - appName: "_s + appName);
+    log(u"  - needTab: "_s + yesNo(needTab));
+    log(u"  - incognito: "_s + yesNo(incognito));
+    log(u"  - browser: "_s + browser);
     if (needTab) {
-        log(QStringLiteral("VKAppScriptHelper - Using TAB MODE (needTab=YES)"));
+        log(u"VKAppScriptHelper - Using TAB MODE (needTab=YES)"_s);
         if (incognito)
-            log(QStringLiteral("VKAppScriptHelper - Adding --incognito flag to tab mode"));
+            log(u"VKAppScriptHelper - Adding --incognito flag to tab mode"_s);
     } else {
-        log(QStringLiteral("VKAppScriptHelper - Using APP MODE (needTab=NO)"));
+        log(u"VKAppScriptHelper - Using APP MODE (needTab=NO)"_s);
         if (incognito)
-            log(QStringLiteral(
-                "VKAppScriptHelper - WARNING: Incognito mode is not compatible with app mode in "
-                "current Chrome versions. App should be created in tab mode instead."));
+            log(u"VKAppScriptHelper - WARNING: Incognito mode is not compatible with app mode in "
+                "current Chrome versions. App should be created in tab mode instead."_s);
     }
 
     QStringList tabAddresses;
@@ -571,12 +561,8 @@ QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString&
 
 void VKAppScriptHelper::signApp(const QString& path)
 {
-    ToolRunner::run(QStringLiteral("/usr/bin/xattr"),
-                    {QStringLiteral("-dr"), QStringLiteral("com.apple.FinderInfo"), path});
-    ToolRunner::run(QStringLiteral("/usr/bin/xattr"),
-                    {QStringLiteral("-dr"), QStringLiteral("com.apple.ResourceFork"), path});
-    ToolRunner::run(QStringLiteral("/bin/chmod"), {QStringLiteral("-R"), QStringLiteral("755"), path});
-    ToolRunner::startDetached(QStringLiteral("/usr/bin/codesign"),
-                              {QStringLiteral("--force"), QStringLiteral("--deep"), QStringLiteral("--sign"),
-                               QStringLiteral("-"), path});
+    ToolRunner::run(u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.FinderInfo"_s, path});
+    ToolRunner::run(u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, path});
+    ToolRunner::run(u"/bin/chmod"_s, {u"-R"_s, u"755"_s, path});
+    ToolRunner::startDetached(u"/usr/bin/codesign"_s, {u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, path});
 }

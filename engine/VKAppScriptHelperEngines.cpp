@@ -6,14 +6,16 @@
 
 #include <QRegularExpression>
 
-const QString VKAppScriptHelper::BraveCompatStartMarker = QStringLiteral("# >>> tessavine-brave-compat >>>");
-const QString VKAppScriptHelper::BraveCompatEndMarker = QStringLiteral("# <<< tessavine-brave-compat <<<");
+using namespace Qt::StringLiterals;
+
+const QString VKAppScriptHelper::BraveCompatStartMarker = u"# >>> tessavine-brave-compat >>>"_s;
+const QString VKAppScriptHelper::BraveCompatEndMarker = u"# <<< tessavine-brave-compat <<<"_s;
 
 namespace {
 
-const QString TestTypeSwitch = QStringLiteral("--test-type");
-const QString TestTypeVariable = QStringLiteral("$TESSAVINE_TEST_TYPE");
-const QString NoopSwitch = QStringLiteral("--tessavine-noop");
+const QString TestTypeSwitch = u"--test-type"_s;
+const QString TestTypeVariable = u"$TESSAVINE_TEST_TYPE"_s;
+const QString NoopSwitch = u"--tessavine-noop"_s;
 
 bool looksLikeBraveScript(const QString& script)
 {
@@ -61,35 +63,34 @@ QString VKAppScriptHelper::appPathOfExecutable(const QString& executablePath)
 
 QString VKAppScriptHelper::braveCompatBlockForEnginePath(const QString& enginePath)
 {
-    return BraveCompatStartMarker + QStringLiteral("\n") +
-           QStringLiteral("# Brave 1.92.0 - 1.94.70 abort at launch when passed --test-type\n"
-                          "# (brave/brave-browser#56904, fixed in Brave 1.94.71). Hand those versions\n"
-                          "# an inert placeholder switch instead; Brave ignores unknown switches.\n"
-                          "TESSAVINE_TEST_TYPE=\"--test-type\"\n"
-                          "TESSAVINE_BRAVE_VERSION=$(defaults read \"") +
+    return BraveCompatStartMarker + u"\n"_s +
+           u"# Brave 1.92.0 - 1.94.70 abort at launch when passed --test-type\n"
+           "# (brave/brave-browser#56904, fixed in Brave 1.94.71). Hand those versions\n"
+           "# an inert placeholder switch instead; Brave ignores unknown switches.\n"
+           "TESSAVINE_TEST_TYPE=\"--test-type\"\n"
+           "TESSAVINE_BRAVE_VERSION=$(defaults read \""_s +
            enginePath +
-           QStringLiteral(
-               "/Contents/Info.plist\" CFBundleShortVersionString 2>/dev/null)\n"
-               "TESSAVINE_BRAVE_BUILD=$(printf '%s' \"$TESSAVINE_BRAVE_VERSION\" | awk -F. '$2 ~ "
-               "/^[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { printf \"%d\", $2 * 1000000 + $3 * "
-               "1000 + $4 }')\n"
-               "if [ -n \"$TESSAVINE_BRAVE_BUILD\" ] && [ \"$TESSAVINE_BRAVE_BUILD\" -ge 1092000 ] && "
-               "[ \"$TESSAVINE_BRAVE_BUILD\" -lt 1094071 ]; then\n"
-               "    TESSAVINE_TEST_TYPE=\"--tessavine-noop\"\n"
-               "fi\n") +
-           BraveCompatEndMarker + QStringLiteral("\n");
+           u"/Contents/Info.plist\" CFBundleShortVersionString 2>/dev/null)\n"
+           "TESSAVINE_BRAVE_BUILD=$(printf '%s' \"$TESSAVINE_BRAVE_VERSION\" | awk -F. '$2 ~ "
+           "/^[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { printf \"%d\", $2 * 1000000 + $3 * "
+           "1000 + $4 }')\n"
+           "if [ -n \"$TESSAVINE_BRAVE_BUILD\" ] && [ \"$TESSAVINE_BRAVE_BUILD\" -ge 1092000 ] && "
+           "[ \"$TESSAVINE_BRAVE_BUILD\" -lt 1094071 ]; then\n"
+           "    TESSAVINE_TEST_TYPE=\"--tessavine-noop\"\n"
+           "fi\n"_s +
+           BraveCompatEndMarker + u"\n"_s;
 }
 
 QString VKAppScriptHelper::braveEnginePathInScript(const QString& script)
 {
     // Quoted arguments are read with their backslash escapes, so that a name holding an
     // escaped quote does not shift the arguments.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"re(sh \./createEngine\.sh "(?:[^"\\]|\\.)*" "(?:[^"\\]|\\.)*" "((?:[^"\\]|\\.)+)")re"));
+    static const QRegularExpression pattern(
+        uR"re(sh \./createEngine\.sh "(?:[^"\\]|\\.)*" "(?:[^"\\]|\\.)*" "((?:[^"\\]|\\.)+)")re"_s);
     const QRegularExpressionMatch match = pattern.match(script);
     if (match.hasMatch())
         return match.captured(1);
-    return escapedShellValue(engineAppPath(QStringLiteral("brave")));
+    return escapedShellValue(engineAppPath(u"brave"_s));
 }
 
 QString VKAppScriptHelper::scriptByRemovingBraveCompatBlock(const QString& script)

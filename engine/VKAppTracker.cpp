@@ -11,17 +11,19 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-const QString VKAppTracker::UpdateNotification = QStringLiteral("AppUpdateNotification");
+using namespace Qt::StringLiterals;
+
+const QString VKAppTracker::UpdateNotification = u"AppUpdateNotification"_s;
 
 namespace {
 
-const QString KeyAppID = QStringLiteral("appID");
-const QString KeyAppPath = QStringLiteral("appPath");
-const QString KeyLastActivity = QStringLiteral("lastActivity");
+const QString KeyAppID = u"appID"_s;
+const QString KeyAppPath = u"appPath"_s;
+const QString KeyLastActivity = u"lastActivity"_s;
 
 QString nowAsLastActivity()
 {
-    return QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss AP"));
+    return QLocale::system().toString(QDateTime::currentDateTime(), u"yyyy-MM-dd hh:mm:ss AP"_s);
 }
 
 // The registry path stands unquoted in the launcher. Blanks get a backslash as the
@@ -32,7 +34,7 @@ QString escapeForShellWord(const QString& path)
     QString escaped;
     escaped.reserve(path.size() + 8);
     for (const QChar c : path) {
-        const bool plain = c.isLetterOrNumber() || QStringLiteral("/._-+,:@%").contains(c) || c.unicode() > 127;
+        const bool plain = c.isLetterOrNumber() || u"/._-+,:@%"_s.contains(c) || c.unicode() > 127;
         if (!plain)
             escaped += QLatin1Char('\\');
         escaped += c;
@@ -50,18 +52,18 @@ QString VKAppTracker::uuid()
 bool VKAppTracker::isValidAppID(const QString& appID)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
     return pattern.match(appID).hasMatch();
 }
 
 QString VKAppTracker::getAppBundle()
 {
-    return Paths::applicationSupport() + QStringLiteral("/Tessavine");
+    return Paths::applicationSupport() + u"/Tessavine"_s;
 }
 
 QString VKAppTracker::trackerPath()
 {
-    return getAppBundle() + QStringLiteral("/tracker.plist");
+    return getAppBundle() + u"/tracker.plist"_s;
 }
 
 void VKAppTracker::setupConfig()
@@ -128,14 +130,12 @@ void VKAppTracker::deleteAppFromTracker(const QString& appID)
 QString VKAppTracker::shellUpdateCode(const QString& appID)
 {
     if (!isValidAppID(appID)) {
-        Log::nslog(QStringLiteral("Refusing to write a registry snippet for the appID \"%1\"").arg(appID));
+        Log::nslog(u"Refusing to write a registry snippet for the appID \"%1\""_s.arg(appID));
         return {};
     }
     const QString p = escapeForShellWord(trackerPath());
-    return QStringLiteral("\n\nFILE=") + p + QStringLiteral("\nif test -f \"$FILE\"; then\n") +
-           QStringLiteral("plutil -replace ") + appID +
-           QStringLiteral(".lastActivity -string \"$(date +'%Y-%m-%d %l:%M:%S %p')\" ") + p + QStringLiteral("\n") +
-           QStringLiteral("plutil -replace ") + appID +
-           QStringLiteral(".appPath -string \"$(dirname \"$(dirname \"$PWD\")\")\" ") + p +
-           QStringLiteral("\nfi\n");
+    return u"\n\nFILE="_s + p + u"\nif test -f \"$FILE\"; then\n"_s + u"plutil -replace "_s + appID +
+           u".lastActivity -string \"$(date +'%Y-%m-%d %l:%M:%S %p')\" "_s + p + u"\n"_s +
+           u"plutil -replace "_s + appID + u".appPath -string \"$(dirname \"$(dirname \"$PWD\")\")\" "_s + p +
+           u"\nfi\n"_s;
 }

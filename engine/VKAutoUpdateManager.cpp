@@ -15,13 +15,15 @@
 
 #include <exception>
 
-const QString VKAutoUpdateManager::QueueName = QStringLiteral("com.quenzel.tessavine.autoupdate");
-const QString VKAutoUpdateManager::AppsUpdatedNotification = QStringLiteral("TessavineAppsUpdated");
+using namespace Qt::StringLiterals;
+
+const QString VKAutoUpdateManager::QueueName = u"com.quenzel.tessavine.autoupdate"_s;
+const QString VKAutoUpdateManager::AppsUpdatedNotification = u"TessavineAppsUpdated"_s;
 
 namespace {
 
-const QString EnabledKey = QStringLiteral("automaticAppUpdates");
-const QString LastCheckKey = QStringLiteral("lastAutoUpdateCheck");
+const QString EnabledKey = u"automaticAppUpdates"_s;
+const QString LastCheckKey = u"lastAutoUpdateCheck"_s;
 
 /// A registered generated app as its Info.plist describes it.
 struct GeneratedApp
@@ -38,16 +40,15 @@ QList<GeneratedApp> generatedApps()
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
         if (it.value().metaType().id() != QMetaType::QVariantMap)
             continue;
-        const QVariant path = it.value().toMap().value(QStringLiteral("appPath"));
+        const QVariant path = it.value().toMap().value(u"appPath"_s);
         if (path.metaType().id() != QMetaType::QString || path.toString().isEmpty() ||
             !QFileInfo::exists(path.toString()))
             continue;
         bool ok = false;
         const QVariantMap info = GeneratedAppInfo::read(path.toString(), &ok);
-        if (!ok || !GeneratedAppInfo::isGeneratedIdentifier(info.value(QStringLiteral("CFBundleIdentifier"))))
+        if (!ok || !GeneratedAppInfo::isGeneratedIdentifier(info.value(u"CFBundleIdentifier"_s)))
             continue;
-        apps.append(
-            {path.toString(), TypedValue::string(info, QStringLiteral("CFBundleShortVersionString"))});
+        apps.append({path.toString(), TypedValue::string(info, u"CFBundleShortVersionString"_s)});
     }
     return apps;
 }
@@ -116,9 +117,9 @@ void VKAutoUpdateManager::setClock(Clock clock)
 
 void VKAutoUpdateManager::checkAndUpdateAppsInBackground()
 {
-    Log::nslog(QStringLiteral("Auto-update: Starting automatic update check"));
+    Log::nslog(u"Auto-update: Starting automatic update check"_s);
     if (!isAutomaticUpdatesEnabled()) {
-        Log::nslog(QStringLiteral("Auto-update: Automatic updates are disabled"));
+        Log::nslog(u"Auto-update: Automatic updates are disabled"_s);
         return;
     }
     const QVariant lastCheck = UserDefaults::standard().object(LastCheckKey);
@@ -126,16 +127,16 @@ void VKAutoUpdateManager::checkAndUpdateAppsInBackground()
         const qint64 elapsed = lastCheck.toDateTime().secsTo(m_clock());
         // A check time in the future means the clock was set back; it must not stop updates.
         if (elapsed >= 0 && elapsed < CheckInterval) {
-            Log::nslog(QStringLiteral("Auto-update: Skipping check - last update was less than 1 hour ago"));
+            Log::nslog(u"Auto-update: Skipping check - last update was less than 1 hour ago"_s);
             return;
         }
     }
     if (hasOutdatedApps()) {
-        Log::nslog(QStringLiteral("Auto-update: Found outdated apps, starting background update"));
+        Log::nslog(u"Auto-update: Found outdated apps, starting background update"_s);
         m_updateQueue->async([this] { performBackgroundUpdates(); });
         return;
     }
-    Log::nslog(QStringLiteral("Auto-update: No outdated apps found"));
+    Log::nslog(u"Auto-update: No outdated apps found"_s);
     storeCheckTime();
 }
 
@@ -152,8 +153,8 @@ QStringList VKAutoUpdateManager::getOutdatedApps() const
         if (!isOutdated(app, current))
             continue;
         outdated << app.path;
-        Log::nslog(QStringLiteral("Auto-update: Found outdated app %1 (version: %2, current: %3)")
-                       .arg(bundleName(app.path), app.version, current));
+        Log::nslog(u"Auto-update: Found outdated app %1 (version: %2, current: %3)"_s.arg(
+            bundleName(app.path), app.version, current));
     }
     return outdated;
 }
@@ -166,20 +167,20 @@ QVariantMap VKAutoUpdateManager::getAppVersionInfo() const
     for (const GeneratedApp& app : generatedApps()) {
         const bool needsUpdate = isOutdated(app, current);
         apps << QVariantMap{
-            {QStringLiteral("path"), app.path},
-            {QStringLiteral("name"), bundleName(app.path)},
-            {QStringLiteral("version"), app.version.isEmpty() ? QStringLiteral("Unknown") : app.version},
-            {QStringLiteral("needsUpdate"), needsUpdate},
+            {u"path"_s, app.path},
+            {u"name"_s, bundleName(app.path)},
+            {u"version"_s, app.version.isEmpty() ? u"Unknown"_s : app.version},
+            {u"needsUpdate"_s, needsUpdate},
         };
         if (needsUpdate)
             outdated << app.path;
     }
     return {
-        {QStringLiteral("apps"), apps},
-        {QStringLiteral("outdatedApps"), outdated},
-        {QStringLiteral("currentVersion"), current},
-        {QStringLiteral("totalApps"), qint64(apps.size())},
-        {QStringLiteral("outdatedCount"), qint64(outdated.size())},
+        {u"apps"_s, apps},
+        {u"outdatedApps"_s, outdated},
+        {u"currentVersion"_s, current},
+        {u"totalApps"_s, qint64(apps.size())},
+        {u"outdatedCount"_s, qint64(outdated.size())},
     };
 }
 
@@ -187,10 +188,9 @@ void VKAutoUpdateManager::performBackgroundUpdates()
 {
     const QStringList paths = getOutdatedApps();
     const int total = int(paths.size());
-    Log::nslog(QStringLiteral("Auto-update: Starting update of %1 apps").arg(total));
-    Log::nslog(
-        QStringLiteral("Auto-update: Note: User data (extensions, history, etc.) will be preserved during "
-                       "updates"));
+    Log::nslog(u"Auto-update: Starting update of %1 apps"_s.arg(total));
+    Log::nslog(u"Auto-update: Note: User data (extensions, history, etc.) will be preserved during "
+               "updates"_s);
     toDelegate([total](VKAutoUpdateManagerDelegate& delegate) { delegate.autoUpdateStarted(total); });
 
     int updated = 0;
@@ -203,16 +203,16 @@ void VKAutoUpdateManager::performBackgroundUpdates()
         try {
             if (m_updater(path)) {
                 ++updated;
-                Log::nslog(QStringLiteral("Auto-update: Successfully updated %1").arg(name));
+                Log::nslog(u"Auto-update: Successfully updated %1"_s.arg(name));
             } else {
-                Log::nslog(QStringLiteral("Auto-update: Failed to update %1").arg(name));
+                Log::nslog(u"Auto-update: Failed to update %1"_s.arg(name));
                 toDelegate([name](VKAutoUpdateManagerDelegate& delegate) {
-                    delegate.autoUpdateFailed(name, QStringLiteral("Update failed"));
+                    delegate.autoUpdateFailed(name, u"Update failed"_s);
                 });
             }
         } catch (const std::exception& exception) {
             const QString reason = QString::fromUtf8(exception.what());
-            Log::nslog(QStringLiteral("Auto-update: Exception while updating %1: %2").arg(name, reason));
+            Log::nslog(u"Auto-update: Exception while updating %1: %2"_s.arg(name, reason));
             toDelegate([name, reason](VKAutoUpdateManagerDelegate& delegate) {
                 delegate.autoUpdateFailed(name, reason);
             });
@@ -220,14 +220,14 @@ void VKAutoUpdateManager::performBackgroundUpdates()
     }
 
     storeCheckTime();
-    Log::nslog(QStringLiteral("Auto-update: Completed. Updated %1 out of %2 apps").arg(updated).arg(total));
+    Log::nslog(u"Auto-update: Completed. Updated %1 out of %2 apps"_s.arg(updated).arg(total));
     toDelegate([updated, total](VKAutoUpdateManagerDelegate& delegate) {
         delegate.autoUpdateCompleted(updated, total);
     });
     Dispatch::main([updated] {
         if (updated >= 1)
             NotificationCenter::defaultCenter().post(AppsUpdatedNotification, QVariant(),
-                                                     {{QStringLiteral("updatedCount"), qint64(updated)}});
+                                                     {{u"updatedCount"_s, qint64(updated)}});
     });
 }
 

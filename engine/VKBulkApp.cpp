@@ -1,9 +1,8 @@
 #include "VKBulkApp.h"
 
-VKBulkApp::VKBulkApp()
-    : m_tabsList(makeTabList())
-{
-}
+using namespace Qt::StringLiterals;
+
+VKBulkApp::VKBulkApp() : m_tabsList(makeTabList()) {}
 
 std::shared_ptr<VKBulkApp> VKBulkApp::copy() const
 {
@@ -27,7 +26,7 @@ QString VKBulkApp::modifyURL(const QString& url)
 {
     if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
         return url;
-    return QStringLiteral("http://") + url;
+    return u"http://"_s + url;
 }
 
 QString VKBulkApp::appName() const

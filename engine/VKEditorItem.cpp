@@ -11,11 +11,13 @@
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void log(const QString& line)
 {
-    Log::nslog(QStringLiteral("🔍 TESSAVINE: ") + line);
+    Log::nslog(u"🔍 TESSAVINE: "_s + line);
 }
 
 } // namespace
@@ -26,13 +28,13 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
     auto item = std::make_shared<VKEditorItem>();
     item->m_appItem = std::make_shared<VKBulkApp>();
     VKBulkApp& app = *item->m_appItem;
-    const QString name = TypedValue::string(entry, QStringLiteral("name"));
+    const QString name = TypedValue::string(entry, u"name"_s);
     app.setAppName(name);
-    app.setAppURL(TypedValue::string(entry, QStringLiteral("url")));
-    const QString iconName = TypedValue::string(entry, QStringLiteral("icon_name"));
+    app.setAppURL(TypedValue::string(entry, u"url"_s));
+    const QString iconName = TypedValue::string(entry, u"icon_name"_s);
     if (images && !iconName.isEmpty())
         app.setAppIcon(images(iconName));
-    const QVariant tabs = entry.value(QStringLiteral("tabs"));
+    const QVariant tabs = entry.value(u"tabs"_s);
     if (tabs.metaType().id() == QMetaType::QVariantList || tabs.metaType().id() == QMetaType::QStringList) {
         VKTabList list;
         for (const QVariant& tab : tabs.toList()) {
@@ -42,12 +44,12 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
         app.setTabsList(makeTabList(std::move(list)));
     }
 
-    const QVariant selected = UserDefaults::standard().object(QStringLiteral("SELECTED_BROWSER"));
+    const QVariant selected = UserDefaults::standard().object(u"SELECTED_BROWSER"_s);
     if (selected.metaType().id() == QMetaType::QString)
         item->m_browser = selected.toString();
 
     // Catalogue apps are looked for in the default applications folder only.
-    item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + QStringLiteral(".app");
+    item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + u".app"_s;
     item->m_installed = !name.isEmpty() && FileUtils::itemExists(item->m_path);
     if (item->m_installed)
         item->m_appId = VKAppTracker::appIDsForPath(item->m_path).value(0);
@@ -75,7 +77,7 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithAppItem(const VKAppItem& app
     item->m_installed = true;
 
     const BrowserKindInfo* kind = BrowserKinds::forDisplayName(appItem.browserName());
-    item->m_browser = kind ? kind->token : QStringLiteral("chrome");
+    item->m_browser = kind ? kind->token : u"chrome"_s;
 
     // An unreadable configuration counts as missing: the listed values stand.
     bool ok = false;
@@ -97,17 +99,17 @@ void VKEditorItem::applyConfiguration(const QVariantMap& config)
     const QString appName = app.appName();
     if (!saved.isEmpty()) {
         m_browser = saved;
-        log(QStringLiteral("Loaded browser type from config: '%1' for app: %2").arg(saved, appName));
+        log(u"Loaded browser type from config: '%1' for app: %2"_s.arg(saved, appName));
         return;
     }
-    log(QStringLiteral("No saved browser type found in config for app: %1").arg(appName));
+    log(u"No saved browser type found in config for app: %1"_s.arg(appName));
     const QString detected = detectBrowserTypeFromScript();
     if (!detected.isNull()) {
         m_browser = detected;
-        log(QStringLiteral("Detected browser type from script: '%1'").arg(detected));
+        log(u"Detected browser type from script: '%1'"_s.arg(detected));
     } else {
-        log(QStringLiteral("Could not determine browser type for app: %1").arg(appName));
-        m_browser = QStringLiteral("chrome");
+        log(u"Could not determine browser type for app: %1"_s.arg(appName));
+        m_browser = u"chrome"_s;
     }
 }
 

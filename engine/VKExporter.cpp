@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QSet>
 
-const QString VKExporter::FileExtension = QStringLiteral("tessavine");
-const QString VKExporter::ProposedFileName = QStringLiteral("apps_config.tessavine");
+using namespace Qt::StringLiterals;
+
+const QString VKExporter::FileExtension = u"tessavine"_s;
+const QString VKExporter::ProposedFileName = u"apps_config.tessavine"_s;
 
 namespace {
 
@@ -44,8 +46,8 @@ void refreshFromApp(QVariantMap& config, const QString& appPath)
 VKExporter::Outcome save(const QVariantMap& result)
 {
     SavePanel panel;
-    panel.title = QStringLiteral("Exporting Apps Config");
-    panel.message = QStringLiteral("Please select a path where to save exported app config.");
+    panel.title = u"Exporting Apps Config"_s;
+    panel.message = u"Please select a path where to save exported app config."_s;
     panel.directory = Paths::documents();
     panel.nameFieldStringValue = VKExporter::ProposedFileName;
     panel.canCreateDirectories = true;
@@ -58,7 +60,7 @@ VKExporter::Outcome save(const QVariantMap& result)
         path += suffix;
     Error error;
     if (!Plist::writeXml(path, result, &error)) {
-        Log::nslog(QStringLiteral("Export: could not write %1: %2").arg(path, error.localizedDescription));
+        Log::nslog(u"Export: could not write %1: %2"_s.arg(path, error.localizedDescription));
         return VKExporter::Outcome::Failed;
     }
     return VKExporter::Outcome::Written;
@@ -71,17 +73,17 @@ VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps)
     QVariantMap result;
     for (const QVariant& entry : apps) {
         const QVariantMap input = entry.toMap();
-        const QString file = TypedValue::string(input, QStringLiteral("file"));
+        const QString file = TypedValue::string(input, u"file"_s);
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
         bool ok = false;
         QVariantMap config = Plist::readDictionary(file, &ok, AppConfigFile::MaxBytes);
         if (!ok)
             continue;
-        const QString appPath = TypedValue::string(input, QStringLiteral("appPath"));
+        const QString appPath = TypedValue::string(input, u"appPath"_s);
         if (!appPath.isEmpty())
             refreshFromApp(config, appPath);
-        result.insert(TypedValue::string(input, QStringLiteral("appID")), config);
+        result.insert(TypedValue::string(input, u"appID"_s), config);
     }
     return save(result);
 }
@@ -92,7 +94,7 @@ VKExporter::Outcome VKExporter::exportConfig()
     QSet<QString> seen;
     const QVariantMap registry = VKAppTracker::getTracker();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
+        const QString path = it.value().toMap().value(u"appPath"_s).toString();
         if (path.isEmpty() || seen.contains(path))
             continue;
         seen.insert(path);
@@ -129,7 +131,7 @@ Image VKExporter::imageResize(const Image& image, const QSize& newSize)
 {
     const QImage source = image.largestRepresentation();
     if (source.isNull() || newSize.isEmpty()) {
-        Log::nslog(QStringLiteral("Invalid Image"));
+        Log::nslog(u"Invalid Image"_s);
         return {};
     }
     QImage target(newSize, QImage::Format_ARGB32_Premultiplied);

@@ -16,6 +16,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Set once the application object goes away: running searches stop at their next step, so
@@ -59,7 +61,7 @@ qreal mainScreenScaleFactor()
 
 QString charsetOf(const QString& contentType)
 {
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([^\"';\\s]+)"),
+    static const QRegularExpression charset(u"charset\\s*=\\s*[\"']?([^\"';\\s]+)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     return charset.match(contentType).captured(1);
 }
@@ -142,7 +144,7 @@ public:
         const FetchResult page = fetch(appURL, MaxPageBytes, Overflow::Truncate, true);
         if (!cancelled())
             best = iconFromHTML(page.body, page.charset, page.finalURL);
-        Log::nslog(QStringLiteral("response.URL:") + page.finalURL.toString());
+        Log::nslog(u"response.URL:"_s + page.finalURL.toString());
         if (!cancelled()) {
             const Image root = searchURLForImages(page.finalURL, defaultNames(highResolution()));
             if (!root.isNull() && (best.isNull() || widthOf(best) < widthOf(root)))
@@ -158,9 +160,9 @@ public:
             return {};
         const QString text = decodePage(data, textEncodingName);
         const QRegularExpression linkElement(
-            QStringLiteral("<link[^>]*rel=(?:\"|')(%1)(?:\"|')[^>]*/?>").arg(relations(highResolution())),
+            u"<link[^>]*rel=(?:\"|')(%1)(?:\"|')[^>]*/?>"_s.arg(relations(highResolution())),
             QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression href(QStringLiteral("href=(?:\"|')([^\"']*)(?:\"|')"),
+        static const QRegularExpression href(u"href=(?:\"|')([^\"']*)(?:\"|')"_s,
                                              QRegularExpression::CaseInsensitiveOption);
         Image best;
         // Every match of the element expression lies between a "<link" and the first ">"
@@ -198,7 +200,7 @@ public:
         QUrl root;
         root.setScheme(url.scheme());
         root.setHost(url.host());
-        root.setPath(QStringLiteral("/"));
+        root.setPath(u"/"_s);
         Image best;
         for (const QString& name : names) {
             if (cancelled())
@@ -211,15 +213,14 @@ public:
     static QStringList defaultNames(bool highResolution)
     {
         if (!highResolution)
-            return {QStringLiteral("favicon.ico")};
-        return {QStringLiteral("favicon.ico"), QStringLiteral("apple-touch-icon-precomposed.png"),
-                QStringLiteral("apple-touch-icon.png"), QStringLiteral("touch-icon-iphone.png")};
+            return {u"favicon.ico"_s};
+        return {u"favicon.ico"_s, u"apple-touch-icon-precomposed.png"_s, u"apple-touch-icon.png"_s,
+                u"touch-icon-iphone.png"_s};
     }
 
     static QString relations(bool highResolution)
     {
-        return highResolution ? QStringLiteral("icon|shortcut icon|apple-touch-icon")
-                              : QStringLiteral("icon|shortcut icon");
+        return highResolution ? u"icon|shortcut icon|apple-touch-icon"_s : u"icon|shortcut icon"_s;
     }
 
 private:
@@ -339,7 +340,7 @@ void VKFaviconHelper::getFaviconWithAppURL(const QUrl& appURL, CompletionHandler
 {
     if (isCancelled())
         return;
-    Log::nslog(QStringLiteral("appURL:") + appURL.toString());
+    Log::nslog(u"appURL:"_s + appURL.toString());
     start(appURL, std::move(completionHandler));
 }
 

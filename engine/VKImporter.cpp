@@ -22,9 +22,11 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ImportExtension = QStringLiteral("tessavine");
+const QString ImportExtension = u"tessavine"_s;
 // Longest record label quoted in the report of skipped records.
 constexpr qsizetype MaxLabelLength = 60;
 
@@ -88,13 +90,13 @@ QString problemOf(const ImportRecord& record)
     if (!AppNameRules::isValidAppName(record.name, &reason))
         return reason;
     if (!AppAddressRules::isValidAddress(record.address))
-        return QStringLiteral("The address is not a valid web address.");
+        return u"The address is not a valid web address."_s;
     if (!std::all_of(record.tabs.cbegin(), record.tabs.cend(), AppAddressRules::isValidAddress))
-        return QStringLiteral("A tab address is not a valid web address.");
+        return u"A tab address is not a valid web address."_s;
     if (!record.profileKey.isEmpty() && !ProfileImportRules::isSafeProfileKey(record.profileKey))
-        return QStringLiteral("The browser profile name cannot be used.");
+        return u"The browser profile name cannot be used."_s;
     if (!std::all_of(record.extensions.cbegin(), record.extensions.cend(), ProfileImportRules::isExtensionId))
-        return QStringLiteral("An extension identifier is not valid.");
+        return u"An extension identifier is not valid."_s;
     return {};
 }
 
@@ -129,18 +131,17 @@ QString labelOf(const QString& key, const QVariant& value)
     if (label.isEmpty())
         label = key.simplified();
     if (label.size() > MaxLabelLength)
-        label = label.left(MaxLabelLength) + QStringLiteral("…");
+        label = label.left(MaxLabelLength) + u"…"_s;
     return label;
 }
 
 void reportSkipped(const QStringList& lines)
 {
     Alert alert;
-    alert.messageText = lines.size() == 1
-                            ? QStringLiteral("One app could not be imported.")
-                            : QStringLiteral("%1 apps could not be imported.").arg(lines.size());
+    alert.messageText = lines.size() == 1 ? u"One app could not be imported."_s
+                                          : u"%1 apps could not be imported."_s.arg(lines.size());
     alert.informativeText = lines.join(QLatin1Char('\n'));
-    alert.addButtonWithTitle(QStringLiteral("OK"));
+    alert.addButtonWithTitle(u"OK"_s);
     alert.runModal();
 }
 
@@ -161,16 +162,16 @@ void VKImporter::importFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         Alert alert;
-        alert.messageText = QStringLiteral("Error");
-        alert.informativeText = QStringLiteral("Invalid App Config File");
-        alert.addButtonWithTitle(QStringLiteral("Ok"));
+        alert.messageText = u"Error"_s;
+        alert.informativeText = u"Invalid App Config File"_s;
+        alert.addButtonWithTitle(u"Ok"_s);
         alert.runModal();
         return;
     }
     const QVariant root = Plist::read(path, MaxImportFileBytes);
     if (root.metaType().id() != QMetaType::QVariantMap) {
-        Log::nslog(QStringLiteral("Import: the file is no app configuration list or larger than %1 bytes")
-                       .arg(MaxImportFileBytes));
+        Log::nslog(u"Import: the file is no app configuration list or larger than %1 bytes"_s.arg(
+            MaxImportFileBytes));
         return;
     }
     const QVariantMap records = root.toMap();
@@ -178,10 +179,10 @@ void VKImporter::importFile(const QString& path)
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         QString problem;
         if (it.value().metaType().id() != QMetaType::QVariantMap)
-            problem = QStringLiteral("The entry is no app configuration.");
+            problem = u"The entry is no app configuration."_s;
         else if (createApp(it.value().toMap(), &problem) || problem.isEmpty())
             continue;
-        skipped << labelOf(it.key(), it.value()) + QStringLiteral(": ") + problem;
+        skipped << labelOf(it.key(), it.value()) + u": "_s + problem;
     }
     if (!skipped.isEmpty())
         reportSkipped(skipped);
@@ -205,7 +206,7 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem)
     manager.setPreferenceJson(std::nullopt);
     manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
                                 BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
-                                QStringLiteral("Local State"));
+                                u"Local State"_s);
     getExtensions(record->extensions);
     manager.setSelectedExtensions(record->extensions);
 
@@ -241,11 +242,11 @@ void VKImporter::getExtensions(const QStringList& chosen)
     std::optional<QVariantMap> document = manager.getPreferenceJson();
     if (!document)
         return;
-    const QVariant extensionsValue = document->value(QStringLiteral("extensions"));
+    const QVariant extensionsValue = document->value(u"extensions"_s);
     if (extensionsValue.metaType().id() != QMetaType::QVariantMap)
         return;
     QVariantMap extensions = extensionsValue.toMap();
-    const QVariant settingsValue = extensions.value(QStringLiteral("settings"));
+    const QVariant settingsValue = extensions.value(u"settings"_s);
     if (settingsValue.metaType().id() != QMetaType::QVariantMap)
         return;
     QVariantMap settings = settingsValue.toMap();
@@ -255,14 +256,13 @@ void VKImporter::getExtensions(const QStringList& chosen)
         if (it.value().metaType().id() != QMetaType::QVariantMap)
             continue;
         const QVariantMap entry = it.value().toMap();
-        const bool userInstalledFromStore =
-            entry.contains(QStringLiteral("manifest")) &&
-            TypedValue::boolean(entry, QStringLiteral("from_webstore")) &&
-            !TypedValue::boolean(entry, QStringLiteral("was_installed_by_default"));
+        const bool userInstalledFromStore = entry.contains(u"manifest"_s) &&
+                                            TypedValue::boolean(entry, u"from_webstore"_s) &&
+                                            !TypedValue::boolean(entry, u"was_installed_by_default"_s);
         if (userInstalledFromStore && !chosen.contains(it.key()))
             settings.remove(it.key());
     }
-    extensions.insert(QStringLiteral("settings"), settings);
-    document->insert(QStringLiteral("extensions"), extensions);
+    extensions.insert(u"settings"_s, settings);
+    document->insert(u"extensions"_s, extensions);
     manager.setPreferenceJson(document);
 }

@@ -3,13 +3,15 @@
 #include <QStringList>
 #include <QVariantMap>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QVariantMap urlType(const QString& name, const QStringList& schemes)
 {
     return {
-        {QStringLiteral("CFBundleURLName"), name},
-        {QStringLiteral("CFBundleURLSchemes"), QVariantList(schemes.cbegin(), schemes.cend())},
+        {u"CFBundleURLName"_s, name},
+        {u"CFBundleURLSchemes"_s, QVariantList(schemes.cbegin(), schemes.cend())},
     };
 }
 
@@ -17,28 +19,27 @@ QVariantMap urlType(const QString& name, const QStringList& schemes)
 
 QVariantList VKPlistHelper::activityTypes()
 {
-    return {QStringLiteral("NSUserActivityTypeBrowsingWeb")};
+    return {u"NSUserActivityTypeBrowsingWeb"_s};
 }
 
 QVariantList VKPlistHelper::urlTypes()
 {
     return {
-        urlType(QStringLiteral("Web site URL"), {QStringLiteral("http"), QStringLiteral("https")}),
-        urlType(QStringLiteral("FTP site URL"), {QStringLiteral("ftp")}),
-        urlType(QStringLiteral("Local file URL"), {QStringLiteral("file")}),
+        urlType(u"Web site URL"_s, {u"http"_s, u"https"_s}),
+        urlType(u"FTP site URL"_s, {u"ftp"_s}),
+        urlType(u"Local file URL"_s, {u"file"_s}),
     };
 }
 
 QVariantList VKPlistHelper::documentTypes()
 {
     const QVariantMap html{
-        {QStringLiteral("CFBundleTypeExtensions"),
-         QVariantList{QStringLiteral("html"), QStringLiteral("htm")}},
-        {QStringLiteral("CFBundleTypeIconFile"), QStringLiteral("document.icns")},
-        {QStringLiteral("CFBundleTypeName"), QStringLiteral("HTML document")},
-        {QStringLiteral("CFBundleTypeRole"), QStringLiteral("Viewer")},
-        {QStringLiteral("CFBundleTypeMIMETypes"), QVariantList{QStringLiteral("text/html")}},
-        {QStringLiteral("CFBundleTypeOSTypes"), QVariantList{QStringLiteral("HTML")}},
+        {u"CFBundleTypeExtensions"_s, QVariantList{u"html"_s, u"htm"_s}},
+        {u"CFBundleTypeIconFile"_s, u"document.icns"_s},
+        {u"CFBundleTypeName"_s, u"HTML document"_s},
+        {u"CFBundleTypeRole"_s, u"Viewer"_s},
+        {u"CFBundleTypeMIMETypes"_s, QVariantList{u"text/html"_s}},
+        {u"CFBundleTypeOSTypes"_s, QVariantList{u"HTML"_s}},
     };
     return {html};
 }

@@ -12,14 +12,16 @@
 #include <QPointer>
 #include <QSet>
 
-const QString VKRecentAppsManager::ItemsDidLoadNotification = QStringLiteral("AppItemsDidLoad");
+using namespace Qt::StringLiterals;
+
+const QString VKRecentAppsManager::ItemsDidLoadNotification = u"AppItemsDidLoad"_s;
 
 namespace {
 
-const QString AppNameKey = QStringLiteral("appName");
-const QString BrowserTypeKey = QStringLiteral("browserType");
-const QString IsTabbedKey = QStringLiteral("isTabbed");
-const QString AppURLsKey = QStringLiteral("appURLs");
+const QString AppNameKey = u"appName"_s;
+const QString BrowserTypeKey = u"browserType"_s;
+const QString IsTabbedKey = u"isTabbed"_s;
+const QString AppURLsKey = u"appURLs"_s;
 
 QStringList splitAtBlanks(const QString& value)
 {
@@ -33,15 +35,15 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
         text.contains(QLatin1String("--app=")) && !text.contains(QLatin1String("NEWLAUNCHSTR+=\" --app="));
     for (const QStringView line : QStringTokenizer(text, u'\n')) {
         if (line.contains(u"NEEDTAB=")) {
-            const QString value = line.toString().remove(QStringLiteral("NEEDTAB=")).trimmed();
+            const QString value = line.toString().remove(u"NEEDTAB="_s).trimmed();
             if (value.startsWith(QLatin1Char('0')))
-                data.insert(IsTabbedKey, QStringLiteral("No"));
+                data.insert(IsTabbedKey, u"No"_s);
             else if (value.startsWith(QLatin1Char('1')))
-                data.insert(IsTabbedKey, QStringLiteral("Yes"));
+                data.insert(IsTabbedKey, u"Yes"_s);
         }
         if (line.contains(u"TABS=")) {
             QString value = line.toString();
-            value.remove(QStringLiteral("TABS="));
+            value.remove(u"TABS="_s);
             value.remove(QLatin1Char('"'));
             data.insert(AppURLsKey, splitAtBlanks(value));
         }
@@ -50,7 +52,7 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
         // Launchers from before the kind and address lines.
         const bool sandboxLine = line.contains(u"--no-sandbox");
         if (!sandboxLine && line.startsWith(u"Tabs=") && line != u"Tabs=\"\"") {
-            data.insert(IsTabbedKey, appModeText ? QStringLiteral("No") : QStringLiteral("Yes"));
+            data.insert(IsTabbedKey, appModeText ? u"No"_s : u"Yes"_s);
             QString value = line.mid(5).toString().trimmed();
             value.remove(QLatin1Char('"'));
             data.insert(AppURLsKey, splitAtBlanks(value));
@@ -61,9 +63,9 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
                 address.truncate(end);
             address.remove(QLatin1Char('"'));
             data.insert(AppURLsKey, QStringList{address});
-            data.insert(IsTabbedKey, QStringLiteral("No"));
+            data.insert(IsTabbedKey, u"No"_s);
         } else if (sandboxLine) {
-            data.insert(IsTabbedKey, QStringLiteral("Yes"));
+            data.insert(IsTabbedKey, u"Yes"_s);
         }
     }
 }
@@ -131,7 +133,7 @@ QList<VKAppItemPtr> VKRecentAppsManager::loadAppItems() const
         const QVariant record = it.value();
         if (record.metaType().id() != QMetaType::QVariantMap)
             continue;
-        const QVariant pathValue = record.toMap().value(QStringLiteral("appPath"));
+        const QVariant pathValue = record.toMap().value(u"appPath"_s);
         if (pathValue.metaType().id() != QMetaType::QString)
             continue;
         const QString path = pathValue.toString();
@@ -154,15 +156,15 @@ VKAppItemPtr VKRecentAppsManager::appItemForRecord(const QString& appID, const Q
     item->setAppId(appID);
     item->setName(data.value(AppNameKey).toString());
     if (data.value(IsTabbedKey).toString() == QLatin1String("No")) {
-        item->setType(QStringLiteral("Standard app"));
-        item->setTypeIcon(QStringLiteral("app_type_standard_icon"));
+        item->setType(u"Standard app"_s);
+        item->setTypeIcon(u"app_type_standard_icon"_s);
     } else {
-        item->setType(QStringLiteral("Tabbed app"));
-        item->setTypeIcon(QStringLiteral("app_type_tabbed_icon"));
+        item->setType(u"Tabbed app"_s);
+        item->setTypeIcon(u"app_type_tabbed_icon"_s);
     }
     const QString token = data.value(BrowserTypeKey).toString();
     if (!token.isEmpty())
-        item->setBrowserIcon(token == QLatin1String("chrome") ? QStringLiteral("Chrome") : token);
+        item->setBrowserIcon(token == QLatin1String("chrome") ? u"Chrome"_s : token);
     item->setBrowserName(BrowserKinds::forToken(token).displayName);
     item->setUrls(data.value(AppURLsKey).toStringList());
     return item;

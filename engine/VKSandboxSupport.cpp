@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 QString VKSandboxSupport::realHomeDir()
 {
     return Paths::realHome();
@@ -22,7 +24,7 @@ bool VKSandboxSupport::isSecureURLActuallyWritable(const QUrl& url)
 {
     if (url.isEmpty() || !url.isLocalFile())
         return false;
-    QFile touch(url.toLocalFile() + QStringLiteral("/.touchFile"));
+    QFile touch(url.toLocalFile() + u"/.touchFile"_s);
     if (!touch.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     touch.close();
@@ -37,6 +39,6 @@ QUrl VKSandboxSupport::urlForSecureKeyData(const QByteArray& bookmarkData)
     if (!QFileInfo::exists(path))
         return {};
     const QUrl url = QUrl::fromLocalFile(path);
-    Log::nslog(QStringLiteral("CAN start... bookmarkFileURL:%1").arg(url.toString()));
+    Log::nslog(u"CAN start... bookmarkFileURL:%1"_s.arg(url.toString()));
     return url;
 }

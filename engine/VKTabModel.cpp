@@ -1,9 +1,6 @@
 #include "VKTabModel.h"
 
-VKTabModel::VKTabModel(QString urlString)
-    : m_tabUrlString(std::move(urlString))
-{
-}
+VKTabModel::VKTabModel(QString urlString) : m_tabUrlString(std::move(urlString)) {}
 
 std::shared_ptr<VKTabModel> VKTabModel::initWithUrlString(const QString& urlString)
 {

@@ -7,14 +7,16 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString NeedTabMarker = QStringLiteral("NEEDTAB=");
-const QString HomepageMarker = QStringLiteral("HOMEPAGE=");
-const QString AppSwitch = QStringLiteral("--app=");
-const QString OldTabAppSwitch = QStringLiteral("NEWLAUNCHSTR+=\" --app=");
-const QString TabsMarker = QStringLiteral("TABS=");
-const QString OldTabsMarker = QStringLiteral("Tabs=");
+const QString NeedTabMarker = u"NEEDTAB="_s;
+const QString HomepageMarker = u"HOMEPAGE="_s;
+const QString AppSwitch = u"--app="_s;
+const QString OldTabAppSwitch = u"NEWLAUNCHSTR+=\" --app="_s;
+const QString TabsMarker = u"TABS="_s;
+const QString OldTabsMarker = u"Tabs="_s;
 
 bool isBlankOrLineBreak(QChar c)
 {
@@ -57,7 +59,7 @@ QString valueAfter(const QString& text, const QString& marker, const QString& te
 
 QString lineValue(const QString& text, const QString& marker)
 {
-    return valueAfter(text, marker, QStringLiteral("\n"));
+    return valueAfter(text, marker, u"\n"_s);
 }
 
 /// The app switch's address. Launchers quote the switch ("--app=<address>" inside double
@@ -65,7 +67,7 @@ QString lineValue(const QString& text, const QString& marker)
 /// the end of its line: a blank alone would run on into the next entries.
 QString appSwitchValue(const QString& text)
 {
-    return valueAfter(text, AppSwitch, QStringLiteral(" \n"));
+    return valueAfter(text, AppSwitch, u" \n"_s);
 }
 
 bool looksTabbedByOldRules(const QString& text)
@@ -78,7 +80,7 @@ bool looksTabbedByOldRules(const QString& text)
 /// word does not count.
 bool hasIncognitoSwitch(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"((^|[\s"])--incognito($|[\s"]))"));
+    static const QRegularExpression pattern(uR"((^|[\s"])--incognito($|[\s"]))"_s);
     return pattern.match(text).hasMatch();
 }
 
@@ -102,14 +104,14 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
         return std::nullopt;
 
     QVariantMap record;
-    record.insert(QStringLiteral("appName"), appName);
+    record.insert(u"appName"_s, appName);
 
     std::optional<bool> isTabs;
     std::optional<QString> appURL;
     std::optional<QStringList> tabs;
 
     if (text.contains(NeedTabMarker)) {
-        const QString value = valueAfter(text, NeedTabMarker, QStringLiteral(" "));
+        const QString value = valueAfter(text, NeedTabMarker, u" "_s);
         if (value.startsWith(QLatin1Char('0')))
             isTabs = false;
         else if (value.startsWith(QLatin1Char('1')))
@@ -158,27 +160,27 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
     }
 
     if (isTabs)
-        record.insert(QStringLiteral("isTabs"), *isTabs);
+        record.insert(u"isTabs"_s, *isTabs);
     if (appURL)
-        record.insert(QStringLiteral("appURL"), *appURL);
+        record.insert(u"appURL"_s, *appURL);
     if (tabs)
-        record.insert(QStringLiteral("tabs"), *tabs);
-    record.insert(QStringLiteral("incognito"), hasIncognitoSwitch(text));
-    record.insert(QStringLiteral("shouldIncludeWLExt"), text.contains(QLatin1String("--load-extension=")));
+        record.insert(u"tabs"_s, *tabs);
+    record.insert(u"incognito"_s, hasIncognitoSwitch(text));
+    record.insert(u"shouldIncludeWLExt"_s, text.contains(QLatin1String("--load-extension=")));
     const QString browser = LauncherReader::browserToken(text);
-    record.insert(QStringLiteral("browserType"), browser.isNull() ? QStringLiteral("chrome") : browser);
+    record.insert(u"browserType"_s, browser.isNull() ? u"chrome"_s : browser);
 
     if (text.contains(QLatin1String(".appPath -string"))) {
-        static const QRegularExpression pattern(QStringLiteral("plutil -replace (.*?).appPath -string"));
+        static const QRegularExpression pattern(u"plutil -replace (.*?).appPath -string"_s);
         const QRegularExpressionMatch match = pattern.match(text);
         if (match.hasMatch()) {
             QString appID = match.captured(0);
-            appID.remove(QStringLiteral(".appPath -string"));
-            appID.remove(QStringLiteral("plutil -replace "));
+            appID.remove(u".appPath -string"_s);
+            appID.remove(u"plutil -replace "_s);
             // Only identifiers this system makes become file names or launcher text again;
             // anything else is registered anew by the rebuild.
             if (VKAppTracker::isValidAppID(appID))
-                record.insert(QStringLiteral("appID"), appID);
+                record.insert(u"appID"_s, appID);
         }
     }
     return record;

@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QWaitCondition>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList stringListValue(const QVariantMap& record, const QString& key)
@@ -93,15 +95,15 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     bool infoOk = false;
     QVariantMap info = GeneratedAppInfo::read(bundlePath, &infoOk);
     const QString version = MainBundle::shortVersionString();
-    if (!infoOk || !GeneratedAppInfo::isGeneratedIdentifier(info.value(QStringLiteral("CFBundleIdentifier"))))
+    if (!infoOk || !GeneratedAppInfo::isGeneratedIdentifier(info.value(u"CFBundleIdentifier"_s)))
         return false;
 
     const QString executableName = LauncherReader::executableName(bundlePath);
     if (executableName.isEmpty())
         return false;
-    const QString executablePath = bundlePath + QStringLiteral("/Contents/MacOS/") + executableName;
-    const QString resourceDirectory = bundlePath + QStringLiteral("/Contents/Resources");
-    const QString profileDirectory = bundlePath + QStringLiteral("/Contents/Profile");
+    const QString executablePath = bundlePath + u"/Contents/MacOS/"_s + executableName;
+    const QString resourceDirectory = bundlePath + u"/Contents/Resources"_s;
+    const QString profileDirectory = bundlePath + u"/Contents/Profile"_s;
 
     const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
     setupWrapper(executablePath, resourceDirectory);
@@ -110,28 +112,28 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
         return false;
 
     Error error;
-    if (!FileUtils::writeAtomically(resourceDirectory + QStringLiteral("/script"), script.toUtf8(), &error)) {
-        Log::nslog(QStringLiteral("Error updating executable. %1").arg(error.localizedDescription));
+    if (!FileUtils::writeAtomically(resourceDirectory + u"/script"_s, script.toUtf8(), &error)) {
+        Log::nslog(u"Error updating executable. %1"_s.arg(error.localizedDescription));
         return false;
     }
 
     // The version is the mark of a finished rebuild: written last, so that a rebuild that
     // stopped early is tried again.
-    info.insert(QStringLiteral("CFBundleExecutable"), executableName);
-    info.insert(QStringLiteral("CFBundleName"), executableName);
-    info.insert(QStringLiteral("CFBundleShortVersionString"), version);
-    info.insert(QStringLiteral("CFBundleIdentifier"), GeneratedAppInfo::identifierForAppName(executableName));
+    info.insert(u"CFBundleExecutable"_s, executableName);
+    info.insert(u"CFBundleName"_s, executableName);
+    info.insert(u"CFBundleShortVersionString"_s, version);
+    info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(executableName));
     const QVariantMap fixed = ApplicationManager::fixedInfoPlistKeys();
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         info.insert(it.key(), it.value());
     GeneratedAppInfo::useIconFile(info);
     if (!Plist::writeXml(GeneratedAppInfo::path(bundlePath), info, &error)) {
-        Log::nslog(QStringLiteral("Error updating executable. %1").arg(error.localizedDescription));
+        Log::nslog(u"Error updating executable. %1"_s.arg(error.localizedDescription));
         return false;
     }
 
     preserveBrowserTypeForApp(bundlePath, *record);
-    Log::nslog(QStringLiteral("Executable updated successfully."));
+    Log::nslog(u"Executable updated successfully."_s);
     signApp(bundlePath);
     return true;
 }
@@ -139,11 +141,11 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
 QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
                                                 const QString& resourceDirectory, const QVariantMap& appData)
 {
-    const QString appName = TypedValue::string(appData, QStringLiteral("appName"));
-    QString appURL = TypedValue::string(appData, QStringLiteral("appURL"));
-    const QString browser = TypedValue::string(appData, QStringLiteral("browserType"));
-    const bool isTabs = TypedValue::boolean(appData, QStringLiteral("isTabs"));
-    QStringList tabs = stringListValue(appData, QStringLiteral("tabs"));
+    const QString appName = TypedValue::string(appData, u"appName"_s);
+    QString appURL = TypedValue::string(appData, u"appURL"_s);
+    const QString browser = TypedValue::string(appData, u"browserType"_s);
+    const bool isTabs = TypedValue::boolean(appData, u"isTabs"_s);
+    QStringList tabs = stringListValue(appData, u"tabs"_s);
     tabs.removeAll(QString());
     // A tabbed app without start pages would start nothing, and an app window needs an
     // address: each falls back on the other.
@@ -152,16 +154,16 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
     if (!isTabs && appURL.isEmpty() && !tabs.isEmpty())
         appURL = tabs.constFirst();
 
-    QString appID = TypedValue::string(appData, QStringLiteral("appID"));
+    QString appID = TypedValue::string(appData, u"appID"_s);
     if (VKAppTracker::isValidAppID(appID))
         VKAppTracker::updateAppTracker(appID, bundlePath);
     else
-        appID = VKAppTracker::addAppTracker(bundlePath).value(QStringLiteral("appID")).toString();
+        appID = VKAppTracker::addAppTracker(bundlePath).value(u"appID"_s).toString();
 
-    const bool extension = TypedValue::boolean(appData, QStringLiteral("shouldIncludeWLExt"));
+    const bool extension = TypedValue::boolean(appData, u"shouldIncludeWLExt"_s);
     const QString script = VKAppScriptHelper::updatedScriptWithAppName(
-        appName, appURL, browser, isTabs, TypedValue::boolean(appData, QStringLiteral("incognito")), tabs,
-        appID, extension);
+        appName, appURL, browser, isTabs, TypedValue::boolean(appData, u"incognito"_s), tabs, appID,
+        extension);
 
     if (extension)
         copyExtension(QString(), profileDirectory, resourceDirectory, isTabs ? tabs : QStringList{appURL});
@@ -181,9 +183,8 @@ void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
                                                const QString& resourceDirectory)
 {
     ApplicationManager::installNativeMessaging(profileDirectory, resourceDirectory, true);
-    Log::nslog(QStringLiteral("📡 Native messaging configured during update: manifest at %1, binary at %2")
-                   .arg(profileDirectory + QStringLiteral("/NativeMessagingHosts"),
-                        resourceDirectory + QStringLiteral("/tessavinemessaginghost")));
+    Log::nslog(u"📡 Native messaging configured during update: manifest at %1, binary at %2"_s.arg(
+        profileDirectory + u"/NativeMessagingHosts"_s, resourceDirectory + u"/tessavinemessaginghost"_s));
 }
 
 void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& profileDirectory,
@@ -240,27 +241,26 @@ void VKUpdaterHelper::updateNestlet(const QString& resourceDirectory, const QStr
     // Resources folder.
     if (!AppNameRules::isValidAppName(appName))
         return;
-    const QString target = resourceDirectory + QLatin1Char('/') +
-                           BrowserKinds::forToken(browser).displayName + QStringLiteral(".app");
+    const QString target =
+        resourceDirectory + QLatin1Char('/') + BrowserKinds::forToken(browser).displayName + u".app"_s;
     if (FileUtils::itemExists(target))
         return;
-    FileUtils::moveItem(resourceDirectory + QLatin1Char('/') + appName + QStringLiteral(".app"), target);
+    FileUtils::moveItem(resourceDirectory + QLatin1Char('/') + appName + u".app"_s, target);
 }
 
 QString VKUpdaterHelper::checkInScript()
 {
     const QStringList lines{
         QString(),
-        QStringLiteral(
-            "A=`plutil -extract last_opened xml1 -o - ~/Library/Application\\ Support/Tessavine/config | "
-            "sed -n \"s/.*<string>\\(.*\\)<\\/string>.*/\\1/p\"`;"),
-        QStringLiteral("B=`date +%Y-%m-%d`;"),
-        QStringLiteral("DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"),
-        QStringLiteral("if [ $DIFF -gt 29 ]; then"),
-        QStringLiteral("    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" --args "
-                       "\"$(dirname -- \"$(dirname -- \"$DIR\")\")\""),
-        QStringLiteral("    exit;"),
-        QStringLiteral("fi"),
+        u"A=`plutil -extract last_opened xml1 -o - ~/Library/Application\\ Support/Tessavine/config | "
+        "sed -n \"s/.*<string>\\(.*\\)<\\/string>.*/\\1/p\"`;"_s,
+        u"B=`date +%Y-%m-%d`;"_s,
+        u"DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"_s,
+        u"if [ $DIFF -gt 29 ]; then"_s,
+        u"    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" --args "
+        "\"$(dirname -- \"$(dirname -- \"$DIR\")\")\""_s,
+        u"    exit;"_s,
+        u"fi"_s,
         QString(),
         QString(),
     };

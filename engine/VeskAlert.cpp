@@ -1,5 +1,7 @@
 #include "VeskAlert.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Alert makeAlert(const QString& title, const QString& message)
@@ -7,7 +9,7 @@ Alert makeAlert(const QString& title, const QString& message)
     Alert alert;
     alert.messageText = title;
     alert.informativeText = message;
-    alert.addButtonWithTitle(QStringLiteral("OK"));
+    alert.addButtonWithTitle(u"OK"_s);
     return alert;
 }
 
@@ -15,10 +17,10 @@ Alert makeAlert(const QString& title, const QString& message)
 
 Alert VeskAlert::veskErrorAlertWithMessage(const QString& message)
 {
-    return makeAlert(QStringLiteral("Tessavine Error"), message);
+    return makeAlert(u"Tessavine Error"_s, message);
 }
 
 Alert VeskAlert::veskSuccessAlertWithMessage(const QString& message)
 {
-    return makeAlert(QStringLiteral("Tessavine"), message);
+    return makeAlert(u"Tessavine"_s, message);
 }

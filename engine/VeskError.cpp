@@ -1,6 +1,8 @@
 #include "VeskError.h"
 
-const QString VeskError::Domain = QStringLiteral("com.vesk");
+using namespace Qt::StringLiterals;
+
+const QString VeskError::Domain = u"com.vesk"_s;
 
 Error VeskError::veskErrorWithCode(int code, const QString& localizedDescription)
 {

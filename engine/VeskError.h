@@ -8,7 +8,8 @@ class VeskError final
 public:
     static const QString Domain;
 
-    enum Code {
+    enum Code
+    {
         ApplicationExists = 1, ///< "Application already exists with that name."
         IconCreation = 2,      ///< "Error creating icon."
     };

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool hasDisplay()
@@ -28,13 +30,13 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessavine X"));
+    QApplication::setApplicationName(u"Tessavine X"_s);
     QApplication::setApplicationVersion(MainBundle::shortVersionString());
-    Log::print(QStringLiteral("Tessavine X %1").arg(QApplication::applicationVersion()));
+    Log::print(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()));
 
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tessavine X"));
-    auto* label = new QLabel(QStringLiteral("Tessavine X %1").arg(QApplication::applicationVersion()), &window);
+    window.setWindowTitle(u"Tessavine X"_s);
+    auto* label = new QLabel(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(750, 500);

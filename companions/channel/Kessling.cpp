@@ -4,9 +4,11 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SystemNotificationCenter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString IdentifierKey = QStringLiteral("identifier");
+const QString IdentifierKey = u"identifier"_s;
 
 } // namespace
 

@@ -14,21 +14,23 @@
 #include <filesystem>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString CompletedMarker = QStringLiteral(".migration_completed");
-const QString FailedMarker = QStringLiteral(".migration_failed");
-const QString ArchiveSuffix = QStringLiteral(".archive");
-const QString BackupSuffix = QStringLiteral(".backup");
+const QString CompletedMarker = u".migration_completed"_s;
+const QString FailedMarker = u".migration_failed"_s;
+const QString ArchiveSuffix = u".archive"_s;
+const QString BackupSuffix = u".backup"_s;
 // The channel's own default group, which never had an app-group container to migrate from.
-const QString NeverMigratingGroup = QStringLiteral("tessavineHelper.kessling");
+const QString NeverMigratingGroup = u"tessavineHelper.kessling"_s;
 
 constexpr QFileDevice::Permissions PrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 QString markerDate()
 {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    return QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd HH:mm:ss +0000"_s);
 }
 
 // A marker that cannot be written is not worth a failure: the pass simply runs again.
@@ -39,7 +41,7 @@ void writeMarker(const QString& path, const QString& text)
 
 QString detailLine(const QString& name, const QString& label)
 {
-    return name + QStringLiteral(": ") + label;
+    return name + u": "_s + label;
 }
 
 // Names in the old folder; throws when the folder cannot be listed, which counts as an
@@ -59,11 +61,11 @@ QStringList listNames(const QString& folder)
 
 QString KesslingFileTransiting::sharedMessagesFolder()
 {
-    return Paths::applicationSupport() + QStringLiteral("/tessavinemessaginghost/KesslingMessages");
+    return Paths::applicationSupport() + u"/tessavinemessaginghost/KesslingMessages"_s;
 }
 
 KesslingFileTransiting::KesslingFileTransiting()
-    : KesslingFileTransiting(QStringLiteral("dev.assertion.nonDesignatedInitializer"), QString())
+    : KesslingFileTransiting(u"dev.assertion.nonDesignatedInitializer"_s, QString())
 {}
 
 KesslingFileTransiting::KesslingFileTransiting(const QString& applicationGroupIdentifier,
@@ -169,19 +171,19 @@ void KesslingFileTransiting::migrateFromAppGroupIfNeeded(const QString& folder) 
         const std::optional<QString> container =
             Paths::applicationGroupContainer(m_applicationGroupIdentifier);
         if (!container) {
-            writeMarker(completed, QStringLiteral("No App Group available"));
+            writeMarker(completed, u"No App Group available"_s);
             return;
         }
         const QString oldFolder =
             m_directory.isEmpty() ? *container : *container + QLatin1Char('/') + m_directory;
         if (!QFileInfo(oldFolder).isDir()) {
-            writeMarker(completed, QStringLiteral("No old data to migrate"));
+            writeMarker(completed, u"No old data to migrate"_s);
             return;
         }
         QStringList archives = listNames(oldFolder);
         archives.removeIf([](const QString& name) { return !name.endsWith(ArchiveSuffix); });
         if (archives.isEmpty()) {
-            writeMarker(completed, QStringLiteral("No archive files found"));
+            writeMarker(completed, u"No archive files found"_s);
             return;
         }
 
@@ -199,17 +201,17 @@ void KesslingFileTransiting::migrateFromAppGroupIfNeeded(const QString& folder) 
 
             QString label;
             if (!destinationDate.isValid()) {
-                label = QStringLiteral("copied_new");
+                label = u"copied_new"_s;
             } else if (!sourceDate.isValid()) {
                 details << detailLine(name, QString());
                 continue;
             } else if (destinationDate.msecsTo(sourceDate) > MigrationNewerMilliseconds) {
                 // An existing backup is kept; the copy below then fails and says so.
                 QFile::rename(destination, destination + BackupSuffix);
-                label = QStringLiteral("replaced_with_backup");
+                label = u"replaced_with_backup"_s;
             } else {
                 ++skipped;
-                details << detailLine(name, QStringLiteral("kept_newer"));
+                details << detailLine(name, u"kept_newer"_s);
                 continue;
             }
 
@@ -219,18 +221,17 @@ void KesslingFileTransiting::migrateFromAppGroupIfNeeded(const QString& folder) 
                 ++migrated;
                 details << detailLine(name, label);
             } else {
-                details << name + QStringLiteral(": failed - ") + sourceFile.errorString();
+                details << name + u": failed - "_s + sourceFile.errorString();
             }
         }
         writeMarker(completed,
-                    QStringLiteral("Migration completed on %1\nMigrated: %2 files\nSkipped: %3 files\n"
-                                   "Details:\n%4")
-                        .arg(markerDate(), QString::number(migrated), QString::number(skipped),
-                             details.join(QLatin1Char('\n'))));
+                    u"Migration completed on %1\nMigrated: %2 files\nSkipped: %3 files\n"
+                    "Details:\n%4"_s.arg(markerDate(), QString::number(migrated), QString::number(skipped),
+                                         details.join(QLatin1Char('\n'))));
     } catch (const std::exception& failure) {
         const QString reason = QString::fromLocal8Bit(failure.what());
         writeMarker(folder + QLatin1Char('/') + FailedMarker,
-                    QStringLiteral("Migration failed on %1: %2").arg(markerDate(), reason));
-        Log::nslog(QStringLiteral("Kessling migration failed: ") + reason);
+                    u"Migration failed on %1: %2"_s.arg(markerDate(), reason));
+        Log::nslog(u"Kessling migration failed: "_s + reason);
     }
 }

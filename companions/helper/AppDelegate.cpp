@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The channel counts as made only when its message folder can take a message; otherwise the
@@ -33,7 +35,7 @@ void runAndPrint(const QString& tool, const QStringList& arguments)
 {
     const ToolResult result = ToolRunner::run(tool, arguments);
     if (!result.started) {
-        Log::print(QStringLiteral("Could not start %1").arg(tool));
+        Log::print(u"Could not start %1"_s.arg(tool));
         return;
     }
     Log::print(decoded(result.standardOutput));
@@ -75,7 +77,7 @@ bool AppDelegate::startUp()
         requestTermination();
         return false;
     }
-    m_appNameBundlePath.write(m_resourcesPath + QLatin1Char('/') + appName + QStringLiteral(".app"));
+    m_appNameBundlePath.write(m_resourcesPath + QLatin1Char('/') + appName + u".app"_s);
     m_kessling = makeChannel();
     return true;
 }
@@ -146,9 +148,9 @@ bool AppDelegate::rebuildEngineSlot()
     if (!slot || !isUsableAppName(appName))
         return false;
     const QString& resources = m_resourcesPath;
-    const QString temporary = resources + QLatin1Char('/') + appName + QStringLiteral("-temp.app");
-    const QString nestletTemplate = resources + QStringLiteral("/Nestlet.app");
-    const QString appIcon = resources + QStringLiteral("/icon.icns");
+    const QString temporary = resources + QLatin1Char('/') + appName + u"-temp.app"_s;
+    const QString nestletTemplate = resources + u"/Nestlet.app"_s;
+    const QString appIcon = resources + u"/icon.icns"_s;
 
     if (FileUtils::itemExists(*slot) && !FileUtils::removeItem(*slot))
         return false;
@@ -157,15 +159,14 @@ bool AppDelegate::rebuildEngineSlot()
 
     if (!FileUtils::copyItem(nestletTemplate, temporary))
         return false;
-    if (!FileUtils::copyItem(appIcon, temporary + QStringLiteral("/Contents/Resources/icon.icns")))
+    if (!FileUtils::copyItem(appIcon, temporary + u"/Contents/Resources/icon.icns"_s))
         return false;
     const ToolResult signing =
-        ToolRunner::run(CodesignTool, {QStringLiteral("--force"), QStringLiteral("--deep"),
-                                       QStringLiteral("--sign"), QStringLiteral("-"), temporary});
+        ToolRunner::run(CodesignTool, {u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, temporary});
     // The signing tool reports problems on its standard output; its notices go to standard error.
     if (!signing.started || !signing.standardOutput.isEmpty())
         return false;
-    runAndPrint(XattrTool, {QStringLiteral("-drs"), QStringLiteral("com.apple.quarantine"), temporary});
+    runAndPrint(XattrTool, {u"-drs"_s, u"com.apple.quarantine"_s, temporary});
     if (!ToolRunner::run(TouchTool, {temporary}).started)
         return false;
     return FileUtils::moveItem(temporary, *slot);
@@ -178,9 +179,9 @@ void AppDelegate::quitHost(const QString& resourcesPath)
             HelperQuitMessage::send(*m_kessling, *slot);
         return;
     }
-    const QString host = resourcesPath + QStringLiteral("/tessavinemessaginghost");
+    const QString host = resourcesPath + u"/tessavinemessaginghost"_s;
     if (QFileInfo(host).isFile())
-        runAndPrint(PkillTool, {QStringLiteral("-f"), literalPattern(host)});
+        runAndPrint(PkillTool, {u"-f"_s, literalPattern(host)});
 }
 
 void AppDelegate::terminateApp()
@@ -206,7 +207,7 @@ bool AppDelegate::isUsableAppName(const QString& name)
 
 QString AppDelegate::literalPattern(const QString& text)
 {
-    static const QString special = QStringLiteral("\\.[](){}*+?^$|");
+    static const QString special = u"\\.[](){}*+?^$|"_s;
     QString pattern;
     pattern.reserve(text.size() * 2);
     for (const QChar c : text) {

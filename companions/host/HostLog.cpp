@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString switchPath()
 {
-    return Paths::documents() + QStringLiteral("/EnableLog");
+    return Paths::documents() + u"/EnableLog"_s;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ bool HostLog::isLoggingEnabled()
 
 QString HostLog::logFilePath()
 {
-    return Paths::documents() + QStringLiteral("/log.txt");
+    return Paths::documents() + u"/log.txt"_s;
 }
 
 void HostLog::append(const QString& text)

@@ -16,6 +16,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray OptionsPrefix = QByteArrayLiteral("{\"options\": ");
@@ -44,15 +46,15 @@ HostMessageHandlers::HostMessageHandlers(PropertyWrapperClass& propertyWrapper, 
 void HostMessageHandlers::sendOptions()
 {
     PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
-    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    HostLog::write(u"AppPAth: "_s + m_folder);
 
     bool readable = false;
-    const QByteArray bytes = FileUtils::readCapped(m_folder + QStringLiteral("/data.json"),
+    const QByteArray bytes = FileUtils::readCapped(m_folder + u"/data.json"_s,
                                                    MaxReplyLength - OptionsPrefix.size() - 1, &readable);
     if (!readable)
         return;
     if (!isValidUtf8(bytes)) {
-        HostLog::write(QStringLiteral("Empty json read"));
+        HostLog::write(u"Empty json read"_s);
         return;
     }
     if (!isSingleJsonValue(bytes))
@@ -68,27 +70,26 @@ void HostMessageHandlers::openURLExternally(const QString& address)
     if (m_propertyWrapper.suspend())
         return;
     PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
-    HostLog::write(QStringLiteral("Received: ") + m_folder);
+    HostLog::write(u"Received: "_s + m_folder);
 
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return;
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        HostLog::write(QStringLiteral("Refused to open a link that is not http or https: ") + address);
+        HostLog::write(u"Refused to open a link that is not http or https: "_s + address);
         return;
     }
     Error error;
     if (!Workspace::openURL(url, &error))
-        HostLog::write(QStringLiteral("Error: ") + error.localizedDescription);
+        HostLog::write(u"Error: "_s + error.localizedDescription);
 }
 
 void HostMessageHandlers::saveRestoreState(const QString& text)
 {
     PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
-    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
-    replaceFile(QStringLiteral("restore.json"),
-                HostJson::compact(QJsonObject{{QStringLiteral("restore"), text}}));
+    HostLog::write(u"AppPAth: "_s + m_folder);
+    replaceFile(u"restore.json"_s, HostJson::compact(QJsonObject{{u"restore"_s, text}}));
 }
 
 void HostMessageHandlers::saveWindowTabs(const QJsonObject& windows)
@@ -97,22 +98,20 @@ void HostMessageHandlers::saveWindowTabs(const QJsonObject& windows)
     if (windows.isEmpty())
         return;
     const QString windowId = windows.constBegin().key();
-    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    HostLog::write(u"AppPAth: "_s + m_folder);
     if (!isSafeWindowId(windowId)) {
-        HostLog::write(QStringLiteral("Error: Refused a window id that cannot be part of a file name: ") +
-                       windowId);
+        HostLog::write(u"Error: Refused a window id that cannot be part of a file name: "_s + windowId);
         return;
     }
-    replaceFile(tabsFileName(windowId), HostJson::compact(QJsonObject{{QStringLiteral("tabs"), windows}}));
+    replaceFile(tabsFileName(windowId), HostJson::compact(QJsonObject{{u"tabs"_s, windows}}));
 }
 
 void HostMessageHandlers::removeWindowTabs(const QString& windowId)
 {
     PropertyWrapperClass::WorkingScope working(m_propertyWrapper);
-    HostLog::write(QStringLiteral("AppPAth: ") + m_folder);
+    HostLog::write(u"AppPAth: "_s + m_folder);
     if (!isSafeWindowId(windowId)) {
-        HostLog::write(QStringLiteral("Error: Refused a window id that cannot be part of a file name: ") +
-                       windowId);
+        HostLog::write(u"Error: Refused a window id that cannot be part of a file name: "_s + windowId);
         return;
     }
     removeFile(tabsFileName(windowId));
@@ -150,7 +149,7 @@ bool HostMessageHandlers::isSafeWindowId(const QString& windowId)
 
 QString HostMessageHandlers::tabsFileName(const QString& windowId)
 {
-    return QStringLiteral("tabs-") + windowId + QStringLiteral(".json");
+    return u"tabs-"_s + windowId + u".json"_s;
 }
 
 void HostMessageHandlers::replaceFile(const QString& name, const QByteArray& bytes)
@@ -176,7 +175,7 @@ void HostMessageHandlers::applyFileChange(const QString& name, const std::option
         // A missing file is not an error.
         QFile file(path);
         if (FileUtils::itemExists(path) && !file.remove())
-            HostLog::write(QStringLiteral("Error: ") + file.errorString());
+            HostLog::write(u"Error: "_s + file.errorString());
         return;
     }
     // Written beside the target and renamed over it, so the launcher never reads a missing
@@ -185,5 +184,5 @@ void HostMessageHandlers::applyFileChange(const QString& name, const std::option
     // on every change; waiting for the disk each time would make the host fall behind.
     Error error;
     if (!FileUtils::writeAtomicallyWithoutSync(path, *bytes, &error))
-        HostLog::write(QStringLiteral("Error: ") + error.localizedDescription);
+        HostLog::write(u"Error: "_s + error.localizedDescription);
 }

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One read takes what the pipe holds; several reads per wake-up keep bursts cheap, and the
@@ -84,7 +86,7 @@ int NativeMessagingHost::exec()
     m_inputNotifier.setEnabled(false);
     m_quitCheckTimer.stop();
     m_fallbackTimer.stop();
-    HostLog::write(QStringLiteral("TessavineMessagingHost terminating"));
+    HostLog::write(u"TessavineMessagingHost terminating"_s);
     return 0;
 }
 
@@ -131,7 +133,7 @@ void NativeMessagingHost::readNativeMessages()
         if (count <= 0) {
             // End of input: the browser has let go of the host. A frame left unfinished
             // can never be completed.
-            HostLog::write(QStringLiteral("Standard input closed, terminating"));
+            HostLog::write(u"Standard input closed, terminating"_s);
             stopHost();
             return;
         }
@@ -143,13 +145,11 @@ void NativeMessagingHost::readNativeMessages()
             const FrameReader::Status status = m_reader.next(&body, &length);
             if (status == FrameReader::Status::NeedMore)
                 break;
-            HostLog::write(QStringLiteral("int value: ") + QString::number(qint32(length)));
+            HostLog::write(u"int value: "_s + QString::number(qint32(length)));
             if (status == FrameReader::Status::Corrupt) {
-                HostLog::write(
-                    QStringLiteral("Error: frame length %1 is beyond the limit of %2 bytes; the input "
-                                   "has lost its framing, terminating")
-                        .arg(length)
-                        .arg(FrameReader::MaxFrameLength));
+                HostLog::write(u"Error: frame length %1 is beyond the limit of %2 bytes; the input "
+                               "has lost its framing, terminating"_s.arg(length)
+                                   .arg(FrameReader::MaxFrameLength));
                 stopHost();
                 return;
             }
@@ -164,8 +164,8 @@ void NativeMessagingHost::handleFrame(QByteArrayView body)
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromRawData(body.data(), body.size()), &error);
     if (error.error != QJsonParseError::NoError) {
-        HostLog::write(QStringLiteral("Error"));
-        HostLog::write(QStringLiteral("parsing1Error:") + error.errorString());
+        HostLog::write(u"Error"_s);
+        HostLog::write(u"parsing1Error:"_s + error.errorString());
         return;
     }
     // Only objects are messages; any other value is skipped and the next frame handled.
@@ -185,8 +185,7 @@ void NativeMessagingHost::handleJsonResult(const QJsonObject& message)
     const NativeMessageKey key = messageKey(first.key());
     if (key == NativeMessageKey::unknown)
         return;
-    HostLog::writeLazily(
-        [&]() -> QString { return QStringLiteral("handleJsonResult: ") + textualForm(message); });
+    HostLog::writeLazily([&]() -> QString { return u"handleJsonResult: "_s + textualForm(message); });
 
     const QJsonValue value = first.value();
     switch (key) {
@@ -195,20 +194,19 @@ void NativeMessagingHost::handleJsonResult(const QJsonObject& message)
         break;
     case NativeMessageKey::url:
         if (value.isString()) {
-            HostLog::write(QStringLiteral("URL: ") + value.toString());
+            HostLog::write(u"URL: "_s + value.toString());
             m_handlers.openURLExternally(value.toString());
         } else {
-            HostLog::writeLazily(
-                [&]() -> QString { return QStringLiteral("invalid URL: ") + textualForm(value); });
+            HostLog::writeLazily([&]() -> QString { return u"invalid URL: "_s + textualForm(value); });
         }
         break;
     case NativeMessageKey::restore:
         if (value.isString()) {
-            HostLog::write(QStringLiteral("restore: ") + value.toString());
+            HostLog::write(u"restore: "_s + value.toString());
             m_handlers.saveRestoreState(value.toString());
         } else {
             HostLog::writeLazily(
-                [&]() -> QString { return QStringLiteral("invalid restore key: ") + textualForm(value); });
+                [&]() -> QString { return u"invalid restore key: "_s + textualForm(value); });
         }
         break;
     case NativeMessageKey::tabs:
@@ -226,12 +224,11 @@ void NativeMessagingHost::handleJsonResult(const QJsonObject& message)
 
 bool NativeMessagingHost::writeNativeMessage(const QByteArray& body)
 {
-    HostLog::writeLazily(
-        [&]() -> QString { return QStringLiteral("Write Data:") + QString::fromUtf8(body); });
+    HostLog::writeLazily([&]() -> QString { return u"Write Data:"_s + QString::fromUtf8(body); });
     if (FileUtils::writeAll(m_outputFd, FrameReader::encode(body)))
         return true;
     // The browser has closed its end; nobody will read another reply.
-    HostLog::write(QStringLiteral("Standard output closed, terminating"));
+    HostLog::write(u"Standard output closed, terminating"_s);
     stopHost();
     return false;
 }
@@ -244,6 +241,6 @@ void NativeMessagingHost::quitCheckTick()
 
 void NativeMessagingHost::fallbackTermination()
 {
-    HostLog::write(QStringLiteral("Fallback termination triggered after 5 minutes"));
+    HostLog::write(u"Fallback termination triggered after 5 minutes"_s);
     stopHost();
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The path without the extension of its last component ("/a/Mail.app" gives "/a/Mail").
@@ -26,7 +28,7 @@ QString deletingLastPathComponent(const QString& path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {};
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+    return slash == 0 ? u"/"_s : path.left(slash);
 }
 
 PropertyWrapperClass::Environment withDefaults(PropertyWrapperClass::Environment environment)
@@ -109,6 +111,6 @@ void PropertyWrapperClass::waitThread()
 
 void PropertyWrapperClass::terminateApp()
 {
-    HostLog::write(QStringLiteral("PropertyWrapperClass: Terminating application"));
+    HostLog::write(u"PropertyWrapperClass: Terminating application"_s);
     m_environment.terminate();
 }

@@ -13,6 +13,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct FrameStreams
@@ -47,8 +49,8 @@ int hostMain(int argc, char** argv)
 
     const FrameStreams streams = takeOverStandardStreams();
     if (streams.input < 0 || streams.output < 0) {
-        HostLog::write(QStringLiteral("Standard input closed, terminating"));
-        HostLog::write(QStringLiteral("TessavineMessagingHost terminating"));
+        HostLog::write(u"Standard input closed, terminating"_s);
+        HostLog::write(u"TessavineMessagingHost terminating"_s);
         return 0;
     }
 

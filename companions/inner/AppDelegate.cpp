@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 AppDelegate::AppDelegate(const QString& executablePath, QObject* parent) : QObject(parent)
 {
     verifyOuterApp(executablePath);
@@ -27,11 +29,11 @@ void AppDelegate::verifyOuterApp(const QString& executablePath)
     // A fresh date on the bundle lets the desktop notice the copy that replaced the engine.
     const QString ownBundle = removingLastComponents(executablePath, OwnBundleLevels);
     if (!ToolRunner::run(TouchTool, {ownBundle}).started)
-        Log::print(QStringLiteral("Could not start %1").arg(TouchTool));
+        Log::print(u"Could not start %1"_s.arg(TouchTool));
 
-    const ToolResult verification = ToolRunner::run(VerifyTool, {QStringLiteral("--verify"), outerApp});
+    const ToolResult verification = ToolRunner::run(VerifyTool, {u"--verify"_s, outerApp});
     if (!verification.started) {
-        Log::print(QStringLiteral("Could not start %1").arg(VerifyTool));
+        Log::print(u"Could not start %1"_s.arg(VerifyTool));
         requestTermination();
         return;
     }
@@ -57,7 +59,7 @@ void AppDelegate::launchOuterApp()
     }
     Error error;
     if (!Workspace::openApplication(*m_outerAppURL, &error))
-        Log::print(QStringLiteral("error: ") + error.localizedDescription);
+        Log::print(u"error: "_s + error.localizedDescription);
     requestTermination();
 }
 

@@ -9,13 +9,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int VersionTimeoutMs = 10000;
 
 Error bundleError(const QString& text)
 {
-    return {QStringLiteral("com.vesk"), 0, text};
+    return {u"com.vesk"_s, 0, text};
 }
 
 // A browser answers --version at once; one that hangs must not hold up the caller.
@@ -24,7 +26,7 @@ QByteArray versionOutput(const QString& binary)
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(binary, {QStringLiteral("--version")});
+    process.start(binary, {u"--version"_s});
     if (!process.waitForStarted(VersionTimeoutMs))
         return {};
     if (!process.waitForFinished(VersionTimeoutMs)) {
@@ -65,43 +67,42 @@ bool BrowserBundles::present(const QString& folder, const BrowserBundleSpec& spe
     if (binary.isEmpty())
         return false;
 
-    const QString contents = folder + QLatin1Char('/') + spec.displayName + QStringLiteral(".app/Contents");
-    const QString linkPath = contents + QStringLiteral("/MacOS/") + spec.displayName;
-    const QString infoPath = contents + QStringLiteral("/Info.plist");
+    const QString contents = folder + QLatin1Char('/') + spec.displayName + u".app/Contents"_s;
+    const QString linkPath = contents + u"/MacOS/"_s + spec.displayName;
+    const QString infoPath = contents + u"/Info.plist"_s;
     if (isCurrent(linkPath, infoPath, binary))
         return true;
 
-    if (!FileUtils::ensureDirectory(contents + QStringLiteral("/MacOS"))) {
-        setError(error, bundleError(QStringLiteral("Could not create \"%1\".").arg(contents)));
+    if (!FileUtils::ensureDirectory(contents + u"/MacOS"_s)) {
+        setError(error, bundleError(u"Could not create \"%1\"."_s.arg(contents)));
         return false;
     }
     // Replaced in one step, so a launcher starting the browser at that moment finds either
     // the old link or the new one.
     if (!FileUtils::replaceSymbolicLink(linkPath, binary)) {
-        setError(error,
-                 bundleError(QStringLiteral("Could not link \"%1\" to \"%2\".").arg(linkPath, binary)));
+        setError(error, bundleError(u"Could not link \"%1\" to \"%2\"."_s.arg(linkPath, binary)));
         return false;
     }
 
     QVariantMap info{
-        {QStringLiteral("CFBundleExecutable"), spec.displayName},
-        {QStringLiteral("CFBundleIdentifier"), spec.bundleIdentifier},
-        {QStringLiteral("CFBundleName"), spec.displayName},
-        {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},
+        {u"CFBundleExecutable"_s, spec.displayName},
+        {u"CFBundleIdentifier"_s, spec.bundleIdentifier},
+        {u"CFBundleName"_s, spec.displayName},
+        {u"CFBundlePackageType"_s, u"APPL"_s},
     };
     const QString version = versionFromOutput(versionOutput(binary));
     if (version.isEmpty()) {
-        Log::nslog(QStringLiteral("Could not read the version of %1 (%2)").arg(spec.displayName, binary));
+        Log::nslog(u"Could not read the version of %1 (%2)"_s.arg(spec.displayName, binary));
     } else {
-        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
-        info.insert(QStringLiteral("CFBundleVersion"), version);
+        info.insert(u"CFBundleShortVersionString"_s, version);
+        info.insert(u"CFBundleVersion"_s, version);
     }
     return Plist::writeXml(infoPath, info, error);
 }
 
 QString BrowserBundles::versionFromOutput(const QByteArray& output)
 {
-    static const QRegularExpression version(QStringLiteral("(?:^|\\s)(\\d+(?:\\.\\d+)+)(?=\\s|$)"));
+    static const QRegularExpression version(u"(?:^|\\s)(\\d+(?:\\.\\d+)+)(?=\\s|$)"_s);
     const QString text = QString::fromUtf8(output.left(4096));
     const QRegularExpressionMatch match = version.match(text);
     return match.hasMatch() ? match.captured(1) : QString();

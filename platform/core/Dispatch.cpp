@@ -29,9 +29,7 @@ bool Dispatch::isMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-SerialQueue::SerialQueue(QString name)
-    : m_name(std::move(name))
-    , m_pool(std::make_unique<QThreadPool>())
+SerialQueue::SerialQueue(QString name) : m_name(std::move(name)), m_pool(std::make_unique<QThreadPool>())
 {
     m_pool->setMaxThreadCount(1);
     m_pool->setObjectName(m_name);

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace FileUtils {
 
 QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* error)
@@ -27,19 +29,18 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* err
         *ok = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return {};
     }
     // Read one byte past the cap, so that a file that grows while we read is still refused.
     QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes) {
-        setError(error, {QStringLiteral("com.vesk"), 0,
-                         QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes)});
+        setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
         return {};
     }
     // A read that failed part way would pass off the start of the file as all of it.
     if (file.error() != QFileDevice::NoError) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return {};
     }
     if (ok)
@@ -52,21 +53,21 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         file.cancelWriting();
         return false;
     }
     if (permissions && !file.setPermissions(*permissions)) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        setError(error, {QStringLiteral("com.vesk"), 0, file.errorString()});
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return false;
     }
     return true;
@@ -76,9 +77,8 @@ namespace {
 
 bool failWithErrno(Error* error, const QString& what, const QString& path, int code)
 {
-    setError(error,
-             {QStringLiteral("com.vesk"), code,
-              QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
+    setError(error, {u"com.vesk"_s, code,
+                     u"%1 \"%2\": %3"_s.arg(what, path, QString::fromLocal8Bit(std::strerror(code)))});
     return false;
 }
 
@@ -93,30 +93,29 @@ bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Er
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                      QLatin1Char('.') +
+        temporary = QFile::encodeName(target.absolutePath() + u"/."_s + target.fileName() + QLatin1Char('.') +
                                       QString::number(QRandomGenerator::global()->generate64(), 36));
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
-        return fail(QStringLiteral("Could not create a file beside"), errno);
+        return fail(u"Could not create a file beside"_s, errno);
     if (!writeAll(fd, bytes)) {
         const int code = errno;
         ::close(fd);
         ::unlink(temporary.constData());
-        return fail(QStringLiteral("Could not write"), code);
+        return fail(u"Could not write"_s, code);
     }
     if (::close(fd) != 0 && errno != EINTR) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return fail(QStringLiteral("Could not write"), code);
+        return fail(u"Could not write"_s, code);
     }
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return fail(QStringLiteral("Could not replace"), code);
+        return fail(u"Could not replace"_s, code);
     }
     return true;
 }
@@ -170,16 +169,16 @@ bool copyTree(const QString& source, const QString& destination, Error* error, i
         char target[PATH_MAX];
         const ssize_t length = ::readlink(QFile::encodeName(source).constData(), target, sizeof target);
         if (length < 0 || length >= ssize_t(sizeof target))
-            return failWithErrno(error, QStringLiteral("Could not read the link"), source,
+            return failWithErrno(error, u"Could not read the link"_s, source,
                                  length < 0 ? errno : ENAMETOOLONG);
         return createSymbolicLink(destination, QFile::decodeName(QByteArray(target, int(length))), error);
     }
     if (info.isDir()) {
         if (depth > MaxDepth)
-            return failWithErrno(error, QStringLiteral("Could not copy"), source, ELOOP);
+            return failWithErrno(error, u"Could not copy"_s, source, ELOOP);
         const QByteArray target = QFile::encodeName(destination);
         if (::mkdir(target.constData(), 0700) != 0)
-            return failWithErrno(error, QStringLiteral("Could not create the folder"), destination, errno);
+            return failWithErrno(error, u"Could not create the folder"_s, destination, errno);
         const QDir folder(source);
         const QStringList entries = folder.entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -188,16 +187,14 @@ bool copyTree(const QString& source, const QString& destination, Error* error, i
                           depth + 1))
                 return false;
         if (!QFile::setPermissions(destination, info.permissions()))
-            return failWithErrno(error, QStringLiteral("Could not set the permissions of"), destination,
-                                 EPERM);
+            return failWithErrno(error, u"Could not set the permissions of"_s, destination, EPERM);
         return true;
     }
     if (!info.exists())
-        return failWithErrno(error, QStringLiteral("Could not copy"), source, ENOENT);
+        return failWithErrno(error, u"Could not copy"_s, source, ENOENT);
     QFile file(source);
     if (!file.copy(destination)) {
-        setError(error, {QStringLiteral("com.vesk"), 0,
-                         QStringLiteral("Could not copy \"%1\": %2").arg(source, file.errorString())});
+        setError(error, {u"com.vesk"_s, 0, u"Could not copy \"%1\": %2"_s.arg(source, file.errorString())});
         return false;
     }
     return true;
@@ -209,7 +206,7 @@ bool copyItem(const QString& source, const QString& destination, Error* error)
 {
     const QFileInfo target(destination);
     if (target.exists() || target.isSymLink())
-        return failWithErrno(error, QStringLiteral("Could not copy to"), destination, EEXIST);
+        return failWithErrno(error, u"Could not copy to"_s, destination, EEXIST);
     return copyTree(source, destination, error, 0);
 }
 
@@ -221,13 +218,13 @@ bool moveItem(const QString& source, const QString& destination, Error* error)
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
-        return failWithErrno(error, QStringLiteral("Could not move"), source, errno);
+        return failWithErrno(error, u"Could not move"_s, source, errno);
     // File systems without the flag: the test and the rename are two steps there.
     struct stat existing;
     if (::lstat(to.constData(), &existing) == 0)
-        return failWithErrno(error, QStringLiteral("Could not move"), source, EEXIST);
+        return failWithErrno(error, u"Could not move"_s, source, EEXIST);
     if (::rename(from.constData(), to.constData()) != 0)
-        return failWithErrno(error, QStringLiteral("Could not move"), source, errno);
+        return failWithErrno(error, u"Could not move"_s, source, errno);
     return true;
 }
 
@@ -242,33 +239,33 @@ bool removeItem(const QString& path, Error* error)
     const std::filesystem::path item(QFile::encodeName(path).toStdString());
     std::error_code code;
     if (!std::filesystem::exists(std::filesystem::symlink_status(item, code)))
-        return failWithErrno(error, QStringLiteral("Could not remove"), path, ENOENT);
+        return failWithErrno(error, u"Could not remove"_s, path, ENOENT);
     // remove_all removes a symbolic link itself and never descends through one.
     std::filesystem::remove_all(item, code);
     if (code)
-        return failWithErrno(error, QStringLiteral("Could not remove"), path, code.value());
+        return failWithErrno(error, u"Could not remove"_s, path, code.value());
     return true;
 }
 
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error)
 {
     if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()) != 0)
-        return failWithErrno(error, QStringLiteral("Could not create the link"), linkPath, errno);
+        return failWithErrno(error, u"Could not create the link"_s, linkPath, errno);
     return true;
 }
 
 bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* error)
 {
     // Each process builds its own link, so two writers at once never trip over each other.
-    const QString temporary = linkPath + QStringLiteral(".new-%1").arg(::getpid());
+    const QString temporary = linkPath + u".new-%1"_s.arg(::getpid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
     ::unlink(temporaryName.constData());
     if (::symlink(QFile::encodeName(target).constData(), temporaryName.constData()) != 0)
-        return failWithErrno(error, QStringLiteral("Could not create the link"), linkPath, errno);
+        return failWithErrno(error, u"Could not create the link"_s, linkPath, errno);
     if (::rename(temporaryName.constData(), QFile::encodeName(linkPath).constData()) != 0) {
         const int code = errno;
         ::unlink(temporaryName.constData());
-        return failWithErrno(error, QStringLiteral("Could not replace the link"), linkPath, code);
+        return failWithErrno(error, u"Could not replace the link"_s, linkPath, code);
     }
     return true;
 }
@@ -276,7 +273,7 @@ bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* 
 ScopedFileLock::ScopedFileLock(const QString& path)
 {
     // flock() locks are released by the kernel when a holder dies, so no lock goes stale.
-    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+    const QByteArray lockPath = QFile::encodeName(path + u".lock"_s);
     m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return;

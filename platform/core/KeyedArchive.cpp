@@ -2,18 +2,20 @@
 
 #include "Plist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ArchiverKey = QStringLiteral("$archiver");
-const QString VersionKey = QStringLiteral("$version");
-const QString TopKey = QStringLiteral("$top");
-const QString ObjectsKey = QStringLiteral("$objects");
-const QString RootKey = QStringLiteral("root");
-const QString ClassKey = QStringLiteral("$class");
-const QString ClassNameKey = QStringLiteral("$classname");
-const QString StringKey = QStringLiteral("NS.string");
-const QString ArchiverName = QStringLiteral("NSKeyedArchiver");
-const QString NullObject = QStringLiteral("$null");
+const QString ArchiverKey = u"$archiver"_s;
+const QString VersionKey = u"$version"_s;
+const QString TopKey = u"$top"_s;
+const QString ObjectsKey = u"$objects"_s;
+const QString RootKey = u"root"_s;
+const QString ClassKey = u"$class"_s;
+const QString ClassNameKey = u"$classname"_s;
+const QString StringKey = u"NS.string"_s;
+const QString ArchiverName = u"NSKeyedArchiver"_s;
+const QString NullObject = u"$null"_s;
 constexpr qint64 ArchiveVersion = 100000;
 
 bool isA(const QVariant& value, QMetaType type)
@@ -34,7 +36,7 @@ std::optional<quint64> referenceIndex(const QVariant& reference)
     if (!isA(reference, QMetaType::fromType<QVariantMap>()))
         return std::nullopt;
     const QVariantMap map = reference.toMap();
-    const QVariant index = map.value(QStringLiteral("CF$UID"));
+    const QVariant index = map.value(u"CF$UID"_s);
     if (map.size() != 1 || !isA(index, QMetaType::fromType<qint64>()) || index.toLongLong() < 0)
         return std::nullopt;
     return quint64(index.toLongLong());
@@ -97,8 +99,7 @@ std::optional<QString> KeyedArchive::unarchivedRootString(const QByteArray& data
         !isA(*classObject, QMetaType::fromType<QVariantMap>()))
         return std::nullopt;
     const QVariant className = classObject->toMap().value(ClassNameKey);
-    if (!isText(className, QStringLiteral("NSMutableString")) &&
-        !isText(className, QStringLiteral("NSString")))
+    if (!isText(className, u"NSMutableString"_s) && !isText(className, u"NSString"_s))
         return std::nullopt;
     return text.toString();
 }

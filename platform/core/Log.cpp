@@ -56,8 +56,7 @@ struct LogCapture::State
     std::vector<Entry> entries;
 };
 
-LogCapture::LogCapture()
-    : m_state(std::make_shared<State>())
+LogCapture::LogCapture() : m_state(std::make_shared<State>())
 {
     std::weak_ptr<State> weak = m_state;
     Log::setSink([weak](Log::Channel channel, const QString& line) {

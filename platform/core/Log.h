@@ -10,7 +10,11 @@
 class Log final
 {
 public:
-    enum class Channel { Print, System };
+    enum class Channel
+    {
+        Print,
+        System
+    };
     using Sink = std::function<void(Channel, const QString&)>;
 
     /// Writes one line to standard output.

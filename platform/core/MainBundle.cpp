@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QMutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QMutex& overrideMutex()
@@ -24,7 +26,7 @@ QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
 } // namespace
@@ -36,22 +38,22 @@ QString MainBundle::bundlePath()
         if (!bundleOverride().isEmpty())
             return bundleOverride();
     }
-    return QDir::cleanPath(executableFolder() + QStringLiteral("/../.."));
+    return QDir::cleanPath(executableFolder() + u"/../.."_s);
 }
 
 QString MainBundle::resourcePath()
 {
-    return bundlePath() + QStringLiteral("/Contents/Resources");
+    return bundlePath() + u"/Contents/Resources"_s;
 }
 
 QVariantMap MainBundle::infoDictionary()
 {
-    return Plist::readDictionary(bundlePath() + QStringLiteral("/Contents/Info.plist"), nullptr, 1024 * 1024);
+    return Plist::readDictionary(bundlePath() + u"/Contents/Info.plist"_s, nullptr, 1024 * 1024);
 }
 
 QString MainBundle::shortVersionString()
 {
-    const QVariant version = infoDictionary().value(QStringLiteral("CFBundleShortVersionString"));
+    const QVariant version = infoDictionary().value(u"CFBundleShortVersionString"_s);
     if (version.metaType().id() == QMetaType::QString)
         return version.toString();
     return QStringLiteral(TESSAVINE_VERSION);

@@ -9,19 +9,21 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString& name, QObject* context, Handler handler,
-                                                          Delivery delivery)
+NotificationCenter::Token NotificationCenter::addObserver(const QString& name, QObject* context,
+                                                          Handler handler, Delivery delivery)
 {
     Q_ASSERT(context);
     QMutexLocker lock(&m_mutex);
     const Token token = m_nextToken++;
-    const bool firstForContext = std::none_of(m_registrations.cbegin(), m_registrations.cend(),
-                                              [context](const Registration& r) { return r.contextKey == context; });
+    const bool firstForContext =
+        std::none_of(m_registrations.cbegin(), m_registrations.cend(),
+                     [context](const Registration& r) { return r.contextKey == context; });
     m_registrations.push_back(
         {token, name, context, context, std::make_shared<Handler>(std::move(handler)), delivery});
     if (firstForContext) {
-        QObject::connect(context, &QObject::destroyed, context,
-                         [this, context] { removeObserver(context); }, Qt::DirectConnection);
+        QObject::connect(
+            context, &QObject::destroyed, context, [this, context] { removeObserver(context); },
+            Qt::DirectConnection);
     }
     return token;
 }
@@ -57,8 +59,8 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
         if (!context)
             continue;
         auto handler = registration.handler;
-        const bool runNow = registration.delivery == Delivery::Posting
-            || (registration.delivery == Delivery::Main && (onMainThread || !app));
+        const bool runNow = registration.delivery == Delivery::Posting ||
+                            (registration.delivery == Delivery::Main && (onMainThread || !app));
         if (runNow) {
             (*handler)(notification);
             continue;

@@ -27,7 +27,8 @@ public:
     using Handler = std::function<void(const Notification&)>;
     using Token = quint64;
 
-    enum class Delivery {
+    enum class Delivery
+    {
         Posting,  ///< called at once on the posting thread
         Main,     ///< on the main thread: at once when posted there, queued otherwise
         Deferred, ///< always queued to the context object's thread

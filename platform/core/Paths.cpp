@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fromEnvironment(const char* name, const QString& fallback)
@@ -62,27 +64,27 @@ void Paths::setRealHomeOverride(const QString& path)
 
 QString Paths::applicationSupport()
 {
-    return fromEnvironment("XDG_DATA_HOME", home() + QStringLiteral("/.local/share"));
+    return fromEnvironment("XDG_DATA_HOME", home() + u"/.local/share"_s);
 }
 
 QString Paths::preferences()
 {
-    return fromEnvironment("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
+    return fromEnvironment("XDG_CONFIG_HOME", home() + u"/.config"_s);
 }
 
 QString Paths::documents()
 {
-    return home() + QStringLiteral("/Documents");
+    return home() + u"/Documents"_s;
 }
 
 QString Paths::trash()
 {
-    return applicationSupport() + QStringLiteral("/Trash");
+    return applicationSupport() + u"/Trash"_s;
 }
 
 QString Paths::defaultApplicationsFolder()
 {
-    return home() + QStringLiteral("/Applications");
+    return home() + u"/Applications"_s;
 }
 
 QString Paths::resolveApplicationsFolder(const QString& setting)
@@ -95,5 +97,5 @@ std::optional<QString> Paths::applicationGroupContainer(const QString& groupIden
     if (groupIdentifier.isEmpty() || groupIdentifier == QLatin1String(".") ||
         groupIdentifier == QLatin1String("..") || groupIdentifier.contains(QLatin1Char('/')))
         return std::nullopt;
-    return applicationSupport() + QStringLiteral("/Group Containers/") + groupIdentifier;
+    return applicationSupport() + u"/Group Containers/"_s + groupIdentifier;
 }

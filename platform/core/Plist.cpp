@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
@@ -257,7 +259,7 @@ bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(Q
 {
     FileUtils::ScopedFileLock lock(path);
     if (!lock.isLocked()) {
-        setError(error, {QStringLiteral("com.vesk"), 0, QStringLiteral("Could not lock \"%1\".").arg(path)});
+        setError(error, {u"com.vesk"_s, 0, u"Could not lock \"%1\"."_s.arg(path)});
         return false;
     }
 
@@ -266,8 +268,7 @@ bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(Q
         bool ok = false;
         dictionary = readDictionary(path, &ok);
         if (!ok) {
-            setError(error, {QStringLiteral("com.vesk"), 0,
-                             QStringLiteral("\"%1\" is not a property-list dictionary.").arg(path)});
+            setError(error, {u"com.vesk"_s, 0, u"\"%1\" is not a property-list dictionary."_s.arg(path)});
             return false;
         }
     } else if (missing == Missing::Skip) {

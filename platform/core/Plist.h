@@ -52,7 +52,8 @@ public:
     /// missing, too large or not a property list.
     static QVariant read(const QString& path, qint64 maxBytes = DefaultMaxBytes);
     /// Reads a file whose root must be a dictionary; absent (nullopt-like: ok=false) otherwise.
-    static QVariantMap readDictionary(const QString& path, bool* ok = nullptr, qint64 maxBytes = DefaultMaxBytes);
+    static QVariantMap readDictionary(const QString& path, bool* ok = nullptr,
+                                      qint64 maxBytes = DefaultMaxBytes);
 
     static QByteArray toXml(const QVariant& value);
     static QByteArray toBinary(const QVariant& value);
@@ -62,7 +63,11 @@ public:
     /// Writes the value as a binary property list, whole and atomically.
     static bool writeBinary(const QString& path, const QVariant& value, Error* error = nullptr);
 
-    enum class Missing { Create, Skip };
+    enum class Missing
+    {
+        Create,
+        Skip
+    };
     /// Read-modify-write of a dictionary file under an advisory lock file ("<path>.lock"),
     /// so that concurrent writers in other processes never lose each other's changes.
     /// The change function returns false to leave the file untouched. A file that exists

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace PlistXml {
 
 namespace {
@@ -21,11 +23,8 @@ constexpr int MaxDepth = 256;
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& bytes)
-        : m_p(bytes.constData())
-        , m_end(bytes.constData() + bytes.size())
-    {
-    }
+    explicit Reader(const QByteArray& bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
+    {}
 
     QVariant readDocument()
     {
@@ -45,7 +44,12 @@ public:
 private:
     struct Tag
     {
-        enum Kind { Open, Close, Empty } kind = Open;
+        enum Kind
+        {
+            Open,
+            Close,
+            Empty
+        } kind = Open;
         QByteArrayView name;
     };
 
@@ -250,8 +254,8 @@ private:
             return {};
         }
         // A keyed archive's object references are dictionaries holding only "CF$UID".
-        if (map.size() == 1 && map.firstKey() == QLatin1String("CF$UID")
-            && map.first().metaType().id() == QMetaType::LongLong)
+        if (map.size() == 1 && map.firstKey() == QLatin1String("CF$UID") &&
+            map.first().metaType().id() == QMetaType::LongLong)
             return QVariant::fromValue(PlistUid{quint64(map.first().toLongLong())});
         return map;
     }
@@ -356,7 +360,7 @@ void writeValue(QByteArray& out, const QVariant& value, int depth)
 {
     switch (Plist::kindOf(value)) {
     case Plist::Kind::Uid:
-        writeValue(out, QVariantMap{{QStringLiteral("CF$UID"), qint64(value.value<PlistUid>().value)}}, depth);
+        writeValue(out, QVariantMap{{u"CF$UID"_s, qint64(value.value<PlistUid>().value)}}, depth);
         return;
     case Plist::Kind::Boolean:
         indent(out, depth);
@@ -444,7 +448,8 @@ QByteArray serialise(const QVariant& value)
     QByteArray out;
     out.reserve(4096);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n";
     writeValue(out, value, 0);
     out += "</plist>\n";

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Longest file name most file systems accept.
@@ -58,8 +60,8 @@ QString SystemNotificationCenter::folderPath()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir::cleanPath(runtime) + QStringLiteral("/tessavine-notifications");
-    return QStringLiteral("/tmp/tessavine-notifications-%1").arg(::getuid());
+        return QDir::cleanPath(runtime) + u"/tessavine-notifications"_s;
+    return u"/tmp/tessavine-notifications-%1"_s.arg(::getuid());
 }
 
 SystemNotificationCenter::SystemNotificationCenter() = default;

@@ -10,10 +10,12 @@
 
 #include <sys/xattr.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString CodesignPath = QStringLiteral("/usr/bin/codesign");
-const QString XattrPath = QStringLiteral("/usr/bin/xattr");
+const QString CodesignPath = u"/usr/bin/codesign"_s;
+const QString XattrPath = u"/usr/bin/xattr"_s;
 
 QMutex& interceptorMutex()
 {
@@ -109,8 +111,8 @@ std::optional<ToolResult> runStandIn(const QString& program, const QStringList& 
     if (program == XattrPath && !isRunnable(program))
         return runXattrInProcess(arguments);
     if (program == CodesignPath && !isRunnable(program)) {
-        Log::nslog(QStringLiteral("codesign is not available on this system; skipped: codesign %1")
-                       .arg(arguments.join(QLatin1Char(' '))));
+        Log::nslog(u"codesign is not available on this system; skipped: codesign %1"_s.arg(
+            arguments.join(QLatin1Char(' '))));
         return ToolResult{true, 0, {}, {}};
     }
     return std::nullopt;
@@ -118,7 +120,8 @@ std::optional<ToolResult> runStandIn(const QString& program, const QStringList& 
 
 } // namespace
 
-ToolResult ToolRunner::run(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
+                           const QString& workingDirectory)
 {
     if (auto answered = intercept({program, arguments, false}))
         return *answered;
@@ -143,7 +146,8 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     return result;
 }
 
-bool ToolRunner::startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+bool ToolRunner::startDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingDirectory)
 {
     if (auto answered = intercept({program, arguments, true}))
         return answered->started;
@@ -176,8 +180,7 @@ struct ToolRecorder::State
     QHash<QString, ToolResult> fakes;
 };
 
-ToolRecorder::ToolRecorder()
-    : m_state(std::make_shared<State>())
+ToolRecorder::ToolRecorder() : m_state(std::make_shared<State>())
 {
     std::weak_ptr<State> weak = m_state;
     ToolRunner::setInterceptor([weak](const ToolRunner::Call& call) -> std::optional<ToolResult> {

@@ -7,18 +7,17 @@
 
 #include <QFileInfo>
 
-const QString UserDefaults::DomainName = QStringLiteral("com.Quenzel.TessavineX");
+using namespace Qt::StringLiterals;
+
+const QString UserDefaults::DomainName = u"com.Quenzel.TessavineX"_s;
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults instance(Paths::preferences() + QLatin1Char('/') + DomainName + QStringLiteral(".plist"));
+    static UserDefaults instance(Paths::preferences() + QLatin1Char('/') + DomainName + u".plist"_s);
     return instance;
 }
 
-UserDefaults::UserDefaults(QString path)
-    : m_path(std::move(path))
-{
-}
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) {}
 
 void UserDefaults::loadLocked() const
 {
@@ -33,7 +32,7 @@ void UserDefaults::saveLocked() const
     FileUtils::ensureDirectory(QFileInfo(m_path).absolutePath());
     Error error;
     if (!Plist::writeXml(m_path, m_stored, &error))
-        Log::nslog(QStringLiteral("Could not save settings to %1: %2").arg(m_path, error.localizedDescription));
+        Log::nslog(u"Could not save settings to %1: %2"_s.arg(m_path, error.localizedDescription));
 }
 
 QVariant UserDefaults::object(const QString& key) const
@@ -71,8 +70,8 @@ bool UserDefaults::boolForKey(const QString& key) const
         return value.toDouble() != 0.0;
     case Plist::Kind::String: {
         const QString text = value.toString().trimmed();
-        return text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-            || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+        return text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 ||
+               text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
     }
     default:
         return false;

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QMutex& responderMutex()
@@ -52,7 +54,7 @@ QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
         label->setTextFormat(Qt::PlainText);
     QStringList titles = alert.buttons;
     if (titles.isEmpty())
-        titles << QStringLiteral("OK");
+        titles << u"OK"_s;
     QList<QAbstractButton*> buttons;
     for (int i = 0; i < titles.size(); ++i) {
         const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
@@ -121,8 +123,7 @@ struct AlertRecorder::State
     QStringList answers;
 };
 
-AlertRecorder::AlertRecorder(QStringList answers)
-    : m_state(std::make_shared<State>())
+AlertRecorder::AlertRecorder(QStringList answers) : m_state(std::make_shared<State>())
 {
     m_state->answers = std::move(answers);
     std::weak_ptr<State> weak = m_state;

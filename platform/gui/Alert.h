@@ -13,7 +13,12 @@ class QWidget;
 class Alert final
 {
 public:
-    enum class Style { Warning, Informational, Critical };
+    enum class Style
+    {
+        Warning,
+        Informational,
+        Critical
+    };
 
     /// The answers of runModal(): the first button added, the second, the third.
     static constexpr int FirstButtonReturn = 1000;

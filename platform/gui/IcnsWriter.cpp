@@ -10,6 +10,8 @@
 #include <array>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ElementType
@@ -74,7 +76,7 @@ QByteArray IcnsWriter::encode(const QList<QImage>& images, QString* errorText)
         return QByteArray();
     };
     if (images.isEmpty())
-        return fail(QStringLiteral("An icon file needs at least one image."));
+        return fail(u"An icon file needs at least one image."_s);
 
     struct Element
     {
@@ -87,15 +89,14 @@ QByteArray IcnsWriter::encode(const QList<QImage>& images, QString* errorText)
         const int side = image.width();
         const char* type = elementTypeFor(side);
         if (image.isNull() || image.height() != side || !type)
-            return fail(QStringLiteral("An icon file cannot hold an image of %1 × %2 pixels.")
-                            .arg(image.width())
+            return fail(u"An icon file cannot hold an image of %1 × %2 pixels."_s.arg(image.width())
                             .arg(image.height()));
         if (sides.contains(side))
-            return fail(QStringLiteral("An icon file holds one image of %1 pixels only.").arg(side));
+            return fail(u"An icon file holds one image of %1 pixels only."_s.arg(side));
         sides.insert(side);
         QByteArray png = encodePng(image);
         if (png.isEmpty())
-            return fail(QStringLiteral("The %1-pixel image could not be encoded.").arg(side));
+            return fail(u"The %1-pixel image could not be encoded."_s.arg(side));
         elements.append({type, std::move(png)});
     }
 
@@ -104,7 +105,7 @@ QByteArray IcnsWriter::encode(const QList<QImage>& images, QString* errorText)
     for (const Element& element : elements)
         total += HeaderSize + element.png.size();
     if (total > std::numeric_limits<quint32>::max())
-        return fail(QStringLiteral("The icon file would be too large."));
+        return fail(u"The icon file would be too large."_s);
 
     QByteArray out;
     out.reserve(total);
@@ -124,7 +125,7 @@ bool IcnsWriter::write(const QString& path, const QList<QImage>& images, Error* 
     QString reason;
     const QByteArray bytes = encode(images, &reason);
     if (bytes.isEmpty()) {
-        setError(error, {QStringLiteral("com.vesk"), 0, reason});
+        setError(error, {u"com.vesk"_s, 0, reason});
         return false;
     }
     return FileUtils::writeAtomically(path, bytes, error);

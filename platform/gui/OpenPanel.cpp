@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 OpenPanel::Responder& currentResponder()
@@ -22,7 +24,7 @@ std::optional<QString> OpenPanel::runModal() const
     if (!allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString& type : allowedFileTypes)
-            patterns << QStringLiteral("*.") + type;
+            patterns << u"*."_s + type;
         dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
     }
     if (!message.isEmpty())

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isContainedName(const QString& name)
@@ -14,12 +16,12 @@ bool isContainedName(const QString& name)
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return false;
     const QStringList parts = name.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral("..")) && !parts.contains(QString());
+    return !parts.contains(u".."_s) && !parts.contains(QString());
 }
 
 Image loadFirst(const QString& base)
 {
-    for (const QString& candidate : QStringList{base, base + QStringLiteral(".png")}) {
+    for (const QString& candidate : QStringList{base, base + u".png"_s}) {
         const QFileInfo info(candidate);
         if (!info.isFile())
             continue;
@@ -36,7 +38,7 @@ Image ResourceImages::named(const QString& name)
 {
     if (!isContainedName(name))
         return {};
-    Image image = loadFirst(QStringLiteral(":/images/") + name);
+    Image image = loadFirst(u":/images/"_s + name);
     if (image.isNull())
         image = loadFirst(MainBundle::resourcePath() + QLatin1Char('/') + name);
     return image;

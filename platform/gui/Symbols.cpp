@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct SymbolEntry
@@ -17,21 +19,21 @@ struct SymbolEntry
 const QHash<QString, SymbolEntry>& symbolTable()
 {
     static const QHash<QString, SymbolEntry> table{
-        {QStringLiteral("plus"), {"list-add-symbolic", "plus.svg"}},
-        {QStringLiteral("star"), {"starred-symbolic", "star.svg"}},
-        {QStringLiteral("square.and.arrow.down"), {"document-save-symbolic", "square.and.arrow.down.svg"}},
-        {QStringLiteral("square.and.arrow.up"), {"document-send-symbolic", "square.and.arrow.up.svg"}},
-        {QStringLiteral("gear"), {"emblem-system-symbolic", "gear.svg"}},
-        {QStringLiteral("trash"), {"user-trash-symbolic", "trash.svg"}},
-        {QStringLiteral("folder"), {"folder-symbolic", "folder.svg"}},
-        {QStringLiteral("globe"), {"web-browser-symbolic", "globe.svg"}},
-        {QStringLiteral("checkmark"), {"object-select-symbolic", "checkmark.svg"}},
-        {QStringLiteral("xmark"), {"window-close-symbolic", "xmark.svg"}},
-        {QStringLiteral("info.circle"), {"dialog-information-symbolic", "info.circle.svg"}},
-        {QStringLiteral("questionmark.circle"), {"dialog-question-symbolic", "questionmark.circle.svg"}},
-        {QStringLiteral("magnifyingglass"), {"edit-find-symbolic", "magnifyingglass.svg"}},
-        {QStringLiteral("arrow.clockwise"), {"view-refresh-symbolic", "arrow.clockwise.svg"}},
-        {QStringLiteral("pencil"), {"document-edit-symbolic", "pencil.svg"}},
+        {u"plus"_s, {"list-add-symbolic", "plus.svg"}},
+        {u"star"_s, {"starred-symbolic", "star.svg"}},
+        {u"square.and.arrow.down"_s, {"document-save-symbolic", "square.and.arrow.down.svg"}},
+        {u"square.and.arrow.up"_s, {"document-send-symbolic", "square.and.arrow.up.svg"}},
+        {u"gear"_s, {"emblem-system-symbolic", "gear.svg"}},
+        {u"trash"_s, {"user-trash-symbolic", "trash.svg"}},
+        {u"folder"_s, {"folder-symbolic", "folder.svg"}},
+        {u"globe"_s, {"web-browser-symbolic", "globe.svg"}},
+        {u"checkmark"_s, {"object-select-symbolic", "checkmark.svg"}},
+        {u"xmark"_s, {"window-close-symbolic", "xmark.svg"}},
+        {u"info.circle"_s, {"dialog-information-symbolic", "info.circle.svg"}},
+        {u"questionmark.circle"_s, {"dialog-question-symbolic", "questionmark.circle.svg"}},
+        {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
+        {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
+        {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
     };
     return table;
 }
@@ -52,8 +54,7 @@ QString Symbols::themeIconName(const QString& symbol)
 QString Symbols::fallbackPath(const QString& symbol)
 {
     const auto it = symbolTable().constFind(symbol);
-    return it == symbolTable().cend() ? QString()
-                                      : QStringLiteral(":/symbols/") + QLatin1String(it->fallbackFile);
+    return it == symbolTable().cend() ? QString() : u":/symbols/"_s + QLatin1String(it->fallbackFile);
 }
 
 QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio)

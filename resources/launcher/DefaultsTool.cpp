@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace DefaultsTool {
 
 namespace {
@@ -16,9 +18,9 @@ namespace {
 QString fileOfDomain(const QString& domain)
 {
     if (!domain.contains(QLatin1Char('/')))
-        return Paths::preferences() + QLatin1Char('/') + domain + QStringLiteral(".plist");
+        return Paths::preferences() + QLatin1Char('/') + domain + u".plist"_s;
     if (!QFileInfo::exists(domain) && !domain.endsWith(QLatin1String(".plist")))
-        return domain + QStringLiteral(".plist");
+        return domain + u".plist"_s;
     return domain;
 }
 
@@ -42,7 +44,7 @@ QByteArray describe(const QVariant& value)
 int run(const QStringList& arguments)
 {
     if (arguments.size() != 3 || arguments.at(0) != QLatin1String("read")) {
-        StandInTools::writeError(QStringLiteral("usage: defaults read <domain|plist path> <key>"));
+        StandInTools::writeError(u"usage: defaults read <domain|plist path> <key>"_s);
         return 1;
     }
     const QString domain = arguments.at(1);
@@ -51,8 +53,7 @@ int run(const QStringList& arguments)
     const QVariantMap values = Plist::readDictionary(fileOfDomain(domain), &ok);
     const auto it = values.constFind(key);
     if (!ok || it == values.cend()) {
-        StandInTools::writeError(
-            QStringLiteral("The domain/default pair of (%1, %2) does not exist").arg(domain, key));
+        StandInTools::writeError(u"The domain/default pair of (%1, %2) does not exist"_s.arg(domain, key));
         return 1;
     }
     StandInTools::writeOut(describe(*it) + '\n');

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString DefaultScript = QStringLiteral("script");
-const QString DefaultShell = QStringLiteral("/bin/bash");
+const QString DefaultScript = u"script"_s;
+const QString DefaultShell = u"/bin/bash"_s;
 
 // A value of the bundle's AppSettings.plist, when it is text.
 QString setting(const QVariantMap& settings, const QString& key, const QString& fallback)
@@ -70,7 +72,7 @@ QByteArray Launcher::acceptedLink(const QString& link)
 
 QString Launcher::toolFolder(const QString& bundlePath)
 {
-    return bundlePath + QStringLiteral("/Contents/Resources/") + StandInTools::toolFolderName();
+    return bundlePath + u"/Contents/Resources/"_s + StandInTools::toolFolderName();
 }
 
 QString Launcher::searchPath(const QString& toolFolder, const QString& inherited)
@@ -82,22 +84,22 @@ QString Launcher::searchPath(const QString& toolFolder, const QString& inherited
         if (!StandInTools::isToolFolder(folder))
             folders << folder;
     if (folders.size() == 1)
-        folders << QStringLiteral("/usr/bin") << QStringLiteral("/bin");
+        folders << u"/usr/bin"_s << u"/bin"_s;
     return folders.join(QLatin1Char(':'));
 }
 
 int Launcher::run(const QString& executablePath, const QStringList& arguments)
 {
     const QFileInfo executable(executablePath);
-    const QString bundle = QDir::cleanPath(executable.absolutePath() + QStringLiteral("/../.."));
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString bundle = QDir::cleanPath(executable.absolutePath() + u"/../.."_s);
+    const QString resources = bundle + u"/Contents/Resources"_s;
     const QVariantMap settings =
-        Plist::readDictionary(resources + QStringLiteral("/AppSettings.plist"), nullptr, 64 * 1024);
+        Plist::readDictionary(resources + u"/AppSettings.plist"_s, nullptr, 64 * 1024);
     const QString script =
-        resources + QLatin1Char('/') + setting(settings, QStringLiteral("LauncherScript"), DefaultScript);
-    const QString shell = setting(settings, QStringLiteral("LauncherShell"), DefaultShell);
+        resources + QLatin1Char('/') + setting(settings, u"LauncherScript"_s, DefaultScript);
+    const QString shell = setting(settings, u"LauncherShell"_s, DefaultShell);
     if (!QFileInfo(script).isFile()) {
-        Log::nslog(QStringLiteral("Launcher: no launcher script at %1").arg(script));
+        Log::nslog(u"Launcher: no launcher script at %1"_s.arg(script));
         return 1;
     }
 
@@ -105,23 +107,22 @@ int Launcher::run(const QString& executablePath, const QStringList& arguments)
     if (!arguments.isEmpty()) {
         link = acceptedLink(arguments.first());
         if (link.isEmpty())
-            Log::nslog(
-                QStringLiteral("Launcher: ignoring a link that is not an http, https or file address: %1")
-                    .arg(printable(arguments.first())));
+            Log::nslog(u"Launcher: ignoring a link that is not an http, https or file address: %1"_s.arg(
+                printable(arguments.first())));
     }
 
     // Relative links keep working when the bundle is moved; the executable's name changes
     // with the app's name, and the folder follows.
     const QString tools = toolFolder(bundle);
-    if (!StandInTools::ensureToolFolder(tools, QStringLiteral("../../MacOS/") + executable.fileName()))
-        Log::nslog(QStringLiteral("Launcher: could not prepare the tool folder %1").arg(tools));
+    if (!StandInTools::ensureToolFolder(tools, u"../../MacOS/"_s + executable.fileName()))
+        Log::nslog(u"Launcher: could not prepare the tool folder %1"_s.arg(tools));
     qputenv("PATH", QFile::encodeName(searchPath(tools, qEnvironmentVariable("PATH"))));
     // The script finds the engine through $PWD; bash keeps an inherited PWD that names the
     // working folder, so it reads the bundle's path as we know it.
     qputenv("PWD", QFile::encodeName(resources));
     if (::chdir(QFile::encodeName(resources).constData()) != 0) {
-        Log::nslog(QStringLiteral("Launcher: cannot enter %1: %2")
-                       .arg(resources, QString::fromLocal8Bit(std::strerror(errno))));
+        Log::nslog(
+            u"Launcher: cannot enter %1: %2"_s.arg(resources, QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     }
 
@@ -130,7 +131,6 @@ int Launcher::run(const QString& executablePath, const QStringList& arguments)
     if (!link.isEmpty())
         scriptArguments << QString::fromLatin1(link);
     StandInTools::execute(shell, scriptArguments);
-    Log::nslog(QStringLiteral("Launcher: cannot run %1: %2")
-                   .arg(shell, QString::fromLocal8Bit(std::strerror(errno))));
+    Log::nslog(u"Launcher: cannot run %1: %2"_s.arg(shell, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
 }

@@ -9,14 +9,16 @@
 #include <QFileInfo>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace OpenTool {
 
 namespace {
 
 int usage()
 {
-    StandInTools::writeError(QStringLiteral("usage: open [-n] [-g] -a <application> [--args arguments...]\n"
-                                            "       open <http, https or mailto address>"));
+    StandInTools::writeError(u"usage: open [-n] [-g] -a <application> [--args arguments...]\n"
+                             "       open <http, https or mailto address>"_s);
     return 1;
 }
 
@@ -24,7 +26,7 @@ int openAddress(const QString& text)
 {
     Error error;
     if (!Workspace::openURL(QUrl(text, QUrl::StrictMode), &error)) {
-        StandInTools::writeError(QStringLiteral("open: ") + error.localizedDescription);
+        StandInTools::writeError(u"open: "_s + error.localizedDescription);
         return 1;
     }
     return 0;
@@ -41,12 +43,11 @@ QString executableOf(const QString& application)
         return {};
     QString name = info.completeBaseName();
     const QVariant declared =
-        Plist::readDictionary(info.absoluteFilePath() + QStringLiteral("/Contents/Info.plist"), nullptr,
-                              1024 * 1024)
-            .value(QStringLiteral("CFBundleExecutable"));
+        Plist::readDictionary(info.absoluteFilePath() + u"/Contents/Info.plist"_s, nullptr, 1024 * 1024)
+            .value(u"CFBundleExecutable"_s);
     if (declared.metaType().id() == QMetaType::QString && !declared.toString().contains(QLatin1Char('/')))
         name = declared.toString();
-    const QFileInfo executable(info.absoluteFilePath() + QStringLiteral("/Contents/MacOS/") + name);
+    const QFileInfo executable(info.absoluteFilePath() + u"/Contents/MacOS/"_s + name);
     return executable.isFile() && executable.isExecutable() ? executable.absoluteFilePath() : QString();
 }
 
@@ -85,11 +86,11 @@ int run(const QStringList& arguments)
 
     const QString executable = executableOf(application);
     if (executable.isEmpty()) {
-        StandInTools::writeError(QStringLiteral("Unable to find application named '%1'").arg(application));
+        StandInTools::writeError(u"Unable to find application named '%1'"_s.arg(application));
         return 1;
     }
     if (!ToolRunner::startDetached(executable, addresses + programArguments)) {
-        StandInTools::writeError(QStringLiteral("open: could not start %1").arg(executable));
+        StandInTools::writeError(u"open: could not start %1"_s.arg(executable));
         return 1;
     }
     return 0;

@@ -7,22 +7,24 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace PlutilTool {
 
 namespace {
 
 int usage()
 {
-    StandInTools::writeError(QStringLiteral("usage: plutil -replace <keypath> -string <value> <file>\n"
-                                            "       plutil -extract <keypath> xml1 -o <output|-> <file>"));
+    StandInTools::writeError(u"usage: plutil -replace <keypath> -string <value> <file>\n"
+                             "       plutil -extract <keypath> xml1 -o <output|-> <file>"_s);
     return 1;
 }
 
 int noValue(const QString& file, const QString& keyPath)
 {
     StandInTools::writeError(
-        QStringLiteral("%1: Could not modify plist, error: No value at that key path or invalid key path: %2")
-            .arg(file, keyPath));
+        u"%1: Could not modify plist, error: No value at that key path or invalid key path: %2"_s.arg(
+            file, keyPath));
     return 1;
 }
 
@@ -37,7 +39,7 @@ int replace(const QStringList& arguments)
     const QString file = arguments.at(4);
     if (!QFileInfo(file).isFile()) {
         StandInTools::writeError(
-            QStringLiteral("%1: file does not exist or is not readable or is not a regular file").arg(file));
+            u"%1: file does not exist or is not readable or is not a regular file"_s.arg(file));
         return 1;
     }
 
@@ -56,7 +58,7 @@ int replace(const QStringList& arguments)
         return noValue(file, keyPathText);
     if (!written) {
         StandInTools::writeError(
-            QStringLiteral("%1: Could not modify plist, error: %2").arg(file, error.localizedDescription));
+            u"%1: Could not modify plist, error: %2"_s.arg(file, error.localizedDescription));
         return 1;
     }
     return 0;
@@ -73,15 +75,14 @@ int extract(const QStringList& arguments)
     const QString file = arguments.at(5);
     const QVariant root = Plist::read(file);
     if (!root.isValid()) {
-        StandInTools::writeError(QStringLiteral("%1: Property List error: not a property list").arg(file));
+        StandInTools::writeError(u"%1: Property List error: not a property list"_s.arg(file));
         return 1;
     }
     const QVariant value = valueAt(root, keyPathText.split(QLatin1Char('.')));
     if (!value.isValid()) {
         StandInTools::writeError(
-            QStringLiteral(
-                "%1: Could not extract value, error: No value at that key path or invalid key path: %2")
-                .arg(file, keyPathText));
+            u"%1: Could not extract value, error: No value at that key path or invalid key path: %2"_s.arg(
+                file, keyPathText));
         return 1;
     }
     const QByteArray xml = Plist::toXml(value);
@@ -91,7 +92,7 @@ int extract(const QStringList& arguments)
     }
     Error error;
     if (!FileUtils::writeAtomically(output, xml, &error)) {
-        StandInTools::writeError(QStringLiteral("%1: %2").arg(output, error.localizedDescription));
+        StandInTools::writeError(u"%1: %2"_s.arg(output, error.localizedDescription));
         return 1;
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include "StandInTools.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SedTool {
 
 QStringList translatedArguments(const QStringList& arguments)
@@ -25,14 +27,13 @@ QStringList translatedArguments(const QStringList& arguments)
 
 int run(const QStringList& arguments)
 {
-    const QString sed = StandInTools::findRealTool(
-        QStringLiteral("sed"), {QStringLiteral("/usr/bin/sed"), QStringLiteral("/bin/sed")});
+    const QString sed = StandInTools::findRealTool(u"sed"_s, {u"/usr/bin/sed"_s, u"/bin/sed"_s});
     if (sed.isEmpty()) {
-        StandInTools::writeError(QStringLiteral("sed: the system's sed was not found"));
+        StandInTools::writeError(u"sed: the system's sed was not found"_s);
         return 1;
     }
     StandInTools::execute(sed, translatedArguments(arguments));
-    StandInTools::writeError(QStringLiteral("sed: could not run %1").arg(sed));
+    StandInTools::writeError(u"sed: could not run %1"_s.arg(sed));
     return 1;
 }
 

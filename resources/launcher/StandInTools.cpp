@@ -17,6 +17,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace StandInTools {
 
 namespace {
@@ -27,7 +29,7 @@ struct Entry
     int (*run)(const QStringList&);
 };
 
-const QString ToolFolderName = QStringLiteral("LauncherTools");
+const QString ToolFolderName = u"LauncherTools"_s;
 
 const Entry Tools[] = {
     {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
@@ -43,7 +45,7 @@ QString readLink(const QString& path)
 
 QString selfExecutable()
 {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
 }
 
 } // namespace

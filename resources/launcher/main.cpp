@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     QStringList arguments;
@@ -23,6 +25,6 @@ int main(int argc, char** argv)
     // linked folder, and the script must see the path its app was opened at.
     QString executable = invokedAs;
     if (!executable.contains(QLatin1Char('/')))
-        executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        executable = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
     return Launcher::run(QDir::current().absoluteFilePath(executable), arguments);
 }

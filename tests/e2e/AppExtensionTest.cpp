@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using E2e::FirstSite;
@@ -25,13 +27,13 @@ using E2e::SecondSite;
 
 // The start page follows its links by itself (E2e::linkFollowingStartPage); the next page
 // moves away by script, once.
-const QString PageB = QStringLiteral(R"(<!DOCTYPE html><title>Page B</title>
+const QString PageB = uR"(<!DOCTYPE html><title>Page B</title>
 <script>
 if (!sessionStorage.getItem('moved')) {
   sessionStorage.setItem('moved', '1');
   setTimeout(() => { location.href = 'http://www.two.test:%PORT%/by-script'; }, 500);
 }
-</script>)");
+</script>)"_s;
 
 struct ExtensionCase
 {
@@ -61,20 +63,20 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
     ASSERT_TRUE(sites.isListening());
     // With the allow list the outside link is held back, so the page may try it until the
     // extension has the list; without it, the page waits until the extension is connected.
-    sites.setPage(FirstSite, QStringLiteral("/start-a"),
+    sites.setPage(FirstSite, u"/start-a"_s,
                   E2e::linkFollowingStartPage(GetParam().allowList ? E2e::FirstClick::UntilHeldBack
                                                                    : E2e::FirstClick::OnceReleased));
-    sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
-    sites.setPage(FirstSite, QStringLiteral("/page-b"), PageB);
-    sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);
-    sites.setPage(SecondSite, QStringLiteral("/by-script"), PlainPage);
-    const QString startA = sites.address(FirstSite, QStringLiteral("/start-a"));
-    const QString startB = sites.address(FirstSite, QStringLiteral("/start-b"));
+    sites.setPage(FirstSite, u"/start-b"_s, PlainPage);
+    sites.setPage(FirstSite, u"/page-b"_s, PageB);
+    sites.setPage(SecondSite, u"/elsewhere"_s, PlainPage);
+    sites.setPage(SecondSite, u"/by-script"_s, PlainPage);
+    const QString startA = sites.address(FirstSite, u"/start-a"_s);
+    const QString startB = sites.address(FirstSite, u"/start-b"_s);
 
     // The extension, its options, the host and its manifest, as the generator writes them.
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Applications/Sites.app");
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    const QString profile = bundle + QStringLiteral("/Contents/Profile");
+    const QString bundle = TestEnvironment::home() + u"/Applications/Sites.app"_s;
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QString profile = bundle + u"/Contents/Profile"_s;
     ASSERT_TRUE(QDir().mkpath(resources));
     ASSERT_TRUE(QDir().mkpath(profile));
     ApplicationManager manager;
@@ -88,25 +90,25 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
     manager.setTabsList(tabs);
     manager.setIsWhitelistingEnabled(GetParam().allowList);
     manager.copyExtension(QString());
-    ASSERT_TRUE(QFile::exists(resources + QStringLiteral("/Tessavine_Extension/background.js")));
+    ASSERT_TRUE(QFile::exists(resources + u"/Tessavine_Extension/background.js"_s));
 
     const DefaultBrowserStandIn defaultBrowser;
     QProcessEnvironment environment = defaultBrowser.environment();
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(u"DISPLAY"_s, display.name());
     BrowserRun browser;
     ASSERT_TRUE(browser.start(E2e::Chromium,
-                              E2e::browserSwitches() << QStringLiteral("--user-data-dir=") + profile
-                                                     << QStringLiteral("--load-extension=") + resources +
-                                                            QStringLiteral("/Tessavine_Extension")
-                                                     << startA << startB,
+                              E2e::browserSwitches()
+                                  << u"--user-data-dir="_s + profile
+                                  << u"--load-extension="_s + resources + u"/Tessavine_Extension"_s << startA
+                                  << startB,
                               environment));
 
-    const QStringList outside{sites.address(SecondSite, QStringLiteral("/elsewhere")),
-                              sites.address(SecondSite, QStringLiteral("/by-script"))};
+    const QStringList outside{sites.address(SecondSite, u"/elsewhere"_s),
+                              sites.address(SecondSite, u"/by-script"_s)};
     // With the allow list the first tab ends on the inside link's page; without it, the
     // outside link's page stays in the app.
     const QStringList expectedTabs{
-        GetParam().allowList ? sites.address(FirstSite, QStringLiteral("/page-b")) : outside.first(), startB};
+        GetParam().allowList ? sites.address(FirstSite, u"/page-b"_s) : outside.first(), startB};
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
         E2e::releaseStartPageOnceConnected(sites, resources);
@@ -127,16 +129,15 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
         << browser.outputTail().constData();
 
     // The extension asked for the options (it acted on them) and told the host to restore.
-    EXPECT_EQ(TestEnvironment::readFile(resources + QStringLiteral("/restore.json")),
-              R"({"restore":"true"})");
+    EXPECT_EQ(TestEnvironment::readFile(resources + u"/restore.json"_s), R"({"restore":"true"})");
     if (GetParam().allowList) {
         EXPECT_EQ(defaultBrowser.openedLinks(), outside);
         // The click never left the page; the inside link did.
-        EXPECT_FALSE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
-        EXPECT_TRUE(sites.requests().contains(FirstSite + QStringLiteral("/page-b")));
+        EXPECT_FALSE(sites.requests().contains(SecondSite + u"/elsewhere"_s));
+        EXPECT_TRUE(sites.requests().contains(FirstSite + u"/page-b"_s));
     } else {
         EXPECT_TRUE(defaultBrowser.openedLinks().isEmpty());
-        EXPECT_TRUE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
+        EXPECT_TRUE(sites.requests().contains(SecondSite + u"/elsewhere"_s));
     }
 }
 

@@ -6,39 +6,40 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace E2e {
 
 QString missingPrerequisite()
 {
     if (!QFile::exists(Chromium))
-        return QStringLiteral(
-            "/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test");
+        return u"/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test"_s;
     if (!XvfbDisplay::isAvailable())
-        return QStringLiteral("Xvfb is absent; install xvfb (scripts/install-deps.sh) to run this test");
+        return u"Xvfb is absent; install xvfb (scripts/install-deps.sh) to run this test"_s;
     return {};
 }
 
 QStringList browserSwitches()
 {
-    return {QStringLiteral("--no-sandbox"),
-            QStringLiteral("--disable-gpu"),
-            QStringLiteral("--no-first-run"),
-            QStringLiteral("--no-default-browser-check"),
-            QStringLiteral("--password-store=basic"),
-            QStringLiteral("--disable-background-networking"),
-            QStringLiteral("--disable-component-update"),
-            QStringLiteral("--disable-sync"),
-            QStringLiteral("--disable-quic"),
-            QStringLiteral("--no-proxy-server"),
-            QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
-            QStringLiteral("--host-resolver-rules=MAP *.test 127.0.0.1, MAP * ~NOTFOUND")};
+    return {u"--no-sandbox"_s,
+            u"--disable-gpu"_s,
+            u"--no-first-run"_s,
+            u"--no-default-browser-check"_s,
+            u"--password-store=basic"_s,
+            u"--disable-background-networking"_s,
+            u"--disable-component-update"_s,
+            u"--disable-sync"_s,
+            u"--disable-quic"_s,
+            u"--no-proxy-server"_s,
+            u"--disable-features=DisableLoadExtensionCommandLineSwitch"_s,
+            u"--host-resolver-rules=MAP *.test 127.0.0.1, MAP * ~NOTFOUND"_s};
 }
 
 QString linkFollowingStartPage(FirstClick firstClick)
 {
     // Session storage keeps a page that is shown again from repeating itself. A click the
     // extension holds back never reaches the link's own listener.
-    const QString untilHeldBack = QStringLiteral(R"(
+    const QString untilHeldBack = uR"(
   const reachesPage = (link) => {
     let reached = false;
     const holdBack = (event) => { reached = true; event.preventDefault(); };
@@ -50,15 +51,15 @@ QString linkFollowingStartPage(FirstClick firstClick)
   while (reachesPage(outside)) {
     await pause(200);
   }
-  sessionStorage.setItem('clicked', '1');)");
-    const QString onceReleased = QStringLiteral(R"(
+  sessionStorage.setItem('clicked', '1');)"_s;
+    const QString onceReleased = uR"(
   while (!(await fetch('/go', { cache: 'no-store' })).ok) {
     await pause(200);
   }
   sessionStorage.setItem('clicked', '1');
   await pause(500);
-  outside.click();)");
-    return QStringLiteral(R"(<!DOCTYPE html><title>Start A</title>
+  outside.click();)"_s;
+    return uR"(<!DOCTYPE html><title>Start A</title>
 <a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
 <a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>
 <script>
@@ -71,13 +72,12 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   await pause(1000);
   document.getElementById('inside').click();
 })();
-</script>)")
-        .arg(firstClick == FirstClick::UntilHeldBack ? untilHeldBack : onceReleased);
+</script>)"_s.arg(firstClick == FirstClick::UntilHeldBack ? untilHeldBack : onceReleased);
 }
 
 QStringList tabsFiles(const QString& resources)
 {
-    return QDir(resources).entryList({QStringLiteral("tabs-*.json")}, QDir::Files);
+    return QDir(resources).entryList({u"tabs-*.json"_s}, QDir::Files);
 }
 
 QByteArray tabsFileText(const QString& windowId, const QStringList& addresses)
@@ -92,8 +92,8 @@ void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
 {
     // The extension sends its restore choice right after asking for the options; a moment
     // later the content script has them too.
-    if (QFile::exists(resources + QStringLiteral("/restore.json")))
-        sites.setPage(FirstSite, QStringLiteral("/go"), QStringLiteral("go"));
+    if (QFile::exists(resources + u"/restore.json"_s))
+        sites.setPage(FirstSite, u"/go"_s, u"go"_s);
 }
 
 } // namespace E2e

@@ -33,7 +33,8 @@ QString missingPrerequisite();
 QStringList browserSwitches();
 
 /// When the start page below follows its first link.
-enum class FirstClick {
+enum class FirstClick
+{
     /// Again and again until something other than the page itself holds the click back (the
     /// extension, once it has the allow list); the page holds back the clicks before that.
     UntilHeldBack,

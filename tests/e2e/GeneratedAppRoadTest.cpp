@@ -32,6 +32,8 @@
 #include <iostream>
 #include <signal.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using E2e::FirstSite;
@@ -39,8 +41,8 @@ using E2e::PlainPage;
 using E2e::SecondSite;
 using E2e::tabsFiles;
 
-const QString AppName = QStringLiteral("Road Sites");
-const QString EngineBinary = QStringLiteral("/usr/lib/chromium/chromium");
+const QString AppName = u"Road Sites"_s;
+const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 
 /// The engine as the generated app starts it: Debian's Chromium with the switches this
 /// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
@@ -60,8 +62,8 @@ QByteArray engineScript()
 QStringList quitMessages()
 {
     QStringList texts;
-    QDirIterator it(KesslingFileTransiting::sharedMessagesFolder(), {QStringLiteral("*.archive")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(KesslingFileTransiting::sharedMessagesFolder(), {u"*.archive"_s}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const std::optional<QString> text =
             KeyedArchive::unarchivedRootString(TestEnvironment::readFile(it.next()));
@@ -93,32 +95,31 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
-    sites.setPage(FirstSite, QStringLiteral("/start-a"),
-                  E2e::linkFollowingStartPage(E2e::FirstClick::UntilHeldBack));
-    sites.setPage(FirstSite, QStringLiteral("/start-b"), PlainPage);
-    sites.setPage(FirstSite, QStringLiteral("/page-b"), PlainPage);
-    sites.setPage(FirstSite, QStringLiteral("/from-file"), PlainPage);
-    sites.setPage(SecondSite, QStringLiteral("/elsewhere"), PlainPage);
-    const QString startA = sites.address(FirstSite, QStringLiteral("/start-a"));
-    const QString startB = sites.address(FirstSite, QStringLiteral("/start-b"));
-    const QString pageB = sites.address(FirstSite, QStringLiteral("/page-b"));
-    const QString fromFile = sites.address(FirstSite, QStringLiteral("/from-file"));
-    const QString elsewhere = sites.address(SecondSite, QStringLiteral("/elsewhere"));
+    sites.setPage(FirstSite, u"/start-a"_s, E2e::linkFollowingStartPage(E2e::FirstClick::UntilHeldBack));
+    sites.setPage(FirstSite, u"/start-b"_s, PlainPage);
+    sites.setPage(FirstSite, u"/page-b"_s, PlainPage);
+    sites.setPage(FirstSite, u"/from-file"_s, PlainPage);
+    sites.setPage(SecondSite, u"/elsewhere"_s, PlainPage);
+    const QString startA = sites.address(FirstSite, u"/start-a"_s);
+    const QString startB = sites.address(FirstSite, u"/start-b"_s);
+    const QString pageB = sites.address(FirstSite, u"/page-b"_s);
+    const QString fromFile = sites.address(FirstSite, u"/from-file"_s);
+    const QString elsewhere = sites.address(SecondSite, u"/elsewhere"_s);
 
     const DefaultBrowserStandIn defaultBrowser;
     QProcessEnvironment environment = defaultBrowser.environment();
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(u"DISPLAY"_s, display.name());
 
     // The installed browser, presented as the platform presents Debian's Chromium.
-    const QString engineProgram = TestEnvironment::home() + QStringLiteral("/test-browser/chromium");
+    const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
     TestEnvironment::writeExecutable(engineProgram, engineScript());
     const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
     ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                         {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
 
     // 1. A tabbed app with the allow list and two start pages on the first site.
-    UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), true);
-    const QString applications = TestEnvironment::home() + QStringLiteral("/Applications");
+    UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);
+    const QString applications = TestEnvironment::home() + u"/Applications"_s;
     auto record = std::make_shared<VKBulkApp>();
     record->setAppName(AppName);
     record->setAppURL(startA);
@@ -140,33 +141,29 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
         ASSERT_TRUE(manager.create(false, [] {}));
         ASSERT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().first().messageText.toStdString();
     }
-    const QString bundle = applications + QLatin1Char('/') + AppName + QStringLiteral(".app");
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString bundle = applications + QLatin1Char('/') + AppName + u".app"_s;
+    const QString resources = bundle + u"/Contents/Resources"_s;
     const QString canonicalResources = QFileInfo(resources).canonicalFilePath();
-    const QString slot = resources + QLatin1Char('/') + AppName + QStringLiteral(".app");
-    const QString slotEngine = slot + QStringLiteral("/Contents/MacOS/Chromium");
-    const QString helperProgram =
-        resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
-    const QString host = resources + QStringLiteral("/tessavinemessaginghost");
-    const QString executable = bundle + QStringLiteral("/Contents/MacOS/") + AppName;
-    for (const QString& part : QStringList{executable, resources + QStringLiteral("/script"),
-                                           resources + QStringLiteral("/Tessavine_Extension/background.js"),
-                                           resources + QStringLiteral("/data.json"), host, helperProgram,
-                                           resources + QStringLiteral("/Nestlet.app/Contents/Info.plist")})
+    const QString slot = resources + QLatin1Char('/') + AppName + u".app"_s;
+    const QString slotEngine = slot + u"/Contents/MacOS/Chromium"_s;
+    const QString helperProgram = resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+    const QString host = resources + u"/tessavinemessaginghost"_s;
+    const QString executable = bundle + u"/Contents/MacOS/"_s + AppName;
+    for (const QString& part :
+         QStringList{executable, resources + u"/script"_s,
+                     resources + u"/Tessavine_Extension/background.js"_s, resources + u"/data.json"_s, host,
+                     helperProgram, resources + u"/Nestlet.app/Contents/Info.plist"_s})
         ASSERT_TRUE(QFileInfo::exists(part)) << "the created app lacks " << part.toStdString();
     const QVariantMap registry = VKAppTracker::getTracker();
     ASSERT_EQ(registry.size(), 1);
     const QString appID = registry.firstKey();
     // The first start refreshes the record.
     QVariantMap entry = registry.first().toMap();
-    entry.insert(QStringLiteral("lastActivity"), QStringLiteral("before the first start"));
+    entry.insert(u"lastActivity"_s, u"before the first start"_s);
     ASSERT_TRUE(Plist::writeXml(VKAppTracker::trackerPath(), QVariantMap{{appID, entry}}));
-    const QString script =
-        QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/script")));
+    const QString script = QString::fromUtf8(TestEnvironment::readFile(resources + u"/script"_s));
     const QString firstLaunchPage =
-        QRegularExpression(QStringLiteral("CHROME_WEBSTORE_URL=\"(https?://[^\"]+)\""))
-            .match(script)
-            .captured(1);
+        QRegularExpression(u"CHROME_WEBSTORE_URL=\"(https?://[^\"]+)\""_s).match(script).captured(1);
     ASSERT_FALSE(firstLaunchPage.isEmpty());
 
     // 2. Started as a user starts it: the launcher becomes the engine.
@@ -181,15 +178,14 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     EXPECT_EQ(QFileInfo(slotEngine).canonicalFilePath(), QFileInfo(engineProgram).canonicalFilePath());
     EXPECT_EQ(engine.executable, QFileInfo(EngineBinary).canonicalFilePath());
     EXPECT_EQ(engine.workingDirectory, canonicalResources);
-    EXPECT_TRUE(engine.arguments.contains(QStringLiteral("--user-data-dir=./../Profile")));
-    EXPECT_TRUE(
-        engine.arguments.contains(QStringLiteral("--load-extension=./../Resources/Tessavine_Extension")));
+    EXPECT_TRUE(engine.arguments.contains(u"--user-data-dir=./../Profile"_s));
+    EXPECT_TRUE(engine.arguments.contains(u"--load-extension=./../Resources/Tessavine_Extension"_s));
     EXPECT_NE(Plist::readDictionary(VKAppTracker::trackerPath())
                   .value(appID)
                   .toMap()
-                  .value(QStringLiteral("lastActivity"))
+                  .value(u"lastActivity"_s)
                   .toString(),
-              QStringLiteral("before the first start"));
+              u"before the first start"_s);
 
     QList<ProcessInfo> helpers;
     ASSERT_TRUE(E2e::waitFor([&] {
@@ -204,7 +200,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
         << app->outputTail().constData();
     EXPECT_EQ(hosts.first().parent, engine.pid);
     EXPECT_EQ(hosts.first().workingDirectory, canonicalResources);
-    EXPECT_TRUE(QFileInfo(bundle + QStringLiteral("/Contents/Profile/Default")).isDir());
+    EXPECT_TRUE(QFileInfo(bundle + u"/Contents/Profile/Default"_s).isDir());
 
     // 3. The options arrived: the link to the other site went to the default browser (with the
     // first-launch page, which lies outside too), the one inside stayed, and the tabs are kept.
@@ -226,10 +222,9 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
         << "\nrequests: " << sites.requests().join(QLatin1Char(' ')).toStdString();
     for (const QString& link : defaultBrowser.openedLinks())
         EXPECT_TRUE(link == elsewhere || link == firstLaunchPage) << link.toStdString();
-    EXPECT_FALSE(sites.requests().contains(SecondSite + QStringLiteral("/elsewhere")));
-    EXPECT_TRUE(sites.requests().contains(FirstSite + QStringLiteral("/page-b")));
-    EXPECT_EQ(TestEnvironment::readFile(resources + QStringLiteral("/restore.json")),
-              R"({"restore":"true"})");
+    EXPECT_FALSE(sites.requests().contains(SecondSite + u"/elsewhere"_s));
+    EXPECT_TRUE(sites.requests().contains(FirstSite + u"/page-b"_s));
+    EXPECT_EQ(TestEnvironment::readFile(resources + u"/restore.json"_s), R"({"restore":"true"})");
     const QByteArray lastSession = TestEnvironment::readFile(tabsFile);
 
     // 4. The engine ends: the helper tells the host to quit, the host ends, the slot gets the
@@ -239,26 +234,24 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
         return ProcessTable::withFirstArgument(slotEngine).isEmpty() &&
                ProcessTable::withExecutable(host).isEmpty() &&
                ProcessTable::withFirstArgument(helperProgram).isEmpty() &&
-               QFileInfo::exists(slot + QStringLiteral("/Contents/Info.plist")) &&
-               !QFileInfo(slotEngine).exists();
+               QFileInfo::exists(slot + u"/Contents/Info.plist"_s) && !QFileInfo(slotEngine).exists();
     };
     ASSERT_TRUE(E2e::waitFor(endedAndTidied))
         << "engine, host or helper still runs, or the slot is not the inner app";
-    const QVariantMap inner = Plist::readDictionary(slot + QStringLiteral("/Contents/Info.plist"));
-    EXPECT_EQ(inner.value(QStringLiteral("CFBundleIdentifier")).toString(),
-              QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
-    const QString innerProgram = slot + QStringLiteral("/Contents/MacOS/") +
-                                 inner.value(QStringLiteral("CFBundleExecutable")).toString();
+    const QVariantMap inner = Plist::readDictionary(slot + u"/Contents/Info.plist"_s);
+    EXPECT_EQ(inner.value(u"CFBundleIdentifier"_s).toString(), u"com.Quenzel.TessavineX.Nestlet"_s);
+    const QString innerProgram =
+        slot + u"/Contents/MacOS/"_s + inner.value(u"CFBundleExecutable"_s).toString();
     EXPECT_TRUE(QFileInfo(innerProgram).isExecutable());
-    EXPECT_EQ(TestEnvironment::readFile(slot + QStringLiteral("/Contents/Resources/icon.icns")),
-              TestEnvironment::readFile(resources + QStringLiteral("/icon.icns")));
+    EXPECT_EQ(TestEnvironment::readFile(slot + u"/Contents/Resources/icon.icns"_s),
+              TestEnvironment::readFile(resources + u"/icon.icns"_s));
     EXPECT_EQ(quitMessages(), QStringList{HelperQuitMessage::text(slot)});
     EXPECT_EQ(TestEnvironment::readFile(tabsFile), lastSession) << "the last session's tabs were not kept";
     app.reset();
 
     // 5. The next start reopens the last session's tabs, from every tab file, and deletes them.
-    const QString earlierWindowFile = resources + QStringLiteral("/tabs-earlier.json");
-    TestEnvironment::writeFile(earlierWindowFile, E2e::tabsFileText(QStringLiteral("earlier"), {fromFile}));
+    const QString earlierWindowFile = resources + u"/tabs-earlier.json"_s;
+    TestEnvironment::writeFile(earlierWindowFile, E2e::tabsFileText(u"earlier"_s, {fromFile}));
     app = std::make_unique<BrowserRun>();
     ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
     ASSERT_TRUE(E2e::waitFor([&] {
@@ -270,8 +263,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
         << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(arguments.contains(startA)) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(earlierWindowFile));
-    EXPECT_TRUE(
-        E2e::waitFor([&] { return sites.requests().contains(FirstSite + QStringLiteral("/from-file")); }));
+    EXPECT_TRUE(E2e::waitFor([&] { return sites.requests().contains(FirstSite + u"/from-file"_s); }));
     ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(helperProgram).isEmpty(); }));
     // The reopened session reports its tabs as the first did.
     ASSERT_TRUE(E2e::waitFor([&] {

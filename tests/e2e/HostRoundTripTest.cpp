@@ -13,18 +13,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString HostName = QStringLiteral("com.quenzel.tessavine.helper");
+const QString HostName = u"com.quenzel.tessavine.helper"_s;
 
 // The browser derives an unpacked extension's id from the public key in its manifest.
 QString extensionId(const QString& extensionFolder)
 {
     const QJsonObject manifest =
-        QJsonDocument::fromJson(TestEnvironment::readFile(extensionFolder + QStringLiteral("/manifest.json")))
-            .object();
-    const QByteArray key =
-        QByteArray::fromBase64(manifest.value(QStringLiteral("key")).toString().toLatin1());
+        QJsonDocument::fromJson(TestEnvironment::readFile(extensionFolder + u"/manifest.json"_s)).object();
+    const QByteArray key = QByteArray::fromBase64(manifest.value(u"key"_s).toString().toLatin1());
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
     QString id;
     for (char c : digest)
@@ -44,41 +44,36 @@ TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
         GTEST_SKIP() << E2e::missingPrerequisite().toStdString();
 
     // A generated app's Resources folder with the host and its options.
-    const QString resources =
-        TestEnvironment::home() + QStringLiteral("/Applications/Example.app/Contents/Resources");
+    const QString resources = TestEnvironment::home() + u"/Applications/Example.app/Contents/Resources"_s;
     ASSERT_TRUE(QDir().mkpath(resources));
-    const QString host = resources + QStringLiteral("/tessavinemessaginghost");
-    ASSERT_TRUE(QFile::copy(TestEnvironment::buildBundlePath() +
-                                QStringLiteral("/Contents/Resources/tessavinemessaginghost"),
-                            host));
+    const QString host = resources + u"/tessavinemessaginghost"_s;
+    ASSERT_TRUE(QFile::copy(
+        TestEnvironment::buildBundlePath() + u"/Contents/Resources/tessavinemessaginghost"_s, host));
     QFile(host).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    TestEnvironment::writeFile(resources + QStringLiteral("/data.json"),
+    TestEnvironment::writeFile(resources + u"/data.json"_s,
                                R"({"allow_all":true,"rule_list":["https://x.org/"]})");
 
     // The profile with the manifest that names the host.
-    const QString extension = TestEnvironment::dataPath(QStringLiteral("e2e/host-extension"));
-    const QString profile = TestEnvironment::home() + QStringLiteral("/profile");
+    const QString extension = TestEnvironment::dataPath(u"e2e/host-extension"_s);
+    const QString profile = TestEnvironment::home() + u"/profile"_s;
     const QJsonObject manifest{
-        {QStringLiteral("name"), HostName},
-        {QStringLiteral("description"), QStringLiteral("Tessavine X host")},
-        {QStringLiteral("path"), host},
-        {QStringLiteral("type"), QStringLiteral("stdio")},
-        {QStringLiteral("allowed_origins"),
-         QJsonArray{QStringLiteral("chrome-extension://%1/").arg(extensionId(extension))}},
+        {u"name"_s, HostName},
+        {u"description"_s, u"Tessavine X host"_s},
+        {u"path"_s, host},
+        {u"type"_s, u"stdio"_s},
+        {u"allowed_origins"_s, QJsonArray{u"chrome-extension://%1/"_s.arg(extensionId(extension))}},
     };
-    TestEnvironment::writeFile(profile + QStringLiteral("/NativeMessagingHosts/") + HostName +
-                                   QStringLiteral(".json"),
+    TestEnvironment::writeFile(profile + u"/NativeMessagingHosts/"_s + HostName + u".json"_s,
                                QJsonDocument(manifest).toJson());
 
     BrowserRun browser;
     ASSERT_TRUE(browser.start(E2e::Chromium,
-                              E2e::browserSwitches() << QStringLiteral("--headless")
-                                                     << QStringLiteral("--user-data-dir=") + profile
-                                                     << QStringLiteral("--load-extension=") + extension
-                                                     << QStringLiteral("about:blank"),
+                              E2e::browserSwitches()
+                                  << u"--headless"_s << u"--user-data-dir="_s + profile
+                                  << u"--load-extension="_s + extension << u"about:blank"_s,
                               QProcessEnvironment::systemEnvironment()));
 
-    const QString restoreFile = resources + QStringLiteral("/restore.json");
+    const QString restoreFile = resources + u"/restore.json"_s;
     const QByteArray expectedRestore =
         R"({"restore":"options:{\"allow_all\":true,\"rule_list\":[\"https:\/\/x.org\/\"]}"})";
     QString tabsFile;

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Requests of a browser are a few kilobytes; anything larger is not one.
@@ -31,13 +33,13 @@ LocalSites::~LocalSites() = default;
 
 QString LocalSites::address(const QString& host, const QString& path) const
 {
-    return QStringLiteral("http://%1:%2%3").arg(host).arg(port()).arg(path);
+    return u"http://%1:%2%3"_s.arg(host).arg(port()).arg(path);
 }
 
 void LocalSites::setPage(const QString& host, const QString& path, const QString& html)
 {
     QString page = html;
-    m_pages.insert(host + path, page.replace(QStringLiteral("%PORT%"), QString::number(port())));
+    m_pages.insert(host + path, page.replace(u"%PORT%"_s, QString::number(port())));
 }
 
 void LocalSites::serve(QTcpSocket* socket)

@@ -10,6 +10,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // /proc files are tiny; a command line longer than this is cut, which no test relies on.
@@ -49,16 +51,16 @@ QList<ProcessInfo> ProcessTable::snapshot()
 {
     QList<ProcessInfo> processes;
     const uid_t me = ::getuid();
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const pid_t pid = name.toInt(&isNumber);
         if (!isNumber)
             continue;
-        const QString base = QStringLiteral("/proc/") + name;
+        const QString base = u"/proc/"_s + name;
         if (QFileInfo(base).ownerId() != me)
             continue;
         // "<pid> (<name>) <state> <parent> <group> <session> ..."; the name may hold blanks.
-        const QByteArray stat = readProcFile(base + QStringLiteral("/stat"));
+        const QByteArray stat = readProcFile(base + u"/stat"_s);
         const qsizetype nameEnd = stat.lastIndexOf(')');
         if (nameEnd < 0)
             continue;
@@ -69,12 +71,12 @@ QList<ProcessInfo> ProcessTable::snapshot()
         info.pid = pid;
         info.parent = fields.at(1).toInt();
         info.session = fields.at(3).toInt();
-        for (const QByteArray& argument : readProcFile(base + QStringLiteral("/cmdline")).split('\0'))
+        for (const QByteArray& argument : readProcFile(base + u"/cmdline"_s).split('\0'))
             info.arguments << QString::fromLocal8Bit(argument);
         if (!info.arguments.isEmpty() && info.arguments.last().isEmpty())
             info.arguments.removeLast();
-        info.executable = QFileInfo(base + QStringLiteral("/exe")).symLinkTarget();
-        info.workingDirectory = QFileInfo(base + QStringLiteral("/cwd")).symLinkTarget();
+        info.executable = QFileInfo(base + u"/exe"_s).symLinkTarget();
+        info.workingDirectory = QFileInfo(base + u"/cwd"_s).symLinkTarget();
         processes << info;
     }
     return processes;

@@ -3,9 +3,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Server = QStringLiteral("/usr/bin/Xvfb");
+const QString Server = u"/usr/bin/Xvfb"_s;
 
 } // namespace
 
@@ -14,9 +16,8 @@ XvfbDisplay::XvfbDisplay()
     // The server picks a free display itself and writes its number to standard output. It
     // must not reset when its last client leaves: a browser that starts again at that moment
     // loses its connection.
-    m_server.start(Server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x800x24")});
+    m_server.start(Server, {u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
+                            u"0"_s, u"1280x800x24"_s});
     if (!m_server.waitForStarted(30'000))
         return;
     QByteArray output;
@@ -28,7 +29,7 @@ XvfbDisplay::XvfbDisplay()
     bool ok = false;
     const int number = output.trimmed().toInt(&ok);
     if (ok)
-        m_name = QStringLiteral(":%1").arg(number);
+        m_name = u":%1"_s.arg(number);
 }
 
 XvfbDisplay::~XvfbDisplay()

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString AppID = QStringLiteral("0E7A3B0C-5D1F-4C2B-9A6E-3F8D2C1B4A59");
+const QString AppID = u"0E7A3B0C-5D1F-4C2B-9A6E-3F8D2C1B4A59"_s;
 
 class AppConfigTest : public ::testing::Test
 {
@@ -30,15 +32,15 @@ protected:
 TEST_F(AppConfigTest, GeneratorWritesEveryKeyWithItsType)
 {
     ApplicationManager manager;
-    manager.setAppName(QStringLiteral("Mail"));
-    manager.setAppURL(QStringLiteral("http://example.com"));
+    manager.setAppName(u"Mail"_s);
+    manager.setAppURL(u"http://example.com"_s);
     manager.setApplicationType(3);
     manager.setIncognito(true);
     manager.setNeedTab(true);
-    manager.tabsList()->append(VKTabModel::initWithUrlString(QStringLiteral("a.example.com")));
-    manager.tabsList()->append(VKTabModel::initWithUrlString(QStringLiteral("https://b.example.com")));
-    manager.setCurrentProfileKey(QStringLiteral("Profile 1"));
-    manager.setSelectedExtensions({QStringLiteral("aaaabbbbccccddddeeeeffffgggghhhh")});
+    manager.tabsList()->append(VKTabModel::initWithUrlString(u"a.example.com"_s));
+    manager.tabsList()->append(VKTabModel::initWithUrlString(u"https://b.example.com"_s));
+    manager.setCurrentProfileKey(u"Profile 1"_s);
+    manager.setSelectedExtensions({u"aaaabbbbccccddddeeeeffffgggghhhh"_s});
     QImage picture(16, 16, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     manager.setAppIcon(Image(picture));
@@ -48,26 +50,26 @@ TEST_F(AppConfigTest, GeneratorWritesEveryKeyWithItsType)
     const QVariantMap config = Plist::readDictionary(configPath(), &ok);
     ASSERT_TRUE(ok);
     const std::vector<std::pair<QString, int>> types{
-        {QStringLiteral("needTab"), QMetaType::Bool},
-        {QStringLiteral("isWhitelistingEnabled"), QMetaType::Bool},
-        {QStringLiteral("registerAsBrowser"), QMetaType::Bool},
-        {QStringLiteral("useIncognito"), QMetaType::Bool},
-        {QStringLiteral("applicationType"), QMetaType::LongLong},
-        {QStringLiteral("tabList"), QMetaType::QVariantList},
-        {QStringLiteral("currentProfileKey"), QMetaType::QString},
-        {QStringLiteral("appName"), QMetaType::QString},
-        {QStringLiteral("appURL"), QMetaType::QString},
-        {QStringLiteral("selectedExtensions"), QMetaType::QVariantList},
-        {QStringLiteral("appIcon"), QMetaType::QString},
+        {u"needTab"_s, QMetaType::Bool},
+        {u"isWhitelistingEnabled"_s, QMetaType::Bool},
+        {u"registerAsBrowser"_s, QMetaType::Bool},
+        {u"useIncognito"_s, QMetaType::Bool},
+        {u"applicationType"_s, QMetaType::LongLong},
+        {u"tabList"_s, QMetaType::QVariantList},
+        {u"currentProfileKey"_s, QMetaType::QString},
+        {u"appName"_s, QMetaType::QString},
+        {u"appURL"_s, QMetaType::QString},
+        {u"selectedExtensions"_s, QMetaType::QVariantList},
+        {u"appIcon"_s, QMetaType::QString},
     };
     EXPECT_EQ(config.size(), qsizetype(types.size()));
     for (const auto& [key, type] : types)
         EXPECT_EQ(config.value(key).metaType().id(), type) << key.toStdString();
-    EXPECT_EQ(config.value(QStringLiteral("applicationType")).toLongLong(), 3);
-    EXPECT_EQ(config.value(QStringLiteral("tabList")).toStringList(),
-              (QStringList{QStringLiteral("a.example.com"), QStringLiteral("https://b.example.com")}));
-    const QImage icon = QImage::fromData(
-        QByteArray::fromBase64(config.value(QStringLiteral("appIcon")).toByteArray()), "TIFF");
+    EXPECT_EQ(config.value(u"applicationType"_s).toLongLong(), 3);
+    EXPECT_EQ(config.value(u"tabList"_s).toStringList(),
+              (QStringList{u"a.example.com"_s, u"https://b.example.com"_s}));
+    const QImage icon =
+        QImage::fromData(QByteArray::fromBase64(config.value(u"appIcon"_s).toByteArray()), "TIFF");
     EXPECT_EQ(icon.size(), QSize(16, 16));
     EXPECT_EQ(icon.pixelColor(3, 3), QColor(Qt::red));
 }
@@ -75,43 +77,42 @@ TEST_F(AppConfigTest, GeneratorWritesEveryKeyWithItsType)
 TEST_F(AppConfigTest, AbsentFieldsLeaveTheirKeysOutAndASingleSiteAppHasNoTabs)
 {
     ApplicationManager manager;
-    manager.setAppName(QStringLiteral("Plain"));
-    manager.setAppURL(QStringLiteral("http://example.com"));
+    manager.setAppName(u"Plain"_s);
+    manager.setAppURL(u"http://example.com"_s);
     // Tabs left over in the list do not count for a single-site app.
-    manager.tabsList()->append(VKTabModel::initWithUrlString(QStringLiteral("stale.example.com")));
+    manager.tabsList()->append(VKTabModel::initWithUrlString(u"stale.example.com"_s));
     manager.saveAppConfig(AppID);
 
     const QVariantMap config = Plist::readDictionary(configPath());
     for (const char* key : {"appIcon", "currentProfileKey", "selectedExtensions", "browserType"})
         EXPECT_FALSE(config.contains(QLatin1String(key))) << key;
-    EXPECT_EQ(config.value(QStringLiteral("needTab")), QVariant(false));
-    EXPECT_EQ(config.value(QStringLiteral("tabList")), QVariant(QVariantList{}));
+    EXPECT_EQ(config.value(u"needTab"_s), QVariant(false));
+    EXPECT_EQ(config.value(u"tabList"_s), QVariant(QVariantList{}));
 }
 
 TEST_F(AppConfigTest, OnlyOurAppIDsNameAFile)
 {
     ApplicationManager manager;
-    manager.setAppName(QStringLiteral("Mail"));
+    manager.setAppName(u"Mail"_s);
     for (const QString& appID :
-         {QStringLiteral("../../escape"), QStringLiteral("0e7a3b0c-5d1f-4c2b-9a6e-3f8d2c1b4a59"), QString(),
-          QStringLiteral("tracker")}) {
+         {u"../../escape"_s, u"0e7a3b0c-5d1f-4c2b-9a6e-3f8d2c1b4a59"_s, QString(), u"tracker"_s}) {
         manager.saveAppConfig(appID);
         EXPECT_TRUE(AppConfigFile::configPath(appID).isEmpty()) << appID.toStdString();
     }
     EXPECT_TRUE(QDir(VKAppTracker::getAppBundle()).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/escape.config")));
+    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + u"/escape.config"_s));
 }
 
 TEST_F(AppConfigTest, EditSetsItsKeysAndKeepsTheRest)
 {
     const QVariantMap created{
-        {QStringLiteral("needTab"), false},
-        {QStringLiteral("appURL"), QStringLiteral("http://example.com")},
-        {QStringLiteral("appIcon"), QStringLiteral("AAAA")},
-        {QStringLiteral("applicationType"), qint64(2)},
-        {QStringLiteral("currentProfileKey"), QStringLiteral("Default")},
-        {QStringLiteral("selectedExtensions"), QVariantList{QStringLiteral("x")}},
-        {QStringLiteral("somethingNewer"), QStringLiteral("kept")},
+        {u"needTab"_s, false},
+        {u"appURL"_s, u"http://example.com"_s},
+        {u"appIcon"_s, u"AAAA"_s},
+        {u"applicationType"_s, qint64(2)},
+        {u"currentProfileKey"_s, u"Default"_s},
+        {u"selectedExtensions"_s, QVariantList{u"x"_s}},
+        {u"somethingNewer"_s, u"kept"_s},
     };
     ASSERT_TRUE(AppConfigFile::write(AppID, created));
 
@@ -122,35 +123,33 @@ TEST_F(AppConfigTest, EditSetsItsKeysAndKeepsTheRest)
         QVariantList expectTabs;
         QVariant expectBrowser;
     };
-    const QStringList tabs{QStringLiteral("a.com"), QStringLiteral("b.com")};
+    const QStringList tabs{u"a.com"_s, u"b.com"_s};
     const std::vector<Case> cases{
         {"tabbed",
-         {true, true, true, false, QStringLiteral("Renamed"), QStringLiteral("edge"), tabs},
-         QVariantList{QStringLiteral("a.com"), QStringLiteral("b.com")},
-         QStringLiteral("edge")},
+         {true, true, true, false, u"Renamed"_s, u"edge"_s, tabs},
+         QVariantList{u"a.com"_s, u"b.com"_s},
+         u"edge"_s},
         {"incognito keeps tabs",
-         {false, false, false, true, QStringLiteral("Renamed"), QString(), tabs},
-         QVariantList{QStringLiteral("a.com"), QStringLiteral("b.com")},
-         QStringLiteral("edge")},
+         {false, false, false, true, u"Renamed"_s, QString(), tabs},
+         QVariantList{u"a.com"_s, u"b.com"_s},
+         u"edge"_s},
         {"single site drops tabs",
-         {false, false, false, false, QStringLiteral("Renamed"), QString(), tabs},
+         {false, false, false, false, u"Renamed"_s, QString(), tabs},
          QVariantList{},
-         QStringLiteral("edge")},
+         u"edge"_s},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(AppConfigFile::saveEditedApp(AppID, c.edit)) << c.label;
         const QVariantMap config = AppConfigFile::read(AppID);
-        EXPECT_EQ(config.value(QStringLiteral("needTab")), QVariant(c.edit.tabbedApp)) << c.label;
-        EXPECT_EQ(config.value(QStringLiteral("useIncognito")), QVariant(c.edit.incognito)) << c.label;
-        EXPECT_EQ(config.value(QStringLiteral("isWhitelistingEnabled")),
-                  QVariant(c.edit.whitelistingEnabled));
-        EXPECT_EQ(config.value(QStringLiteral("registerAsBrowser")), QVariant(c.edit.registerAsBrowser));
-        EXPECT_EQ(config.value(QStringLiteral("appName")), QVariant(QStringLiteral("Renamed")));
-        EXPECT_EQ(config.value(QStringLiteral("tabList")), QVariant(c.expectTabs)) << c.label;
-        EXPECT_EQ(config.value(QStringLiteral("browserType")), c.expectBrowser) << c.label;
-        for (const QString& key : {QStringLiteral("appURL"), QStringLiteral("appIcon"),
-                                   QStringLiteral("applicationType"), QStringLiteral("currentProfileKey"),
-                                   QStringLiteral("selectedExtensions"), QStringLiteral("somethingNewer")})
+        EXPECT_EQ(config.value(u"needTab"_s), QVariant(c.edit.tabbedApp)) << c.label;
+        EXPECT_EQ(config.value(u"useIncognito"_s), QVariant(c.edit.incognito)) << c.label;
+        EXPECT_EQ(config.value(u"isWhitelistingEnabled"_s), QVariant(c.edit.whitelistingEnabled));
+        EXPECT_EQ(config.value(u"registerAsBrowser"_s), QVariant(c.edit.registerAsBrowser));
+        EXPECT_EQ(config.value(u"appName"_s), QVariant(u"Renamed"_s));
+        EXPECT_EQ(config.value(u"tabList"_s), QVariant(c.expectTabs)) << c.label;
+        EXPECT_EQ(config.value(u"browserType"_s), c.expectBrowser) << c.label;
+        for (const QString& key : {u"appURL"_s, u"appIcon"_s, u"applicationType"_s, u"currentProfileKey"_s,
+                                   u"selectedExtensions"_s, u"somethingNewer"_s})
             EXPECT_EQ(config.value(key), created.value(key)) << c.label << " " << key.toStdString();
     }
 }
@@ -158,36 +157,32 @@ TEST_F(AppConfigTest, EditSetsItsKeysAndKeepsTheRest)
 TEST_F(AppConfigTest, EditAndRebuildNeverCreateAMissingFile)
 {
     AppConfigFile::Edit edit;
-    edit.appName = QStringLiteral("Ghost");
+    edit.appName = u"Ghost"_s;
     EXPECT_FALSE(AppConfigFile::saveEditedApp(AppID, edit));
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Apps/Ghost.app");
-    const QString appID = VKAppTracker::addAppTracker(bundle).value(QStringLiteral("appID")).toString();
-    EXPECT_FALSE(AppConfigFile::preserveBrowserTypeForApp(
-        bundle, {{QStringLiteral("browserType"), QStringLiteral("brave")}}));
+    const QString bundle = TestEnvironment::home() + u"/Apps/Ghost.app"_s;
+    const QString appID = VKAppTracker::addAppTracker(bundle).value(u"appID"_s).toString();
+    EXPECT_FALSE(AppConfigFile::preserveBrowserTypeForApp(bundle, {{u"browserType"_s, u"brave"_s}}));
     EXPECT_FALSE(QFileInfo::exists(AppConfigFile::configPath(AppID)));
     EXPECT_FALSE(QFileInfo::exists(AppConfigFile::configPath(appID)));
 }
 
 TEST_F(AppConfigTest, RebuildPreservesTheBrowserTypeOfTheRegisteredApp)
 {
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Apps/Mail.app");
-    const QString appID = VKAppTracker::addAppTracker(bundle).value(QStringLiteral("appID")).toString();
-    ASSERT_TRUE(AppConfigFile::write(appID, {{QStringLiteral("appName"), QStringLiteral("Mail")}}));
+    const QString bundle = TestEnvironment::home() + u"/Apps/Mail.app"_s;
+    const QString appID = VKAppTracker::addAppTracker(bundle).value(u"appID"_s).toString();
+    ASSERT_TRUE(AppConfigFile::write(appID, {{u"appName"_s, u"Mail"_s}}));
 
     LogCapture log;
-    EXPECT_TRUE(AppConfigFile::preserveBrowserTypeForApp(
-        bundle, {{QStringLiteral("browserType"), QStringLiteral("brave")}}));
+    EXPECT_TRUE(AppConfigFile::preserveBrowserTypeForApp(bundle, {{u"browserType"_s, u"brave"_s}}));
     EXPECT_EQ(AppConfigFile::read(appID),
-              (QVariantMap{{QStringLiteral("appName"), QStringLiteral("Mail")},
-                           {QStringLiteral("browserType"), QStringLiteral("brave")}}));
-    EXPECT_TRUE(log.contains(QStringLiteral("Preserved browser type 'brave' for app: Mail.app")));
+              (QVariantMap{{u"appName"_s, u"Mail"_s}, {u"browserType"_s, u"brave"_s}}));
+    EXPECT_TRUE(log.contains(u"Preserved browser type 'brave' for app: Mail.app"_s));
 
-    EXPECT_FALSE(AppConfigFile::preserveBrowserTypeForApp(bundle, {{QStringLiteral("browserType"), 7}}))
+    EXPECT_FALSE(AppConfigFile::preserveBrowserTypeForApp(bundle, {{u"browserType"_s, 7}}))
         << "a token of another type is absent";
-    EXPECT_FALSE(
-        AppConfigFile::preserveBrowserTypeForApp(TestEnvironment::home() + QStringLiteral("/Other.app"), {}));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("Could not find app ID for path: %1").arg(TestEnvironment::home() + "/Other.app")));
+    EXPECT_FALSE(AppConfigFile::preserveBrowserTypeForApp(TestEnvironment::home() + u"/Other.app"_s, {}));
+    EXPECT_TRUE(
+        log.contains(u"Could not find app ID for path: %1"_s.arg(TestEnvironment::home() + "/Other.app")));
 }
 
 } // namespace

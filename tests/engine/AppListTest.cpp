@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AppListTest : public ::testing::Test
@@ -26,7 +28,7 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_folder = TestEnvironment::home() + QStringLiteral("/Applications");
+        m_folder = TestEnvironment::home() + u"/Applications"_s;
         NotificationCenter::defaultCenter().addObserver(VKRecentAppsManager::ItemsDidLoadNotification,
                                                         &m_observer,
                                                         [this](const Notification&) { ++m_itemsDidLoad; });
@@ -44,16 +46,12 @@ protected:
     {
         VKAppTracker::setupConfig();
         Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](QVariantMap& tracker) {
-            tracker.insert(appID,
-                           QVariantMap{{QStringLiteral("appID"), appID}, {QStringLiteral("appPath"), path}});
+            tracker.insert(appID, QVariantMap{{u"appID"_s, appID}, {u"appPath"_s, path}});
             return true;
         });
     }
 
-    static QString id(int n)
-    {
-        return QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
-    }
+    static QString id(int n) { return u"00000000-0000-0000-0000-%1"_s.arg(n, 12, 10, QLatin1Char('0')); }
 
     static void drainMainQueue() { QCoreApplication::processEvents(); }
 
@@ -65,31 +63,31 @@ protected:
 TEST_F(AppListTest, ListFollowsTheRegistry)
 {
     AppSpec standard;
-    standard.name = QStringLiteral("Mail");
-    standard.url = QStringLiteral("https://mail.example.com/");
+    standard.name = u"Mail"_s;
+    standard.url = u"https://mail.example.com/"_s;
     standard.appID = id(1);
     app(standard);
 
     AppSpec tabbed;
-    tabbed.name = QStringLiteral("Team");
-    tabbed.browser = QStringLiteral("chromium");
+    tabbed.name = u"Team"_s;
+    tabbed.browser = u"chromium"_s;
     tabbed.needTab = true;
-    tabbed.tabs = {QStringLiteral("https://a.example.com/"), QStringLiteral("https://b.example.com/")};
+    tabbed.tabs = {u"https://a.example.com/"_s, u"https://b.example.com/"_s};
     tabbed.appID = id(2);
     const QString teamBundle = app(tabbed);
 
     register_(id(3), teamBundle); // a second record of the same bundle
-    register_(id(4), m_folder + QStringLiteral("/Gone.app"));
-    register_(id(5), QStringLiteral("")); // a record without a path
+    register_(id(4), m_folder + u"/Gone.app"_s);
+    register_(id(5), u""_s); // a record without a path
 
     AppSpec edge = standard;
-    edge.name = QStringLiteral("Notes");
-    edge.browser = QStringLiteral("edge");
+    edge.name = u"Notes"_s;
+    edge.browser = u"edge"_s;
     edge.appID = id(6);
     app(edge);
     // A bundle without an executable gives no item.
-    const QString empty = m_folder + QStringLiteral("/Empty.app");
-    QDir().mkpath(empty + QStringLiteral("/Contents/MacOS"));
+    const QString empty = m_folder + u"/Empty.app"_s;
+    QDir().mkpath(empty + u"/Contents/MacOS"_s);
     register_(id(7), empty);
 
     VKRecentAppsManager manager;
@@ -111,7 +109,7 @@ TEST_F(AppListTest, ListFollowsTheRegistry)
         const VKAppItem& item = *items.at(i);
         EXPECT_EQ(item.appId(), expected[i].appId);
         EXPECT_EQ(item.name(), expected[i].name);
-        EXPECT_EQ(item.path(), m_folder + QLatin1Char('/') + expected[i].name + QStringLiteral(".app"));
+        EXPECT_EQ(item.path(), m_folder + QLatin1Char('/') + expected[i].name + u".app"_s);
         EXPECT_EQ(item.type(), expected[i].type);
         EXPECT_EQ(item.typeIcon(), expected[i].typeIcon);
         EXPECT_EQ(item.browserName(), expected[i].browserName);
@@ -122,14 +120,14 @@ TEST_F(AppListTest, ListFollowsTheRegistry)
 
 TEST_F(AppListTest, UnreadableLauncherGivesATabbedChromeItemWithoutAddresses)
 {
-    const QString bundle = GeneratedBundle::writeWithLauncher(m_folder, QStringLiteral("Odd"), "\xff\xfe");
+    const QString bundle = GeneratedBundle::writeWithLauncher(m_folder, u"Odd"_s, "\xff\xfe");
     register_(id(1), bundle);
     VKRecentAppsManager manager;
     const QList<VKAppItemPtr> items = manager.loadAppItems();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.at(0)->type(), QStringLiteral("Tabbed app"));
+    EXPECT_EQ(items.at(0)->type(), u"Tabbed app"_s);
     EXPECT_TRUE(items.at(0)->urls().isEmpty());
-    EXPECT_EQ(items.at(0)->browserName(), QStringLiteral("Google Chrome"));
+    EXPECT_EQ(items.at(0)->browserName(), u"Google Chrome"_s);
     EXPECT_TRUE(items.at(0)->browserIcon().isEmpty());
 }
 
@@ -141,8 +139,8 @@ TEST_F(AppListTest, ReloadsOnRegistryChangesAndAnnouncesIt)
     EXPECT_EQ(m_itemsDidLoad, 0) << "the first load is not announced";
 
     AppSpec spec;
-    spec.name = QStringLiteral("Mail");
-    spec.url = QStringLiteral("https://mail.example.com/");
+    spec.name = u"Mail"_s;
+    spec.url = u"https://mail.example.com/"_s;
     const QString bundle = GeneratedBundle::write(m_folder, spec);
     VKAppTracker::addAppTracker(bundle); // posts "AppUpdateNotification"
     drainMainQueue();
@@ -165,8 +163,8 @@ TEST_F(AppListTest, TableShowsEightRowsAndStartsTheAppOfARow)
 {
     for (int i = 1; i <= 12; ++i) {
         AppSpec spec;
-        spec.name = QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0'));
-        spec.url = QStringLiteral("https://example.com/%1").arg(i);
+        spec.name = u"App %1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        spec.url = u"https://example.com/%1"_s.arg(i);
         spec.appID = id(i);
         app(spec);
     }
@@ -175,28 +173,27 @@ TEST_F(AppListTest, TableShowsEightRowsAndStartsTheAppOfARow)
     drainMainQueue();
     ASSERT_EQ(manager.appItems().size(), 12);
     EXPECT_EQ(manager.rowCount(), 8);
-    EXPECT_EQ(manager.data(manager.index(2), Qt::DisplayRole).toString(), QStringLiteral("App 03"));
+    EXPECT_EQ(manager.data(manager.index(2), Qt::DisplayRole).toString(), u"App 03"_s);
 
     ToolRecorder tools;
-    tools.fake(m_folder + QStringLiteral("/App 03.app/Contents/MacOS/App 03"), ToolResult{true, 0, {}, {}});
+    tools.fake(m_folder + u"/App 03.app/Contents/MacOS/App 03"_s, ToolResult{true, 0, {}, {}});
     EXPECT_FALSE(manager.shouldSelectRow(2));
     ASSERT_EQ(tools.calls().size(), 1u);
-    EXPECT_EQ(tools.calls().at(0).program, m_folder + QStringLiteral("/App 03.app/Contents/MacOS/App 03"));
+    EXPECT_EQ(tools.calls().at(0).program, m_folder + u"/App 03.app/Contents/MacOS/App 03"_s);
     EXPECT_TRUE(tools.calls().at(0).detached);
 }
 
 TEST_F(AppListTest, EditorItemFromAListedApp)
 {
     AppSpec spec;
-    spec.name = QStringLiteral("Team");
-    spec.url = QStringLiteral("https://a.example.com/");
-    spec.browser = QStringLiteral("opera");
+    spec.name = u"Team"_s;
+    spec.url = u"https://a.example.com/"_s;
+    spec.browser = u"opera"_s;
     spec.needTab = true;
-    spec.tabs = {QStringLiteral("https://a.example.com/"), QStringLiteral("https://b.example.com/")};
+    spec.tabs = {u"https://a.example.com/"_s, u"https://b.example.com/"_s};
     spec.appID = id(1);
     app(spec);
-    const QString configPath =
-        VKAppTracker::getAppBundle() + QLatin1Char('/') + id(1) + QStringLiteral(".config");
+    const QString configPath = VKAppTracker::getAppBundle() + QLatin1Char('/') + id(1) + u".config"_s;
 
     struct Case
     {
@@ -231,7 +228,7 @@ TEST_F(AppListTest, EditorItemFromAListedApp)
         }
         const VKEditorItemPtr editor = VKEditorItem::initWithAppItem(*items.at(0));
         const VKBulkApp& bulk = *editor->appItem();
-        EXPECT_EQ(bulk.appName(), QStringLiteral("Team"));
+        EXPECT_EQ(bulk.appName(), u"Team"_s);
         EXPECT_EQ(bulk.appURL(), spec.tabs.at(0));
         ASSERT_EQ(bulk.tabsList()->size(), 2) << "the tab list stays filled";
         EXPECT_EQ(bulk.tabsList()->at(1)->tabUrlString(), spec.tabs.at(1));
@@ -248,30 +245,30 @@ TEST_F(AppListTest, EditorItemFromAListedApp)
 TEST_F(AppListTest, EditorItemBrowserMapping)
 {
     VKAppItem item;
-    item.setType(QStringLiteral("Standard app"));
-    item.setUrls({QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")});
+    item.setType(u"Standard app"_s);
+    item.setUrls({u"https://a/"_s, u"https://b/"_s, u"https://c/"_s});
     for (const auto& [name, token] :
          {std::pair{"Chromium", "chromium"}, std::pair{"Google Chrome Canary", "canary"},
           std::pair{"Something", "chrome"}}) {
         item.setBrowserName(QString::fromUtf8(name));
         const VKEditorItemPtr editor = VKEditorItem::initWithAppItem(item);
         EXPECT_EQ(editor->browser(), QString::fromUtf8(token));
-        EXPECT_EQ(editor->appItem()->appURL(), QStringLiteral("https://a/"));
+        EXPECT_EQ(editor->appItem()->appURL(), u"https://a/"_s);
         EXPECT_TRUE(editor->appItem()->tabsList()->isEmpty());
         EXPECT_FALSE(editor->appItem()->tabbedApp());
     }
     VKEditorItem blank;
-    EXPECT_EQ(blank.browserName(), QStringLiteral("Google Chrome"));
-    blank.setBrowser(QStringLiteral("brave"));
-    EXPECT_EQ(blank.browserName(), QStringLiteral("Brave Browser"));
+    EXPECT_EQ(blank.browserName(), u"Google Chrome"_s);
+    blank.setBrowser(u"brave"_s);
+    EXPECT_EQ(blank.browserName(), u"Brave Browser"_s);
 }
 
 TEST_F(AppListTest, EditorItemFromACatalogueEntry)
 {
-    UserDefaults::standard().setString(QStringLiteral("SELECTED_BROWSER"), QStringLiteral("brave"));
+    UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, u"brave"_s);
     AppSpec spec;
-    spec.name = QStringLiteral("Slack");
-    spec.url = QStringLiteral("https://slack.example.com/");
+    spec.name = u"Slack"_s;
+    spec.url = u"https://slack.example.com/"_s;
     spec.appID = id(9);
     app(spec); // lies in the default applications folder
 
@@ -286,9 +283,9 @@ TEST_F(AppListTest, EditorItemFromACatalogueEntry)
     });
     EXPECT_TRUE(item->installed());
     EXPECT_EQ(item->appId(), id(9));
-    EXPECT_EQ(item->browser(), QStringLiteral("brave"));
-    EXPECT_EQ(item->path(), m_folder + QStringLiteral("/Slack.app"));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("slack")});
+    EXPECT_EQ(item->browser(), u"brave"_s);
+    EXPECT_EQ(item->path(), m_folder + u"/Slack.app"_s);
+    EXPECT_EQ(asked, QStringList{u"slack"_s});
     EXPECT_FALSE(item->appItem()->appIcon().isNull());
     EXPECT_EQ(item->appItem()->tabsList()->size(), 2);
     EXPECT_FALSE(item->appItem()->tabbedApp()) << "catalogue tabs do not make a tabbed app";

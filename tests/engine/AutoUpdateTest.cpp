@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QDateTime Now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -33,18 +35,18 @@ public:
     QStringList calls;
     bool allOnMainThread = true;
 
-    void autoUpdateStarted(int count) override { record(QStringLiteral("started %1").arg(count)); }
+    void autoUpdateStarted(int count) override { record(u"started %1"_s.arg(count)); }
     void autoUpdateProgress(int position, int total, const QString& appName) override
     {
-        record(QStringLiteral("progress %1 %2 %3").arg(position).arg(total).arg(appName));
+        record(u"progress %1 %2 %3"_s.arg(position).arg(total).arg(appName));
     }
     void autoUpdateCompleted(int updated, int total) override
     {
-        record(QStringLiteral("completed %1 %2").arg(updated).arg(total));
+        record(u"completed %1 %2"_s.arg(updated).arg(total));
     }
     void autoUpdateFailed(const QString& appName, const QString& error) override
     {
-        record(QStringLiteral("failed %1 %2").arg(appName, error));
+        record(u"failed %1 %2"_s.arg(appName, error));
     }
 
     void record(const QString& call)
@@ -72,21 +74,21 @@ protected:
         m_manager.setDelegate(&m_delegate);
         NotificationCenter::defaultCenter().addObserver(
             VKAutoUpdateManager::AppsUpdatedNotification, &m_context, [this](const Notification& note) {
-                m_delegate.record(QStringLiteral("notification %1")
-                                      .arg(note.userInfo.value(QStringLiteral("updatedCount")).toLongLong()));
+                m_delegate.record(
+                    u"notification %1"_s.arg(note.userInfo.value(u"updatedCount"_s).toLongLong()));
             });
     }
 
     /// A registered bundle whose Info.plist carries the identifier and, when given, the version.
     QString addApp(const QString& name, const QVariant& version,
-                   const QString& identifier = QStringLiteral("com.Quenzel.Tessavine.app"))
+                   const QString& identifier = u"com.Quenzel.Tessavine.app"_s)
     {
-        const QString path = TestEnvironment::home() + QStringLiteral("/Applications/") + name;
-        QVariantMap info{{QStringLiteral("CFBundleIdentifier"), identifier}};
+        const QString path = TestEnvironment::home() + u"/Applications/"_s + name;
+        QVariantMap info{{u"CFBundleIdentifier"_s, identifier}};
         if (version.isValid())
-            info.insert(QStringLiteral("CFBundleShortVersionString"), version);
-        QDir().mkpath(path + QStringLiteral("/Contents"));
-        EXPECT_TRUE(Plist::writeXml(path + QStringLiteral("/Contents/Info.plist"), info));
+            info.insert(u"CFBundleShortVersionString"_s, version);
+        QDir().mkpath(path + u"/Contents"_s);
+        EXPECT_TRUE(Plist::writeXml(path + u"/Contents/Info.plist"_s, info));
         VKAppTracker::addAppTracker(path);
         return path;
     }
@@ -102,15 +104,12 @@ protected:
 
     void enable(const QVariant& lastCheck = {})
     {
-        UserDefaults::standard().setBool(QStringLiteral("automaticAppUpdates"), true);
+        UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
         if (lastCheck.isValid())
-            UserDefaults::standard().setObject(QStringLiteral("lastAutoUpdateCheck"), lastCheck);
+            UserDefaults::standard().setObject(u"lastAutoUpdateCheck"_s, lastCheck);
     }
 
-    QVariant lastCheck() const
-    {
-        return UserDefaults::standard().object(QStringLiteral("lastAutoUpdateCheck"));
-    }
+    QVariant lastCheck() const { return UserDefaults::standard().object(u"lastAutoUpdateCheck"_s); }
 
     VKAutoUpdateManager m_manager;
     RecordingDelegate m_delegate;
@@ -134,14 +133,14 @@ TEST_F(AutoUpdateTest, RebuildsOnlyOutsideTheWindow)
         {"3,600 s ago", true, Now.addSecs(-3600), true},
         // A clock set back must not stop updates for good.
         {"in the future", true, Now.addSecs(600), true},
-        {"not a date", true, QStringLiteral("yesterday"), true},
+        {"not a date", true, u"yesterday"_s, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
         m_rebuilt.clear();
         m_delegate.calls.clear();
-        const QString app = addApp(QStringLiteral("Old.app"), QStringLiteral("1.0"));
+        const QString app = addApp(u"Old.app"_s, u"1.0"_s);
         if (c.enabled)
             enable(c.lastCheck);
         LogCapture log;
@@ -150,13 +149,12 @@ TEST_F(AutoUpdateTest, RebuildsOnlyOutsideTheWindow)
 
         EXPECT_EQ(m_rebuilt, c.rebuilds ? QStringList{app} : QStringList());
         if (!c.enabled) {
-            EXPECT_EQ(log.systemLines(),
-                      (QStringList{QStringLiteral("Auto-update: Starting automatic update check"),
-                                   QStringLiteral("Auto-update: Automatic updates are disabled")}));
+            EXPECT_EQ(log.systemLines(), (QStringList{u"Auto-update: Starting automatic update check"_s,
+                                                      u"Auto-update: Automatic updates are disabled"_s}));
             EXPECT_FALSE(lastCheck().isValid());
         } else if (!c.rebuilds) {
-            EXPECT_TRUE(log.contains(
-                QStringLiteral("Auto-update: Skipping check - last update was less than 1 hour ago")));
+            EXPECT_TRUE(
+                log.contains(u"Auto-update: Skipping check - last update was less than 1 hour ago"_s));
             EXPECT_EQ(lastCheck(), c.lastCheck);
         } else {
             EXPECT_EQ(lastCheck(), QVariant(Now));
@@ -166,11 +164,11 @@ TEST_F(AutoUpdateTest, RebuildsOnlyOutsideTheWindow)
 
 TEST_F(AutoUpdateTest, ReportsEachAppInOrderOnTheMainThread)
 {
-    const QString first = addApp(QStringLiteral("Fails.app"), QStringLiteral("1.0"));
-    addApp(QStringLiteral("Current.app"), QString::fromUtf8(TestMainBundle::Version));
-    const QString second = addApp(QStringLiteral("Newer.app"), QStringLiteral("99.0"));
-    const QString third = addApp(QStringLiteral("Throws.app"), {});
-    addApp(QStringLiteral("Other.app"), QStringLiteral("1.0"), QStringLiteral("org.example.other"));
+    const QString first = addApp(u"Fails.app"_s, u"1.0"_s);
+    addApp(u"Current.app"_s, QString::fromUtf8(TestMainBundle::Version));
+    const QString second = addApp(u"Newer.app"_s, u"99.0"_s);
+    const QString third = addApp(u"Throws.app"_s, {});
+    addApp(u"Other.app"_s, u"1.0"_s, u"org.example.other"_s);
     enable();
     LogCapture log;
 
@@ -181,16 +179,16 @@ TEST_F(AutoUpdateTest, ReportsEachAppInOrderOnTheMainThread)
     ASSERT_EQ(order.size(), 3);
     EXPECT_EQ(QSet<QString>(order.cbegin(), order.cend()), (QSet<QString>{first, second, third}));
     EXPECT_EQ(m_rebuilt, order);
-    QStringList expected{QStringLiteral("started 3")};
+    QStringList expected{u"started 3"_s};
     for (int i = 0; i < 3; ++i) {
         const QString name = QFileInfo(order.at(i)).fileName();
-        expected << QStringLiteral("progress %1 3 %2").arg(i + 1).arg(name);
+        expected << u"progress %1 3 %2"_s.arg(i + 1).arg(name);
         if (name == QLatin1String("Fails.app"))
-            expected << QStringLiteral("failed Fails.app Update failed");
+            expected << u"failed Fails.app Update failed"_s;
         if (name == QLatin1String("Throws.app"))
-            expected << QStringLiteral("failed Throws.app disk full");
+            expected << u"failed Throws.app disk full"_s;
     }
-    expected << QStringLiteral("completed 1 3") << QStringLiteral("notification 1");
+    expected << u"completed 1 3"_s << u"notification 1"_s;
     EXPECT_EQ(m_delegate.calls, expected);
     EXPECT_TRUE(m_delegate.allOnMainThread);
     EXPECT_EQ(lastCheck(), QVariant(Now));
@@ -206,21 +204,19 @@ TEST_F(AutoUpdateTest, ReportsEachAppInOrderOnTheMainThread)
 
 TEST_F(AutoUpdateTest, NoNotificationWhenNothingWasRebuilt)
 {
-    addApp(QStringLiteral("Fails.app"), QStringLiteral("1.0"));
+    addApp(u"Fails.app"_s, u"1.0"_s);
     enable();
 
     check();
 
-    EXPECT_EQ(
-        m_delegate.calls,
-        (QStringList{QStringLiteral("started 1"), QStringLiteral("progress 1 1 Fails.app"),
-                     QStringLiteral("failed Fails.app Update failed"), QStringLiteral("completed 0 1")}));
+    EXPECT_EQ(m_delegate.calls, (QStringList{u"started 1"_s, u"progress 1 1 Fails.app"_s,
+                                             u"failed Fails.app Update failed"_s, u"completed 0 1"_s}));
     EXPECT_EQ(lastCheck(), QVariant(Now));
 }
 
 TEST_F(AutoUpdateTest, NoOutdatedAppsOnlyStoresTheCheckTime)
 {
-    addApp(QStringLiteral("Current.app"), QString::fromUtf8(TestMainBundle::Version));
+    addApp(u"Current.app"_s, QString::fromUtf8(TestMainBundle::Version));
     enable();
     LogCapture log;
 
@@ -228,33 +224,31 @@ TEST_F(AutoUpdateTest, NoOutdatedAppsOnlyStoresTheCheckTime)
 
     EXPECT_TRUE(m_rebuilt.isEmpty());
     EXPECT_TRUE(m_delegate.calls.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Auto-update: No outdated apps found")));
+    EXPECT_TRUE(log.contains(u"Auto-update: No outdated apps found"_s));
     EXPECT_EQ(lastCheck(), QVariant(Now));
 }
 
 TEST_F(AutoUpdateTest, VersionInfoListsGeneratedAppsOnly)
 {
-    const QString unknown = addApp(QStringLiteral("Unknown.app"), {});
-    const QString current = addApp(QStringLiteral("Current.app"), QString::fromUtf8(TestMainBundle::Version));
-    addApp(QStringLiteral("Other.app"), QStringLiteral("1.0"), QStringLiteral("org.example.other"));
-    VKAppTracker::addAppTracker(TestEnvironment::home() + QStringLiteral("/Applications/Gone.app"));
+    const QString unknown = addApp(u"Unknown.app"_s, {});
+    const QString current = addApp(u"Current.app"_s, QString::fromUtf8(TestMainBundle::Version));
+    addApp(u"Other.app"_s, u"1.0"_s, u"org.example.other"_s);
+    VKAppTracker::addAppTracker(TestEnvironment::home() + u"/Applications/Gone.app"_s);
 
     const QVariantMap info = m_manager.getAppVersionInfo();
 
-    EXPECT_EQ(info.value(QStringLiteral("currentVersion")).toString(),
-              QString::fromUtf8(TestMainBundle::Version));
-    EXPECT_EQ(info.value(QStringLiteral("totalApps")).toLongLong(), 2);
-    EXPECT_EQ(info.value(QStringLiteral("outdatedCount")).toLongLong(), 1);
-    EXPECT_EQ(info.value(QStringLiteral("outdatedApps")).toList(), QVariantList{unknown});
-    for (const QVariant& entry : info.value(QStringLiteral("apps")).toList()) {
+    EXPECT_EQ(info.value(u"currentVersion"_s).toString(), QString::fromUtf8(TestMainBundle::Version));
+    EXPECT_EQ(info.value(u"totalApps"_s).toLongLong(), 2);
+    EXPECT_EQ(info.value(u"outdatedCount"_s).toLongLong(), 1);
+    EXPECT_EQ(info.value(u"outdatedApps"_s).toList(), QVariantList{unknown});
+    for (const QVariant& entry : info.value(u"apps"_s).toList()) {
         const QVariantMap app = entry.toMap();
-        const bool isUnknown = app.value(QStringLiteral("path")).toString() == unknown;
-        EXPECT_EQ(app.value(QStringLiteral("name")).toString(),
-                  isUnknown ? QStringLiteral("Unknown.app") : QStringLiteral("Current.app"));
-        EXPECT_EQ(app.value(QStringLiteral("version")).toString(),
-                  isUnknown ? QStringLiteral("Unknown") : QString::fromUtf8(TestMainBundle::Version));
-        EXPECT_EQ(app.value(QStringLiteral("needsUpdate")).toBool(), isUnknown);
-        EXPECT_TRUE(isUnknown || app.value(QStringLiteral("path")).toString() == current);
+        const bool isUnknown = app.value(u"path"_s).toString() == unknown;
+        EXPECT_EQ(app.value(u"name"_s).toString(), isUnknown ? u"Unknown.app"_s : u"Current.app"_s);
+        EXPECT_EQ(app.value(u"version"_s).toString(),
+                  isUnknown ? u"Unknown"_s : QString::fromUtf8(TestMainBundle::Version));
+        EXPECT_EQ(app.value(u"needsUpdate"_s).toBool(), isUnknown);
+        EXPECT_TRUE(isUnknown || app.value(u"path"_s).toString() == current);
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class BundleSkeletonTest : public ::testing::Test
@@ -22,7 +24,7 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_folder = TestEnvironment::home() + QStringLiteral("/out");
+        m_folder = TestEnvironment::home() + u"/out"_s;
         QDir().mkpath(m_folder);
     }
 
@@ -97,9 +99,9 @@ TEST_P(IconSizeTest, WritesTheSizesTheRepresentationsAllowAndQtReadsThemBack)
     LogCapture log;
     ASSERT_TRUE(manager.convertImagesWithSourceImage(image, m_folder, &error))
         << error.localizedDescription.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("icon.icns created successfully.")));
+    EXPECT_TRUE(log.contains(u"icon.icns created successfully."_s));
 
-    const ReadBack back = readIcns(m_folder + QStringLiteral("/icon.icns"));
+    const ReadBack back = readIcns(m_folder + u"/icon.icns"_s);
     EXPECT_EQ(back.sides, icon.expectedSides);
     EXPECT_TRUE(back.allSquare);
     for (const QRgb centre : back.centres)
@@ -141,9 +143,9 @@ TEST_F(BundleSkeletonTest, ImageWithoutRepresentationIsAnIconError)
     Error error;
     LogCapture log;
     EXPECT_FALSE(manager.convertImagesWithSourceImage(empty, m_folder, &error));
-    EXPECT_EQ(error, (Error{QStringLiteral("com.vesk"), 2, QStringLiteral("Error creating icon.")}));
-    EXPECT_TRUE(log.contains(QStringLiteral("Error creating icon.")));
-    EXPECT_FALSE(QFileInfo::exists(m_folder + QStringLiteral("/icon.icns")));
+    EXPECT_EQ(error, (Error{u"com.vesk"_s, 2, u"Error creating icon."_s}));
+    EXPECT_TRUE(log.contains(u"Error creating icon."_s));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"/icon.icns"_s));
 }
 
 TEST_F(BundleSkeletonTest, UnwritableIconFolderIsAnIconError)
@@ -152,10 +154,10 @@ TEST_F(BundleSkeletonTest, UnwritableIconFolderIsAnIconError)
     Error error;
     LogCapture log;
     EXPECT_FALSE(manager.convertImagesWithSourceImage(Image(solid(128, 128, Qt::red)),
-                                                      m_folder + QStringLiteral("/missing"), &error));
+                                                      m_folder + u"/missing"_s, &error));
     EXPECT_EQ(error.code, 2);
-    EXPECT_EQ(error.localizedDescription, QStringLiteral("Error creating icon."));
-    EXPECT_TRUE(log.contains(QStringLiteral("Error writing to icon.icns.")));
+    EXPECT_EQ(error.localizedDescription, u"Error creating icon."_s);
+    EXPECT_TRUE(log.contains(u"Error writing to icon.icns."_s));
 }
 
 struct PlistCase
@@ -177,17 +179,17 @@ class InfoPlistTest : public BundleSkeletonTest, public ::testing::WithParamInte
 TEST_P(InfoPlistTest, MatchesTheGoldenFile)
 {
     ApplicationManager manager;
-    manager.setAppName(QStringLiteral("Two Words"));
+    manager.setAppName(u"Two Words"_s);
     Error error;
     LogCapture log;
-    ASSERT_TRUE(manager.createPlistFileWithDestinationDirectory(m_folder, QStringLiteral("Two Words"),
+    ASSERT_TRUE(manager.createPlistFileWithDestinationDirectory(m_folder, u"Two Words"_s,
                                                                 GetParam().registerAsBrowser, &error))
         << error.localizedDescription.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Plist created successfully.")));
+    EXPECT_TRUE(log.contains(u"Plist created successfully."_s));
 
-    const QByteArray written = TestEnvironment::readFile(m_folder + QStringLiteral("/Info.plist"));
-    const QByteArray golden = TestEnvironment::readFile(
-        TestEnvironment::dataPath(QStringLiteral("engine/") + QLatin1String(GetParam().golden)));
+    const QByteArray written = TestEnvironment::readFile(m_folder + u"/Info.plist"_s);
+    const QByteArray golden =
+        TestEnvironment::readFile(TestEnvironment::dataPath(u"engine/"_s + QLatin1String(GetParam().golden)));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(written.toStdString(), golden.toStdString());
 }
@@ -202,13 +204,11 @@ INSTANTIATE_TEST_SUITE_P(RegisterAsBrowser, InfoPlistTest,
 TEST_F(BundleSkeletonTest, InfoPlistIdentifierFollowsTheGeneratorsName)
 {
     ApplicationManager manager;
-    manager.setAppName(QStringLiteral("Mail  Box é"));
-    ASSERT_TRUE(
-        manager.createPlistFileWithDestinationDirectory(m_folder, QStringLiteral("Other"), false, nullptr));
-    const QVariantMap info = Plist::readDictionary(m_folder + QStringLiteral("/Info.plist"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleIdentifier")).toString(),
-              QStringLiteral("com.Quenzel.TessavineMail__Box_é"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Other"));
+    manager.setAppName(u"Mail  Box é"_s);
+    ASSERT_TRUE(manager.createPlistFileWithDestinationDirectory(m_folder, u"Other"_s, false, nullptr));
+    const QVariantMap info = Plist::readDictionary(m_folder + u"/Info.plist"_s);
+    EXPECT_EQ(info.value(u"CFBundleIdentifier"_s).toString(), u"com.Quenzel.TessavineMail__Box_é"_s);
+    EXPECT_EQ(info.value(u"CFBundleName"_s).toString(), u"Other"_s);
 }
 
 TEST_F(BundleSkeletonTest, InfoPlistWriteFailureKeepsTheError)
@@ -216,10 +216,10 @@ TEST_F(BundleSkeletonTest, InfoPlistWriteFailureKeepsTheError)
     ApplicationManager manager;
     Error error;
     LogCapture log;
-    EXPECT_FALSE(manager.createPlistFileWithDestinationDirectory(m_folder + QStringLiteral("/missing"),
-                                                                 QStringLiteral("A"), false, &error));
+    EXPECT_FALSE(
+        manager.createPlistFileWithDestinationDirectory(m_folder + u"/missing"_s, u"A"_s, false, &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Error creating Plist.")));
+    EXPECT_TRUE(log.contains(u"Error creating Plist."_s));
 }
 
 TEST_F(BundleSkeletonTest, ImageDataIsBase64TiffOfTheLargestRepresentation)

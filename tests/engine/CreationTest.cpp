@@ -30,14 +30,16 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct CreationCase
 {
     const char* label; ///< also the name of the golden configuration
     int kind = 0;
-    QString name = QStringLiteral("Mail Box");
-    QString address = QStringLiteral("example.com/inbox");
+    QString name = u"Mail Box"_s;
+    QString address = u"example.com/inbox"_s;
     QStringList tabs;
     bool tabbedApp = false;
     bool incognito = false;
@@ -64,26 +66,26 @@ std::vector<CreationCase> creationCases()
     };
     add("standard", [](CreationCase& c) { c.icon = true; });
     add("tabbed", [](CreationCase& c) {
-        c.name = QStringLiteral("Work Tabs");
+        c.name = u"Work Tabs"_s;
         c.tabbedApp = true;
-        c.tabs = {QStringLiteral("https://one.example/a"), QStringLiteral("two.example")};
+        c.tabs = {u"https://one.example/a"_s, u"two.example"_s};
         c.expectTabbed = true;
         c.expectTabs = c.tabs;
     });
     add("incognito", [](CreationCase& c) {
         c.incognito = true;
         c.expectTabbed = true;
-        c.expectTabs = {QStringLiteral("http://example.com/inbox")};
+        c.expectTabs = {u"http://example.com/inbox"_s};
     });
     add("allow-list", [](CreationCase& c) {
         c.whitelisting = true;
         c.autoInclude = true;
-        c.address = QStringLiteral("https://mail.example.com/inbox");
+        c.address = u"https://mail.example.com/inbox"_s;
     });
     add("register-as-browser", [](CreationCase& c) { c.registerAsBrowser = true; });
     add("source-profile", [](CreationCase& c) {
-        c.profileKey = QStringLiteral("Profile 1");
-        c.selectedExtensions = {QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")};
+        c.profileKey = u"Profile 1"_s;
+        c.selectedExtensions = {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s};
     });
     add("canary", [](CreationCase& c) { c.kind = ApplicationTypeCanary; });
     add("brave", [](CreationCase& c) { c.kind = ApplicationTypeBrave; });
@@ -91,7 +93,7 @@ std::vector<CreationCase> creationCases()
     add("opera", [](CreationCase& c) {
         c.kind = ApplicationTypeOpera;
         c.expectTabbed = true;
-        c.expectTabs = {QStringLiteral("http://example.com/inbox")};
+        c.expectTabs = {u"http://example.com/inbox"_s};
     });
     add("chromium", [](CreationCase& c) { c.kind = ApplicationTypeChromium; });
     return cases;
@@ -113,8 +115,7 @@ QStringList bundleManifest(const QString& bundle)
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
             continue;
         const char* kind = S_ISLNK(status.st_mode) ? "l" : S_ISDIR(status.st_mode) ? "d" : "f";
-        lines << QStringLiteral("%1 %2 %3")
-                     .arg(QLatin1String(kind))
+        lines << u"%1 %2 %3"_s.arg(QLatin1String(kind))
                      .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'))
                      .arg(path.mid(bundle.size() + 1));
     }
@@ -140,7 +141,7 @@ QStringList expectedManifest(const QString& name, bool icon, bool extension)
                 continue;
             line = line.mid(12);
         }
-        lines << line.replace(QStringLiteral("{name}"), name);
+        lines << line.replace(u"{name}"_s, name);
     }
     lines.sort();
     return lines;
@@ -153,26 +154,20 @@ void expectGolden(const QByteArray& actual, const QString& golden)
     const QByteArray expected = TestEnvironment::readFile(TestEnvironment::dataPath(golden));
     if (actual == expected)
         return;
-    const QString saved = QDir::tempPath() + QStringLiteral("/tessavine-golden/") + golden;
+    const QString saved = QDir::tempPath() + u"/tessavine-golden/"_s + golden;
     TestEnvironment::writeFile(saved, actual);
     ADD_FAILURE() << golden.toStdString() << " differs; actual output saved at " << saved.toStdString();
 }
 
 std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
 {
-    const QStringList sign{QStringLiteral("--force"), QStringLiteral("--deep"), QStringLiteral("--sign"),
-                           QStringLiteral("-")};
+    const QStringList sign{u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s};
     return {
-        {QStringLiteral("/usr/bin/codesign"),
-         sign + QStringList{bundle + QStringLiteral("/Contents/Resources/Nestlet.app")}, false},
-        {QStringLiteral("/usr/bin/xattr"),
-         {QStringLiteral("-dr"), QStringLiteral("com.apple.FinderInfo"), bundle},
-         false},
-        {QStringLiteral("/usr/bin/xattr"),
-         {QStringLiteral("-dr"), QStringLiteral("com.apple.ResourceFork"), bundle},
-         false},
-        {QStringLiteral("/bin/chmod"), {QStringLiteral("-R"), QStringLiteral("755"), bundle}, false},
-        {QStringLiteral("/usr/bin/codesign"), sign + QStringList{bundle}, true},
+        {u"/usr/bin/codesign"_s, sign + QStringList{bundle + u"/Contents/Resources/Nestlet.app"_s}, false},
+        {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.FinderInfo"_s, bundle}, false},
+        {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}, false},
+        {u"/bin/chmod"_s, {u"-R"_s, u"755"_s, bundle}, false},
+        {u"/usr/bin/codesign"_s, sign + QStringList{bundle}, true},
     };
 }
 
@@ -180,8 +175,8 @@ std::string describe(const std::vector<ToolRunner::Call>& calls)
 {
     QStringList lines;
     for (const ToolRunner::Call& call : calls)
-        lines << (call.detached ? QStringLiteral("detached ") : QString()) + call.program + QLatin1Char(' ') +
-                     call.arguments.join(QStringLiteral(" | "));
+        lines << (call.detached ? u"detached "_s : QString()) + call.program + QLatin1Char(' ') +
+                     call.arguments.join(u" | "_s);
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -213,15 +208,15 @@ protected:
 
 TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
 {
-    const QByteArray launcher = TestEnvironment::readFile(
-        TestMainBundle::resources() + QStringLiteral("/Launcher.app/Contents/MacOS/Launcher"));
+    const QByteArray launcher =
+        TestEnvironment::readFile(TestMainBundle::resources() + u"/Launcher.app/Contents/MacOS/Launcher"_s);
     ASSERT_FALSE(launcher.isEmpty());
     for (const CreationCase& c : creationCases()) {
         SCOPED_TRACE(c.label);
         TestEnvironment::resetHome();
         SetUp();
         if (c.autoInclude)
-            UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), true);
+            UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);
 
         AlertRecorder alerts;
         ToolRecorder tools;
@@ -249,9 +244,9 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
         ASSERT_EQ(registry.size(), 1);
         const QString appID = registry.firstKey();
         EXPECT_TRUE(VKAppTracker::isValidAppID(appID));
-        EXPECT_EQ(registry.first().toMap().value(QStringLiteral("appPath")).toString(), app);
+        EXPECT_EQ(registry.first().toMap().value(u"appPath"_s).toString(), app);
         expectGolden(TestEnvironment::readFile(AppConfigFile::configPath(appID)),
-                     QStringLiteral("engine/created/%1.config").arg(QLatin1String(c.label)));
+                     u"engine/created/%1.config"_s.arg(QLatin1String(c.label)));
 
         // The script is the builder's text for the settled options.
         EXPECT_EQ(manager.needTab(), c.expectTabbed);
@@ -261,21 +256,18 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
             c.name, VKBulkApp::modifyURL(c.address), BrowserKinds::forKind(c.kind).token, c.expectTabbed,
             c.whitelisting, c.incognito, tabs, appID, QString(), c.autoInclude);
-        EXPECT_EQ(TestEnvironment::readFile(app + QStringLiteral("/Contents/Resources/script")),
-                  script.toUtf8());
+        EXPECT_EQ(TestEnvironment::readFile(app + u"/Contents/Resources/script"_s), script.toUtf8());
 
-        EXPECT_EQ(TestEnvironment::readFile(app + QStringLiteral("/Contents/MacOS/") + c.name), launcher);
-        EXPECT_EQ(Plist::readDictionary(app + QStringLiteral("/Contents/Info.plist"))
-                      .value(QStringLiteral("CFBundleExecutable")),
+        EXPECT_EQ(TestEnvironment::readFile(app + u"/Contents/MacOS/"_s + c.name), launcher);
+        EXPECT_EQ(Plist::readDictionary(app + u"/Contents/Info.plist"_s).value(u"CFBundleExecutable"_s),
                   QVariant(c.name));
         if (c.autoInclude) {
-            EXPECT_TRUE(TestEnvironment::readFile(app + QStringLiteral("/Contents/Resources/data.json"))
+            EXPECT_TRUE(TestEnvironment::readFile(app + u"/Contents/Resources/data.json"_s)
                             .contains(R"("allow_rules":true)"));
         }
-        EXPECT_EQ(
-            Plist::readDictionary(app + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist"))
-                .value(QStringLiteral("CFBundleIdentifier")),
-            QVariant(QStringLiteral("com.Quenzel.TessavineX.Nestlet")));
+        EXPECT_EQ(Plist::readDictionary(app + u"/Contents/Resources/Nestlet.app/Contents/Info.plist"_s)
+                      .value(u"CFBundleIdentifier"_s),
+                  QVariant(u"com.Quenzel.TessavineX.Nestlet"_s));
 
         const std::vector<ToolRunner::Call> calls = tools.calls();
         const std::vector<ToolRunner::Call> expected = expectedToolCalls(app);
@@ -287,13 +279,12 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
             << describe(calls);
 
         EXPECT_TRUE(log.contains(
-            QStringLiteral(
-                "📦 Extension: Automatic extension installation disabled for %1 - users install manually "
-                "from browser store")
-                .arg(BrowserKinds::forKind(c.kind).shortName)));
-        EXPECT_EQ(log.contains(QStringLiteral(
-                      "📦 Extension: User manually enabled automatic extension installation via preferences")),
-                  c.autoInclude);
+            u"📦 Extension: Automatic extension installation disabled for %1 - users install manually "
+            "from browser store"_s.arg(BrowserKinds::forKind(c.kind).shortName)));
+        EXPECT_EQ(
+            log.contains(
+                u"📦 Extension: User manually enabled automatic extension installation via preferences"_s),
+            c.autoInclude);
         for (const char* line :
              {"Executable created successfully.", "Permissions changed successfully.",
               "Nestlet copied successfully.", "Nestlet bundle ID set to: com.Quenzel.TessavineX.Nestlet",
@@ -310,18 +301,18 @@ TEST_F(CreationTest, AnIconIsWrittenAndStoredAsTiff)
     ApplicationManager manager;
     manager.bulkApps() = {record(c)};
     ASSERT_TRUE(manager.create(false, [] {}));
-    QImageReader icon(bundle(c.name) + QStringLiteral("/Contents/Resources/icon.icns"), "icns");
+    QImageReader icon(bundle(c.name) + u"/Contents/Resources/icon.icns"_s, "icns");
     EXPECT_EQ(icon.read().size(), QSize(256, 256));
     const QVariantMap config = AppConfigFile::read(VKAppTracker::getTracker().firstKey());
-    const QImage stored = QImage::fromData(
-        QByteArray::fromBase64(config.value(QStringLiteral("appIcon")).toByteArray()), "TIFF");
+    const QImage stored =
+        QImage::fromData(QByteArray::fromBase64(config.value(u"appIcon"_s).toByteArray()), "TIFF");
     EXPECT_EQ(stored.size(), QSize(16, 16));
     EXPECT_EQ(stored.pixelColor(0, 0), QColor(0x20, 0x80, 0xc0));
 }
 
 TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
 {
-    QDir(TestMainBundle::resources() + QStringLiteral("/Nestlet.app")).removeRecursively();
+    QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively();
     AlertRecorder alerts;
     ToolRecorder tools;
     LogCapture log;
@@ -330,11 +321,11 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
 
     ASSERT_EQ(alerts.alerts().size(), 1);
-    EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
-    EXPECT_EQ(alerts.alerts().first().informativeText, QStringLiteral("The app could not be created."));
-    EXPECT_TRUE(log.contains(QStringLiteral("Resource URL Invalid")));
-    const QString app = bundle(QStringLiteral("Mail Box"));
-    const QFileInfo script(app + QStringLiteral("/Contents/Resources/script"));
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"The app could not be created."_s);
+    EXPECT_TRUE(log.contains(u"Resource URL Invalid"_s));
+    const QString app = bundle(u"Mail Box"_s);
+    const QFileInfo script(app + u"/Contents/Resources/script"_s);
     EXPECT_TRUE(script.isFile());
     EXPECT_EQ(script.permissions() & QFile::ExeOther, QFile::ExeOther)
         << "made executable (0777) before the copy";
@@ -342,34 +333,33 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     ASSERT_EQ(registry.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(registry.firstKey())));
     EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
-    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/Contents/Profile/Local State")))
-        << "no profile step";
+    EXPECT_FALSE(QFileInfo::exists(app + u"/Contents/Profile/Local State"_s)) << "no profile step";
 }
 
 TEST_F(CreationTest, AFailedInnerAppSignatureStillCreatesTheApp)
 {
     AlertRecorder alerts;
     ToolRecorder tools;
-    tools.fake(QStringLiteral("/usr/bin/codesign"), ToolResult{true, 1, {}, {}});
+    tools.fake(u"/usr/bin/codesign"_s, ToolResult{true, 1, {}, {}});
     LogCapture log;
     ApplicationManager manager;
     manager.bulkApps() = {record(CreationCase())};
     EXPECT_TRUE(manager.create(false, [] {}));
     EXPECT_TRUE(alerts.alerts().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Nestlet signing failed with status 1")));
+    EXPECT_TRUE(log.contains(u"Warning: Nestlet signing failed with status 1"_s));
 }
 
 TEST_F(CreationTest, TheBundlePathLosesOnlyTheTrailingExecutableFolder)
 {
     // An applications folder that itself lies inside another bundle's executable folder.
-    m_applications = TestEnvironment::home() + QStringLiteral("/Outer.app/Contents/MacOS/Apps");
+    m_applications = TestEnvironment::home() + u"/Outer.app/Contents/MacOS/Apps"_s;
     AlertRecorder alerts;
     ToolRecorder tools;
     ApplicationManager manager;
     manager.bulkApps() = {record(CreationCase())};
     ASSERT_TRUE(manager.create(false, [] {}));
-    const QString app = bundle(QStringLiteral("Mail Box"));
-    EXPECT_EQ(VKAppTracker::getTracker().first().toMap().value(QStringLiteral("appPath")).toString(), app);
+    const QString app = bundle(u"Mail Box"_s);
+    EXPECT_EQ(VKAppTracker::getTracker().first().toMap().value(u"appPath"_s).toString(), app);
     ASSERT_FALSE(tools.calls().empty());
     EXPECT_EQ(tools.calls().back().arguments.last(), app);
 }
@@ -384,42 +374,39 @@ TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)
     EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
 
     ASSERT_EQ(alerts.alerts().size(), 1);
-    EXPECT_EQ(alerts.alerts().first().informativeText, QStringLiteral("Error creating icon."));
-    EXPECT_FALSE(
-        QFileInfo::exists(bundle(QStringLiteral("Mail Box")) + QStringLiteral("/Contents/Info.plist")));
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"Error creating icon."_s);
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail Box"_s) + u"/Contents/Info.plist"_s));
     EXPECT_TRUE(VKAppTracker::getTracker().isEmpty()) << "the launcher step never ran";
     EXPECT_TRUE(manager.bulkInstalledApps().isEmpty());
 }
 
 TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported)
 {
-    const QString data = TestEnvironment::home() + QStringLiteral("/.config/google-chrome");
-    const QString extension = QStringLiteral("abcdefghijklmnopabcdefghijklmnop");
+    const QString data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+    const QString extension = u"abcdefghijklmnopabcdefghijklmnop"_s;
     TestEnvironment::writeFile(
-        data + QStringLiteral("/Local State"),
+        data + u"/Local State"_s,
         R"({"profile": {"last_used": "Profile 1", "info_cache": {"Default": {"name": "Personal"},)"
         R"( "Profile 1": {"name": "Work"}}}})");
-    TestEnvironment::writeFile(data + QStringLiteral("/Profile 1/Secure Preferences"),
+    TestEnvironment::writeFile(data + u"/Profile 1/Secure Preferences"_s,
                                R"({"extensions": {"settings": {")" + extension.toUtf8() +
                                    R"(": {"from_webstore": true}}}})");
     for (const char* item : {"Extension Rules", "Local Extension Settings", "Sync Extension Settings",
                              "Extension State", "Shortcuts"})
-        TestEnvironment::writeFile(
-            data + QStringLiteral("/Profile 1/") + QLatin1String(item) + QStringLiteral("/LOG"), "x");
-    TestEnvironment::writeFile(data + QStringLiteral("/Profile 1/Bookmarks"), "{}");
+        TestEnvironment::writeFile(data + u"/Profile 1/"_s + QLatin1String(item) + u"/LOG"_s, "x");
+    TestEnvironment::writeFile(data + u"/Profile 1/Bookmarks"_s, "{}");
 
     AlertRecorder alerts;
     ApplicationManager manager;
-    const std::optional<QVariantMap> profiles =
-        manager.getProfilesFromPath(data + QStringLiteral("/Local State"));
+    const std::optional<QVariantMap> profiles = manager.getProfilesFromPath(data + u"/Local State"_s);
     ASSERT_TRUE(profiles);
     ASSERT_TRUE(manager.getPreferenceJson());
     QList<Profile> users;
-    const QVariantMap cache = profiles->value(QStringLiteral("info_cache")).toMap();
+    const QVariantMap cache = profiles->value(u"info_cache"_s).toMap();
     for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
         Profile profile;
         profile.setProfileKey(it.key());
-        profile.setProfileName(it.value().toMap().value(QStringLiteral("name")).toString());
+        profile.setProfileName(it.value().toMap().value(u"name"_s).toString());
         profile.setUserDict(it.value().toMap());
         profile.setShouldImport(it.key() == QLatin1String("Profile 1"));
         users << profile;
@@ -428,32 +415,28 @@ TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported
     manager.bulkApps() = {record(CreationCase())};
     ASSERT_TRUE(manager.create(false, [] {}));
 
-    const QString profile = bundle(QStringLiteral("Mail Box")) + QStringLiteral("/Contents/Profile");
-    EXPECT_EQ(QFileInfo(profile + QStringLiteral("/Default/Extensions/") + extension).symLinkTarget(),
-              data + QStringLiteral("/Profile 1/Extensions/") + extension);
-    EXPECT_TRUE(QFileInfo(profile + QStringLiteral("/Profile 1/Bookmarks")).isFile());
+    const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
+    EXPECT_EQ(QFileInfo(profile + u"/Default/Extensions/"_s + extension).symLinkTarget(),
+              data + u"/Profile 1/Extensions/"_s + extension);
+    EXPECT_TRUE(QFileInfo(profile + u"/Profile 1/Bookmarks"_s).isFile());
     EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(VKAppTracker::getTracker().firstKey()))
-                  .value(QStringLiteral("currentProfileKey")),
-              QVariant(QStringLiteral("Profile 1")));
+                  .value(u"currentProfileKey"_s),
+              QVariant(u"Profile 1"_s));
     const QVariantMap localState =
-        QJsonDocument::fromJson(TestEnvironment::readFile(profile + QStringLiteral("/Local State")))
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s))
             .object()
             .toVariantMap();
-    EXPECT_EQ(localState.value(QStringLiteral("profile"))
-                  .toMap()
-                  .value(QStringLiteral("info_cache"))
-                  .toMap()
-                  .keys(),
-              QStringList{QStringLiteral("Profile 1")});
+    EXPECT_EQ(localState.value(u"profile"_s).toMap().value(u"info_cache"_s).toMap().keys(),
+              QStringList{u"Profile 1"_s});
 }
 
 // The created app's executable, started as the desktop would, starts the engine from the
 // app's own engine copy with the app's profile folder.
 TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
 {
-    const QString engineLog = TestEnvironment::home() + QStringLiteral("/engine-argv");
-    const QString helperLog = TestEnvironment::home() + QStringLiteral("/helper-argv");
-    const QString binary = TestEnvironment::home() + QStringLiteral("/opt/fake-chrome/chrome");
+    const QString engineLog = TestEnvironment::home() + u"/engine-argv"_s;
+    const QString helperLog = TestEnvironment::home() + u"/helper-argv"_s;
+    const QString binary = TestEnvironment::home() + u"/opt/fake-chrome/chrome"_s;
     // Records its argv (NUL-separated) and working folder, then stays until its input closes.
     writeExecutable(binary,
                     "#!/bin/bash\n"
@@ -470,16 +453,16 @@ TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
     ApplicationManager manager;
     manager.bulkApps() = {record(CreationCase())};
     ASSERT_TRUE(manager.create(false, [] {}));
-    const QString app = bundle(QStringLiteral("Mail Box"));
-    const QString resources = app + QStringLiteral("/Contents/Resources");
+    const QString app = bundle(u"Mail Box"_s);
+    const QString resources = app + u"/Contents/Resources"_s;
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ENGINE_LOG"), engineLog);
-    environment.insert(QStringLiteral("HELPER_LOG"), helperLog);
+    environment.insert(u"ENGINE_LOG"_s, engineLog);
+    environment.insert(u"HELPER_LOG"_s, helperLog);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(TestEnvironment::home());
-    process.start(app + QStringLiteral("/Contents/MacOS/Mail Box"), {});
+    process.start(app + u"/Contents/MacOS/Mail Box"_s, {});
     ASSERT_TRUE(process.waitForStarted());
     TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(engineLog); }, 30000);
     const QByteArray record = TestEnvironment::readFile(engineLog);
@@ -495,16 +478,15 @@ TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
     for (const QByteArray& item : items)
         argv << QString::fromUtf8(item);
     ASSERT_FALSE(argv.isEmpty());
-    EXPECT_EQ(argv.first(), resources + QStringLiteral("/Mail Box.app/Contents/MacOS/Google Chrome"));
+    EXPECT_EQ(argv.first(), resources + u"/Mail Box.app/Contents/MacOS/Google Chrome"_s);
     EXPECT_EQ(QFileInfo(argv.first()).symLinkTarget(), chrome.defaultExecutable());
-    EXPECT_TRUE(argv.contains(QStringLiteral("--app=http://example.com/inbox")))
-        << argv.join(' ').toStdString();
-    const QString profileArgument = argv.filter(QStringLiteral("--user-data-dir=")).value(0);
+    EXPECT_TRUE(argv.contains(u"--app=http://example.com/inbox"_s)) << argv.join(' ').toStdString();
+    const QString profileArgument = argv.filter(u"--user-data-dir="_s).value(0);
     ASSERT_FALSE(profileArgument.isEmpty()) << argv.join(' ').toStdString();
     const QString profile =
         QDir(workingFolder).absoluteFilePath(profileArgument.section(QLatin1Char('='), 1));
     EXPECT_EQ(QFileInfo(profile).canonicalFilePath(),
-              QFileInfo(app + QStringLiteral("/Contents/Profile")).canonicalFilePath());
+              QFileInfo(app + u"/Contents/Profile"_s).canonicalFilePath());
 }
 
 } // namespace

@@ -23,13 +23,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// How a test app is made.
 struct AppSpec
 {
-    QString name = QStringLiteral("Mail Box");
-    QString url = QStringLiteral("https://mail.example.com/inbox");
+    QString name = u"Mail Box"_s;
+    QString url = u"https://mail.example.com/inbox"_s;
     bool tabbed = false;
     QStringList tabs;
     bool incognito = false;
@@ -105,7 +107,7 @@ protected:
         QString appID;
         const QVariantMap registry = VKAppTracker::getTracker();
         for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-            if (it.value().toMap().value(QStringLiteral("appPath")).toString() == bundle)
+            if (it.value().toMap().value(u"appPath"_s).toString() == bundle)
                 appID = it.key();
         }
         EXPECT_FALSE(appID.isEmpty());
@@ -113,13 +115,13 @@ protected:
             QFile::remove(AppConfigFile::configPath(appID));
         if (!spec.oldStyleLauncher.isEmpty()) {
             // An older app: no launcher file, the executable is the script itself.
-            QFile::remove(bundle + QStringLiteral("/Contents/Resources/script"));
-            FileUtils::writeAtomically(bundle + QStringLiteral("/Contents/MacOS/") + spec.name,
+            QFile::remove(bundle + u"/Contents/Resources/script"_s);
+            FileUtils::writeAtomically(bundle + u"/Contents/MacOS/"_s + spec.name,
                                        spec.oldStyleLauncher.toUtf8(), nullptr, QFile::Permissions(0x7555));
         }
         // An app that has run once: the inner app waits in the engine copy's place.
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/") + spec.name +
-                                       QStringLiteral(".app/Contents/Resources/en.lproj/InfoPlist.strings"),
+        TestEnvironment::writeFile(bundle + u"/Contents/Resources/"_s + spec.name +
+                                       u".app/Contents/Resources/en.lproj/InfoPlist.strings"_s,
                                    "CFBundleName = \"Nestlet\";\n");
 
         auto edited = std::make_shared<VKBulkApp>();
@@ -148,47 +150,39 @@ protected:
     {
         const VKBulkApp& app = *item.appItem();
         const QString name = app.appName();
-        EXPECT_EQ(QFileInfo(item.path()).fileName(), name + QStringLiteral(".app"));
-        const QString contents = item.path() + QStringLiteral("/Contents/");
-        EXPECT_EQ(QDir(contents + QStringLiteral("MacOS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QFileInfo(item.path()).fileName(), name + u".app"_s);
+        const QString contents = item.path() + u"/Contents/"_s;
+        EXPECT_EQ(QDir(contents + u"MacOS"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList{name});
-        EXPECT_TRUE(QFileInfo(contents + QStringLiteral("MacOS/") + name).isExecutable());
-        EXPECT_TRUE(
-            QFileInfo(contents + QStringLiteral("Resources/") + name + QStringLiteral(".app")).isDir());
-        EXPECT_EQ(Plist::readDictionary(contents + QStringLiteral("Info.plist"))
-                      .value(QStringLiteral("CFBundleExecutable"))
-                      .toString(),
+        EXPECT_TRUE(QFileInfo(contents + u"MacOS/"_s + name).isExecutable());
+        EXPECT_TRUE(QFileInfo(contents + u"Resources/"_s + name + u".app"_s).isDir());
+        EXPECT_EQ(Plist::readDictionary(contents + u"Info.plist"_s).value(u"CFBundleExecutable"_s).toString(),
                   name);
 
-        const QString script =
-            QString::fromUtf8(TestEnvironment::readFile(contents + QStringLiteral("Resources/script")));
+        const QString script = QString::fromUtf8(TestEnvironment::readFile(contents + u"Resources/script"_s));
         EXPECT_EQ(script.toStdString(),
                   VKAppScriptHelper::createExecutableScriptWithAppName(
                       name, app.appURL(), item.browser(), app.tabbedApp(), app.whitelistingEnabled(),
                       app.incognito(), *app.tabsList(), item.appId(), QString(), true)
                       .toStdString());
-        EXPECT_TRUE(QFileInfo(contents + QStringLiteral("Resources/script")).isExecutable());
+        EXPECT_TRUE(QFileInfo(contents + u"Resources/script"_s).isExecutable());
 
-        EXPECT_EQ(VKAppTracker::getTracker()
-                      .value(item.appId())
-                      .toMap()
-                      .value(QStringLiteral("appPath"))
-                      .toString(),
+        EXPECT_EQ(VKAppTracker::getTracker().value(item.appId()).toMap().value(u"appPath"_s).toString(),
                   item.path());
 
         const QVariantMap config = Plist::readDictionary(configPath(item));
-        EXPECT_EQ(config.value(QStringLiteral("appName")), QVariant(name));
-        EXPECT_EQ(config.value(QStringLiteral("needTab")), QVariant(app.tabbedApp()));
-        EXPECT_EQ(config.value(QStringLiteral("useIncognito")), QVariant(app.incognito()));
-        EXPECT_EQ(config.value(QStringLiteral("registerAsBrowser")), QVariant(app.registerAsBrowser()));
-        EXPECT_EQ(config.value(QStringLiteral("isWhitelistingEnabled")), QVariant(app.whitelistingEnabled()));
-        EXPECT_EQ(config.value(QStringLiteral("browserType")), QVariant(item.browser()));
+        EXPECT_EQ(config.value(u"appName"_s), QVariant(name));
+        EXPECT_EQ(config.value(u"needTab"_s), QVariant(app.tabbedApp()));
+        EXPECT_EQ(config.value(u"useIncognito"_s), QVariant(app.incognito()));
+        EXPECT_EQ(config.value(u"registerAsBrowser"_s), QVariant(app.registerAsBrowser()));
+        EXPECT_EQ(config.value(u"isWhitelistingEnabled"_s), QVariant(app.whitelistingEnabled()));
+        EXPECT_EQ(config.value(u"browserType"_s), QVariant(item.browser()));
         QVariantList tabs;
         if (app.tabbedApp() || app.incognito()) {
             for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
                 tabs.append(tab->tabUrlString());
         }
-        EXPECT_EQ(config.value(QStringLiteral("tabList")).toList(), tabs);
+        EXPECT_EQ(config.value(u"tabList"_s).toList(), tabs);
     }
 };
 
@@ -210,29 +204,28 @@ std::vector<EditCase> editCases()
 {
     AppSpec tabbed;
     tabbed.tabbed = true;
-    tabbed.tabs = {QStringLiteral("https://a.example.com"), QStringLiteral("https://b.example.com")};
+    tabbed.tabs = {u"https://a.example.com"_s, u"https://b.example.com"_s};
     AppSpec allowList;
     allowList.whitelisting = true;
     return {
-        {"Rename", {}, [](VKBulkApp&) {}, QStringLiteral("Post Office 2"), {}},
+        {"Rename", {}, [](VKBulkApp&) {}, u"Post Office 2"_s, {}},
         {"NewAddress",
          {},
-         [](VKBulkApp& app) { app.setAppURL(QStringLiteral("https://new.example.com/$HOME")); },
-         QStringLiteral("Mail Box"),
+         [](VKBulkApp& app) { app.setAppURL(u"https://new.example.com/$HOME"_s); },
+         u"Mail Box"_s,
          {}},
         {"NewTabs",
          tabbed,
-         [](VKBulkApp& app) { app.setTabsList(tabList({QStringLiteral("https://c.example.com/x y")})); },
-         QStringLiteral("Mail Box"),
+         [](VKBulkApp& app) { app.setTabsList(tabList({u"https://c.example.com/x y"_s})); },
+         u"Mail Box"_s,
          {}},
         {"StandardToTabbed",
          {},
          [](VKBulkApp& app) {
              app.setTabbedApp(true);
-             app.setTabsList(
-                 tabList({QStringLiteral("https://one.example"), QStringLiteral("https://two.example")}));
+             app.setTabsList(tabList({u"https://one.example"_s, u"https://two.example"_s}));
          },
-         QStringLiteral("Two Tabs"),
+         u"Two Tabs"_s,
          {}},
         {"TabbedToStandard",
          tabbed,
@@ -240,18 +233,18 @@ std::vector<EditCase> editCases()
              app.setTabbedApp(false);
              app.setTabsList(tabList({}));
          },
-         QStringLiteral("Just One"),
+         u"Just One"_s,
          {}},
         {"IncognitoAndOptions",
          allowList,
          [](VKBulkApp& app) {
              app.setIncognito(true);
              app.setRegisterAsBrowser(true);
-             app.setTabsList(tabList({QStringLiteral("https://mail.example.com/inbox")}));
+             app.setTabsList(tabList({u"https://mail.example.com/inbox"_s}));
          },
-         QStringLiteral("Private Mail"),
+         u"Private Mail"_s,
          {}},
-        {"OtherBrowser", {}, [](VKBulkApp&) {}, QStringLiteral("Mail Box"), QStringLiteral("edge")},
+        {"OtherBrowser", {}, [](VKBulkApp&) {}, u"Mail Box"_s, u"edge"_s},
     };
 }
 
@@ -264,8 +257,7 @@ TEST_P(EditCaseTest, WholeEditLeavesEveryPieceInAgreement)
     const EditCase& c = GetParam();
     VKEditorItem item = create(c.before);
     const QString oldPath = item.path();
-    TestEnvironment::writeFile(oldPath + QStringLiteral("/Contents/Profile/Default/Cookies"),
-                               "browsing data");
+    TestEnvironment::writeFile(oldPath + u"/Contents/Profile/Default/Cookies"_s, "browsing data");
     c.edit(*item.appItem());
     if (!c.newBrowser.isEmpty())
         item.setBrowser(c.newBrowser);
@@ -275,13 +267,13 @@ TEST_P(EditCaseTest, WholeEditLeavesEveryPieceInAgreement)
         << error.localizedDescription.toStdString();
 
     EXPECT_EQ(item.appItem()->appName(), c.newName);
-    EXPECT_EQ(item.path(), m_applications + QLatin1Char('/') + c.newName + QStringLiteral(".app"));
+    EXPECT_EQ(item.path(), m_applications + QLatin1Char('/') + c.newName + u".app"_s);
     if (item.path() != oldPath) {
         EXPECT_FALSE(QFileInfo::exists(oldPath));
     }
     expectConsistent(item);
     // The profile and its browsing data come along untouched.
-    EXPECT_EQ(TestEnvironment::readFile(item.path() + QStringLiteral("/Contents/Profile/Default/Cookies")),
+    EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Profile/Default/Cookies"_s),
               QByteArray("browsing data"));
 }
 
@@ -292,44 +284,44 @@ TEST_F(EditTest, WizardStepsInItsOrderGiveTheSameResult)
 {
     VKEditorItem item = create({});
     // The wizard puts the edited name into the record before it sends the steps.
-    item.appItem()->setAppName(QStringLiteral("Renamed"));
-    item.appItem()->setAppURL(QStringLiteral("https://renamed.example"));
+    item.appItem()->setAppName(u"Renamed"_s);
+    item.appItem()->setAppURL(u"https://renamed.example"_s);
     const Image icon(solid(256, Qt::red));
 
     EXPECT_TRUE(VKAppEditHelper::saveAppConfig(item));
-    EXPECT_TRUE(VKAppEditHelper::updateNewAppData(item, QStringLiteral("Renamed")));
+    EXPECT_TRUE(VKAppEditHelper::updateNewAppData(item, u"Renamed"_s));
     EXPECT_TRUE(VKAppEditHelper::changeAppIcon(item, icon));
-    EXPECT_TRUE(VKAppEditHelper::changeAppName(item, QStringLiteral("Renamed")));
+    EXPECT_TRUE(VKAppEditHelper::changeAppName(item, u"Renamed"_s));
 
     expectConsistent(item);
     EXPECT_EQ(item.appItem()->appIcon(), icon);
-    QImageReader written(item.path() + QStringLiteral("/Contents/Resources/icon.icns"), "icns");
+    QImageReader written(item.path() + u"/Contents/Resources/icon.icns"_s, "icns");
     EXPECT_EQ(QColor(written.read().pixel(10, 10)), QColor(Qt::red));
 }
 
 TEST_F(EditTest, RenameOntoAnExistingAppChangesNothing)
 {
     AppSpec other;
-    other.name = QStringLiteral("Taken");
+    other.name = u"Taken"_s;
     create(other);
     VKEditorItem item = create({});
-    item.appItem()->setAppURL(QStringLiteral("https://changed.example"));
+    item.appItem()->setAppURL(u"https://changed.example"_s);
     const QMap<QString, QByteArray> before = snapshot(TestEnvironment::home());
 
     Error error;
-    EXPECT_FALSE(VKAppEditHelper::saveApp(item, QStringLiteral("Taken"), Image(solid(128, Qt::red)), &error));
+    EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Taken"_s, Image(solid(128, Qt::red)), &error));
     EXPECT_EQ(error.code, 1);
-    EXPECT_EQ(error.localizedDescription, QStringLiteral("Application already exists with that name."));
+    EXPECT_EQ(error.localizedDescription, u"Application already exists with that name."_s);
     // The wizard's single steps refuse the same name one by one.
-    item.appItem()->setAppName(QStringLiteral("Taken"));
+    item.appItem()->setAppName(u"Taken"_s);
     EXPECT_FALSE(VKAppEditHelper::saveAppConfig(item));
-    EXPECT_FALSE(VKAppEditHelper::updateNewAppData(item, QStringLiteral("Taken")));
-    EXPECT_FALSE(VKAppEditHelper::updateAppData(item, QStringLiteral("Taken")));
-    EXPECT_FALSE(VKAppEditHelper::updateTabbedAppData(item, QStringLiteral("Taken")));
-    EXPECT_FALSE(VKAppEditHelper::changeAppName(item, QStringLiteral("Taken")));
+    EXPECT_FALSE(VKAppEditHelper::updateNewAppData(item, u"Taken"_s));
+    EXPECT_FALSE(VKAppEditHelper::updateAppData(item, u"Taken"_s));
+    EXPECT_FALSE(VKAppEditHelper::updateTabbedAppData(item, u"Taken"_s));
+    EXPECT_FALSE(VKAppEditHelper::changeAppName(item, u"Taken"_s));
 
     EXPECT_EQ(snapshot(TestEnvironment::home()), before);
-    EXPECT_EQ(item.path(), m_applications + QStringLiteral("/Mail Box.app"));
+    EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
 }
 
 TEST_F(EditTest, UnsafeNamesChangeNothing)
@@ -337,11 +329,11 @@ TEST_F(EditTest, UnsafeNamesChangeNothing)
     VKEditorItem item = create({});
     const QMap<QString, QByteArray> before = snapshot(TestEnvironment::home());
     const QStringList names{QString(),
-                            QStringLiteral("."),
-                            QStringLiteral(".."),
-                            QStringLiteral("../Escaped"),
-                            QStringLiteral("a/b"),
-                            QStringLiteral("line\nbreak"),
+                            u"."_s,
+                            u".."_s,
+                            u"../Escaped"_s,
+                            u"a/b"_s,
+                            u"line\nbreak"_s,
                             QString(300, QLatin1Char('x'))};
     for (const QString& name : names) {
         Error error;
@@ -357,24 +349,23 @@ TEST_F(EditTest, RenameToTheCurrentNameKeepsEveryFileName)
 {
     VKEditorItem item = create({});
     const QStringList before = snapshot(m_applications).keys();
-    ASSERT_TRUE(VKAppEditHelper::changeAppName(item, QStringLiteral("Mail Box")));
+    ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Mail Box"_s));
     EXPECT_EQ(snapshot(m_applications).keys(), before);
-    EXPECT_EQ(
-        VKAppTracker::getTracker().value(item.appId()).toMap().value(QStringLiteral("appPath")).toString(),
-        item.path());
+    EXPECT_EQ(VKAppTracker::getTracker().value(item.appId()).toMap().value(u"appPath"_s).toString(),
+              item.path());
 }
 
 TEST_F(EditTest, RenameKeepsTheBundleNamesAndTheFolderAbove)
 {
     // The folder above holds the app's old name too; only the bundle's own folder is renamed.
-    m_applications = TestEnvironment::home() + QStringLiteral("/Mail Box.app/Apps");
+    m_applications = TestEnvironment::home() + u"/Mail Box.app/Apps"_s;
     VKEditorItem item = create({});
-    ASSERT_TRUE(VKAppEditHelper::changeAppName(item, QStringLiteral("Letters")));
-    EXPECT_EQ(item.path(), TestEnvironment::home() + QStringLiteral("/Mail Box.app/Apps/Letters.app"));
+    ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Letters"_s));
+    EXPECT_EQ(item.path(), TestEnvironment::home() + u"/Mail Box.app/Apps/Letters.app"_s);
     EXPECT_TRUE(QFileInfo(item.path()).isDir());
-    const QVariantMap info = Plist::readDictionary(item.path() + QStringLiteral("/Contents/Info.plist"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleExecutable")).toString(), QStringLiteral("Letters"));
-    EXPECT_EQ(info.value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Mail Box"));
+    const QVariantMap info = Plist::readDictionary(item.path() + u"/Contents/Info.plist"_s);
+    EXPECT_EQ(info.value(u"CFBundleExecutable"_s).toString(), u"Letters"_s);
+    EXPECT_EQ(info.value(u"CFBundleName"_s).toString(), u"Mail Box"_s);
 }
 
 TEST_F(EditTest, AppWithoutConfigurationIsStillEdited)
@@ -382,22 +373,22 @@ TEST_F(EditTest, AppWithoutConfigurationIsStillEdited)
     AppSpec spec;
     spec.withConfig = false;
     VKEditorItem item = create(spec);
-    ASSERT_TRUE(VKAppEditHelper::saveApp(item, QStringLiteral("No Config"), Image()));
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"No Config"_s, Image()));
     EXPECT_FALSE(QFileInfo::exists(configPath(item)));
-    EXPECT_TRUE(QFileInfo(item.path() + QStringLiteral("/Contents/MacOS/No Config")).isFile());
+    EXPECT_TRUE(QFileInfo(item.path() + u"/Contents/MacOS/No Config"_s).isFile());
 }
 
 TEST_F(EditTest, RegisterAsBrowserChangesOnlyTheConfiguration)
 {
     VKEditorItem item = create({});
-    const QByteArray info = TestEnvironment::readFile(item.path() + QStringLiteral("/Contents/Info.plist"));
+    const QByteArray info = TestEnvironment::readFile(item.path() + u"/Contents/Info.plist"_s);
     const QVariantMap configBefore = Plist::readDictionary(configPath(item));
     item.appItem()->setRegisterAsBrowser(true);
-    ASSERT_TRUE(VKAppEditHelper::saveApp(item, QStringLiteral("Mail Box"), Image()));
-    EXPECT_EQ(TestEnvironment::readFile(item.path() + QStringLiteral("/Contents/Info.plist")), info);
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Mail Box"_s, Image()));
+    EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Info.plist"_s), info);
     QVariantMap expected = configBefore;
-    expected.insert(QStringLiteral("registerAsBrowser"), true);
-    expected.insert(QStringLiteral("browserType"), QStringLiteral("chrome"));
+    expected.insert(u"registerAsBrowser"_s, true);
+    expected.insert(u"browserType"_s, u"chrome"_s);
     EXPECT_EQ(Plist::readDictionary(configPath(item)), expected);
 }
 
@@ -406,51 +397,51 @@ TEST_F(EditTest, LauncherWithoutTheHostIsRebuiltWithoutTheExtension)
     AppSpec spec;
     spec.whitelisting = true;
     VKEditorItem item = create(spec);
-    const QString scriptPath = item.path() + QStringLiteral("/Contents/Resources/script");
+    const QString scriptPath = item.path() + u"/Contents/Resources/script"_s;
     QString script = QString::fromUtf8(TestEnvironment::readFile(scriptPath));
-    script.replace(QStringLiteral("com.quenzel.tessavine.helper"), QStringLiteral("removed"));
+    script.replace(u"com.quenzel.tessavine.helper"_s, u"removed"_s);
     TestEnvironment::writeFile(scriptPath, script.toUtf8());
 
-    ASSERT_TRUE(VKAppEditHelper::updateNewAppData(item, QStringLiteral("Mail Box")));
+    ASSERT_TRUE(VKAppEditHelper::updateNewAppData(item, u"Mail Box"_s));
     EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(scriptPath)),
-              VKAppScriptHelper::createExecutableScriptWithAppName(
-                  QStringLiteral("Mail Box"), spec.url, QStringLiteral("chrome"), false, true, false,
-                  VKTabList(), item.appId(), QString(), false));
+              VKAppScriptHelper::createExecutableScriptWithAppName(u"Mail Box"_s, spec.url, u"chrome"_s,
+                                                                   false, true, false, VKTabList(),
+                                                                   item.appId(), QString(), false));
 }
 
 TEST_F(EditTest, LauncherThatIsNotTextIsLeftUntouched)
 {
     const QByteArray binary("#!/bin/bash\n\xFF\xFE garbage \xC3\x28\n");
     VKEditorItem item = create({});
-    const QString scriptPath = item.path() + QStringLiteral("/Contents/Resources/script");
+    const QString scriptPath = item.path() + u"/Contents/Resources/script"_s;
     TestEnvironment::writeFile(scriptPath, binary);
     Error error;
-    EXPECT_FALSE(VKAppEditHelper::saveApp(item, QStringLiteral("Still Renamed"), Image(), &error));
+    EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Still Renamed"_s, Image(), &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
     // The later steps still ran; the launcher kept every byte.
-    EXPECT_EQ(TestEnvironment::readFile(item.path() + QStringLiteral("/Contents/Resources/script")), binary);
-    EXPECT_EQ(item.path(), m_applications + QStringLiteral("/Still Renamed.app"));
+    EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s), binary);
+    EXPECT_EQ(item.path(), m_applications + u"/Still Renamed.app"_s);
 
     AppSpec old;
-    old.name = QStringLiteral("Old");
+    old.name = u"Old"_s;
     old.oldStyleLauncher = QString::fromLatin1(binary);
     VKEditorItem oldItem = create(old);
-    const QString executable = oldItem.path() + QStringLiteral("/Contents/MacOS/Old");
+    const QString executable = oldItem.path() + u"/Contents/MacOS/Old"_s;
     TestEnvironment::writeFile(executable, binary);
-    EXPECT_FALSE(VKAppEditHelper::updateAppData(oldItem, QStringLiteral("Old")));
-    EXPECT_FALSE(VKAppEditHelper::updateTabbedAppData(oldItem, QStringLiteral("Old")));
+    EXPECT_FALSE(VKAppEditHelper::updateAppData(oldItem, u"Old"_s));
+    EXPECT_FALSE(VKAppEditHelper::updateTabbedAppData(oldItem, u"Old"_s));
     EXPECT_EQ(TestEnvironment::readFile(executable), binary);
 }
 
-const QString OldStandardLauncher = QStringLiteral(R"SH(#!/bin/sh
+const QString OldStandardLauncher = uR"SH(#!/bin/sh
 DIR="$(cd "$(dirname "$0")" && pwd)"
 pgrepResult=$(pgrep -f "$DIR/Old\ Mail")
 cd "$DIR/../Resources"
 pgrepResult=$(pgrep -f "$PWD/Old\ Mail".app/Contents/MacOS/Google\ Chrome)
 exec "$PWD"/Old\ Mail.app/Contents/MacOS/Google\ Chrome --no-sandbox --test-type  --args --app="https://old.example.com" --user-data-dir="$PWD"/../Profile
-)SH");
+)SH"_s;
 
-const QString OldTabbedLauncher = QStringLiteral(R"SH(#!/bin/sh
+const QString OldTabbedLauncher = uR"SH(#!/bin/sh
 DIR="$(cd "$(dirname "$0")" && pwd)"
 pgrepResult=$(pgrep -f "$DIR/Old\ Mail")
 Tabs=""
@@ -458,23 +449,23 @@ if [ -z "$Tabs" ]; then
 	Tabs="https://a.example.com https://b.example.com"
 fi
 exec "$PWD"/Old\ Mail.app/Contents/MacOS/Google\ Chrome --no-sandbox --test-type  --args $Tabs --user-data-dir="$PWD"/../Profile
-)SH");
+)SH"_s;
 
 /// The tabbed launcher above after the edit, with its tabs line holding the addresses.
 QString patchedTabbedLauncher(const QString& addresses)
 {
-    return QStringLiteral("#!/bin/sh\n"
-                          "DIR=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
-                          "pgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"
-                          "Tabs=\"\"\n"
-                          "if [ -z \"$Tabs\" ]; then\n"
-                          "\tTabs=\"") +
+    return u"#!/bin/sh\n"
+           "DIR=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
+           "pgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"
+           "Tabs=\"\"\n"
+           "if [ -z \"$Tabs\" ]; then\n"
+           "\tTabs=\""_s +
            addresses +
-           QStringLiteral("\"\n"
-                          "\n"
-                          "fi\n"
-                          "exec \"$PWD\"/New\\ \\$Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox "
-                          "--test-type  --args $Tabs --user-data-dir=\"$PWD\"/../Profile\n");
+           u"\"\n"
+           "\n"
+           "fi\n"
+           "exec \"$PWD\"/New\\ \\$Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox "
+           "--test-type  --args $Tabs --user-data-dir=\"$PWD\"/../Profile\n"_s;
 }
 
 struct OldStyleCase
@@ -499,34 +490,34 @@ std::vector<OldStyleCase> oldStyleCases()
          OldStandardLauncher,
          false,
          {},
-         QStringLiteral(R"SH(#!/bin/sh
+         uR"SH(#!/bin/sh
 DIR="$(cd "$(dirname "$0")" && pwd)"
 pgrepResult=$(pgrep -f "$DIR/New\ \$Mail")
 cd "$DIR/../Resources"
 pgrepResult=$(pgrep -f "$PWD/New\ \$Mail".app/Contents/MacOS/Google\ Chrome)
 exec "$PWD"/New\ \$Mail.app/Contents/MacOS/Google\ Chrome --no-sandbox --test-type  --args --app="https://new.example.com/a%20b%22" --user-data-dir="$PWD"/../Profile
-)SH"),
+)SH"_s,
          {}},
         {"Tabbed",
          OldTabbedLauncher,
          true,
-         {QStringLiteral("https://c.example.com"), QStringLiteral("https://d.example.com/$x")},
-         patchedTabbedLauncher(QStringLiteral("https://c.example.com https://d.example.com/%24x")),
+         {u"https://c.example.com"_s, u"https://d.example.com/$x"_s},
+         patchedTabbedLauncher(u"https://c.example.com https://d.example.com/%24x"_s),
          {}},
         {"TabbedWithoutTabs", OldTabbedLauncher, true, {}, patchedTabbedLauncher(QString()), {}},
         {"WithoutEngineLine",
-         QStringLiteral("#!/bin/sh\npgrepResult=$(pgrep -f \"$DIR/Old\\ Mail\")\n"),
+         u"#!/bin/sh\npgrepResult=$(pgrep -f \"$DIR/Old\\ Mail\")\n"_s,
          false,
          {},
-         QStringLiteral("#!/bin/sh\npgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"),
-         {QStringLiteral("⚠️ Warning: Could not find exec line to update in app script")}},
+         u"#!/bin/sh\npgrepResult=$(pgrep -f \"$DIR/New\\ \\$Mail\")\n"_s,
+         {u"⚠️ Warning: Could not find exec line to update in app script"_s}},
         {"TabbedWithoutEngineOrTabsLine",
-         QStringLiteral("#!/bin/sh\nTabs=\"\"\n"),
+         u"#!/bin/sh\nTabs=\"\"\n"_s,
          true,
          {},
-         QStringLiteral("#!/bin/sh\nTabs=\"\"\n"),
-         {QStringLiteral("⚠️ Warning: Could not find exec line to update in tabbed app script"),
-          QStringLiteral("⚠️ Warning: Could not find tabs line to update in tabbed app script")}},
+         u"#!/bin/sh\nTabs=\"\"\n"_s,
+         {u"⚠️ Warning: Could not find exec line to update in tabbed app script"_s,
+          u"⚠️ Warning: Could not find tabs line to update in tabbed app script"_s}},
     };
 }
 
@@ -538,29 +529,29 @@ TEST_P(OldStyleTest, LauncherIsPatchedAndTheAppRenamed)
 {
     const OldStyleCase& c = GetParam();
     AppSpec spec;
-    spec.name = QStringLiteral("Old Mail");
+    spec.name = u"Old Mail"_s;
     spec.tabbed = c.tabbed;
     spec.oldStyleLauncher = c.launcher;
     VKEditorItem item = create(spec);
-    item.appItem()->setAppURL(QStringLiteral("https://new.example.com/a b\""));
+    item.appItem()->setAppURL(u"https://new.example.com/a b\""_s);
     item.appItem()->setTabsList(tabList(c.tabs));
 
     LogCapture log;
-    ASSERT_TRUE(VKAppEditHelper::saveApp(item, QStringLiteral("New $Mail"), Image()));
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"New $Mail"_s, Image()));
 
-    const QString executable = item.path() + QStringLiteral("/Contents/MacOS/New $Mail");
+    const QString executable = item.path() + u"/Contents/MacOS/New $Mail"_s;
     EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(executable)).toStdString(),
               c.expected.toStdString());
     EXPECT_TRUE(QFileInfo(executable).isExecutable());
-    EXPECT_FALSE(QFileInfo::exists(item.path() + QStringLiteral("/Contents/Resources/script")));
+    EXPECT_FALSE(QFileInfo::exists(item.path() + u"/Contents/Resources/script"_s));
     for (const QString& warning : c.warnings)
         EXPECT_TRUE(log.contains(warning)) << warning.toStdString();
     if (c.warnings.isEmpty()) {
-        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("Warning")));
+        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(u"Warning"_s));
     }
-    if (!c.launcher.contains(QStringLiteral("exec")))
+    if (!c.launcher.contains(u"exec"_s))
         return;
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/bash"), {QStringLiteral("-n"), executable}), 0);
+    ASSERT_EQ(QProcess::execute(u"/bin/bash"_s, {u"-n"_s, executable}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launchers, OldStyleTest, ::testing::ValuesIn(oldStyleCases()),
@@ -569,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Launchers, OldStyleTest, ::testing::ValuesIn(oldStyleCa
 TEST_F(EditTest, IconChangesOnlyWithAnImage)
 {
     VKEditorItem item = create({});
-    const QString iconPath = item.path() + QStringLiteral("/Contents/Resources/icon.icns");
+    const QString iconPath = item.path() + u"/Contents/Resources/icon.icns"_s;
     const QByteArray before = TestEnvironment::readFile(iconPath);
     const Image kept(solid(64, Qt::green));
     item.appItem()->setAppIcon(kept);
@@ -579,7 +570,7 @@ TEST_F(EditTest, IconChangesOnlyWithAnImage)
     EXPECT_EQ(item.appItem()->appIcon(), kept);
 
     // A folder that cannot be written keeps its icon; the record takes the new image anyway.
-    const QString resources = item.path() + QStringLiteral("/Contents/Resources");
+    const QString resources = item.path() + u"/Contents/Resources"_s;
     QFile::setPermissions(resources, QFile::ReadOwner | QFile::ExeOwner);
     const Image fresh(solid(512, Qt::yellow));
     if (!QFileInfo(resources).isWritable()) {
@@ -595,22 +586,22 @@ TEST_F(EditTest, IconChangesOnlyWithAnImage)
 
 TEST_F(EditTest, EngineCopyDisplayNamesFollowTheNewName)
 {
-    const QString folder = TestEnvironment::home() + QStringLiteral("/Copy/Contents/Resources");
+    const QString folder = TestEnvironment::home() + u"/Copy/Contents/Resources"_s;
     TestEnvironment::writeFile(
-        folder + QStringLiteral("/en.lproj/InfoPlist.strings"),
+        folder + u"/en.lproj/InfoPlist.strings"_s,
         "CFBundleDisplayName = \"Mail Box\";\nCFBundleName = \"Mail Box\";\nOther = \"Mail Box\";\n");
-    TestEnvironment::writeFile(folder + QStringLiteral("/notes.txt"), "Mail Box");
+    TestEnvironment::writeFile(folder + u"/notes.txt"_s, "Mail Box");
     VKBulkApp app;
-    app.setAppName(QStringLiteral("Mail Box"));
-    EXPECT_FALSE(VKAppEditHelper::replaceChromeWithAppName(folder, app, QStringLiteral("Post \"Office\"")));
+    app.setAppName(u"Mail Box"_s);
+    EXPECT_FALSE(VKAppEditHelper::replaceChromeWithAppName(folder, app, u"Post \"Office\""_s));
     EXPECT_EQ(
-        TestEnvironment::readFile(folder + QStringLiteral("/en.lproj/InfoPlist.strings")),
+        TestEnvironment::readFile(folder + u"/en.lproj/InfoPlist.strings"_s),
         QByteArray("CFBundleDisplayName = \"Post \\\"Office\\\"\";\nCFBundleName = \"Post \\\"Office\\\"\";\n"
                    "Other = \"Mail Box\";\n"));
-    EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("/notes.txt")), QByteArray("Mail Box"));
+    EXPECT_EQ(TestEnvironment::readFile(folder + u"/notes.txt"_s), QByteArray("Mail Box"));
 
-    QDir(folder + QStringLiteral("/fr.lproj")).mkpath(QStringLiteral("."));
-    EXPECT_TRUE(VKAppEditHelper::replaceChromeWithAppName(folder, app, QStringLiteral("X")).has_value());
+    QDir(folder + u"/fr.lproj"_s).mkpath(u"."_s);
+    EXPECT_TRUE(VKAppEditHelper::replaceChromeWithAppName(folder, app, u"X"_s).has_value());
 }
 
 TEST_F(EditTest, CompatibleIconSizes)

@@ -18,10 +18,11 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ManifestPath =
-    QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json");
+const QString ManifestPath = u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s;
 
 class ExtensionTest : public ::testing::Test
 {
@@ -30,15 +31,15 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        useBundle(TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app"));
+        useBundle(TestEnvironment::home() + u"/Apps/Mail Box.app"_s);
     }
 
     /// Points the generator at a bundle whose Resources and Profile folders exist.
     void useBundle(const QString& bundle)
     {
         m_bundle = bundle;
-        m_manager.setResourceDirectory(bundle + QStringLiteral("/Contents/Resources"));
-        m_manager.setProfileDirectory(bundle + QStringLiteral("/Contents/Profile"));
+        m_manager.setResourceDirectory(bundle + u"/Contents/Resources"_s);
+        m_manager.setProfileDirectory(bundle + u"/Contents/Profile"_s);
         QDir().mkpath(m_manager.resourceDirectory());
         QDir().mkpath(m_manager.profileDirectory());
     }
@@ -54,7 +55,7 @@ protected:
 
     QStringList ruleList() const
     {
-        return m_manager.getWhiteListOptions().value(QStringLiteral("rule_list")).toStringList();
+        return m_manager.getWhiteListOptions().value(u"rule_list"_s).toStringList();
     }
 
     QByteArray resource(const QString& name) const
@@ -110,21 +111,20 @@ TEST_F(ExtensionTest, CompanionSitesFollowEveryAddressRule)
     const QString mail = patterns.firstKey();
     const QStringList signIn = patterns.first();
 
-    useTabs({QStringLiteral("https://www.") + mail, QStringLiteral("https://example.com")});
-    EXPECT_EQ(ruleList(), QStringList({mail, QStringLiteral("example.com")}) + signIn);
+    useTabs({u"https://www."_s + mail, u"https://example.com"_s});
+    EXPECT_EQ(ruleList(), QStringList({mail, u"example.com"_s}) + signIn);
 }
 
 TEST_F(ExtensionTest, TabsAreUsedOnlyForATabbedApp)
 {
-    m_manager.setAppURL(QStringLiteral("https://single.example.org"));
-    useTabs({QStringLiteral("https://tab.example.com")});
+    m_manager.setAppURL(u"https://single.example.org"_s);
+    useTabs({u"https://tab.example.com"_s});
     m_manager.setNeedTab(false);
-    EXPECT_EQ(ruleList(), QStringList{QStringLiteral("example.org")});
+    EXPECT_EQ(ruleList(), QStringList{u"example.org"_s});
 
     m_manager.setNeedTab(true);
     m_manager.setTabsList(makeTabList());
-    EXPECT_EQ(ruleList(), QStringList{QStringLiteral("example.org")})
-        << "an empty tab list falls back to the address";
+    EXPECT_EQ(ruleList(), QStringList{u"example.org"_s}) << "an empty tab list falls back to the address";
 }
 
 struct DataCase
@@ -148,19 +148,19 @@ TEST_P(DataJsonTest, MatchesTheGoldenFile)
 {
     const DataCase& data = GetParam();
     m_manager.setIsWhitelistingEnabled(data.allowList);
-    m_manager.setAppURL(QStringLiteral("https://www.example.com"));
+    m_manager.setAppURL(u"https://www.example.com"_s);
     if (!data.tabs.isEmpty()) {
         QStringList tabs;
         for (const char* tab : data.tabs)
             tabs << QString::fromUtf8(tab);
         useTabs(tabs);
     }
-    m_manager.copyExtension(QStringLiteral("unused"));
+    m_manager.copyExtension(u"unused"_s);
 
-    const QByteArray golden = TestEnvironment::readFile(
-        TestEnvironment::dataPath(QStringLiteral("engine/") + QLatin1String(data.golden)));
+    const QByteArray golden =
+        TestEnvironment::readFile(TestEnvironment::dataPath(u"engine/"_s + QLatin1String(data.golden)));
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(resource(QStringLiteral("data.json")).toStdString(), golden.trimmed().toStdString());
+    EXPECT_EQ(resource(u"data.json"_s).toStdString(), golden.trimmed().toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,9 +184,9 @@ TEST_F(ExtensionTest, CopyExtensionWritesEveryFileUnderItsTargetName)
 {
     m_manager.copyExtension(QString());
 
-    const QString folder = m_manager.resourceDirectory() + QStringLiteral("/Tessavine_Extension");
-    const QString source = TestEnvironment::buildBundlePath() +
-                           QStringLiteral("/Contents/Resources/extension.bundle/Tessavine_Extension");
+    const QString folder = m_manager.resourceDirectory() + u"/Tessavine_Extension"_s;
+    const QString source =
+        TestEnvironment::buildBundlePath() + u"/Contents/Resources/extension.bundle/Tessavine_Extension"_s;
     const QList<std::pair<const char*, const char*>> files{{"background.000", "background.js"},
                                                            {"offscreen.html", "offscreen.html"},
                                                            {"offscreen.js", "offscreen.js"},
@@ -206,15 +206,14 @@ TEST_F(ExtensionTest, CopyExtensionWritesEveryFileUnderItsTargetName)
         EXPECT_FALSE(expected.isEmpty()) << from;
         EXPECT_EQ(TestEnvironment::readFile(folder + QLatin1Char('/') + QLatin1String(to)), expected) << to;
     }
-    EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("/nativeHost.js")),
+    EXPECT_EQ(TestEnvironment::readFile(folder + u"/nativeHost.js"_s),
               QByteArray("export var nativeHost = 'com.quenzel.tessavine.helper';"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), files.size() + 1);
 
-    EXPECT_EQ(resource(QStringLiteral("tessavinemessaginghost")), QByteArray(TestMainBundle::HostContent));
+    EXPECT_EQ(resource(u"tessavinemessaginghost"_s), QByteArray(TestMainBundle::HostContent));
     struct stat host = {};
     ASSERT_EQ(
-        ::stat(QFile::encodeName(m_manager.resourceDirectory() + QStringLiteral("/tessavinemessaginghost"))
-                   .constData(),
+        ::stat(QFile::encodeName(m_manager.resourceDirectory() + u"/tessavinemessaginghost"_s).constData(),
                &host),
         0);
     EXPECT_EQ(host.st_mode & 07777, 0755u);
@@ -223,71 +222,65 @@ TEST_F(ExtensionTest, CopyExtensionWritesEveryFileUnderItsTargetName)
 
 TEST_F(ExtensionTest, ExistingFilesAreNotReplaced)
 {
-    const QString folder = m_manager.resourceDirectory() + QStringLiteral("/Tessavine_Extension");
-    TestEnvironment::writeFile(folder + QStringLiteral("/background.js"), "mine");
-    TestEnvironment::writeFile(m_manager.resourceDirectory() + QStringLiteral("/tessavinemessaginghost"),
-                               "old host");
+    const QString folder = m_manager.resourceDirectory() + u"/Tessavine_Extension"_s;
+    TestEnvironment::writeFile(folder + u"/background.js"_s, "mine");
+    TestEnvironment::writeFile(m_manager.resourceDirectory() + u"/tessavinemessaginghost"_s, "old host");
 
     m_manager.copyExtension(QString());
     m_manager.configureNativeMessaging();
-    EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("/background.js")), QByteArray("mine"));
-    EXPECT_EQ(resource(QStringLiteral("tessavinemessaginghost")), QByteArray("old host"));
-    EXPECT_FALSE(resource(QStringLiteral("data.json")).isEmpty());
+    EXPECT_EQ(TestEnvironment::readFile(folder + u"/background.js"_s), QByteArray("mine"));
+    EXPECT_EQ(resource(u"tessavinemessaginghost"_s), QByteArray("old host"));
+    EXPECT_FALSE(resource(u"data.json"_s).isEmpty());
 }
 
 TEST_F(ExtensionTest, ManifestNamesTheHostByItsAbsolutePathForAnyFolderName)
 {
-    useBundle(TestEnvironment::home() + QStringLiteral("/My \"Apps\" \\ here/Mail Box.app"));
+    useBundle(TestEnvironment::home() + u"/My \"Apps\" \\ here/Mail Box.app"_s);
     LogCapture log;
     m_manager.configureNativeMessaging();
 
-    const QString host = m_manager.resourceDirectory() + QStringLiteral("/tessavinemessaginghost");
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("📡 Native messaging configured: manifest at %1, binary at %2")
-                         .arg(m_manager.profileDirectory() + QStringLiteral("/NativeMessagingHosts"), host)));
+    const QString host = m_manager.resourceDirectory() + u"/tessavinemessaginghost"_s;
+    EXPECT_TRUE(log.contains(u"📡 Native messaging configured: manifest at %1, binary at %2"_s.arg(
+        m_manager.profileDirectory() + u"/NativeMessagingHosts"_s, host)));
 
     QJsonParseError error;
     const QJsonDocument manifest =
         QJsonDocument::fromJson(TestEnvironment::readFile(m_bundle + ManifestPath), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    EXPECT_EQ(manifest.object().value(QStringLiteral("path")).toString(), host);
-    EXPECT_EQ(manifest.object().value(QStringLiteral("name")).toString(),
-              QStringLiteral("com.quenzel.tessavine.helper"));
-    EXPECT_EQ(manifest.object().value(QStringLiteral("type")).toString(), QStringLiteral("stdio"));
+    EXPECT_EQ(manifest.object().value(u"path"_s).toString(), host);
+    EXPECT_EQ(manifest.object().value(u"name"_s).toString(), u"com.quenzel.tessavine.helper"_s);
+    EXPECT_EQ(manifest.object().value(u"type"_s).toString(), u"stdio"_s);
     EXPECT_TRUE(QFileInfo(host).isExecutable());
-    EXPECT_FALSE(QFileInfo::exists(m_manager.resourceDirectory() + QStringLiteral("/Tessavine_Extension")));
-    EXPECT_FALSE(QFileInfo::exists(m_manager.resourceDirectory() + QStringLiteral("/data.json")));
+    EXPECT_FALSE(QFileInfo::exists(m_manager.resourceDirectory() + u"/Tessavine_Extension"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_manager.resourceDirectory() + u"/data.json"_s));
 }
 
 TEST_F(ExtensionTest, MissingTemplateAndHostLeaveNothingBehind)
 {
-    const QString empty = TestEnvironment::home() + QStringLiteral("/Empty.app");
-    QDir().mkpath(empty + QStringLiteral("/Contents/Resources"));
+    const QString empty = TestEnvironment::home() + u"/Empty.app"_s;
+    QDir().mkpath(empty + u"/Contents/Resources"_s);
     MainBundle::setBundlePathOverride(empty);
 
     m_manager.copyExtension(QString());
     m_manager.configureNativeMessaging();
     EXPECT_FALSE(QFileInfo::exists(m_bundle + ManifestPath));
-    EXPECT_FALSE(
-        QFileInfo::exists(m_manager.resourceDirectory() + QStringLiteral("/tessavinemessaginghost")));
-    EXPECT_TRUE(QFileInfo::exists(m_manager.resourceDirectory() +
-                                  QStringLiteral("/Tessavine_Extension/nativeHost.js")));
-    EXPECT_FALSE(resource(QStringLiteral("data.json")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_manager.resourceDirectory() + u"/tessavinemessaginghost"_s));
+    EXPECT_TRUE(QFileInfo::exists(m_manager.resourceDirectory() + u"/Tessavine_Extension/nativeHost.js"_s));
+    EXPECT_FALSE(resource(u"data.json"_s).isEmpty());
 }
 
 TEST_F(ExtensionTest, JsonOfWhatCannotBeSerialisedIsAnEmptyList)
 {
     LogCapture log;
-    EXPECT_EQ(ApplicationManager::jsonStringWithData(
-                  QVariantMap{{QStringLiteral("image"), QImage(1, 1, QImage::Format_RGB32)}}),
-              QStringLiteral("[]"));
-    EXPECT_EQ(ApplicationManager::jsonStringWithData(QStringLiteral("text")), QStringLiteral("[]"));
+    EXPECT_EQ(
+        ApplicationManager::jsonStringWithData(QVariantMap{{u"image"_s, QImage(1, 1, QImage::Format_RGB32)}}),
+        u"[]"_s);
+    EXPECT_EQ(ApplicationManager::jsonStringWithData(u"text"_s), u"[]"_s);
     EXPECT_EQ(log.lines().size(), 2);
-    EXPECT_TRUE(
-        log.lines().first().startsWith(QStringLiteral("-[ApplicationManager jsonStringWithData:]: error: ")));
+    EXPECT_TRUE(log.lines().first().startsWith(u"-[ApplicationManager jsonStringWithData:]: error: "_s));
 
-    EXPECT_EQ(ApplicationManager::jsonStringWithData(QVariantList{1, QStringLiteral("a/b"), true}),
-              QStringLiteral(R"([1,"a/b",true])"));
+    EXPECT_EQ(ApplicationManager::jsonStringWithData(QVariantList{1, u"a/b"_s, true}),
+              uR"([1,"a/b",true])"_s);
 }
 
 /// The id a Chromium-family browser gives an unpacked extension with a "key": the first 16
@@ -304,25 +297,21 @@ QString extensionId(const QByteArray& publicKeyDer)
 
 TEST_F(ExtensionTest, ExtensionIdFromTheKeyIsTheAllowedOrigin)
 {
-    const QString resources =
-        TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/extension.bundle");
+    const QString resources = TestEnvironment::buildBundlePath() + u"/Contents/Resources/extension.bundle"_s;
     const QJsonObject extension =
         QJsonDocument::fromJson(
-            TestEnvironment::readFile(resources + QStringLiteral("/Tessavine_Extension/manifest.json")))
+            TestEnvironment::readFile(resources + u"/Tessavine_Extension/manifest.json"_s))
             .object();
-    EXPECT_EQ(extension.value(QStringLiteral("manifest_version")).toInt(), 3);
-    EXPECT_TRUE(
-        extension.value(QStringLiteral("permissions")).toArray().contains(QStringLiteral("nativeMessaging")));
-    const QByteArray key =
-        QByteArray::fromBase64(extension.value(QStringLiteral("key")).toString().toLatin1());
+    EXPECT_EQ(extension.value(u"manifest_version"_s).toInt(), 3);
+    EXPECT_TRUE(extension.value(u"permissions"_s).toArray().contains(u"nativeMessaging"_s));
+    const QByteArray key = QByteArray::fromBase64(extension.value(u"key"_s).toString().toLatin1());
     ASSERT_GT(key.size(), 200) << "a DER-encoded RSA public key";
 
-    const QJsonObject host =
-        QJsonDocument::fromJson(
-            TestEnvironment::readFile(resources + QStringLiteral("/com.quenzel.tessavine.helper.json")))
-            .object();
-    EXPECT_EQ(host.value(QStringLiteral("allowed_origins")).toArray(),
-              QJsonArray{QStringLiteral("chrome-extension://%1/").arg(extensionId(key))});
+    const QJsonObject host = QJsonDocument::fromJson(TestEnvironment::readFile(
+                                                         resources + u"/com.quenzel.tessavine.helper.json"_s))
+                                 .object();
+    EXPECT_EQ(host.value(u"allowed_origins"_s).toArray(),
+              QJsonArray{u"chrome-extension://%1/"_s.arg(extensionId(key))});
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Response = LoopbackHttpServer::Response;
@@ -54,7 +56,7 @@ protected:
         // Made-up hosts reach the loopback server as its proxy, so a search can visit several
         // hosts and ports; 127.0.0.1 itself is always reached directly.
         QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.port()));
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
         m_server.setDefaultResponse(Response::notFound());
         setHighResolution(true);
     }
@@ -303,7 +305,7 @@ TEST_F(FaviconTest, RedirectedPageResolvesAgainstItsFinalAddress)
 
 TEST_F(FaviconTest, RedirectsOutsideTheWebAreNotFollowed)
 {
-    TestEnvironment::writeFile(TestEnvironment::home() + QStringLiteral("/icon.png"), png(64, Qt::red));
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/icon.png"_s, png(64, Qt::red));
     const QByteArray localFile = "file://" + TestEnvironment::home().toUtf8() + "/icon.png";
     m_server.setResponse(Site, Response::ok(page(R"(<link rel="icon" href="/local.png">)"
                                                  R"(<link rel="icon" href=")" +
@@ -317,17 +319,16 @@ TEST_F(FaviconTest, RedirectsOutsideTheWebAreNotFollowed)
 
     // A page that sends the search elsewhere than the web ends it without candidates.
     m_server.setResponse("http://other.test/", Response::redirect(localFile));
-    EXPECT_TRUE(search(QStringLiteral("http://other.test/")).isNull());
+    EXPECT_TRUE(search(u"http://other.test/"_s).isNull());
     EXPECT_FALSE(m_server.requestedPaths().contains("http://other.test/favicon.ico"));
 }
 
 TEST_F(FaviconTest, OnlyWebAddressesAreSearched)
 {
-    TestEnvironment::writeFile(TestEnvironment::home() + QStringLiteral("/page.html"),
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/page.html"_s,
                                page(R"(<link rel="icon" href="http://site.test/i.png">)"));
-    const QStringList addresses{
-        QString(QStringLiteral("file://") + TestEnvironment::home() + QStringLiteral("/page.html")),
-        QStringLiteral("ftp://site.test/"), QStringLiteral("not a url"), QString()};
+    const QStringList addresses{QString(u"file://"_s + TestEnvironment::home() + u"/page.html"_s),
+                                u"ftp://site.test/"_s, u"not a url"_s, QString()};
     for (const QString& address : addresses)
         EXPECT_TRUE(search(address).isNull()) << address.toStdString();
     EXPECT_TRUE(m_server.requests().isEmpty());
@@ -337,7 +338,7 @@ TEST_F(FaviconTest, SiteOnLoopbackIsReachedDirectly)
 {
     m_server.setResponse("/", Response::ok(page(R"(<link rel="icon" href="/icon.png">)")));
     m_server.setResponse("/icon.png", icon(32, Qt::red));
-    const Image image = search(m_server.url(QStringLiteral("/")).toString());
+    const Image image = search(m_server.url(u"/"_s).toString());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.largestRepresentation().width(), 32);
 }
@@ -354,7 +355,7 @@ TEST_F(FaviconTest, PageWithoutCharsetIsReadAsUtf8OrAsDeclared)
         m_server.setResponse("http://" + QByteArray(host) + "/%C3%AD.png", icon(20, Qt::red));
 
     for (const char* host : {"utf8.test", "latin.test", "guess.test"}) {
-        const Image image = search(QStringLiteral("http://%1/").arg(QLatin1String(host)));
+        const Image image = search(u"http://%1/"_s.arg(QLatin1String(host)));
         EXPECT_FALSE(image.isNull()) << host;
     }
 }
@@ -403,12 +404,11 @@ TEST_F(FaviconTest, SecondEntryPointCompletesOnce)
 {
     m_server.setResponse("http://site.test/favicon.ico", icon(16, Qt::blue));
     auto outcome = std::make_shared<Outcome>();
-    m_helper.getFaviconWithAppURLCompletion(QUrl(QStringLiteral("http://site.test/")),
-                                            [outcome](const Image& image) {
-                                                QMutexLocker lock(&outcome->mutex);
-                                                ++outcome->calls;
-                                                outcome->image = image;
-                                            });
+    m_helper.getFaviconWithAppURLCompletion(QUrl(u"http://site.test/"_s), [outcome](const Image& image) {
+        QMutexLocker lock(&outcome->mutex);
+        ++outcome->calls;
+        outcome->image = image;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.use_count() == 1; }, 20000));
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->image.largestRepresentation().width(), 16);
@@ -435,16 +435,14 @@ TEST_F(FaviconTest, HelperMayGoAwayWhileItsSearchRuns)
 TEST_F(FaviconTest, NamesAndRelationsFollowTheScreen)
 {
     setHighResolution(false);
-    EXPECT_EQ(m_helper.defaultNames(), QStringList{QStringLiteral("favicon.ico")});
-    EXPECT_EQ(m_helper.acceptedRelationshipAttributesRegex(), QStringLiteral("icon|shortcut icon"));
+    EXPECT_EQ(m_helper.defaultNames(), QStringList{u"favicon.ico"_s});
+    EXPECT_EQ(m_helper.acceptedRelationshipAttributesRegex(), u"icon|shortcut icon"_s);
     setHighResolution(true);
-    EXPECT_EQ(m_helper.defaultNames(),
-              (QStringList{QStringLiteral("favicon.ico"), QStringLiteral("apple-touch-icon-precomposed.png"),
-                           QStringLiteral("apple-touch-icon.png"), QStringLiteral("touch-icon-iphone.png")}));
-    EXPECT_EQ(m_helper.acceptedRelationshipAttributesRegex(),
-              QStringLiteral("icon|shortcut icon|apple-touch-icon"));
-    EXPECT_EQ(VKFaviconHelper::keyForURL(QUrl(QStringLiteral("https://mail.example.com:8443/inbox?x=1"))),
-              QStringLiteral("mail.example.com"));
+    EXPECT_EQ(m_helper.defaultNames(), (QStringList{u"favicon.ico"_s, u"apple-touch-icon-precomposed.png"_s,
+                                                    u"apple-touch-icon.png"_s, u"touch-icon-iphone.png"_s}));
+    EXPECT_EQ(m_helper.acceptedRelationshipAttributesRegex(), u"icon|shortcut icon|apple-touch-icon"_s);
+    EXPECT_EQ(VKFaviconHelper::keyForURL(QUrl(u"https://mail.example.com:8443/inbox?x=1"_s)),
+              u"mail.example.com"_s);
 }
 
 } // namespace

@@ -7,20 +7,21 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace GeneratedBundle {
 
 QString writeWithLauncher(const QString& folder, const QString& name, const QByteArray& launcher,
                           bool asExecutable)
 {
-    const QString bundle = folder + QLatin1Char('/') + name + QStringLiteral(".app");
-    const QString executable = bundle + QStringLiteral("/Contents/MacOS/") + name;
+    const QString bundle = folder + QLatin1Char('/') + name + u".app"_s;
+    const QString executable = bundle + u"/Contents/MacOS/"_s + name;
     TestEnvironment::writeFile(executable, asExecutable ? launcher : QByteArray("#!/bin/sh\nexit 0\n"));
     QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner);
     if (!asExecutable)
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/script"), launcher);
+        TestEnvironment::writeFile(bundle + u"/Contents/Resources/script"_s, launcher);
     ApplicationManager manager;
-    manager.createPlistFileWithDestinationDirectory(bundle + QStringLiteral("/Contents"), name, false,
-                                                    nullptr);
+    manager.createPlistFileWithDestinationDirectory(bundle + u"/Contents"_s, name, false, nullptr);
     return bundle;
 }
 

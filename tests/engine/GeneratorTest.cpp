@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// A generator whose later creation steps succeed (or fail, or throw) on request and
@@ -28,15 +30,15 @@ public:
 
     bool convertImagesWithSourceImage(const Image&, const QString&, Error* error) override
     {
-        return step(QStringLiteral("icon"), error);
+        return step(u"icon"_s, error);
     }
     bool createPlistFileWithDestinationDirectory(const QString&, const QString&, bool, Error* error) override
     {
-        return step(QStringLiteral("plist"), error);
+        return step(u"plist"_s, error);
     }
     std::optional<Error> copyExctentions() override
     {
-        steps << QStringLiteral("extensions");
+        steps << u"extensions"_s;
         return std::nullopt;
     }
     bool createExecutableWithDestinationDirectory(const QString&, const QString&, const QString&,
@@ -44,16 +46,16 @@ public:
     {
         if (appName() == throwForApp)
             throw std::runtime_error("disk on fire");
-        return step(QStringLiteral("executable"), error);
+        return step(u"executable"_s, error);
     }
-    void createProfiles() override { steps << QStringLiteral("profiles"); }
+    void createProfiles() override { steps << u"profiles"_s; }
 
 private:
     bool step(const QString& name, Error* error)
     {
         steps << name;
         if (name == failStep) {
-            setError(error, {QStringLiteral("com.vesk"), 9, QStringLiteral("%1 failed").arg(name)});
+            setError(error, {u"com.vesk"_s, 9, u"%1 failed"_s.arg(name)});
             return false;
         }
         return true;
@@ -64,7 +66,7 @@ VKBulkAppPtr makeApp(const QString& name, const QString& folder)
 {
     auto app = std::make_shared<VKBulkApp>();
     app->setAppName(name);
-    app->setAppURL(QStringLiteral("example.com"));
+    app->setAppURL(u"example.com"_s);
     app->setCreationPath(folder);
     return app;
 }
@@ -75,7 +77,7 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_apps = TestEnvironment::home() + QStringLiteral("/Apps");
+        m_apps = TestEnvironment::home() + u"/Apps"_s;
         QDir().mkpath(m_apps);
         m_manager.setApplicationsPath(m_apps);
     }
@@ -87,10 +89,7 @@ protected:
     }
 
     VKBulkAppPtr makeApp(const QString& name) const { return ::makeApp(name, m_apps); }
-    QString bundle(const QString& name) const
-    {
-        return m_apps + QLatin1Char('/') + name + QStringLiteral(".app");
-    }
+    QString bundle(const QString& name) const { return m_apps + QLatin1Char('/') + name + u".app"_s; }
 
     ScriptedManager m_manager;
     QString m_apps;
@@ -100,52 +99,47 @@ protected:
 TEST_F(GeneratorTest, CreatesTheFolderSetAndRunsTheStepsInOrder)
 {
     AlertRecorder alerts;
-    auto app = makeApp(QStringLiteral("Mail"));
+    auto app = makeApp(u"Mail"_s);
     app->setAppIcon(Image(QImage(32, 32, QImage::Format_ARGB32)));
     m_manager.setPreferenceJson(QVariantMap{});
     ASSERT_TRUE(create({app}));
 
     EXPECT_EQ(m_manager.steps,
-              (QStringList{QStringLiteral("icon"), QStringLiteral("plist"), QStringLiteral("extensions"),
-                           QStringLiteral("executable"), QStringLiteral("profiles")}));
-    for (const QString& folder : {QStringLiteral("Contents/Resources"), QStringLiteral("Contents/MacOS"),
-                                  QStringLiteral("Contents/Profile/Default/Extensions"),
-                                  QStringLiteral("Contents/Profile/Default/IndexedDB"),
-                                  QStringLiteral("Contents/Profile/Default/Local Storage")})
-        EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Mail")) + QLatin1Char('/') + folder).isDir())
-            << folder.toStdString();
-    EXPECT_TRUE(
-        QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/Contents/Profile/First Run")));
-    EXPECT_EQ(m_manager.appURL(), QStringLiteral("http://example.com"));
+              (QStringList{u"icon"_s, u"plist"_s, u"extensions"_s, u"executable"_s, u"profiles"_s}));
+    for (const QString& folder :
+         {u"Contents/Resources"_s, u"Contents/MacOS"_s, u"Contents/Profile/Default/Extensions"_s,
+          u"Contents/Profile/Default/IndexedDB"_s, u"Contents/Profile/Default/Local Storage"_s})
+        EXPECT_TRUE(QFileInfo(bundle(u"Mail"_s) + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s) + u"/Contents/Profile/First Run"_s));
+    EXPECT_EQ(m_manager.appURL(), u"http://example.com"_s);
     EXPECT_EQ(m_callbacks, 1);
     EXPECT_TRUE(alerts.alerts().isEmpty());
     ASSERT_EQ(m_manager.bulkInstalledApps().size(), 1);
-    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), QStringLiteral("Mail"));
+    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), u"Mail"_s);
 }
 
 TEST_F(GeneratorTest, WithoutAnIconTheIconStepIsSkipped)
 {
-    ASSERT_TRUE(create({makeApp(QStringLiteral("Plain"))}));
-    EXPECT_FALSE(m_manager.steps.contains(QStringLiteral("icon")));
-    EXPECT_FALSE(m_manager.steps.contains(QStringLiteral("extensions")))
-        << "no source profile preferences loaded";
+    ASSERT_TRUE(create({makeApp(u"Plain"_s)}));
+    EXPECT_FALSE(m_manager.steps.contains(u"icon"_s));
+    EXPECT_FALSE(m_manager.steps.contains(u"extensions"_s)) << "no source profile preferences loaded";
 }
 
 TEST_F(GeneratorTest, EmptyListFails)
 {
     LogCapture log;
     EXPECT_FALSE(create({}));
-    EXPECT_TRUE(log.contains(QStringLiteral("🔍 TESSAVINE: App creation complete. Result: FAILURE")));
+    EXPECT_TRUE(log.contains(u"🔍 TESSAVINE: App creation complete. Result: FAILURE"_s));
 }
 
 TEST_F(GeneratorTest, DuplicateNamesGetTheFirstFreeCounter)
 {
-    QDir().mkpath(bundle(QStringLiteral("Mail")));
-    QDir().mkpath(bundle(QStringLiteral("Mail 1")));
-    ASSERT_TRUE(create({makeApp(QStringLiteral("Mail"))}, true));
-    EXPECT_EQ(m_manager.appName(), QStringLiteral("Mail 2"));
-    EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Mail 2"))).isDir());
-    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), QStringLiteral("Mail 2"));
+    QDir().mkpath(bundle(u"Mail"_s));
+    QDir().mkpath(bundle(u"Mail 1"_s));
+    ASSERT_TRUE(create({makeApp(u"Mail"_s)}, true));
+    EXPECT_EQ(m_manager.appName(), u"Mail 2"_s);
+    EXPECT_TRUE(QFileInfo(bundle(u"Mail 2"_s)).isDir());
+    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), u"Mail 2"_s);
 }
 
 struct TabCase
@@ -162,33 +156,19 @@ struct TabCase
 
 TEST_F(GeneratorTest, TabRule)
 {
-    const QString address = QStringLiteral("http://example.com");
+    const QString address = u"http://example.com"_s;
     const std::vector<TabCase> cases{
         {"standard", false, 0, false, {}, false, {}, false},
         {"incognito forces tabs", true, 0, false, {}, true, {address}, true},
         {"Opera forces tabs", false, 4, false, {}, true, {address}, true},
-        {"tabs without the flag",
-         false,
-         0,
-         false,
-         {QStringLiteral("a.com")},
-         true,
-         {QStringLiteral("a.com")},
-         false},
+        {"tabs without the flag", false, 0, false, {u"a.com"_s}, true, {u"a.com"_s}, false},
         {"tabbed without tabs", false, 0, true, {}, true, {address}, false},
-        {"incognito with tabs",
-         true,
-         0,
-         false,
-         {QStringLiteral("b.com")},
-         true,
-         {QStringLiteral("b.com")},
-         false},
+        {"incognito with tabs", true, 0, false, {u"b.com"_s}, true, {u"b.com"_s}, false},
     };
     int index = 0;
     for (const TabCase& c : cases) {
         LogCapture log;
-        auto app = makeApp(QStringLiteral("App %1").arg(index++));
+        auto app = makeApp(u"App %1"_s.arg(index++));
         app->setIncognito(c.incognito);
         app->setTabbedApp(c.tabbedApp);
         VKTabListPtr tabs = makeTabList();
@@ -203,7 +183,7 @@ TEST_F(GeneratorTest, TabRule)
         for (const auto& tab : *tabs)
             recordTabs << tab->tabUrlString();
         EXPECT_EQ(recordTabs, c.expectTabs) << c.label << ": the record's own list holds the tabs";
-        EXPECT_EQ(log.contains(QStringLiteral("🔍 TESSAVINE: Forcing needTab=YES due to incognito mode")),
+        EXPECT_EQ(log.contains(u"🔍 TESSAVINE: Forcing needTab=YES due to incognito mode"_s),
                   c.expectForcedLine)
             << c.label;
     }
@@ -211,32 +191,28 @@ TEST_F(GeneratorTest, TabRule)
 
 TEST_F(GeneratorTest, ReplacePromptCancelLeavesTheOldBundle)
 {
-    TestEnvironment::writeFile(bundle(QStringLiteral("Mail")) + QStringLiteral("/old"), "x");
-    AlertRecorder alerts({QStringLiteral("Cancel")});
-    EXPECT_FALSE(create({makeApp(QStringLiteral("Mail"))}));
+    TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "x");
+    AlertRecorder alerts({u"Cancel"_s});
+    EXPECT_FALSE(create({makeApp(u"Mail"_s)}));
     ASSERT_EQ(alerts.alerts().size(), 1) << "no error alert after Cancel";
     const Alert prompt = alerts.alerts().first();
-    EXPECT_EQ(prompt.messageText,
-              QStringLiteral("An App with this name already exists. Do you want to replace it?"));
-    EXPECT_EQ(prompt.informativeText, QStringLiteral("The old App will be sent to the Trash."));
-    EXPECT_EQ(prompt.buttons, (QStringList{QStringLiteral("Replace App"), QStringLiteral("Cancel")}));
-    EXPECT_TRUE(QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/old")));
+    EXPECT_EQ(prompt.messageText, u"An App with this name already exists. Do you want to replace it?"_s);
+    EXPECT_EQ(prompt.informativeText, u"The old App will be sent to the Trash."_s);
+    EXPECT_EQ(prompt.buttons, (QStringList{u"Replace App"_s, u"Cancel"_s}));
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s) + u"/old"_s));
     EXPECT_TRUE(m_manager.steps.isEmpty());
 }
 
 TEST_F(GeneratorTest, ReplacePromptReplaceTrashesTheOldBundleAndItsRecords)
 {
-    TestEnvironment::writeFile(bundle(QStringLiteral("Mail")) + QStringLiteral("/old"), "x");
-    const QString oldID =
-        VKAppTracker::addAppTracker(bundle(QStringLiteral("Mail"))).value(QStringLiteral("appID")).toString();
-    const QString otherID = VKAppTracker::addAppTracker(bundle(QStringLiteral("Other")))
-                                .value(QStringLiteral("appID"))
-                                .toString();
-    AlertRecorder alerts({QStringLiteral("Replace App")});
+    TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "x");
+    const QString oldID = VKAppTracker::addAppTracker(bundle(u"Mail"_s)).value(u"appID"_s).toString();
+    const QString otherID = VKAppTracker::addAppTracker(bundle(u"Other"_s)).value(u"appID"_s).toString();
+    AlertRecorder alerts({u"Replace App"_s});
 
-    ASSERT_TRUE(create({makeApp(QStringLiteral("Mail"))}));
-    EXPECT_FALSE(QFileInfo::exists(bundle(QStringLiteral("Mail")) + QStringLiteral("/old")));
-    EXPECT_TRUE(QFileInfo::exists(Paths::trash() + QStringLiteral("/files/Mail.app/old")));
+    ASSERT_TRUE(create({makeApp(u"Mail"_s)}));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail"_s) + u"/old"_s));
+    EXPECT_TRUE(QFileInfo::exists(Paths::trash() + u"/files/Mail.app/old"_s));
     const QVariantMap registry = VKAppTracker::getTracker();
     EXPECT_FALSE(registry.contains(oldID));
     EXPECT_TRUE(registry.contains(otherID));
@@ -246,100 +222,95 @@ TEST_F(GeneratorTest, ReplacePromptReplaceTrashesTheOldBundleAndItsRecords)
 TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertAndLaterRecordsStillRun)
 {
     AlertRecorder alerts;
-    m_manager.failStep = QStringLiteral("plist");
-    auto first = makeApp(QStringLiteral("First"));
-    auto second = makeApp(QStringLiteral("Second"));
+    m_manager.failStep = u"plist"_s;
+    auto first = makeApp(u"First"_s);
+    auto second = makeApp(u"Second"_s);
     // Both fail at the same step; only the first is checked for the stop.
     EXPECT_FALSE(create({first, second}));
-    EXPECT_EQ(m_manager.steps, (QStringList{QStringLiteral("plist"), QStringLiteral("plist")}));
+    EXPECT_EQ(m_manager.steps, (QStringList{u"plist"_s, u"plist"_s}));
     ASSERT_EQ(alerts.alerts().size(), 2);
-    EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
-    EXPECT_EQ(alerts.alerts().first().informativeText, QStringLiteral("plist failed"));
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"plist failed"_s);
     EXPECT_EQ(m_callbacks, 0);
-    EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("First"))).isDir()) << "what was written stays";
+    EXPECT_TRUE(QFileInfo(bundle(u"First"_s)).isDir()) << "what was written stays";
 }
 
 TEST_F(GeneratorTest, ResultIsThatOfTheLastRecord)
 {
     AlertRecorder alerts;
-    QDir().mkpath(bundle(QStringLiteral("Taken")));
-    alerts.answerWith({QStringLiteral("Cancel")});
-    EXPECT_TRUE(create({makeApp(QStringLiteral("Taken")), makeApp(QStringLiteral("Fresh"))}));
+    QDir().mkpath(bundle(u"Taken"_s));
+    alerts.answerWith({u"Cancel"_s});
+    EXPECT_TRUE(create({makeApp(u"Taken"_s), makeApp(u"Fresh"_s)}));
     EXPECT_EQ(m_callbacks, 1);
     ASSERT_EQ(m_manager.bulkInstalledApps().size(), 1);
-    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), QStringLiteral("Fresh"));
+    EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), u"Fresh"_s);
 }
 
 TEST_F(GeneratorTest, ExceptionCountsAsFailureAndTheNextRecordRuns)
 {
     AlertRecorder alerts;
     LogCapture log;
-    m_manager.throwForApp = QStringLiteral("Boom");
-    EXPECT_TRUE(create({makeApp(QStringLiteral("Boom")), makeApp(QStringLiteral("Fine"))}));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("🔍 TESSAVINE: Exception during app creation: std::exception - disk on fire")));
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("🔍 TESSAVINE: App details: Boom, needTab: NO, applicationType: 0")));
+    m_manager.throwForApp = u"Boom"_s;
+    EXPECT_TRUE(create({makeApp(u"Boom"_s), makeApp(u"Fine"_s)}));
+    EXPECT_TRUE(log.contains(u"🔍 TESSAVINE: Exception during app creation: std::exception - disk on fire"_s));
+    EXPECT_TRUE(log.contains(u"🔍 TESSAVINE: App details: Boom, needTab: NO, applicationType: 0"_s));
     EXPECT_EQ(m_callbacks, 1);
 }
 
 TEST_F(GeneratorTest, UnsafeNamesAreRefusedBeforeAnythingIsWritten)
 {
-    for (const QString& name :
-         {QStringLiteral("../escape"), QStringLiteral(".."), QString(), QStringLiteral("a\nb")}) {
+    for (const QString& name : {u"../escape"_s, u".."_s, QString(), u"a\nb"_s}) {
         AlertRecorder alerts;
         EXPECT_FALSE(create({makeApp(name)}));
         ASSERT_EQ(alerts.alerts().size(), 1) << name.toStdString();
-        EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
+        EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
         EXPECT_FALSE(alerts.alerts().first().informativeText.isEmpty());
     }
     EXPECT_TRUE(m_manager.steps.isEmpty());
     EXPECT_TRUE(QDir(m_apps).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/escape.app")));
+    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + u"/escape.app"_s));
 }
 
 TEST_F(GeneratorTest, RecordFolderOrSettingOrDefaultApplicationsFolder)
 {
     // The record's own folder wins.
-    auto app = makeApp(QStringLiteral("Here"));
+    auto app = makeApp(u"Here"_s);
     m_manager.setApplicationsPath(m_apps);
-    const QString own = TestEnvironment::home() + QStringLiteral("/Own");
+    const QString own = TestEnvironment::home() + u"/Own"_s;
     app->setCreationPath(own);
     ASSERT_TRUE(create({app}));
-    EXPECT_TRUE(QFileInfo(own + QStringLiteral("/Here.app")).isDir());
+    EXPECT_TRUE(QFileInfo(own + u"/Here.app"_s).isDir());
 
     // A record without a folder: the setting, and "/Applications" stands for ~/Applications.
-    UserDefaults::standard().setString(QStringLiteral("applicationsPath"), QStringLiteral("/Applications"));
-    ASSERT_TRUE(create({::makeApp(QStringLiteral("Settled"), QString())}));
-    EXPECT_TRUE(QFileInfo(Paths::defaultApplicationsFolder() + QStringLiteral("/Settled.app")).isDir());
+    UserDefaults::standard().setString(u"applicationsPath"_s, u"/Applications"_s);
+    ASSERT_TRUE(create({::makeApp(u"Settled"_s, QString())}));
+    EXPECT_TRUE(QFileInfo(Paths::defaultApplicationsFolder() + u"/Settled.app"_s).isDir());
 
-    UserDefaults::standard().removeObject(QStringLiteral("applicationsPath"));
-    ASSERT_TRUE(create({::makeApp(QStringLiteral("Fallback"), QString())}));
-    EXPECT_TRUE(QFileInfo(Paths::defaultApplicationsFolder() + QStringLiteral("/Fallback.app")).isDir());
+    UserDefaults::standard().removeObject(u"applicationsPath"_s);
+    ASSERT_TRUE(create({::makeApp(u"Fallback"_s, QString())}));
+    EXPECT_TRUE(QFileInfo(Paths::defaultApplicationsFolder() + u"/Fallback.app"_s).isDir());
 }
 
 TEST_F(GeneratorTest, BrowserTableAndPathSettings)
 {
     const std::vector<std::tuple<int, QString, QString, QString>> cases{
-        {0, QStringLiteral("Google Chrome"), QStringLiteral("Google\\ Chrome"), QStringLiteral("chromePath")},
-        {1, QStringLiteral("Google Chrome Canary"), QStringLiteral("Google\\ Chrome\\ Canary"),
-         QStringLiteral("canaryPath")},
-        {2, QStringLiteral("Brave Browser"), QStringLiteral("Brave\\ Browser"), QStringLiteral("bravePath")},
-        {3, QStringLiteral("Microsoft Edge"), QStringLiteral("Microsoft\\ Edge"), QStringLiteral("edgePath")},
-        {4, QStringLiteral("Opera"), QStringLiteral("Opera"), QStringLiteral("operaPath")},
-        {5, QStringLiteral("Chromium"), QStringLiteral("Chromium"), QStringLiteral("chromiumPath")},
-        {17, QStringLiteral("Google Chrome"), QStringLiteral("Google\\ Chrome"),
-         QStringLiteral("chromePath")},
+        {0, u"Google Chrome"_s, u"Google\\ Chrome"_s, u"chromePath"_s},
+        {1, u"Google Chrome Canary"_s, u"Google\\ Chrome\\ Canary"_s, u"canaryPath"_s},
+        {2, u"Brave Browser"_s, u"Brave\\ Browser"_s, u"bravePath"_s},
+        {3, u"Microsoft Edge"_s, u"Microsoft\\ Edge"_s, u"edgePath"_s},
+        {4, u"Opera"_s, u"Opera"_s, u"operaPath"_s},
+        {5, u"Chromium"_s, u"Chromium"_s, u"chromiumPath"_s},
+        {17, u"Google Chrome"_s, u"Google\\ Chrome"_s, u"chromePath"_s},
     };
     for (const auto& [kind, name, escaped, setting] : cases) {
         m_manager.setApplicationType(kind);
         EXPECT_EQ(m_manager.browserName(), name);
         EXPECT_EQ(m_manager.escapedBrowserName(), escaped);
-        EXPECT_TRUE(m_manager.getCromePath().endsWith(
-            QStringLiteral("/Tessavine/Browsers/%1.app/Contents/MacOS/%1").arg(name)))
+        EXPECT_TRUE(
+            m_manager.getCromePath().endsWith(u"/Tessavine/Browsers/%1.app/Contents/MacOS/%1"_s.arg(name)))
             << m_manager.getCromePath().toStdString();
-        UserDefaults::standard().setString(setting, QStringLiteral("/custom/%1").arg(kind));
-        EXPECT_EQ(m_manager.getCromePath(), QStringLiteral("/custom/%1").arg(kind));
+        UserDefaults::standard().setString(setting, u"/custom/%1"_s.arg(kind));
+        EXPECT_EQ(m_manager.getCromePath(), u"/custom/%1"_s.arg(kind));
         UserDefaults::standard().removeObject(setting);
     }
     EXPECT_FALSE(m_manager.isUsingChromium());
@@ -352,13 +323,15 @@ TEST_F(GeneratorTest, TheBuildsOwnBundleCreatesACompleteApp)
     AlertRecorder alerts;
     ApplicationManager manager;
     manager.setApplicationsPath(m_apps);
-    manager.bulkApps() = {makeApp(QStringLiteral("Honest"))};
+    manager.bulkApps() = {makeApp(u"Honest"_s)};
     ASSERT_EQ(manager.bulkApps().first()->creationPath(), m_apps);
     EXPECT_TRUE(manager.create(false, [] {}));
     EXPECT_TRUE(alerts.alerts().empty());
-    const QString resources = m_apps + QStringLiteral("/Honest.app/Contents/Resources");
-    for (const char* program : {"TessavineHelper.app/Contents/MacOS/TessavineHelper", "Nestlet.app/Contents/MacOS/Nestlet"})
-        EXPECT_TRUE(QFileInfo(resources + QLatin1Char('/') + QString::fromUtf8(program)).isExecutable()) << program;
+    const QString resources = m_apps + u"/Honest.app/Contents/Resources"_s;
+    for (const char* program :
+         {"TessavineHelper.app/Contents/MacOS/TessavineHelper", "Nestlet.app/Contents/MacOS/Nestlet"})
+        EXPECT_TRUE(QFileInfo(resources + QLatin1Char('/') + QString::fromUtf8(program)).isExecutable())
+            << program;
 }
 
 } // namespace

@@ -29,13 +29,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString ChosenExtension = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-const QString OtherExtension = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
-const QString DefaultExtension = QStringLiteral("cccccccccccccccccccccccccccccccc");
-const QString LocalExtension = QStringLiteral("dddddddddddddddddddddddddddddddd");
-const QString NoManifestExtension = QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee");
+const QString ChosenExtension = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s;
+const QString OtherExtension = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"_s;
+const QString DefaultExtension = u"cccccccccccccccccccccccccccccccc"_s;
+const QString LocalExtension = u"dddddddddddddddddddddddddddddddd"_s;
+const QString NoManifestExtension = u"eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"_s;
 
 QString base64Image(int width, int height, const char* format = "PNG")
 {
@@ -65,7 +67,7 @@ QString appIDFor(const QString& bundle)
 {
     const QVariantMap registry = VKAppTracker::getTracker();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        if (it.value().toMap().value(QStringLiteral("appPath")).toString() == bundle)
+        if (it.value().toMap().value(u"appPath"_s).toString() == bundle)
             return it.key();
     }
     return {};
@@ -75,31 +77,30 @@ QString appIDFor(const QString& bundle)
 QVariantMap threeRecords()
 {
     return {
-        {QStringLiteral("11111111-1111-1111-1111-111111111111"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Mail Box")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://mail.example.com/inbox")},
-                     {QStringLiteral("tabList"), QVariantList()},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeBrave)},
-                     {QStringLiteral("registerAsBrowser"), true},
-                     {QStringLiteral("useIncognito"), true},
-                     {QStringLiteral("browserType"), QStringLiteral("edge")},
-                     {QStringLiteral("appIcon"), base64Image(32, 32, "TIFF")}}},
-        {QStringLiteral("22222222-2222-2222-2222-222222222222"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Work Tabs")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://one.example/a")},
-                     {QStringLiteral("tabList"),
-                      QVariantList{QStringLiteral("https://one.example/a"), QStringLiteral("two.example"),
-                                   QStringLiteral("https://three.example/")}},
-                     {QStringLiteral("needTab"), true},
-                     {QStringLiteral("isWhitelistingEnabled"), true},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChrome)},
-                     {QStringLiteral("currentProfileKey"), QStringLiteral("Profile 1")},
-                     {QStringLiteral("selectedExtensions"), QVariantList{ChosenExtension}}}},
-        {QStringLiteral("33333333-3333-3333-3333-333333333333"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Notes")},
-                     {QStringLiteral("appURL"), QStringLiteral("notes.example")},
-                     {QStringLiteral("needTab"), true},
-                     {QStringLiteral("applicationType"), qint64(ApplicationTypeChromium)}}},
+        {u"11111111-1111-1111-1111-111111111111"_s,
+         QVariantMap{{u"appName"_s, u"Mail Box"_s},
+                     {u"appURL"_s, u"https://mail.example.com/inbox"_s},
+                     {u"tabList"_s, QVariantList()},
+                     {u"applicationType"_s, qint64(ApplicationTypeBrave)},
+                     {u"registerAsBrowser"_s, true},
+                     {u"useIncognito"_s, true},
+                     {u"browserType"_s, u"edge"_s},
+                     {u"appIcon"_s, base64Image(32, 32, "TIFF")}}},
+        {u"22222222-2222-2222-2222-222222222222"_s,
+         QVariantMap{{u"appName"_s, u"Work Tabs"_s},
+                     {u"appURL"_s, u"https://one.example/a"_s},
+                     {u"tabList"_s, QVariantList{u"https://one.example/a"_s, u"two.example"_s,
+                                                 u"https://three.example/"_s}},
+                     {u"needTab"_s, true},
+                     {u"isWhitelistingEnabled"_s, true},
+                     {u"applicationType"_s, qint64(ApplicationTypeChrome)},
+                     {u"currentProfileKey"_s, u"Profile 1"_s},
+                     {u"selectedExtensions"_s, QVariantList{ChosenExtension}}}},
+        {u"33333333-3333-3333-3333-333333333333"_s,
+         QVariantMap{{u"appName"_s, u"Notes"_s},
+                     {u"appURL"_s, u"notes.example"_s},
+                     {u"needTab"_s, true},
+                     {u"applicationType"_s, qint64(ApplicationTypeChromium)}}},
     };
 }
 
@@ -114,26 +115,24 @@ protected:
         // Google Chrome's profiles, which every import reads whatever the browser kind.
         const QString chrome =
             Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder;
-        TestEnvironment::writeFile(chrome + QStringLiteral("Local State"),
+        TestEnvironment::writeFile(chrome + u"Local State"_s,
                                    R"({"profile":{"info_cache":{"Profile 1":{"name":"Work"}}}})");
-        const QVariantMap manifest{{QStringLiteral("name"), QStringLiteral("x")}};
-        const QVariantMap store{{QStringLiteral("manifest"), manifest},
-                                {QStringLiteral("from_webstore"), true}};
+        const QVariantMap manifest{{u"name"_s, u"x"_s}};
+        const QVariantMap store{{u"manifest"_s, manifest}, {u"from_webstore"_s, true}};
         QVariantMap byDefault = store;
-        byDefault.insert(QStringLiteral("was_installed_by_default"), true);
+        byDefault.insert(u"was_installed_by_default"_s, true);
         QVariantMap local = store;
-        local.insert(QStringLiteral("from_webstore"), false);
+        local.insert(u"from_webstore"_s, false);
         const QVariantMap settings{
             {ChosenExtension, store},
             {OtherExtension, store},
             {DefaultExtension, byDefault},
             {LocalExtension, local},
-            {NoManifestExtension, QVariantMap{{QStringLiteral("from_webstore"), true}}},
-            {QStringLiteral("odd"), QStringLiteral("not a dictionary")},
+            {NoManifestExtension, QVariantMap{{u"from_webstore"_s, true}}},
+            {u"odd"_s, u"not a dictionary"_s},
         };
-        const QVariantMap preferences{
-            {QStringLiteral("extensions"), QVariantMap{{QStringLiteral("settings"), settings}}}};
-        TestEnvironment::writeFile(chrome + QStringLiteral("Profile 1/Secure Preferences"),
+        const QVariantMap preferences{{u"extensions"_s, QVariantMap{{u"settings"_s, settings}}}};
+        TestEnvironment::writeFile(chrome + u"Profile 1/Secure Preferences"_s,
                                    QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
 
         // The shared generator outlives each test's home.
@@ -147,14 +146,11 @@ protected:
 
     void TearDown() override { OpenPanel::setResponder({}); }
 
-    QString bundle(const QString& name) const
-    {
-        return m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
-    }
+    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
     QString writeImportFile(const QVariantMap& records) const
     {
-        const QString path = Paths::documents() + QStringLiteral("/apps_config.tessavine");
+        const QString path = Paths::documents() + u"/apps_config.tessavine"_s;
         QDir().mkpath(Paths::documents());
         EXPECT_TRUE(Plist::writeXml(path, records));
         return path;
@@ -177,7 +173,7 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
 
     VKImporter::importConfig();
 
-    EXPECT_EQ(shown.allowedFileTypes, QStringList{QStringLiteral("tessavine")});
+    EXPECT_EQ(shown.allowedFileTypes, QStringList{u"tessavine"_s});
     EXPECT_EQ(shown.directory, Paths::documents());
     EXPECT_TRUE(alerts.alerts().isEmpty());
     const QVariantMap registry = VKAppTracker::getTracker();
@@ -196,8 +192,8 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
         QVariantList extensions;
     };
     const std::vector<Expected> expected{
-        {QStringLiteral("Mail Box"),
-         QStringLiteral("https://mail.example.com/inbox"),
+        {u"Mail Box"_s,
+         u"https://mail.example.com/inbox"_s,
          ApplicationTypeBrave,
          {},
          false,
@@ -206,24 +202,21 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
          true,
          {},
          {}},
-        {QStringLiteral("Work Tabs"),
-         QStringLiteral("https://one.example/a"),
+        {u"Work Tabs"_s,
+         u"https://one.example/a"_s,
          ApplicationTypeChrome,
-         records.value(QStringLiteral("22222222-2222-2222-2222-222222222222"))
-             .toMap()
-             .value(QStringLiteral("tabList"))
-             .toList(),
+         records.value(u"22222222-2222-2222-2222-222222222222"_s).toMap().value(u"tabList"_s).toList(),
          true,
          true,
          false,
          false,
-         QStringLiteral("Profile 1"),
+         u"Profile 1"_s,
          {ChosenExtension}},
         // A tabbed record without tabs opens its own address as the one tab.
-        {QStringLiteral("Notes"),
-         QStringLiteral("http://notes.example"),
+        {u"Notes"_s,
+         u"http://notes.example"_s,
          ApplicationTypeChromium,
-         {QStringLiteral("http://notes.example")},
+         {u"http://notes.example"_s},
          true,
          false,
          false,
@@ -236,82 +229,69 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
         const QString appID = appIDFor(bundle(app.name));
         ASSERT_FALSE(appID.isEmpty());
         const QVariantMap config = AppConfigFile::read(appID);
-        EXPECT_EQ(config.value(QStringLiteral("appName")).toString(), app.name);
-        EXPECT_EQ(config.value(QStringLiteral("appURL")).toString(), app.address);
-        EXPECT_EQ(config.value(QStringLiteral("applicationType")).toLongLong(), app.kind);
-        EXPECT_EQ(config.value(QStringLiteral("tabList")).toList(), app.tabs);
-        EXPECT_EQ(config.value(QStringLiteral("needTab")).toBool(), app.needTab);
-        EXPECT_EQ(config.value(QStringLiteral("isWhitelistingEnabled")).toBool(), app.whitelisting);
-        EXPECT_EQ(config.value(QStringLiteral("registerAsBrowser")).toBool(), app.registerAsBrowser);
-        EXPECT_FALSE(config.value(QStringLiteral("useIncognito")).toBool());
-        EXPECT_EQ(config.contains(QStringLiteral("appIcon")), app.icon);
-        EXPECT_EQ(QFileInfo::exists(bundle(app.name) + QStringLiteral("/Contents/Resources/icon.icns")),
-                  app.icon);
-        EXPECT_EQ(config.value(QStringLiteral("currentProfileKey")).toString(), app.profileKey);
-        EXPECT_EQ(config.value(QStringLiteral("selectedExtensions")).toList(), app.extensions);
+        EXPECT_EQ(config.value(u"appName"_s).toString(), app.name);
+        EXPECT_EQ(config.value(u"appURL"_s).toString(), app.address);
+        EXPECT_EQ(config.value(u"applicationType"_s).toLongLong(), app.kind);
+        EXPECT_EQ(config.value(u"tabList"_s).toList(), app.tabs);
+        EXPECT_EQ(config.value(u"needTab"_s).toBool(), app.needTab);
+        EXPECT_EQ(config.value(u"isWhitelistingEnabled"_s).toBool(), app.whitelisting);
+        EXPECT_EQ(config.value(u"registerAsBrowser"_s).toBool(), app.registerAsBrowser);
+        EXPECT_FALSE(config.value(u"useIncognito"_s).toBool());
+        EXPECT_EQ(config.contains(u"appIcon"_s), app.icon);
+        EXPECT_EQ(QFileInfo::exists(bundle(app.name) + u"/Contents/Resources/icon.icns"_s), app.icon);
+        EXPECT_EQ(config.value(u"currentProfileKey"_s).toString(), app.profileKey);
+        EXPECT_EQ(config.value(u"selectedExtensions"_s).toList(), app.extensions);
     }
 
     // Only the chosen one of the user's web-store extensions goes into the app's profile.
     const QJsonObject settings =
-        QJsonDocument::fromJson(
-            TestEnvironment::readFile(bundle(QStringLiteral("Work Tabs")) +
-                                      QStringLiteral("/Contents/Profile/Default/Secure Preferences")))
+        QJsonDocument::fromJson(TestEnvironment::readFile(bundle(u"Work Tabs"_s) +
+                                                          u"/Contents/Profile/Default/Secure Preferences"_s))
             .object()
-            .value(QStringLiteral("extensions"))
+            .value(u"extensions"_s)
             .toObject()
-            .value(QStringLiteral("settings"))
+            .value(u"settings"_s)
             .toObject();
     QStringList kept = settings.keys();
     kept.sort();
     EXPECT_EQ(kept, (QStringList{ChosenExtension, DefaultExtension, LocalExtension, NoManifestExtension,
-                                 QStringLiteral("odd")}));
+                                 u"odd"_s}));
     // The next record read no profile: nothing of the earlier document reaches it.
-    EXPECT_FALSE(QFileInfo::exists(bundle(QStringLiteral("Notes")) +
-                                   QStringLiteral("/Contents/Profile/Default/Secure Preferences")));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Notes"_s) + u"/Contents/Profile/Default/Secure Preferences"_s));
 }
 
 TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
 {
     const QVariantMap records{
-        {QStringLiteral("a-escape"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("../escape")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")}}},
-        {QStringLiteral("b-shell"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Shell")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com/a;$(id)'x'")}}},
-        {QStringLiteral("c-huge-icon"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Huge")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")},
-                     {QStringLiteral("appIcon"), base64Image(5000, 8)}}},
-        {QStringLiteral("d-types"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Typed")},
-                     {QStringLiteral("appURL"), QStringLiteral("example.org")},
-                     {QStringLiteral("applicationType"), QStringLiteral("3")},
-                     {QStringLiteral("needTab"), QStringLiteral("YES")},
-                     {QStringLiteral("registerAsBrowser"), qint64(1)},
-                     {QStringLiteral("tabList"), QStringLiteral("https://a.example")},
-                     {QStringLiteral("selectedExtensions"), QVariantList{qint64(7)}},
-                     {QStringLiteral("appIcon"), QStringLiteral("%%% not base64 %%%")}}},
-        {QStringLiteral("e-range"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Range")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")},
-                     {QStringLiteral("applicationType"), qint64(9)}}},
-        {QStringLiteral("f-not-a-record"), QStringLiteral("hello")},
-        {QStringLiteral("g-profile"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Profile Escape")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")},
-                     {QStringLiteral("currentProfileKey"), QStringLiteral("../../..")}}},
-        {QStringLiteral("h-extension"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Bad Extension")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")},
-                     {QStringLiteral("selectedExtensions"), QVariantList{QStringLiteral("../x")}}}},
-        {QStringLiteral("i-tab"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Bad Tab")},
-                     {QStringLiteral("appURL"), QStringLiteral("https://example.com")},
-                     {QStringLiteral("tabList"), QVariantList{QStringLiteral("not an address at all")}}}},
-        {QStringLiteral("j-address"),
-         QVariantMap{{QStringLiteral("appName"), QStringLiteral("Bad Address")},
-                     {QStringLiteral("appURL"), QStringLiteral("javascript:alert(1)")}}},
+        {u"a-escape"_s, QVariantMap{{u"appName"_s, u"../escape"_s}, {u"appURL"_s, u"https://example.com"_s}}},
+        {u"b-shell"_s,
+         QVariantMap{{u"appName"_s, u"Shell"_s}, {u"appURL"_s, u"https://example.com/a;$(id)'x'"_s}}},
+        {u"c-huge-icon"_s, QVariantMap{{u"appName"_s, u"Huge"_s},
+                                       {u"appURL"_s, u"https://example.com"_s},
+                                       {u"appIcon"_s, base64Image(5000, 8)}}},
+        {u"d-types"_s, QVariantMap{{u"appName"_s, u"Typed"_s},
+                                   {u"appURL"_s, u"example.org"_s},
+                                   {u"applicationType"_s, u"3"_s},
+                                   {u"needTab"_s, u"YES"_s},
+                                   {u"registerAsBrowser"_s, qint64(1)},
+                                   {u"tabList"_s, u"https://a.example"_s},
+                                   {u"selectedExtensions"_s, QVariantList{qint64(7)}},
+                                   {u"appIcon"_s, u"%%% not base64 %%%"_s}}},
+        {u"e-range"_s, QVariantMap{{u"appName"_s, u"Range"_s},
+                                   {u"appURL"_s, u"https://example.com"_s},
+                                   {u"applicationType"_s, qint64(9)}}},
+        {u"f-not-a-record"_s, u"hello"_s},
+        {u"g-profile"_s, QVariantMap{{u"appName"_s, u"Profile Escape"_s},
+                                     {u"appURL"_s, u"https://example.com"_s},
+                                     {u"currentProfileKey"_s, u"../../.."_s}}},
+        {u"h-extension"_s, QVariantMap{{u"appName"_s, u"Bad Extension"_s},
+                                       {u"appURL"_s, u"https://example.com"_s},
+                                       {u"selectedExtensions"_s, QVariantList{u"../x"_s}}}},
+        {u"i-tab"_s, QVariantMap{{u"appName"_s, u"Bad Tab"_s},
+                                 {u"appURL"_s, u"https://example.com"_s},
+                                 {u"tabList"_s, QVariantList{u"not an address at all"_s}}}},
+        {u"j-address"_s,
+         QVariantMap{{u"appName"_s, u"Bad Address"_s}, {u"appURL"_s, u"javascript:alert(1)"_s}}},
     };
     const QString file = writeImportFile(records);
     const QStringList before = treeOf(TestEnvironment::home());
@@ -326,7 +306,7 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
     EXPECT_EQ(VKAppTracker::getTracker().size(), 4);
     ASSERT_EQ(alerts.alerts().size(), 1);
     const Alert report = alerts.alerts().constFirst();
-    EXPECT_EQ(report.messageText, QStringLiteral("6 apps could not be imported."));
+    EXPECT_EQ(report.messageText, u"6 apps could not be imported."_s);
     const QStringList lines = report.informativeText.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 6);
     for (const char* label : {"../escape: ", "f-not-a-record: ", "Profile Escape: ", "Bad Extension: ",
@@ -337,23 +317,19 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
 
     // Wrong types count as absent, a kind out of range as Google Chrome; the huge and the
     // undecodable icon leave their apps without one.
-    const QVariantMap typed = AppConfigFile::read(appIDFor(bundle(QStringLiteral("Typed"))));
-    EXPECT_EQ(typed.value(QStringLiteral("applicationType")).toLongLong(), ApplicationTypeChrome);
-    EXPECT_FALSE(typed.value(QStringLiteral("needTab")).toBool());
-    EXPECT_FALSE(typed.value(QStringLiteral("registerAsBrowser")).toBool());
-    EXPECT_TRUE(typed.value(QStringLiteral("tabList")).toList().isEmpty());
-    EXPECT_FALSE(typed.contains(QStringLiteral("selectedExtensions")));
-    EXPECT_FALSE(typed.contains(QStringLiteral("appIcon")));
-    EXPECT_EQ(AppConfigFile::read(appIDFor(bundle(QStringLiteral("Range"))))
-                  .value(QStringLiteral("applicationType"))
-                  .toLongLong(),
+    const QVariantMap typed = AppConfigFile::read(appIDFor(bundle(u"Typed"_s)));
+    EXPECT_EQ(typed.value(u"applicationType"_s).toLongLong(), ApplicationTypeChrome);
+    EXPECT_FALSE(typed.value(u"needTab"_s).toBool());
+    EXPECT_FALSE(typed.value(u"registerAsBrowser"_s).toBool());
+    EXPECT_TRUE(typed.value(u"tabList"_s).toList().isEmpty());
+    EXPECT_FALSE(typed.contains(u"selectedExtensions"_s));
+    EXPECT_FALSE(typed.contains(u"appIcon"_s));
+    EXPECT_EQ(AppConfigFile::read(appIDFor(bundle(u"Range"_s))).value(u"applicationType"_s).toLongLong(),
               ApplicationTypeChrome);
-    EXPECT_FALSE(
-        AppConfigFile::read(appIDFor(bundle(QStringLiteral("Huge")))).contains(QStringLiteral("appIcon")));
+    EXPECT_FALSE(AppConfigFile::read(appIDFor(bundle(u"Huge"_s))).contains(u"appIcon"_s));
 
     // The shell text stays inert inside the launcher script.
-    const QByteArray script = TestEnvironment::readFile(bundle(QStringLiteral("Shell")) +
-                                                        QStringLiteral("/Contents/Resources/script"));
+    const QByteArray script = TestEnvironment::readFile(bundle(u"Shell"_s) + u"/Contents/Resources/script"_s);
     EXPECT_FALSE(script.contains("$(id)"));
     EXPECT_TRUE(script.contains("%24(id)"));
 
@@ -366,12 +342,11 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
         EXPECT_TRUE(std::any_of(allowed.cbegin(), allowed.cend(), [&](const QString& prefix) {
             return path.startsWith(prefix);
         })) << path.toStdString();
-        EXPECT_FALSE(path.endsWith(QStringLiteral("/pwned"))) << path.toStdString();
+        EXPECT_FALSE(path.endsWith(u"/pwned"_s)) << path.toStdString();
     }
     // The only tools run are the signing steps on the new bundles.
     for (const ToolRunner::Call& call : tools.calls()) {
-        EXPECT_TRUE(QStringList({QStringLiteral("/usr/bin/codesign"), QStringLiteral("/usr/bin/xattr"),
-                                 QStringLiteral("/bin/chmod")})
+        EXPECT_TRUE(QStringList({u"/usr/bin/codesign"_s, u"/usr/bin/xattr"_s, u"/bin/chmod"_s})
                         .contains(call.program))
             << call.program.toStdString();
         EXPECT_TRUE(call.arguments.constLast().startsWith(m_applications + QLatin1Char('/')));
@@ -397,7 +372,7 @@ TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        const QString path = Paths::documents() + QStringLiteral("/in.tessavine");
+        const QString path = Paths::documents() + u"/in.tessavine"_s;
         if (!c.content.isNull())
             TestEnvironment::writeFile(path, c.content);
         OpenPanel::setResponder([&](const OpenPanel&) -> std::optional<QString> {
@@ -412,9 +387,9 @@ TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
         ASSERT_EQ(alerts.alerts().size(), c.alert ? 1 : 0);
         if (c.alert) {
             const Alert alert = alerts.alerts().constFirst();
-            EXPECT_EQ(alert.messageText, QStringLiteral("Error"));
-            EXPECT_EQ(alert.informativeText, QStringLiteral("Invalid App Config File"));
-            EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Ok")});
+            EXPECT_EQ(alert.messageText, u"Error"_s);
+            EXPECT_EQ(alert.informativeText, u"Invalid App Config File"_s);
+            EXPECT_EQ(alert.buttons, QStringList{u"Ok"_s});
         }
     }
 }
@@ -424,8 +399,8 @@ TEST_F(ImportTest, DecodesOnlyStrictBase64Images)
     const Image decoded = VKImporter::dataImage(base64Image(20, 10, "TIFF"));
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.largestRepresentation().size(), QSize(20, 10));
-    for (const QString& text : {QString(), QStringLiteral("not base64!"), QStringLiteral("aGVsbG8="),
-                                base64Image(5000, 8), QStringLiteral("aGVsbG8=ü")})
+    for (const QString& text :
+         {QString(), u"not base64!"_s, u"aGVsbG8="_s, base64Image(5000, 8), u"aGVsbG8=ü"_s})
         EXPECT_TRUE(VKImporter::dataImage(text).isNull()) << text.left(20).toStdString();
 }
 
@@ -435,11 +410,11 @@ QVariantList exportInput()
     QVariantList apps;
     const QVariantMap registry = VKAppTracker::getTracker();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        const QString path = it.value().toMap().value(QStringLiteral("appPath")).toString();
-        apps << QVariantMap{{QStringLiteral("appID"), it.key()},
-                            {QStringLiteral("appPath"), path},
-                            {QStringLiteral("file"), AppConfigFile::configPath(it.key())},
-                            {QStringLiteral("appName"), QFileInfo(path).completeBaseName()}};
+        const QString path = it.value().toMap().value(u"appPath"_s).toString();
+        apps << QVariantMap{{u"appID"_s, it.key()},
+                            {u"appPath"_s, path},
+                            {u"file"_s, AppConfigFile::configPath(it.key())},
+                            {u"appName"_s, QFileInfo(path).completeBaseName()}};
     }
     return apps;
 }
@@ -470,34 +445,32 @@ TEST_F(ImportTest, ExportsThreeAppsRefreshedFromTheApps)
         AlertRecorder alerts;
         VKImporter::importFile(writeImportFile(threeRecords()));
     }
-    const QString target = TestEnvironment::home() + QStringLiteral("/out/apps");
-    QDir().mkpath(TestEnvironment::home() + QStringLiteral("/out"));
+    const QString target = TestEnvironment::home() + u"/out/apps"_s;
+    QDir().mkpath(TestEnvironment::home() + u"/out"_s);
     SaveAnswer answer(target);
 
     EXPECT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
 
-    EXPECT_EQ(answer.shown.title, QStringLiteral("Exporting Apps Config"));
-    EXPECT_EQ(answer.shown.message,
-              QStringLiteral("Please select a path where to save exported app config."));
+    EXPECT_EQ(answer.shown.title, u"Exporting Apps Config"_s);
+    EXPECT_EQ(answer.shown.message, u"Please select a path where to save exported app config."_s);
     EXPECT_EQ(answer.shown.directory, Paths::documents());
-    EXPECT_EQ(answer.shown.nameFieldStringValue, QStringLiteral("apps_config.tessavine"));
+    EXPECT_EQ(answer.shown.nameFieldStringValue, u"apps_config.tessavine"_s);
     EXPECT_TRUE(answer.shown.canCreateDirectories);
     // The appIDs are new on every creation: the golden file names the apps by their names.
     bool ok = false;
-    const QVariantMap exported = Plist::readDictionary(target + QStringLiteral(".tessavine"), &ok);
+    const QVariantMap exported = Plist::readDictionary(target + u".tessavine"_s, &ok);
     ASSERT_TRUE(ok);
     const QVariantMap registry = VKAppTracker::getTracker();
     QVariantMap byName;
     for (auto it = exported.cbegin(); it != exported.cend(); ++it)
         byName.insert(
-            QStringLiteral("ID-") +
-                QFileInfo(registry.value(it.key()).toMap().value(QStringLiteral("appPath")).toString())
-                    .completeBaseName(),
+            u"ID-"_s +
+                QFileInfo(registry.value(it.key()).toMap().value(u"appPath"_s).toString()).completeBaseName(),
             it.value());
     const QByteArray written = Plist::toXml(byName);
-    const QString golden = QStringLiteral("engine/export/three-apps.tessavine");
+    const QString golden = u"engine/export/three-apps.tessavine"_s;
     if (written != TestEnvironment::readFile(TestEnvironment::dataPath(golden))) {
-        const QString saved = QDir::tempPath() + QStringLiteral("/tessavine-golden/") + golden;
+        const QString saved = QDir::tempPath() + u"/tessavine-golden/"_s + golden;
         TestEnvironment::writeFile(saved, written);
         ADD_FAILURE() << golden.toStdString() << " differs; actual output saved at " << saved.toStdString();
     }
@@ -507,7 +480,7 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
 {
     const QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
-    const QString exported = elsewhere.path() + QStringLiteral("/apps.tessavine");
+    const QString exported = elsewhere.path() + u"/apps.tessavine"_s;
     QMap<QString, QVariantMap> before;
     {
         AlertRecorder alerts;
@@ -515,8 +488,8 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
         SaveAnswer answer(exported);
         ASSERT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
         for (const QVariant& entry : exportInput())
-            before.insert(entry.toMap().value(QStringLiteral("appName")).toString(),
-                          AppConfigFile::read(entry.toMap().value(QStringLiteral("appID")).toString()));
+            before.insert(entry.toMap().value(u"appName"_s).toString(),
+                          AppConfigFile::read(entry.toMap().value(u"appID"_s).toString()));
     }
     const QStringList oldIDs = VKAppTracker::getTracker().keys();
 
@@ -528,8 +501,8 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
     const QVariantList after = exportInput();
     ASSERT_EQ(after.size(), 3);
     for (const QVariant& entry : after) {
-        const QString appID = entry.toMap().value(QStringLiteral("appID")).toString();
-        const QString name = entry.toMap().value(QStringLiteral("appName")).toString();
+        const QString appID = entry.toMap().value(u"appID"_s).toString();
+        const QString name = entry.toMap().value(u"appName"_s).toString();
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(oldIDs.contains(appID));
         ASSERT_TRUE(before.contains(name));
@@ -539,13 +512,11 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
               "applicationType", "browserType", "currentProfileKey", "selectedExtensions"})
             EXPECT_EQ(config.value(QString::fromUtf8(key)), before.value(name).value(QString::fromUtf8(key)))
                 << key;
-        EXPECT_EQ(config.contains(QStringLiteral("appIcon")),
-                  before.value(name).contains(QStringLiteral("appIcon")));
-        if (config.contains(QStringLiteral("appIcon"))) {
-            EXPECT_EQ(VKImporter::dataImage(config.value(QStringLiteral("appIcon")).toString())
-                          .largestRepresentation()
-                          .size(),
-                      QSize(128, 128));
+        EXPECT_EQ(config.contains(u"appIcon"_s), before.value(name).contains(u"appIcon"_s));
+        if (config.contains(u"appIcon"_s)) {
+            EXPECT_EQ(
+                VKImporter::dataImage(config.value(u"appIcon"_s).toString()).largestRepresentation().size(),
+                QSize(128, 128));
         }
     }
 }
@@ -560,12 +531,12 @@ TEST_F(ImportTest, ExportOfSingleEntries)
     QVariantMap mailBox;
     QVariantMap workTabs;
     for (const QVariant& entry : apps) {
-        if (entry.toMap().value(QStringLiteral("appName")) == QStringLiteral("Mail Box"))
+        if (entry.toMap().value(u"appName"_s) == u"Mail Box"_s)
             mailBox = entry.toMap();
-        if (entry.toMap().value(QStringLiteral("appName")) == QStringLiteral("Work Tabs"))
+        if (entry.toMap().value(u"appName"_s) == u"Work Tabs"_s)
             workTabs = entry.toMap();
     }
-    const QString target = TestEnvironment::home() + QStringLiteral("/single.tessavine");
+    const QString target = TestEnvironment::home() + u"/single.tessavine"_s;
     auto exportAndRead = [&](const QVariantList& input) {
         SaveAnswer answer(target);
         EXPECT_EQ(VKExporter::exportConfig(input), VKExporter::Outcome::Written);
@@ -573,20 +544,19 @@ TEST_F(ImportTest, ExportOfSingleEntries)
     };
 
     // One address: no tab list, the address as the app's.
-    const QString mailID = mailBox.value(QStringLiteral("appID")).toString();
+    const QString mailID = mailBox.value(u"appID"_s).toString();
     QVariantMap record = exportAndRead({mailBox}).value(mailID).toMap();
-    EXPECT_EQ(record.value(QStringLiteral("tabList")).toList(), QVariantList());
-    EXPECT_EQ(record.value(QStringLiteral("appURL")).toString(),
-              QStringLiteral("https://mail.example.com/inbox"));
+    EXPECT_EQ(record.value(u"tabList"_s).toList(), QVariantList());
+    EXPECT_EQ(record.value(u"appURL"_s).toString(), u"https://mail.example.com/inbox"_s);
 
     // Without "appPath" the stored configuration goes out unchanged; a later entry with the
     // same appID replaces an earlier one; a missing configuration file is left out.
     QVariantMap stored = workTabs;
-    stored.remove(QStringLiteral("appPath"));
+    stored.remove(u"appPath"_s);
     QVariantMap missing = workTabs;
-    missing.insert(QStringLiteral("appID"), QStringLiteral("missing"));
-    missing.insert(QStringLiteral("file"), QString(TestEnvironment::home() + QStringLiteral("/none.config")));
-    const QString workID = workTabs.value(QStringLiteral("appID")).toString();
+    missing.insert(u"appID"_s, u"missing"_s);
+    missing.insert(u"file"_s, QString(TestEnvironment::home() + u"/none.config"_s));
+    const QString workID = workTabs.value(u"appID"_s).toString();
     const QVariantMap result = exportAndRead({workTabs, missing, stored});
     EXPECT_EQ(result.keys(), QStringList{workID});
     EXPECT_EQ(result.value(workID).toMap(), AppConfigFile::read(workID));
@@ -601,14 +571,14 @@ TEST_F(ImportTest, ExportOutcomes)
     }
     {
         // A chosen name that already ends in the extension is used as it stands.
-        const QString target = TestEnvironment::home() + QStringLiteral("/named.tessavine");
+        const QString target = TestEnvironment::home() + u"/named.tessavine"_s;
         SaveAnswer answer(target);
         EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::Written);
         EXPECT_TRUE(QFileInfo::exists(target));
-        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".tessavine")));
+        EXPECT_FALSE(QFileInfo::exists(target + u".tessavine"_s));
     }
     {
-        const QString folder = TestEnvironment::home() + QStringLiteral("/taken.tessavine");
+        const QString folder = TestEnvironment::home() + u"/taken.tessavine"_s;
         QDir().mkpath(folder);
         SaveAnswer answer(folder);
         EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::Failed);
@@ -619,7 +589,7 @@ TEST_F(ImportTest, ImageResizeRedrawsAtTheSize)
 {
     LogCapture log;
     EXPECT_TRUE(VKExporter::imageResize(Image(), QSize(128, 128)).isNull());
-    EXPECT_TRUE(log.contains(QStringLiteral("Invalid Image")));
+    EXPECT_TRUE(log.contains(u"Invalid Image"_s));
     QImage wide(300, 100, QImage::Format_ARGB32);
     wide.fill(Qt::red);
     const QImage resized = VKExporter::imageResize(Image(wide), QSize(128, 128)).largestRepresentation();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// A bundle-shaped browser folder as the platform layer presents an installed browser.
@@ -24,28 +26,26 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_browser = TestEnvironment::home() + QStringLiteral("/Browsers/Brave Browser.app/Contents");
-        TestEnvironment::writeFile(m_browser + QStringLiteral("/MacOS/Brave Browser"), "#!/bin/sh\n");
-        TestEnvironment::writeFile(m_browser + QStringLiteral("/Resources/brave.png"), "png");
-        Plist::writeXml(
-            m_browser + QStringLiteral("/Info.plist"),
-            QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.brave.Browser")},
-                        {QStringLiteral("CFBundleIconFile"), QStringLiteral("app.icns")},
-                        {QStringLiteral("CFBundleIconName"), QStringLiteral("AppIcon")},
-                        {QStringLiteral("CFBundleURLTypes"), QVariantList{QStringLiteral("x")}},
-                        {QStringLiteral("KSProductID"), QStringLiteral("com.brave.Browser")}});
+        m_browser = TestEnvironment::home() + u"/Browsers/Brave Browser.app/Contents"_s;
+        TestEnvironment::writeFile(m_browser + u"/MacOS/Brave Browser"_s, "#!/bin/sh\n");
+        TestEnvironment::writeFile(m_browser + u"/Resources/brave.png"_s, "png");
+        Plist::writeXml(m_browser + u"/Info.plist"_s,
+                        QVariantMap{{u"CFBundleIdentifier"_s, u"com.brave.Browser"_s},
+                                    {u"CFBundleIconFile"_s, u"app.icns"_s},
+                                    {u"CFBundleIconName"_s, u"AppIcon"_s},
+                                    {u"CFBundleURLTypes"_s, QVariantList{u"x"_s}},
+                                    {u"KSProductID"_s, u"com.brave.Browser"_s}});
         // One file as the browsers ship them (UTF-16 with a byte-order mark), one as UTF-8.
         QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-        TestEnvironment::writeFile(m_browser + QStringLiteral("/Resources/en.lproj/InfoPlist.strings"),
-                                   utf16.encode(QStringLiteral("CFBundleDisplayName = \"Brave Browser\";\n"
-                                                               "CFBundleName = \"Brave\";\n"
-                                                               "NSHumanReadableCopyright = \"Brave\";\n")));
-        TestEnvironment::writeFile(m_browser + QStringLiteral("/Resources/de.lproj/InfoPlist.strings"),
+        TestEnvironment::writeFile(m_browser + u"/Resources/en.lproj/InfoPlist.strings"_s,
+                                   utf16.encode(u"CFBundleDisplayName = \"Brave Browser\";\n"
+                                                "CFBundleName = \"Brave\";\n"
+                                                "NSHumanReadableCopyright = \"Brave\";\n"_s));
+        TestEnvironment::writeFile(m_browser + u"/Resources/de.lproj/InfoPlist.strings"_s,
                                    QByteArray("CFBundleName = \"Brave\";\n"));
-        UserDefaults::standard().setString(QStringLiteral("bravePath"),
-                                           m_browser + QStringLiteral("/MacOS/Brave Browser"));
+        UserDefaults::standard().setString(u"bravePath"_s, m_browser + u"/MacOS/Brave Browser"_s);
 
-        m_resources = TestEnvironment::home() + QStringLiteral("/Apps/Mail.app/Contents/Resources");
+        m_resources = TestEnvironment::home() + u"/Apps/Mail.app/Contents/Resources"_s;
         QDir().mkpath(m_resources);
         m_manager.setResourceDirectory(m_resources);
         m_manager.setApplicationType(ApplicationTypeBrave);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(InternalCopyTest, BuildsTheCopyWithTheAppsNameAndIcon)
 {
-    m_manager.setAppName(QStringLiteral("Say \"Hi\""));
+    m_manager.setAppName(u"Say \"Hi\""_s);
     QImage picture(128, 128, QImage::Format_ARGB32);
     picture.fill(Qt::yellow);
     m_manager.setAppIcon(Image(picture));
@@ -66,39 +66,37 @@ TEST_F(InternalCopyTest, BuildsTheCopyWithTheAppsNameAndIcon)
     const std::optional<Error> error = m_manager.createInternalApplication();
     ASSERT_FALSE(error) << error->localizedDescription.toStdString();
 
-    const QString copy = m_resources + QStringLiteral("/Brave Browser.app/Contents/");
+    const QString copy = m_resources + u"/Brave Browser.app/Contents/"_s;
     for (const char* part : {"Versions", "PkgInfo", "Helpers", "_CodeSignature"})
         EXPECT_EQ(QFileInfo(copy + QLatin1String(part)).symLinkTarget(),
                   m_browser + QLatin1Char('/') + QLatin1String(part));
-    EXPECT_EQ(m_manager.chromeExecLinkePath(), copy + QStringLiteral("MacOS/Brave Browser"));
+    EXPECT_EQ(m_manager.chromeExecLinkePath(), copy + u"MacOS/Brave Browser"_s);
     EXPECT_EQ(QFileInfo(m_manager.chromeExecLinkePath()).symLinkTarget(),
-              m_browser + QStringLiteral("/MacOS/Brave Browser"));
-    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("Resources/brave.png")).isFile());
+              m_browser + u"/MacOS/Brave Browser"_s);
+    EXPECT_TRUE(QFileInfo(copy + u"Resources/brave.png"_s).isFile());
 
-    const QVariantMap info = Plist::readDictionary(copy + QStringLiteral("Info.plist"));
-    EXPECT_EQ(info, (QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.brave.Browser")},
-                                 {QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.icns")}}));
-    EXPECT_EQ(QImageReader(copy + QStringLiteral("Resources/icon.icns"), "icns").read().size(),
-              QSize(256, 256));
+    const QVariantMap info = Plist::readDictionary(copy + u"Info.plist"_s);
+    EXPECT_EQ(info, (QVariantMap{{u"CFBundleIdentifier"_s, u"com.brave.Browser"_s},
+                                 {u"CFBundleIconFile"_s, u"icon.icns"_s}}));
+    EXPECT_EQ(QImageReader(copy + u"Resources/icon.icns"_s, "icns").read().size(), QSize(256, 256));
 
     // The browser's names give way to the app's, each file in its own encoding.
-    const QByteArray en =
-        TestEnvironment::readFile(copy + QStringLiteral("Resources/en.lproj/InfoPlist.strings"));
+    const QByteArray en = TestEnvironment::readFile(copy + u"Resources/en.lproj/InfoPlist.strings"_s);
     ASSERT_TRUE(en.startsWith("\xFF\xFE"));
     EXPECT_EQ(QStringDecoder(QStringConverter::Utf16LE).decode(en.mid(2)),
-              QStringLiteral("CFBundleDisplayName = \"Say \\\"Hi\\\"\";\n"
-                             "CFBundleName = \"Say \\\"Hi\\\"\";\n"
-                             "NSHumanReadableCopyright = \"Brave\";\n"));
-    EXPECT_EQ(TestEnvironment::readFile(copy + QStringLiteral("Resources/de.lproj/InfoPlist.strings")),
+              u"CFBundleDisplayName = \"Say \\\"Hi\\\"\";\n"
+              "CFBundleName = \"Say \\\"Hi\\\"\";\n"
+              "NSHumanReadableCopyright = \"Brave\";\n"_s);
+    EXPECT_EQ(TestEnvironment::readFile(copy + u"Resources/de.lproj/InfoPlist.strings"_s),
               QByteArray("CFBundleName = \"Say \\\"Hi\\\"\";\n"));
     // The browser itself is untouched.
-    EXPECT_TRUE(TestEnvironment::readFile(m_browser + QStringLiteral("/Resources/de.lproj/InfoPlist.strings"))
+    EXPECT_TRUE(TestEnvironment::readFile(m_browser + u"/Resources/de.lproj/InfoPlist.strings"_s)
                     .contains("\"Brave\""));
 }
 
 TEST_F(InternalCopyTest, AnExistingCopyIsAnError)
 {
-    QDir().mkpath(m_resources + QStringLiteral("/Brave Browser.app"));
+    QDir().mkpath(m_resources + u"/Brave Browser.app"_s);
     const std::optional<Error> error = m_manager.createInternalApplication();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, 1);
@@ -106,7 +104,7 @@ TEST_F(InternalCopyTest, AnExistingCopyIsAnError)
 
 TEST_F(InternalCopyTest, MissingBrowserResourcesIsAnError)
 {
-    QDir(m_browser + QStringLiteral("/Resources")).removeRecursively();
+    QDir(m_browser + u"/Resources"_s).removeRecursively();
     const std::optional<Error> error = m_manager.createInternalApplication();
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->localizedDescription.isEmpty());

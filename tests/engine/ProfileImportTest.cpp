@@ -13,15 +13,16 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString WebStoreA = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-const QString WebStoreB = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
-const QString Unpacked = QStringLiteral("cccccccccccccccccccccccccccccccc");
+const QString WebStoreA = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s;
+const QString WebStoreB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"_s;
+const QString Unpacked = u"cccccccccccccccccccccccccccccccc"_s;
 
-const QStringList DataItems{QStringLiteral("Extension Rules"), QStringLiteral("Local Extension Settings"),
-                            QStringLiteral("Sync Extension Settings"), QStringLiteral("Extension State"),
-                            QStringLiteral("Shortcuts")};
+const QStringList DataItems{u"Extension Rules"_s, u"Local Extension Settings"_s, u"Sync Extension Settings"_s,
+                            u"Extension State"_s, u"Shortcuts"_s};
 
 QByteArray json(const QVariantMap& map)
 {
@@ -30,8 +31,7 @@ QByteArray json(const QVariantMap& map)
 
 QVariantMap infoCacheEntry(const QString& name)
 {
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("avatar_icon"), QStringLiteral("chrome://theme/IDR_1")}};
+    return {{u"name"_s, name}, {u"avatar_icon"_s, u"chrome://theme/IDR_1"_s}};
 }
 
 /// An installed browser's data folder below the (test's) real home: two profiles, the second
@@ -43,59 +43,52 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_data = TestEnvironment::home() + QStringLiteral("/.config/google-chrome");
-        m_source = m_data + QStringLiteral("/Profile 1");
+        m_data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+        m_source = m_data + u"/Profile 1"_s;
 
         const QVariantMap localState{
-            {QStringLiteral("profile"),
-             QVariantMap{{QStringLiteral("info_cache"),
-                          QVariantMap{{QStringLiteral("Default"), infoCacheEntry("Personal")},
-                                      {QStringLiteral("Profile 1"), infoCacheEntry("Work")}}},
-                         {QStringLiteral("last_used"), QStringLiteral("Profile 1")}}}};
-        TestEnvironment::writeFile(m_data + QStringLiteral("/Local State"), json(localState));
-        TestEnvironment::writeFile(m_data + QStringLiteral("/Default/Preferences"), "{}");
+            {u"profile"_s,
+             QVariantMap{{u"info_cache"_s, QVariantMap{{u"Default"_s, infoCacheEntry("Personal")},
+                                                       {u"Profile 1"_s, infoCacheEntry("Work")}}},
+                         {u"last_used"_s, u"Profile 1"_s}}}};
+        TestEnvironment::writeFile(m_data + u"/Local State"_s, json(localState));
+        TestEnvironment::writeFile(m_data + u"/Default/Preferences"_s, "{}");
 
         auto record = [](bool fromWebStore) {
-            return QVariantMap{{QStringLiteral("from_webstore"), fromWebStore}, {QStringLiteral("state"), 1}};
+            return QVariantMap{{u"from_webstore"_s, fromWebStore}, {u"state"_s, 1}};
         };
         const QVariantMap preferences{
-            {QStringLiteral("extensions"),
-             QVariantMap{
-                 {QStringLiteral("settings"),
-                  QVariantMap{{WebStoreA, record(true)},
-                              {WebStoreB, record(true)},
-                              {Unpacked, record(false)},
-                              {QStringLiteral("../../x"), record(true)},
-                              {QStringLiteral("dddddddddddddddddddddddddddddddd"),
-                               QVariantMap{{QStringLiteral("from_webstore"), QStringLiteral("true")}}}}}}},
-            {QStringLiteral("protection"), QVariantMap{{QStringLiteral("macs"), QVariantMap{}}}},
+            {u"extensions"_s,
+             QVariantMap{{u"settings"_s, QVariantMap{{WebStoreA, record(true)},
+                                                     {WebStoreB, record(true)},
+                                                     {Unpacked, record(false)},
+                                                     {u"../../x"_s, record(true)},
+                                                     {u"dddddddddddddddddddddddddddddddd"_s,
+                                                      QVariantMap{{u"from_webstore"_s, u"true"_s}}}}}}},
+            {u"protection"_s, QVariantMap{{u"macs"_s, QVariantMap{}}}},
         };
-        TestEnvironment::writeFile(m_source + QStringLiteral("/Secure Preferences"), json(preferences));
+        TestEnvironment::writeFile(m_source + u"/Secure Preferences"_s, json(preferences));
         for (const QString& id : {WebStoreA, WebStoreB, Unpacked})
-            TestEnvironment::writeFile(
-                m_source + QStringLiteral("/Extensions/") + id + QStringLiteral("/1.0/manifest.json"), "{}");
-        TestEnvironment::writeFile(m_source + QStringLiteral("/Local Storage/chrome-extension_") + WebStoreA +
-                                       QStringLiteral("_0.localstorage"),
-                                   "a");
-        TestEnvironment::writeFile(m_source + QStringLiteral("/Local Storage/chrome-extension_") + Unpacked +
-                                       QStringLiteral("_0.localstorage"),
-                                   "c");
-        TestEnvironment::writeFile(m_source + QStringLiteral("/IndexedDB/chrome-extension_") + WebStoreB +
-                                       QStringLiteral("_0.indexeddb.leveldb/CURRENT"),
+            TestEnvironment::writeFile(m_source + u"/Extensions/"_s + id + u"/1.0/manifest.json"_s, "{}");
+        TestEnvironment::writeFile(
+            m_source + u"/Local Storage/chrome-extension_"_s + WebStoreA + u"_0.localstorage"_s, "a");
+        TestEnvironment::writeFile(
+            m_source + u"/Local Storage/chrome-extension_"_s + Unpacked + u"_0.localstorage"_s, "c");
+        TestEnvironment::writeFile(m_source + u"/IndexedDB/chrome-extension_"_s + WebStoreB +
+                                       u"_0.indexeddb.leveldb/CURRENT"_s,
                                    "b");
         for (const QString& item : DataItems)
-            TestEnvironment::writeFile(m_source + QLatin1Char('/') + item + QStringLiteral("/LOG"),
-                                       item.toUtf8());
+            TestEnvironment::writeFile(m_source + QLatin1Char('/') + item + u"/LOG"_s, item.toUtf8());
 
-        useBundle(TestEnvironment::home() + QStringLiteral("/Apps/Work.app"));
+        useBundle(TestEnvironment::home() + u"/Apps/Work.app"_s);
     }
 
     void useBundle(const QString& bundle)
     {
-        const QString profile = bundle + QStringLiteral("/Contents/Profile");
+        const QString profile = bundle + u"/Contents/Profile"_s;
         m_manager.setProfileDirectory(profile);
-        m_manager.setDefaultUserDirectory(profile + QStringLiteral("/Default"));
-        m_manager.setExtentionsDirectory(profile + QStringLiteral("/Default/Extensions"));
+        m_manager.setDefaultUserDirectory(profile + u"/Default"_s);
+        m_manager.setExtentionsDirectory(profile + u"/Default/Extensions"_s);
         for (const char* folder : {"/Default/Extensions", "/Default/IndexedDB", "/Default/Local Storage"})
             QDir().mkpath(profile + QLatin1String(folder));
     }
@@ -108,8 +101,8 @@ protected:
     /// Loads the source profile as the choosers do before a creation.
     void loadSource()
     {
-        ASSERT_TRUE(m_manager.getProfilesFromPath(m_data + QStringLiteral("/Local State")));
-        ASSERT_EQ(m_manager.currentProfileKey(), QStringLiteral("Profile 1"));
+        ASSERT_TRUE(m_manager.getProfilesFromPath(m_data + u"/Local State"_s));
+        ASSERT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
         ASSERT_TRUE(m_manager.getPreferenceJson());
     }
 
@@ -126,13 +119,11 @@ protected:
 
 TEST_F(ProfileImportTest, ProfilesAreReadOnceAndTheSourceProfileIsPicked)
 {
-    const std::optional<QVariantMap> profiles =
-        m_manager.getProfilesFromPath(m_data + QStringLiteral("/Local State"));
+    const std::optional<QVariantMap> profiles = m_manager.getProfilesFromPath(m_data + u"/Local State"_s);
     ASSERT_TRUE(profiles);
-    EXPECT_EQ(profiles->value(QStringLiteral("info_cache")).toMap().keys(),
-              (QStringList{QStringLiteral("Default"), QStringLiteral("Profile 1")}));
-    EXPECT_EQ(m_manager.currentProfileKey(), QStringLiteral("Profile 1"));
-    EXPECT_EQ(m_manager.getProfilesFromPath(QStringLiteral("/nowhere/Local State")), profiles)
+    EXPECT_EQ(profiles->value(u"info_cache"_s).toMap().keys(), (QStringList{u"Default"_s, u"Profile 1"_s}));
+    EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
+    EXPECT_EQ(m_manager.getProfilesFromPath(u"/nowhere/Local State"_s), profiles)
         << "a later call returns the first result, whatever the path";
 }
 
@@ -146,36 +137,30 @@ TEST_F(ProfileImportTest, SourceProfileChoice)
         QString expectKey;
     };
     const std::vector<Case> cases{
-        {"last used",
-         {},
-         {{QStringLiteral("last_used"), QStringLiteral("Profile 1")}},
-         QStringLiteral("Profile 1")},
+        {"last used", {}, {{u"last_used"_s, u"Profile 1"_s}}, u"Profile 1"_s},
         {"last active when nothing was used",
          {},
-         {{QStringLiteral("last_active_profiles"),
-           QVariantList{QStringLiteral("Default"), QStringLiteral("Profile 1")}}},
-         QStringLiteral("Default")},
+         {{u"last_active_profiles"_s, QVariantList{u"Default"_s, u"Profile 1"_s}}},
+         u"Default"_s},
         {"a hostile last used key is absent",
          {},
-         {{QStringLiteral("last_used"), QStringLiteral("../../x")},
-          {QStringLiteral("last_active_profiles"), QVariantList{QStringLiteral("Profile 1")}}},
-         QStringLiteral("Profile 1")},
-        {"a key of the wrong type is absent", {}, {{QStringLiteral("last_used"), 5}}, QString()},
+         {{u"last_used"_s, u"../../x"_s}, {u"last_active_profiles"_s, QVariantList{u"Profile 1"_s}}},
+         u"Profile 1"_s},
+        {"a key of the wrong type is absent", {}, {{u"last_used"_s, 5}}, QString()},
         {"a preset key with preferences stays",
-         QStringLiteral("Profile 1"),
-         {{QStringLiteral("last_used"), QStringLiteral("Default")}},
-         QStringLiteral("Profile 1")},
+         u"Profile 1"_s,
+         {{u"last_used"_s, u"Default"_s}},
+         u"Profile 1"_s},
         {"a preset key without preferences is replaced",
-         QStringLiteral("Default"),
-         {{QStringLiteral("last_used"), QStringLiteral("Profile 1")}},
-         QStringLiteral("Profile 1")},
+         u"Default"_s,
+         {{u"last_used"_s, u"Profile 1"_s}},
+         u"Profile 1"_s},
     };
     for (const Case& c : cases) {
-        TestEnvironment::writeFile(m_data + QStringLiteral("/Local State"),
-                                   json({{QStringLiteral("profile"), c.profile}}));
+        TestEnvironment::writeFile(m_data + u"/Local State"_s, json({{u"profile"_s, c.profile}}));
         ApplicationManager manager;
         manager.setCurrentProfileKey(c.presetKey);
-        ASSERT_TRUE(manager.getProfilesFromPath(m_data + QStringLiteral("/Local State"))) << c.label;
+        ASSERT_TRUE(manager.getProfilesFromPath(m_data + u"/Local State"_s)) << c.label;
         EXPECT_EQ(manager.currentProfileKey(), c.expectKey) << c.label;
     }
 }
@@ -185,29 +170,26 @@ TEST_F(ProfileImportTest, UnreadableOrMalformedLocalState)
     {
         AlertRecorder alerts;
         LogCapture log;
-        EXPECT_FALSE(m_manager.getProfilesFromPath(m_data + QStringLiteral("/Missing State")));
-        EXPECT_TRUE(log.contains(QStringLiteral("Chrome profile not readable")));
-        EXPECT_TRUE(
-            log.contains(QStringLiteral("Could not read data from :%1").arg(m_data + "/Missing State")));
+        EXPECT_FALSE(m_manager.getProfilesFromPath(m_data + u"/Missing State"_s));
+        EXPECT_TRUE(log.contains(u"Chrome profile not readable"_s));
+        EXPECT_TRUE(log.contains(u"Could not read data from :%1"_s.arg(m_data + "/Missing State")));
         EXPECT_TRUE(alerts.alerts().isEmpty()) << "the alert waits for the main queue";
         QCoreApplication::processEvents();
         ASSERT_EQ(alerts.alerts().size(), 1);
-        EXPECT_EQ(alerts.alerts().first().messageText, QStringLiteral("Tessavine Error"));
-        EXPECT_TRUE(alerts.alerts().first().informativeText.startsWith(
-            QStringLiteral("Chrome profile can't be loaded. ")));
+        EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
+        EXPECT_TRUE(
+            alerts.alerts().first().informativeText.startsWith(u"Chrome profile can't be loaded. "_s));
     }
     for (const QByteArray& text : {QByteArray("not json"), QByteArray("[1, 2]")}) {
-        TestEnvironment::writeFile(m_data + QStringLiteral("/Local State"), text);
+        TestEnvironment::writeFile(m_data + u"/Local State"_s, text);
         LogCapture log;
         ApplicationManager manager;
-        EXPECT_FALSE(manager.getProfilesFromPath(m_data + QStringLiteral("/Local State")))
-            << text.constData();
-        EXPECT_TRUE(log.lines().filter(QStringLiteral("error:")).size() == 1) << text.constData();
+        EXPECT_FALSE(manager.getProfilesFromPath(m_data + u"/Local State"_s)) << text.constData();
+        EXPECT_TRUE(log.lines().filter(u"error:"_s).size() == 1) << text.constData();
     }
-    TestEnvironment::writeFile(m_data + QStringLiteral("/Local State"),
-                               R"({"profile": ["not", "a", "dictionary"]})");
+    TestEnvironment::writeFile(m_data + u"/Local State"_s, R"({"profile": ["not", "a", "dictionary"]})");
     ApplicationManager manager;
-    EXPECT_FALSE(manager.getProfilesFromPath(m_data + QStringLiteral("/Local State")))
+    EXPECT_FALSE(manager.getProfilesFromPath(m_data + u"/Local State"_s))
         << "a profile member of the wrong type is absent";
 }
 
@@ -221,16 +203,13 @@ TEST_F(ProfileImportTest, PreferencePathPerBrowserKind)
         QString expect;
     };
     const std::vector<Case> cases{
-        {0, QStringLiteral("Profile 1"),
-         home + QStringLiteral("/.config/google-chrome/Profile 1/Secure Preferences")},
-        {2, QStringLiteral("Default"),
-         home + QStringLiteral("/.config/BraveSoftware/Brave-Browser/Default/Secure Preferences")},
-        {4, QStringLiteral("Profile 1"), home + QStringLiteral("/.config/opera//Secure Preferences")},
-        {5, QStringLiteral("Default"), home + QStringLiteral("/.config/chromium/Default/Secure Preferences")},
-        {9, QStringLiteral("Default"),
-         home + QStringLiteral("/.config/google-chrome/Default/Secure Preferences")},
-        {0, QStringLiteral("../../x"), QString()},
-        {0, QStringLiteral(".."), QString()},
+        {0, u"Profile 1"_s, home + u"/.config/google-chrome/Profile 1/Secure Preferences"_s},
+        {2, u"Default"_s, home + u"/.config/BraveSoftware/Brave-Browser/Default/Secure Preferences"_s},
+        {4, u"Profile 1"_s, home + u"/.config/opera//Secure Preferences"_s},
+        {5, u"Default"_s, home + u"/.config/chromium/Default/Secure Preferences"_s},
+        {9, u"Default"_s, home + u"/.config/google-chrome/Default/Secure Preferences"_s},
+        {0, u"../../x"_s, QString()},
+        {0, u".."_s, QString()},
         {0, QString(), QString()},
     };
     for (const Case& c : cases) {
@@ -242,14 +221,14 @@ TEST_F(ProfileImportTest, PreferencePathPerBrowserKind)
 TEST_F(ProfileImportTest, UnreadablePreferencesKeepTheLoadedOnesAndNonObjectsClearThem)
 {
     loadSource();
-    const QString path = m_source + QStringLiteral("/Secure Preferences");
+    const QString path = m_source + u"/Secure Preferences"_s;
     QFile::remove(path);
     {
         LogCapture log;
         EXPECT_FALSE(m_manager.getPreferenceJson());
         EXPECT_TRUE(m_manager.preferenceJson()) << "an unreadable file keeps what was loaded";
-        EXPECT_TRUE(log.contains(QStringLiteral("Chrome preferences not found at path: %1").arg(path)));
-        EXPECT_TRUE(log.contains(QStringLiteral("could not read data from:%1").arg(path)));
+        EXPECT_TRUE(log.contains(u"Chrome preferences not found at path: %1"_s.arg(path)));
+        EXPECT_TRUE(log.contains(u"could not read data from:%1"_s.arg(path)));
     }
     TestEnvironment::writeFile(path, "[]");
     EXPECT_FALSE(m_manager.getPreferenceJson());
@@ -264,19 +243,15 @@ TEST_F(ProfileImportTest, WebStoreExtensionsAreLinkedWithTheirData)
     EXPECT_EQ(linkedExtensions(), (QStringList{WebStoreA, WebStoreB}))
         << "neither the unpacked extension nor a hostile or mistyped identifier";
     EXPECT_EQ(QFileInfo(m_manager.extentionsDirectory() + QLatin1Char('/') + WebStoreA).symLinkTarget(),
-              m_source + QStringLiteral("/Extensions/") + WebStoreA);
-    const QString storage =
-        QStringLiteral("Local Storage/chrome-extension_") + WebStoreA + QStringLiteral("_0.localstorage");
+              m_source + u"/Extensions/"_s + WebStoreA);
+    const QString storage = u"Local Storage/chrome-extension_"_s + WebStoreA + u"_0.localstorage"_s;
     EXPECT_EQ(QFileInfo(appDefault(storage)).symLinkTarget(), m_source + QLatin1Char('/') + storage);
-    EXPECT_EQ(QDir(appDefault(QStringLiteral("Local Storage")))
-                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                  .size(),
+    EXPECT_EQ(QDir(appDefault(u"Local Storage"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
               1);
-    const QString indexed =
-        QStringLiteral("IndexedDB/chrome-extension_") + WebStoreB + QStringLiteral("_0.indexeddb.leveldb");
+    const QString indexed = u"IndexedDB/chrome-extension_"_s + WebStoreB + u"_0.indexeddb.leveldb"_s;
     EXPECT_TRUE(QFileInfo(appDefault(indexed)).isSymLink());
     for (const QString& item : DataItems) {
-        const QFileInfo copy(appDefault(item + QStringLiteral("/LOG")));
+        const QFileInfo copy(appDefault(item + u"/LOG"_s));
         EXPECT_TRUE(copy.isFile() && !QFileInfo(appDefault(item)).isSymLink()) << item.toStdString();
     }
     const QJsonDocument written =
@@ -287,10 +262,9 @@ TEST_F(ProfileImportTest, WebStoreExtensionsAreLinkedWithTheirData)
 TEST_F(ProfileImportTest, AMissingDataItemEndsTheCopyWithAnError)
 {
     loadSource();
-    QDir(m_source + QStringLiteral("/Shortcuts")).removeRecursively();
+    QDir(m_source + u"/Shortcuts"_s).removeRecursively();
     EXPECT_NE(m_manager.copyExctentions(), std::nullopt);
-    EXPECT_TRUE(QFileInfo(appDefault(QStringLiteral("Extension State"))).isDir())
-        << "the earlier items are copied";
+    EXPECT_TRUE(QFileInfo(appDefault(u"Extension State"_s)).isDir()) << "the earlier items are copied";
     EXPECT_EQ(linkedExtensions().size(), 2);
 }
 
@@ -298,23 +272,23 @@ TEST_F(ProfileImportTest, AHostileSourceProfileKeyCopiesNothing)
 {
     loadSource();
     // A key that leads from the data folder to a folder holding the same items.
-    QDir().rename(m_source, TestEnvironment::home() + QStringLiteral("/x"));
-    m_manager.setCurrentProfileKey(QStringLiteral("../../x"));
+    QDir().rename(m_source, TestEnvironment::home() + u"/x"_s);
+    m_manager.setCurrentProfileKey(u"../../x"_s);
     EXPECT_NE(m_manager.copyExctentions(), std::nullopt);
-    EXPECT_NE(m_manager.copyFromFolder(QStringLiteral("Local Storage"), WebStoreA), std::nullopt);
+    EXPECT_NE(m_manager.copyFromFolder(u"Local Storage"_s, WebStoreA), std::nullopt);
     EXPECT_TRUE(linkedExtensions().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(appDefault(QStringLiteral("Secure Preferences"))));
-    EXPECT_FALSE(QFileInfo::exists(appDefault(QStringLiteral("Shortcuts"))));
+    EXPECT_FALSE(QFileInfo::exists(appDefault(u"Secure Preferences"_s)));
+    EXPECT_FALSE(QFileInfo::exists(appDefault(u"Shortcuts"_s)));
 }
 
 TEST_F(ProfileImportTest, TickedProfilesAreCopiedAndListedInLocalState)
 {
     QList<Profile> users;
-    for (const auto& [key, name, tick] : std::vector<std::tuple<QString, QString, bool>>{
-             {QStringLiteral("Default"), QStringLiteral("Personal"), true},
-             {QStringLiteral("Profile 1"), QStringLiteral("Work"), true},
-             {QStringLiteral("Profile 2"), QStringLiteral("Unticked"), false},
-             {QStringLiteral("../../x"), QStringLiteral("Hostile"), true}}) {
+    for (const auto& [key, name, tick] :
+         std::vector<std::tuple<QString, QString, bool>>{{u"Default"_s, u"Personal"_s, true},
+                                                         {u"Profile 1"_s, u"Work"_s, true},
+                                                         {u"Profile 2"_s, u"Unticked"_s, false},
+                                                         {u"../../x"_s, u"Hostile"_s, true}}) {
         Profile profile;
         profile.setProfileKey(key);
         profile.setProfileName(name);
@@ -322,45 +296,41 @@ TEST_F(ProfileImportTest, TickedProfilesAreCopiedAndListedInLocalState)
         profile.setShouldImport(tick);
         users << profile;
     }
-    TestEnvironment::writeFile(TestEnvironment::home() + QStringLiteral("/x/Secret"), "s");
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/x/Secret"_s, "s");
     m_manager.setUsersArray(users);
     LogCapture log;
     m_manager.createProfiles();
 
     const QString profile = m_manager.profileDirectory();
-    EXPECT_TRUE(QFileInfo(profile + QStringLiteral("/Profile 1/Secure Preferences")).isFile());
-    EXPECT_FALSE(QFileInfo::exists(profile + QStringLiteral("/Default/Preferences")))
+    EXPECT_TRUE(QFileInfo(profile + u"/Profile 1/Secure Preferences"_s).isFile());
+    EXPECT_FALSE(QFileInfo::exists(profile + u"/Default/Preferences"_s))
         << "the app's own Default stays as it is";
-    EXPECT_FALSE(QFileInfo::exists(profile + QStringLiteral("/Profile 2")));
-    EXPECT_FALSE(QFileInfo::exists(profile + QStringLiteral("/x")));
-    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(profile + QStringLiteral("/../../x"))));
+    EXPECT_FALSE(QFileInfo::exists(profile + u"/Profile 2"_s));
+    EXPECT_FALSE(QFileInfo::exists(profile + u"/x"_s));
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(profile + u"/../../x"_s)));
 
     const QVariantMap localState =
-        QJsonDocument::fromJson(TestEnvironment::readFile(profile + QStringLiteral("/Local State")))
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s))
             .object()
             .toVariantMap();
     const QVariantMap expected{
-        {QStringLiteral("profile"),
-         QVariantMap{{QStringLiteral("info_cache"),
-                      QVariantMap{{QStringLiteral("Default"), infoCacheEntry("Personal")},
-                                  {QStringLiteral("Profile 1"), infoCacheEntry("Work")}}}}},
-        {QStringLiteral("fre"), QVariantMap{{QStringLiteral("has_user_seen_fre"), true}}},
+        {u"profile"_s, QVariantMap{{u"info_cache"_s, QVariantMap{{u"Default"_s, infoCacheEntry("Personal")},
+                                                                 {u"Profile 1"_s, infoCacheEntry("Work")}}}}},
+        {u"fre"_s, QVariantMap{{u"has_user_seen_fre"_s, true}}},
     };
     EXPECT_EQ(localState, expected);
-    EXPECT_TRUE(log.contains(QStringLiteral("profile IMPORT:Work ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("profileToCopyPath:%1 ").arg(m_source)));
-    EXPECT_FALSE(log.contains(QStringLiteral("profile IMPORT:Unticked ")));
+    EXPECT_TRUE(log.contains(u"profile IMPORT:Work "_s));
+    EXPECT_TRUE(log.contains(u"profileToCopyPath:%1 "_s.arg(m_source)));
+    EXPECT_FALSE(log.contains(u"profile IMPORT:Unticked "_s));
 }
 
 TEST_F(ProfileImportTest, WithoutTickedProfilesLocalStateHasAnEmptyCache)
 {
     m_manager.createProfiles();
-    const QByteArray text =
-        TestEnvironment::readFile(m_manager.profileDirectory() + QStringLiteral("/Local State"));
-    EXPECT_EQ(
-        QJsonDocument::fromJson(text).object().toVariantMap(),
-        (QVariantMap{{QStringLiteral("profile"), QVariantMap{{QStringLiteral("info_cache"), QVariantMap{}}}},
-                     {QStringLiteral("fre"), QVariantMap{{QStringLiteral("has_user_seen_fre"), true}}}}));
+    const QByteArray text = TestEnvironment::readFile(m_manager.profileDirectory() + u"/Local State"_s);
+    EXPECT_EQ(QJsonDocument::fromJson(text).object().toVariantMap(),
+              (QVariantMap{{u"profile"_s, QVariantMap{{u"info_cache"_s, QVariantMap{}}}},
+                           {u"fre"_s, QVariantMap{{u"has_user_seen_fre"_s, true}}}}));
 }
 
 } // namespace

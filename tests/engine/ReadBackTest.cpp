@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString AppID = QStringLiteral("0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C");
+const QString AppID = u"0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C"_s;
 
 class ReadBackTest : public ::testing::Test
 {
@@ -23,13 +25,13 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_folder = TestEnvironment::home() + QStringLiteral("/Applications");
+        m_folder = TestEnvironment::home() + u"/Applications"_s;
     }
 
     QString fixture(const char* name) const
     {
-        return QString::fromUtf8(TestEnvironment::readFile(
-            TestEnvironment::dataPath(QStringLiteral("readback/") + QLatin1String(name))));
+        return QString::fromUtf8(
+            TestEnvironment::readFile(TestEnvironment::dataPath(u"readback/"_s + QLatin1String(name))));
     }
 
     QString m_folder;
@@ -38,14 +40,12 @@ protected:
 TEST_F(ReadBackTest, GeneratedLaunchersReadBackAsWritten)
 {
     // Names and addresses full of other browsers' words: the engine line decides.
-    const QStringList tabs{QStringLiteral("https://edge.example.com/"),
-                           QStringLiteral("https://opera.example.com/a?b=%22c%22")};
+    const QStringList tabs{u"https://edge.example.com/"_s, u"https://opera.example.com/a?b=%22c%22"_s};
     for (const BrowserKindInfo& kind : BrowserKinds::all()) {
         for (const bool needTab : {false, true}) {
             for (const bool incognito : {false, true}) {
                 for (const bool extension : {false, true}) {
-                    SCOPED_TRACE(QStringLiteral("%1 tabs=%2 incognito=%3 extension=%4")
-                                     .arg(kind.token)
+                    SCOPED_TRACE(u"%1 tabs=%2 incognito=%3 extension=%4"_s.arg(kind.token)
                                      .arg(needTab)
                                      .arg(incognito)
                                      .arg(extension)
@@ -53,8 +53,8 @@ TEST_F(ReadBackTest, GeneratedLaunchersReadBackAsWritten)
                     TestEnvironment::resetHome();
                     TestMainBundle::install();
                     AppSpec spec;
-                    spec.name = QStringLiteral("Brave Canary Chromium Notes");
-                    spec.url = QStringLiteral("https://incognito.example.com/edge");
+                    spec.name = u"Brave Canary Chromium Notes"_s;
+                    spec.url = u"https://incognito.example.com/edge"_s;
                     spec.browser = kind.token;
                     spec.needTab = needTab;
                     spec.tabs = needTab ? tabs : QStringList();
@@ -88,22 +88,21 @@ TEST_F(ReadBackTest, GeneratedLaunchersReadBackAsWritten)
 TEST_F(ReadBackTest, NamesAndMarkersEdges)
 {
     AppSpec spec;
-    spec.name = QStringLiteral("linear.app");
+    spec.name = u"linear.app"_s;
     spec.url = QString();
-    spec.appID = QStringLiteral("not-a-uuid");
+    spec.appID = u"not-a-uuid"_s;
     const QString bundle = GeneratedBundle::write(m_folder, spec);
     ASSERT_TRUE(bundle.endsWith(QLatin1String("/linear.app.app")));
 
     const std::optional<QVariantMap> info = VKUpdaterHelper::appInfo(bundle + QLatin1Char('/'));
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->value("appName").toString(), QStringLiteral("linear.app"));
-    EXPECT_EQ(info->value("appURL"), QVariant(QStringLiteral(""))) << "HOMEPAGE=\"\" is an empty address";
+    EXPECT_EQ(info->value("appName").toString(), u"linear.app"_s);
+    EXPECT_EQ(info->value("appURL"), QVariant(u""_s)) << "HOMEPAGE=\"\" is an empty address";
     EXPECT_FALSE(info->contains("appID")) << "only identifiers of our own form are taken";
-    EXPECT_EQ(info->value("browserType").toString(), QStringLiteral("chrome"));
+    EXPECT_EQ(info->value("browserType").toString(), u"chrome"_s);
 
-    EXPECT_FALSE(VKUpdaterHelper::appInfo(m_folder + QStringLiteral("/Missing.app")).has_value());
-    const QString unreadable =
-        GeneratedBundle::writeWithLauncher(m_folder, QStringLiteral("Bad"), "\xff\xfe\xff");
+    EXPECT_FALSE(VKUpdaterHelper::appInfo(m_folder + u"/Missing.app"_s).has_value());
+    const QString unreadable = GeneratedBundle::writeWithLauncher(m_folder, u"Bad"_s, "\xff\xfe\xff");
     EXPECT_FALSE(VKUpdaterHelper::appInfo(unreadable).has_value());
 }
 
@@ -174,10 +173,10 @@ TEST_F(ReadBackTest, AppSwitchInEitherQuotingWithoutModeLines)
 {
     // A launcher of today's layout, without the mode lines, read from its app switch alone.
     AppSpec spec;
-    spec.name = QStringLiteral("Docs");
-    spec.url = QStringLiteral("https://docs.example.com/d/1");
-    const QString current = QString::fromUtf8(TestEnvironment::readFile(
-        GeneratedBundle::write(m_folder, spec) + QStringLiteral("/Contents/Resources/script")));
+    spec.name = u"Docs"_s;
+    spec.url = u"https://docs.example.com/d/1"_s;
+    const QString current = QString::fromUtf8(
+        TestEnvironment::readFile(GeneratedBundle::write(m_folder, spec) + u"/Contents/Resources/script"_s));
     QString withoutModeLines;
     for (const QString& line : current.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QLatin1String("NEEDTAB=")) && !line.startsWith(QLatin1String("TABS=")) &&
@@ -185,8 +184,8 @@ TEST_F(ReadBackTest, AppSwitchInEitherQuotingWithoutModeLines)
             withoutModeLines += line + QLatin1Char('\n');
     }
     QString older = withoutModeLines;
-    older.replace(QStringLiteral("launchArray[4]=\"--app=https://docs.example.com/d/1\""),
-                  QStringLiteral("launchArray[4]=\"--app=\"https://docs.example.com/d/1\"\""));
+    older.replace(u"launchArray[4]=\"--app=https://docs.example.com/d/1\""_s,
+                  u"launchArray[4]=\"--app=\"https://docs.example.com/d/1\"\""_s);
     ASSERT_NE(older, withoutModeLines);
     for (const QString& text : {withoutModeLines, older}) {
         TestEnvironment::resetHome();

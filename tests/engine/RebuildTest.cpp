@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct RebuildCase
@@ -41,12 +43,12 @@ class RebuildTest : public GeneratorFixture
 {
 protected:
     /// Creates the app with the generator, then makes it look written by an older version.
-    QString createOutdated(const RebuildCase& c, const QString& name = QStringLiteral("Mail Box"))
+    QString createOutdated(const RebuildCase& c, const QString& name = u"Mail Box"_s)
     {
-        UserDefaults::standard().setBool(QStringLiteral("AutoIncludeWhitelisting"), c.extension);
+        UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, c.extension);
         auto app = std::make_shared<VKBulkApp>();
         app->setAppName(name);
-        app->setAppURL(QStringLiteral("https://mail.example.com/inbox"));
+        app->setAppURL(u"https://mail.example.com/inbox"_s);
         app->setCreationPath(m_applications);
         app->setTabbedApp(c.tabbed);
         app->setIncognito(c.incognito);
@@ -60,22 +62,22 @@ protected:
         manager.bulkApps() = {app};
         EXPECT_TRUE(manager.create(false, [] {}));
         const QString bundle = this->bundle(name);
-        setVersion(bundle, QStringLiteral("1.0"));
+        setVersion(bundle, u"1.0"_s);
         return bundle;
     }
 
     static void setVersion(const QString& bundle, const QString& version)
     {
-        const QString path = bundle + QStringLiteral("/Contents/Info.plist");
+        const QString path = bundle + u"/Contents/Info.plist"_s;
         QVariantMap info = Plist::readDictionary(path);
-        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+        info.insert(u"CFBundleShortVersionString"_s, version);
         ASSERT_TRUE(Plist::writeXml(path, info));
     }
 
     static QString version(const QString& bundle)
     {
-        return Plist::readDictionary(bundle + QStringLiteral("/Contents/Info.plist"))
-            .value(QStringLiteral("CFBundleShortVersionString"))
+        return Plist::readDictionary(bundle + u"/Contents/Info.plist"_s)
+            .value(u"CFBundleShortVersionString"_s)
             .toString();
     }
 
@@ -94,8 +96,7 @@ protected:
 
 TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
 {
-    const QStringList tabs{QStringLiteral("https://a.example.com/"),
-                           QStringLiteral("https://b.example.com/")};
+    const QStringList tabs{u"https://a.example.com/"_s, u"https://b.example.com/"_s};
     const RebuildCase cases[] = {
         {"standard"},
         {"tabbed with extension and incognito", ApplicationTypeChrome, true, tabs, true, true},
@@ -115,11 +116,11 @@ TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
         ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
 
         // What the user and the older version left behind.
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Profile/Default/Cookies"), "cookies");
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/Nestlet.app/old"), "old");
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Resources/createEngine.sh"), "old");
+        TestEnvironment::writeFile(bundle + u"/Contents/Profile/Default/Cookies"_s, "cookies");
+        TestEnvironment::writeFile(bundle + u"/Contents/Resources/Nestlet.app/old"_s, "old");
+        TestEnvironment::writeFile(bundle + u"/Contents/Resources/createEngine.sh"_s, "old");
         QVariantMap config = AppConfigFile::read(appID);
-        config.insert(QStringLiteral("appName"), QStringLiteral("kept"));
+        config.insert(u"appName"_s, u"kept"_s);
         config.remove(AppConfigFile::BrowserType);
         ASSERT_TRUE(AppConfigFile::write(appID, config));
 
@@ -128,71 +129,63 @@ TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
         ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
 
         EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
-        EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Profile/Default/Cookies")),
-                  "cookies");
+        EXPECT_EQ(TestEnvironment::readFile(bundle + u"/Contents/Profile/Default/Cookies"_s), "cookies");
         const std::optional<QVariantMap> after = VKUpdaterHelper::appInfo(bundle);
         ASSERT_TRUE(after.has_value());
         EXPECT_EQ(*after, *before) << "same name, addresses, tabs, browser, flags and appID";
         EXPECT_EQ(after->value("browserType").toString(), BrowserKinds::forKind(c.kind).token);
 
         const QVariantMap newConfig = AppConfigFile::read(appID);
-        EXPECT_EQ(newConfig.value("appName").toString(), QStringLiteral("kept"));
+        EXPECT_EQ(newConfig.value("appName").toString(), u"kept"_s);
         EXPECT_EQ(newConfig.value(AppConfigFile::BrowserType).toString(),
                   BrowserKinds::forKind(c.kind).token);
         EXPECT_EQ(VKAppTracker::getTracker().value(appID).toMap().value("appPath").toString(), bundle);
         EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
 
-        const QString resources = bundle + QStringLiteral("/Contents/Resources");
-        const QString script =
-            QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/script")));
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        const QString script = QString::fromUtf8(TestEnvironment::readFile(resources + u"/script"_s));
         EXPECT_FALSE(script.contains(QLatin1String("CHROME_WEBSTORE_URL"))) << "no first-launch page";
         EXPECT_TRUE(script.endsWith(QLatin1String("\n\n")));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("bash"),
-                                    {QStringLiteral("-n"), resources + QStringLiteral("/script")}),
-                  0);
-        EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/Nestlet.app/old")));
-        EXPECT_EQ(Plist::readDictionary(resources + QStringLiteral("/Nestlet.app/Contents/Info.plist"))
+        EXPECT_EQ(QProcess::execute(u"bash"_s, {u"-n"_s, resources + u"/script"_s}), 0);
+        EXPECT_FALSE(QFileInfo::exists(resources + u"/Nestlet.app/old"_s));
+        EXPECT_EQ(Plist::readDictionary(resources + u"/Nestlet.app/Contents/Info.plist"_s)
                       .value("CFBundleIdentifier")
                       .toString(),
-                  QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
-        EXPECT_EQ(
-            TestEnvironment::readFile(resources + QStringLiteral("/createEngine.sh")),
-            TestEnvironment::readFile(TestMainBundle::resources() + QStringLiteral("/createEngine.sh")));
-        EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/MacOS/Mail Box")),
+                  u"com.Quenzel.TessavineX.Nestlet"_s);
+        EXPECT_EQ(TestEnvironment::readFile(resources + u"/createEngine.sh"_s),
+                  TestEnvironment::readFile(TestMainBundle::resources() + u"/createEngine.sh"_s));
+        EXPECT_EQ(TestEnvironment::readFile(bundle + u"/Contents/MacOS/Mail Box"_s),
                   TestEnvironment::readFile(TestMainBundle::resources() +
-                                            QStringLiteral("/Launcher.app/Contents/MacOS/Launcher")));
-        EXPECT_TRUE(QFileInfo(resources + QStringLiteral("/tessavinemessaginghost")).isExecutable());
+                                            u"/Launcher.app/Contents/MacOS/Launcher"_s));
+        EXPECT_TRUE(QFileInfo(resources + u"/tessavinemessaginghost"_s).isExecutable());
         EXPECT_TRUE(QFileInfo::exists(
-            bundle +
-            QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json")));
-        EXPECT_EQ(QFileInfo::exists(resources + QStringLiteral("/data.json")), c.extension);
+            bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s));
+        EXPECT_EQ(QFileInfo::exists(resources + u"/data.json"_s), c.extension);
         if (c.extension) {
-            const QString data =
-                QString::fromUtf8(TestEnvironment::readFile(resources + QStringLiteral("/data.json")));
+            const QString data = QString::fromUtf8(TestEnvironment::readFile(resources + u"/data.json"_s));
             EXPECT_TRUE(data.contains(QLatin1String("\"allow_all\":true")));
             EXPECT_TRUE(data.contains(QLatin1String("\"allow_rules\":false")));
         }
-        const QVariantMap info = Plist::readDictionary(bundle + QStringLiteral("/Contents/Info.plist"));
-        EXPECT_EQ(info.value("CFBundleIdentifier").toString(),
-                  QStringLiteral("com.Quenzel.TessavineMail_Box"));
-        EXPECT_EQ(info.value("CFBundleName").toString(), QStringLiteral("Mail Box"));
-        EXPECT_TRUE(log.contains(QStringLiteral("Executable updated successfully.")));
+        const QVariantMap info = Plist::readDictionary(bundle + u"/Contents/Info.plist"_s);
+        EXPECT_EQ(info.value("CFBundleIdentifier").toString(), u"com.Quenzel.TessavineMail_Box"_s);
+        EXPECT_EQ(info.value("CFBundleName").toString(), u"Mail Box"_s);
+        EXPECT_TRUE(log.contains(u"Executable updated successfully."_s));
         EXPECT_FALSE(tools.calls().empty()) << "signed again";
     }
 }
 
 TEST_F(RebuildTest, TabbedIncognitoWithExtensionLaunchesWithEveryEntry)
 {
-    const QString bundle = createOutdated(
-        {"tabbed", ApplicationTypeChrome, true, {QStringLiteral("https://a.example.com/")}, true, true});
+    const QString bundle =
+        createOutdated({"tabbed", ApplicationTypeChrome, true, {u"https://a.example.com/"_s}, true, true});
     ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
     const QString script =
-        QString::fromUtf8(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")));
+        QString::fromUtf8(TestEnvironment::readFile(bundle + u"/Contents/Resources/script"_s));
     EXPECT_TRUE(script.contains(
         QLatin1String("launchArray[5]=\"--load-extension=./../Resources/Tessavine_Extension\"")));
     EXPECT_TRUE(script.contains(QLatin1String("launchArray[6]=\"--incognito\"")));
     for (int i = 1; i <= 6; ++i)
-        EXPECT_TRUE(script.contains(QStringLiteral("    NEWLAUNCHSTR+=\" ${launchArray[%1]}\"").arg(i))) << i;
+        EXPECT_TRUE(script.contains(u"    NEWLAUNCHSTR+=\" ${launchArray[%1]}\""_s.arg(i))) << i;
     EXPECT_FALSE(script.contains(QLatin1String("launchArray[7]")));
     EXPECT_FALSE(script.contains(QLatin1String("for ((i=")));
 }
@@ -205,32 +198,31 @@ TEST_F(RebuildTest, AppModeIncognitoAndAMissingRegistrySnippet)
         "sh ./createEngine.sh \"Old\" \"$PWD\" \"/x/Google Chrome.app\" \"Google Chrome\" \"Chrome\" \"F\"\n"
         "exec \"$PWD/Old.app/Contents/MacOS/Google Chrome\" --args --no-sandbox --incognito "
         "--app=\"https://old.example.com/\" --user-data-dir=./../Profile\n";
-    const QString bundle =
-        GeneratedBundle::writeWithLauncher(m_applications, QStringLiteral("Old"), launcher);
+    const QString bundle = GeneratedBundle::writeWithLauncher(m_applications, u"Old"_s, launcher);
     ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
     const std::optional<QVariantMap> info = VKUpdaterHelper::appInfo(bundle);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->value("isTabs"), QVariant(false));
     EXPECT_EQ(info->value("incognito"), QVariant(true));
-    EXPECT_EQ(info->value("appURL").toString(), QStringLiteral("https://old.example.com/"));
+    EXPECT_EQ(info->value("appURL").toString(), u"https://old.example.com/"_s);
     const QString appID = info->value("appID").toString();
     ASSERT_TRUE(VKAppTracker::isValidAppID(appID)) << "registered anew";
     EXPECT_EQ(VKAppTracker::getTracker().value(appID).toMap().value("appPath").toString(), bundle);
     const QString script =
-        QString::fromUtf8(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")));
+        QString::fromUtf8(TestEnvironment::readFile(bundle + u"/Contents/Resources/script"_s));
     EXPECT_TRUE(script.contains(QLatin1String("launchArray[6]=\"--incognito\"")));
 }
 
 TEST_F(RebuildTest, BundlesThatAreNotOursStayAsTheyWere)
 {
-    const QString foreign = createOutdated({"foreign"}, QStringLiteral("Foreign"));
-    const QString infoPath = foreign + QStringLiteral("/Contents/Info.plist");
+    const QString foreign = createOutdated({"foreign"}, u"Foreign"_s);
+    const QString infoPath = foreign + u"/Contents/Info.plist"_s;
     QVariantMap info = Plist::readDictionary(infoPath);
-    info.insert(QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.example.Foreign"));
+    info.insert(u"CFBundleIdentifier"_s, u"org.example.Foreign"_s);
     ASSERT_TRUE(Plist::writeXml(infoPath, info));
 
-    const QString noLauncher = createOutdated({"no launcher"}, QStringLiteral("Silent"));
-    QFile::remove(noLauncher + QStringLiteral("/Contents/Resources/script"));
+    const QString noLauncher = createOutdated({"no launcher"}, u"Silent"_s);
+    QFile::remove(noLauncher + u"/Contents/Resources/script"_s);
 
     for (const QString& bundle : {foreign, noLauncher}) {
         const QMap<QString, QByteArray> before = snapshot(bundle);
@@ -244,20 +236,18 @@ TEST_F(RebuildTest, BundlesThatAreNotOursStayAsTheyWere)
 TEST_F(RebuildTest, AFailedRebuildStaysOutdatedAndKeepsItsInnerApp)
 {
     const QString bundle = createOutdated({"standard"});
-    const QString shipped = TestMainBundle::resources() + QStringLiteral("/Nestlet.app");
-    const QString aside = TestEnvironment::home() + QStringLiteral("/Nestlet-aside.app");
+    const QString shipped = TestMainBundle::resources() + u"/Nestlet.app"_s;
+    const QString aside = TestEnvironment::home() + u"/Nestlet-aside.app"_s;
     ASSERT_TRUE(QDir().rename(shipped, aside));
-    const QByteArray oldScript =
-        TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script"));
+    const QByteArray oldScript = TestEnvironment::readFile(bundle + u"/Contents/Resources/script"_s);
 
     LogCapture log;
     EXPECT_FALSE(VKUpdaterHelper::updateApp(bundle));
-    EXPECT_TRUE(log.contains(QStringLiteral("Resource URL Invalid")));
-    EXPECT_EQ(version(bundle), QStringLiteral("1.0")) << "still outdated, so it is tried again";
-    EXPECT_TRUE(
-        QFileInfo::exists(bundle + QStringLiteral("/Contents/Resources/Nestlet.app/Contents/Info.plist")))
+    EXPECT_TRUE(log.contains(u"Resource URL Invalid"_s));
+    EXPECT_EQ(version(bundle), u"1.0"_s) << "still outdated, so it is tried again";
+    EXPECT_TRUE(QFileInfo::exists(bundle + u"/Contents/Resources/Nestlet.app/Contents/Info.plist"_s))
         << "the old inner app stays";
-    EXPECT_EQ(TestEnvironment::readFile(bundle + QStringLiteral("/Contents/Resources/script")), oldScript);
+    EXPECT_EQ(TestEnvironment::readFile(bundle + u"/Contents/Resources/script"_s), oldScript);
 
     ASSERT_TRUE(QDir().rename(aside, shipped));
     EXPECT_TRUE(VKUpdaterHelper::updateApp(bundle));
@@ -278,13 +268,12 @@ TEST_F(RebuildTest, RebuildsOfOneBundleRunOneAfterAnother)
     second.join();
     EXPECT_TRUE(results[0]);
     EXPECT_TRUE(results[1]);
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    EXPECT_EQ(
-        QDir(resources).entryList({QStringLiteral(".Nestlet-*")}, QDir::AllEntries | QDir::Hidden).size(), 0);
-    EXPECT_EQ(Plist::readDictionary(resources + QStringLiteral("/Nestlet.app/Contents/Info.plist"))
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    EXPECT_EQ(QDir(resources).entryList({u".Nestlet-*"_s}, QDir::AllEntries | QDir::Hidden).size(), 0);
+    EXPECT_EQ(Plist::readDictionary(resources + u"/Nestlet.app/Contents/Info.plist"_s)
                   .value("CFBundleIdentifier")
                   .toString(),
-              QStringLiteral("com.Quenzel.TessavineX.Nestlet"));
+              u"com.Quenzel.TessavineX.Nestlet"_s);
     EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
 }
 
@@ -299,13 +288,13 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_resources = TestEnvironment::home() + QStringLiteral("/App.app/Contents/Resources");
+        m_resources = TestEnvironment::home() + u"/App.app/Contents/Resources"_s;
         ASSERT_TRUE(QDir().mkpath(m_resources));
     }
 
     static QString marker(const QString& path)
     {
-        return QString::fromUtf8(TestEnvironment::readFile(path + QStringLiteral("/marker")));
+        return QString::fromUtf8(TestEnvironment::readFile(path + u"/marker"_s));
     }
 
     QString m_resources;
@@ -323,15 +312,9 @@ struct BlockCase
 TEST_F(UpdaterOperationsTest, BlocksAreTheLaunchersOwnLines)
 {
     const BlockCase cases[] = {
-        {"chrome",
-         "chrome",
-         QStringLiteral("Mail Box"),
-         {QStringLiteral("https://a.example"), QStringLiteral("https://b.example")}},
-        {"brave", "brave", QStringLiteral("Mail Box"), {QStringLiteral("https://a.example")}},
-        {"quoted name and address",
-         "edge",
-         QStringLiteral("Say \"$hi\""),
-         {QStringLiteral("https://a.example/?q=\"$x\"")}},
+        {"chrome", "chrome", u"Mail Box"_s, {u"https://a.example"_s, u"https://b.example"_s}},
+        {"brave", "brave", u"Mail Box"_s, {u"https://a.example"_s}},
+        {"quoted name and address", "edge", u"Say \"$hi\""_s, {u"https://a.example/?q=\"$x\""_s}},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -340,23 +323,21 @@ TEST_F(UpdaterOperationsTest, BlocksAreTheLaunchersOwnLines)
         for (const QString& tab : c.tabs)
             tabs << VKTabModel::initWithUrlString(tab);
         const QString launcher = VKAppScriptHelper::createExecutableScriptWithAppName(
-            c.appName, QStringLiteral("https://mail.example.com"), token, true, false, false, tabs,
-            QStringLiteral("id"), QString(), false);
+            c.appName, u"https://mail.example.com"_s, token, true, false, false, tabs, u"id"_s, QString(),
+            false);
         const QString checks = VKUpdaterHelper::preLaunchValidatorScript(c.appName, token);
         const QString rule = VKUpdaterHelper::tabScript(c.tabs, token);
-        EXPECT_TRUE(launcher.contains(QStringLiteral("LINK+=\"$1\"\n") + checks + QLatin1Char('\n')));
+        EXPECT_TRUE(launcher.contains(u"LINK+=\"$1\"\n"_s + checks + QLatin1Char('\n')));
         EXPECT_TRUE(launcher.contains(QLatin1Char('\n') + rule + QLatin1Char('\n')));
-        EXPECT_TRUE(checks.startsWith(QStringLiteral("\npgrepResult=$(pgrep -f \"$PWD/") +
-                                      VKAppScriptHelper::escapedShellValue(c.appName) +
-                                      QStringLiteral("\".app/Contents/MacOS/") +
-                                      VKAppScriptHelper::escapedBrowserName(token) + QStringLiteral(")\n")));
+        EXPECT_TRUE(checks.startsWith(
+            u"\npgrepResult=$(pgrep -f \"$PWD/"_s + VKAppScriptHelper::escapedShellValue(c.appName) +
+            u"\".app/Contents/MacOS/"_s + VKAppScriptHelper::escapedBrowserName(token) + u")\n"_s));
         QStringList encoded;
         for (const QString& tab : c.tabs)
             encoded << VKAppScriptHelper::encodedAddress(tab);
-        EXPECT_TRUE(rule.contains(QStringLiteral("Tabs=\"") + encoded.join(QLatin1Char(' ')) +
-                                  QStringLiteral("\"\n")));
-        EXPECT_EQ(rule.contains(QStringLiteral("\nif ! grep")), token == QLatin1String("brave"));
-        EXPECT_FALSE(rule.contains(QStringLiteral("\"$x")));
+        EXPECT_TRUE(rule.contains(u"Tabs=\""_s + encoded.join(QLatin1Char(' ')) + u"\"\n"_s));
+        EXPECT_EQ(rule.contains(u"\nif ! grep"_s), token == QLatin1String("brave"));
+        EXPECT_FALSE(rule.contains(u"\"$x"_s));
     }
 }
 
@@ -365,16 +346,13 @@ TEST_F(UpdaterOperationsTest, CheckInScriptHandsOverAfterThirtyDays)
     const QStringList lines = VKUpdaterHelper::checkInScript().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 10);
     EXPECT_TRUE(lines.first().isEmpty());
-    EXPECT_EQ(lines.at(1),
-              QStringLiteral(R"(A=`plutil -extract last_opened xml1 -o - ~/Library/Application\ )"
-                             R"(Support/Tessavine/config | sed -n "s/.*<string>\(.*\)<\/string>.*/\1/p"`;)"));
-    EXPECT_EQ(lines.at(2), QStringLiteral("B=`date +%Y-%m-%d`;"));
-    EXPECT_EQ(lines.at(3),
-              QStringLiteral("DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"));
-    EXPECT_EQ(lines.at(4), QStringLiteral("if [ $DIFF -gt 29 ]; then"));
-    EXPECT_EQ(lines.at(5),
-              QStringLiteral("    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" "
-                             "--args \"$(dirname -- \"$(dirname -- \"$DIR\")\")\""));
+    EXPECT_EQ(lines.at(1), uR"(A=`plutil -extract last_opened xml1 -o - ~/Library/Application\ )"
+                           R"(Support/Tessavine/config | sed -n "s/.*<string>\(.*\)<\/string>.*/\1/p"`;)"_s);
+    EXPECT_EQ(lines.at(2), u"B=`date +%Y-%m-%d`;"_s);
+    EXPECT_EQ(lines.at(3), u"DIFF=$(((`date -jf %Y-%m-%d $B +%s` - `date -jf %Y-%m-%d $A +%s`)/86400))"_s);
+    EXPECT_EQ(lines.at(4), u"if [ $DIFF -gt 29 ]; then"_s);
+    EXPECT_EQ(lines.at(5), u"    exec \"$PWD/Tessavine checkIn.app/Contents/MacOS/Tessavine checkIn\" "
+                           "--args \"$(dirname -- \"$(dirname -- \"$DIR\")\")\""_s);
     EXPECT_TRUE(lines.at(8).isEmpty());
     EXPECT_TRUE(lines.at(9).isEmpty());
 }
@@ -382,13 +360,12 @@ TEST_F(UpdaterOperationsTest, CheckInScriptHandsOverAfterThirtyDays)
 TEST_F(UpdaterOperationsTest, ClearAttrRemovesTheQuarantineAndWaits)
 {
     ToolRecorder tools;
-    tools.fake(QStringLiteral("/usr/bin/xattr"), ToolResult{});
-    VKUpdaterHelper::clearAttr(QStringLiteral("/x/My App.app"));
+    tools.fake(u"/usr/bin/xattr"_s, ToolResult{});
+    VKUpdaterHelper::clearAttr(u"/x/My App.app"_s);
     const std::vector<ToolRunner::Call> calls = tools.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/xattr"));
-    EXPECT_EQ(calls[0].arguments, (QStringList{QStringLiteral("-rd"), QStringLiteral("com.apple.quarantine"),
-                                               QStringLiteral("/x/My App.app")}));
+    EXPECT_EQ(calls[0].program, u"/usr/bin/xattr"_s);
+    EXPECT_EQ(calls[0].arguments, (QStringList{u"-rd"_s, u"com.apple.quarantine"_s, u"/x/My App.app"_s}));
     EXPECT_FALSE(calls[0].detached);
 }
 
@@ -404,25 +381,25 @@ struct NestletCase
 TEST_F(UpdaterOperationsTest, UpdateNestletRenamesOnlyIntoAFreeName)
 {
     const NestletCase cases[] = {
-        {"free name", QStringLiteral("Mail Box"), true, false, true},
-        {"name taken", QStringLiteral("Mail Box"), true, true, false},
-        {"no app copy", QStringLiteral("Mail Box"), false, false, false},
-        {"path in the name", QStringLiteral("../Mail Box"), true, false, false},
+        {"free name", u"Mail Box"_s, true, false, true},
+        {"name taken", u"Mail Box"_s, true, true, false},
+        {"no app copy", u"Mail Box"_s, false, false, false},
+        {"path in the name", u"../Mail Box"_s, true, false, false},
     };
     for (const NestletCase& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(QDir(m_resources).removeRecursively());
-        const QString source = m_resources + QLatin1Char('/') + c.appName + QStringLiteral(".app");
-        const QString target = m_resources + QStringLiteral("/Google Chrome.app");
+        const QString source = m_resources + QLatin1Char('/') + c.appName + u".app"_s;
+        const QString target = m_resources + u"/Google Chrome.app"_s;
         if (c.sourceExists)
-            TestEnvironment::writeFile(source + QStringLiteral("/marker"), "source");
+            TestEnvironment::writeFile(source + u"/marker"_s, "source");
         if (c.targetExists)
-            TestEnvironment::writeFile(target + QStringLiteral("/marker"), "target");
+            TestEnvironment::writeFile(target + u"/marker"_s, "target");
         ASSERT_TRUE(QDir().mkpath(m_resources));
-        VKUpdaterHelper::updateNestlet(m_resources, c.appName, QStringLiteral("chrome"));
+        VKUpdaterHelper::updateNestlet(m_resources, c.appName, u"chrome"_s);
         EXPECT_EQ(QFileInfo::exists(source), c.sourceExists && !c.moved);
         if (c.moved || c.targetExists)
-            EXPECT_EQ(marker(target), c.moved ? QStringLiteral("source") : QStringLiteral("target"));
+            EXPECT_EQ(marker(target), c.moved ? u"source"_s : u"target"_s);
         else
             EXPECT_FALSE(QFileInfo::exists(target));
     }
@@ -430,17 +407,16 @@ TEST_F(UpdaterOperationsTest, UpdateNestletRenamesOnlyIntoAFreeName)
 
 TEST_F(UpdaterOperationsTest, ConfigureCheckInCopiesOnlyWhenShippedAndReplaces)
 {
-    const QString copy = m_resources + QStringLiteral("/Tessavine checkIn.app");
+    const QString copy = m_resources + u"/Tessavine checkIn.app"_s;
     VKUpdaterHelper::configureCheckIn(m_resources);
     EXPECT_FALSE(QFileInfo::exists(copy));
 
-    TestEnvironment::writeFile(copy + QStringLiteral("/marker"), "old");
-    TestEnvironment::writeFile(copy + QStringLiteral("/stale"), "old");
-    TestEnvironment::writeFile(TestMainBundle::resources() + QStringLiteral("/Tessavine checkIn.app/marker"),
-                               "new");
+    TestEnvironment::writeFile(copy + u"/marker"_s, "old");
+    TestEnvironment::writeFile(copy + u"/stale"_s, "old");
+    TestEnvironment::writeFile(TestMainBundle::resources() + u"/Tessavine checkIn.app/marker"_s, "new");
     VKUpdaterHelper::configureCheckIn(m_resources);
-    EXPECT_EQ(marker(copy), QStringLiteral("new"));
-    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/stale")));
+    EXPECT_EQ(marker(copy), u"new"_s);
+    EXPECT_FALSE(QFileInfo::exists(copy + u"/stale"_s));
 }
 
 } // namespace

@@ -13,17 +13,19 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(RecordsTest, ModifyUrlPutsHttpBeforeAnythingWithoutALowerCaseScheme)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {QStringLiteral("example.com"), QStringLiteral("http://example.com")},
-        {QStringLiteral("https://example.com/a?b=1"), QStringLiteral("https://example.com/a?b=1")},
-        {QStringLiteral("http://example.com"), QStringLiteral("http://example.com")},
-        {QStringLiteral("HTTPS://example.com"), QStringLiteral("http://HTTPS://example.com")},
-        {QStringLiteral(" example.com"), QStringLiteral("http:// example.com")},
-        {QString(), QStringLiteral("http://")},
+        {u"example.com"_s, u"http://example.com"_s},
+        {u"https://example.com/a?b=1"_s, u"https://example.com/a?b=1"_s},
+        {u"http://example.com"_s, u"http://example.com"_s},
+        {u"HTTPS://example.com"_s, u"http://HTTPS://example.com"_s},
+        {u" example.com"_s, u"http:// example.com"_s},
+        {QString(), u"http://"_s},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(VKBulkApp::modifyURL(input), expected) << input.toStdString();
@@ -44,19 +46,19 @@ TEST(RecordsTest, NewBulkAppHasEmptyTextsAndNoIconOrFolder)
 TEST(RecordsTest, CopySharesTabsButNotIconOrFolder)
 {
     VKBulkApp app;
-    app.setAppName(QStringLiteral("Mail"));
-    app.setAppURL(QStringLiteral("mail.example.com"));
+    app.setAppName(u"Mail"_s);
+    app.setAppURL(u"mail.example.com"_s);
     app.setAppIcon(Image(QImage(16, 16, QImage::Format_ARGB32)));
-    app.setCreationPath(QStringLiteral("/somewhere"));
+    app.setCreationPath(u"/somewhere"_s);
     app.setIncognito(true);
     app.setTabbedApp(true);
-    auto first = VKTabModel::initWithUrlString(QStringLiteral("a.com"));
-    auto second = VKTabModel::initWithUrlString(QStringLiteral("b.com"));
+    auto first = VKTabModel::initWithUrlString(u"a.com"_s);
+    auto second = VKTabModel::initWithUrlString(u"b.com"_s);
     app.setTabsList(makeTabList({first, second}));
 
     const VKBulkAppPtr copy = app.copy();
-    EXPECT_EQ(copy->appName(), QStringLiteral("Mail"));
-    EXPECT_EQ(copy->appURL(), QStringLiteral("mail.example.com"));
+    EXPECT_EQ(copy->appName(), u"Mail"_s);
+    EXPECT_EQ(copy->appURL(), u"mail.example.com"_s);
     EXPECT_TRUE(copy->incognito());
     EXPECT_TRUE(copy->tabbedApp());
     EXPECT_TRUE(copy->appIcon().isNull());
@@ -71,35 +73,34 @@ TEST(RecordsTest, TabListIsTheCallersOwnList)
     VKBulkApp app;
     VKTabListPtr tabs = makeTabList();
     app.setTabsList(tabs);
-    tabs->append(VKTabModel::initWithUrlString(QStringLiteral("later.com")));
+    tabs->append(VKTabModel::initWithUrlString(u"later.com"_s));
     ASSERT_EQ(app.tabsList()->size(), 1);
-    EXPECT_EQ(app.tabsList()->first()->tabUrlString(), QStringLiteral("later.com"));
+    EXPECT_EQ(app.tabsList()->first()->tabUrlString(), u"later.com"_s);
 }
 
 TEST(RecordsTest, ProfileDescribesItselfByItsName)
 {
     Profile profile;
-    profile.setProfileName(QStringLiteral("Work"));
-    profile.setProfileKey(QStringLiteral("Profile 1"));
-    EXPECT_EQ(profile.description(), QStringLiteral("Work"));
+    profile.setProfileName(u"Work"_s);
+    profile.setProfileKey(u"Profile 1"_s);
+    EXPECT_EQ(profile.description(), u"Work"_s);
     const Profile copy = profile;
-    EXPECT_EQ(copy.profileKey(), QStringLiteral("Profile 1"));
+    EXPECT_EQ(copy.profileKey(), u"Profile 1"_s);
     EXPECT_FALSE(copy.shouldImport());
 }
 
 TEST(RecordsTest, VeskErrorsAndAlerts)
 {
-    const Error error = VeskError::veskErrorWithCode(2, QStringLiteral("Error creating icon."));
-    EXPECT_EQ(error.domain, QStringLiteral("com.vesk"));
+    const Error error = VeskError::veskErrorWithCode(2, u"Error creating icon."_s);
+    EXPECT_EQ(error.domain, u"com.vesk"_s);
     EXPECT_EQ(error.code, 2);
-    EXPECT_EQ(error.localizedDescription, QStringLiteral("Error creating icon."));
+    EXPECT_EQ(error.localizedDescription, u"Error creating icon."_s);
 
-    const Alert failure = VeskAlert::veskErrorAlertWithMessage(QStringLiteral("boom"));
-    EXPECT_EQ(failure.messageText, QStringLiteral("Tessavine Error"));
-    EXPECT_EQ(failure.informativeText, QStringLiteral("boom"));
-    EXPECT_EQ(failure.buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(VeskAlert::veskSuccessAlertWithMessage(QStringLiteral("done")).messageText,
-              QStringLiteral("Tessavine"));
+    const Alert failure = VeskAlert::veskErrorAlertWithMessage(u"boom"_s);
+    EXPECT_EQ(failure.messageText, u"Tessavine Error"_s);
+    EXPECT_EQ(failure.informativeText, u"boom"_s);
+    EXPECT_EQ(failure.buttons, QStringList{u"OK"_s});
+    EXPECT_EQ(VeskAlert::veskSuccessAlertWithMessage(u"done"_s).messageText, u"Tessavine"_s);
 }
 
 TEST(RecordsTest, RealHomeIgnoresTheHomeVariable)
@@ -116,10 +117,9 @@ TEST(RecordsTest, WritabilityChecks)
     TestEnvironment::resetHome();
     EXPECT_FALSE(VKSandboxSupport::isSecureURLActuallyWritable(QUrl()));
     EXPECT_TRUE(VKSandboxSupport::isSecureURLActuallyWritable(QUrl::fromLocalFile(TestEnvironment::home())));
-    EXPECT_TRUE(QFile::exists(TestEnvironment::home() + QStringLiteral("/.touchFile")));
+    EXPECT_TRUE(QFile::exists(TestEnvironment::home() + u"/.touchFile"_s));
     EXPECT_TRUE(VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home()));
-    EXPECT_FALSE(
-        VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home() + QStringLiteral("/missing")));
+    EXPECT_FALSE(VKSandboxSupport::isPathWriteableFromSandbox(TestEnvironment::home() + u"/missing"_s));
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString IdA = QStringLiteral("11111111-2222-3333-4444-555555555555");
-const QString IdB = QStringLiteral("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE");
+const QString IdA = u"11111111-2222-3333-4444-555555555555"_s;
+const QString IdB = u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s;
 
 class RegistryTest : public ::testing::Test
 {
@@ -31,16 +33,14 @@ protected:
     static std::string normalisedRegistry()
     {
         QString text = QString::fromUtf8(TestEnvironment::readFile(VKAppTracker::trackerPath()));
-        static const QRegularExpression activity(
-            QStringLiteral("(<key>lastActivity</key>\\s*<string>)[^<]*(</string>)"));
-        text.replace(activity, QStringLiteral("\\1LAST\\2"));
+        static const QRegularExpression activity(u"(<key>lastActivity</key>\\s*<string>)[^<]*(</string>)"_s);
+        text.replace(activity, u"\\1LAST\\2"_s);
         return text.toStdString();
     }
 
     static std::string golden(const QString& name)
     {
-        return TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/") + name))
-            .toStdString();
+        return TestEnvironment::readFile(TestEnvironment::dataPath(u"registry/"_s + name)).toStdString();
     }
 
     QObject m_observer;
@@ -50,15 +50,15 @@ protected:
 TEST_F(RegistryTest, FirstRegistrationCreatesFolderAndRecord)
 {
     EXPECT_FALSE(QDir(VKAppTracker::getAppBundle()).exists());
-    const QVariantMap record = VKAppTracker::addAppTracker(QStringLiteral("/Apps/Mail.app"));
+    const QVariantMap record = VKAppTracker::addAppTracker(u"/Apps/Mail.app"_s);
 
-    const QString appID = record.value(QStringLiteral("appID")).toString();
+    const QString appID = record.value(u"appID"_s).toString();
     EXPECT_TRUE(VKAppTracker::isValidAppID(appID));
     const QVariantMap registry = VKAppTracker::getTracker();
     ASSERT_EQ(registry.size(), 1);
     const QVariantMap stored = registry.value(appID).toMap();
-    EXPECT_EQ(stored.value(QStringLiteral("appID")).toString(), appID);
-    EXPECT_EQ(stored.value(QStringLiteral("appPath")).toString(), QStringLiteral("/Apps/Mail.app"));
+    EXPECT_EQ(stored.value(u"appID"_s).toString(), appID);
+    EXPECT_EQ(stored.value(u"appPath"_s).toString(), u"/Apps/Mail.app"_s);
     for (const QVariant& value : stored)
         EXPECT_EQ(value.metaType().id(), QMetaType::QString);
     EXPECT_EQ(m_notifications, 1);
@@ -66,24 +66,22 @@ TEST_F(RegistryTest, FirstRegistrationCreatesFolderAndRecord)
 
 TEST_F(RegistryTest, AddRewriteAndDeleteGiveTheExpectedFile)
 {
-    VKAppTracker::updateAppTracker(IdB, QStringLiteral("/Apps/Mail Box.app"));
-    VKAppTracker::updateAppTracker(IdA, QStringLiteral("/Apps/Old.app"));
-    VKAppTracker::updateAppTracker(IdA, QStringLiteral("/Apps/Renamed.app"));
+    VKAppTracker::updateAppTracker(IdB, u"/Apps/Mail Box.app"_s);
+    VKAppTracker::updateAppTracker(IdA, u"/Apps/Old.app"_s);
+    VKAppTracker::updateAppTracker(IdA, u"/Apps/Renamed.app"_s);
     EXPECT_EQ(m_notifications, 3);
-    EXPECT_EQ(normalisedRegistry(), golden(QStringLiteral("two-records.plist")));
+    EXPECT_EQ(normalisedRegistry(), golden(u"two-records.plist"_s));
 
     VKAppTracker::deleteAppFromTracker(IdA);
-    VKAppTracker::deleteAppFromTracker(QStringLiteral("unknown"));
+    VKAppTracker::deleteAppFromTracker(u"unknown"_s);
     EXPECT_EQ(m_notifications, 3) << "removal posts nothing";
-    EXPECT_EQ(normalisedRegistry(), golden(QStringLiteral("one-record.plist")));
+    EXPECT_EQ(normalisedRegistry(), golden(u"one-record.plist"_s));
 }
 
 TEST_F(RegistryTest, SamePathTwiceGivesTwoRecords)
 {
-    const QString a =
-        VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
-    const QString b =
-        VKAppTracker::addAppTracker(QStringLiteral("/Apps/X.app")).value(QStringLiteral("appID")).toString();
+    const QString a = VKAppTracker::addAppTracker(u"/Apps/X.app"_s).value(u"appID"_s).toString();
+    const QString b = VKAppTracker::addAppTracker(u"/Apps/X.app"_s).value(u"appID"_s).toString();
     EXPECT_NE(a, b);
     EXPECT_EQ(VKAppTracker::getTracker().size(), 2);
 }
@@ -92,21 +90,18 @@ TEST_F(RegistryTest, AppIDsForPathListEveryRecordOfThatPathInRegistryOrder)
 {
     VKAppTracker::setupConfig();
     const QVariantMap registry{
-        {IdB, QVariantMap{{QStringLiteral("appID"), IdB},
-                          {QStringLiteral("appPath"), QStringLiteral("/Apps/X.app")}}},
-        {IdA, QVariantMap{{QStringLiteral("appID"), IdA},
-                          {QStringLiteral("appPath"), QStringLiteral("/Apps/X.app")}}},
-        {QStringLiteral("NUMBER"), QVariantMap{{QStringLiteral("appPath"), qint64(7)}}},
-        {QStringLiteral("OTHER"), QVariantMap{{QStringLiteral("appPath"), QStringLiteral("/Apps/Y.app")}}},
+        {IdB, QVariantMap{{u"appID"_s, IdB}, {u"appPath"_s, u"/Apps/X.app"_s}}},
+        {IdA, QVariantMap{{u"appID"_s, IdA}, {u"appPath"_s, u"/Apps/X.app"_s}}},
+        {u"NUMBER"_s, QVariantMap{{u"appPath"_s, qint64(7)}}},
+        {u"OTHER"_s, QVariantMap{{u"appPath"_s, u"/Apps/Y.app"_s}}},
     };
     ASSERT_TRUE(Plist::writeXml(VKAppTracker::trackerPath(), registry));
 
-    EXPECT_EQ(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/X.app")), (QStringList{IdA, IdB}));
-    EXPECT_EQ(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/Y.app")),
-              QStringList{QStringLiteral("OTHER")});
+    EXPECT_EQ(VKAppTracker::appIDsForPath(u"/Apps/X.app"_s), (QStringList{IdA, IdB}));
+    EXPECT_EQ(VKAppTracker::appIDsForPath(u"/Apps/Y.app"_s), QStringList{u"OTHER"_s});
     // A path that is not text matches nothing, not even its own digits.
-    EXPECT_TRUE(VKAppTracker::appIDsForPath(QStringLiteral("7")).isEmpty());
-    EXPECT_TRUE(VKAppTracker::appIDsForPath(QStringLiteral("/Apps/Z.app")).isEmpty());
+    EXPECT_TRUE(VKAppTracker::appIDsForPath(u"7"_s).isEmpty());
+    EXPECT_TRUE(VKAppTracker::appIDsForPath(u"/Apps/Z.app"_s).isEmpty());
 }
 
 TEST_F(RegistryTest, DeleteWithoutAFileCreatesNothing)
@@ -120,8 +115,8 @@ TEST_F(RegistryTest, UnreadableRegistryIsLeftUntouched)
 {
     VKAppTracker::setupConfig();
     TestEnvironment::writeFile(VKAppTracker::trackerPath(), "not a plist");
-    const QVariantMap record = VKAppTracker::addAppTracker(QStringLiteral("/Apps/Mail.app"));
-    EXPECT_TRUE(VKAppTracker::isValidAppID(record.value(QStringLiteral("appID")).toString()));
+    const QVariantMap record = VKAppTracker::addAppTracker(u"/Apps/Mail.app"_s);
+    EXPECT_TRUE(VKAppTracker::isValidAppID(record.value(u"appID"_s).toString()));
     EXPECT_EQ(m_notifications, 1);
     VKAppTracker::deleteAppFromTracker(IdA);
     EXPECT_EQ(TestEnvironment::readFile(VKAppTracker::trackerPath()), QByteArray("not a plist"));
@@ -131,19 +126,18 @@ TEST_F(RegistryTest, UnreadableRegistryIsLeftUntouched)
 TEST_F(RegistryTest, SnippetEscapesBlanksOfTheHomeFolder)
 {
     const QByteArray original = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(TestEnvironment::home() + QStringLiteral("/My Data/share")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(TestEnvironment::home() + u"/My Data/share"_s));
     const QString snippet = VKAppTracker::shellUpdateCode(IdA);
     const QString expected =
-        QString::fromUtf8(
-            TestEnvironment::readFile(TestEnvironment::dataPath(QStringLiteral("registry/snippet.sh"))))
-            .replace(QStringLiteral("@HOME@"), TestEnvironment::home());
+        QString::fromUtf8(TestEnvironment::readFile(TestEnvironment::dataPath(u"registry/snippet.sh"_s)))
+            .replace(u"@HOME@"_s, TestEnvironment::home());
     qputenv("XDG_DATA_HOME", original);
     EXPECT_EQ(snippet, expected);
 }
 
 TEST_F(RegistryTest, SnippetRefusesAnythingButAnAppID)
 {
-    EXPECT_TRUE(VKAppTracker::shellUpdateCode(QStringLiteral("x; rm -rf ~")).isEmpty());
+    EXPECT_TRUE(VKAppTracker::shellUpdateCode(u"x; rm -rf ~"_s).isEmpty());
     EXPECT_TRUE(VKAppTracker::shellUpdateCode(IdB.toLower()).isEmpty());
 }
 
@@ -151,42 +145,40 @@ TEST_F(RegistryTest, SnippetRefusesAnythingButAnAppID)
 TEST_F(RegistryTest, SnippetPassesPathsIntactToPlutil)
 {
     const QByteArray original = qgetenv("XDG_DATA_HOME");
-    const QString dataHome = TestEnvironment::home() + QStringLiteral("/My Data/share");
+    const QString dataHome = TestEnvironment::home() + u"/My Data/share"_s;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
-    VKAppTracker::updateAppTracker(IdA, QStringLiteral("/old.app"));
+    VKAppTracker::updateAppTracker(IdA, u"/old.app"_s);
     const QString snippet = VKAppTracker::shellUpdateCode(IdA);
     qputenv("XDG_DATA_HOME", original);
 
-    const QString bin = TestEnvironment::home() + QStringLiteral("/bin");
-    const QString log = TestEnvironment::home() + QStringLiteral("/plutil.log");
-    TestEnvironment::writeFile(bin + QStringLiteral("/plutil"),
+    const QString bin = TestEnvironment::home() + u"/bin"_s;
+    const QString log = TestEnvironment::home() + u"/plutil.log"_s;
+    TestEnvironment::writeFile(bin + u"/plutil"_s,
                                "#!/bin/bash\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> "
                                "\"$PLUTIL_LOG\"; echo >> \"$PLUTIL_LOG\"\n");
-    QFile::setPermissions(bin + QStringLiteral("/plutil"),
+    QFile::setPermissions(bin + u"/plutil"_s,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString resources =
-        TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app/Contents/Resources");
+    const QString resources = TestEnvironment::home() + u"/Apps/Mail Box.app/Contents/Resources"_s;
     QDir().mkpath(resources);
 
     QProcess bash;
     bash.setWorkingDirectory(resources);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
-    env.insert(QStringLiteral("PLUTIL_LOG"), log);
+    env.insert(u"PATH"_s, bin + u":/usr/bin:/bin"_s);
+    env.insert(u"PLUTIL_LOG"_s, log);
     bash.setProcessEnvironment(env);
-    bash.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), snippet});
+    bash.start(u"/bin/bash"_s, {u"-c"_s, snippet});
     ASSERT_TRUE(bash.waitForFinished(10000));
     EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
 
     const QStringList calls =
         QString::fromUtf8(TestEnvironment::readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(calls.size(), 2);
-    const QString tracker = dataHome + QStringLiteral("/Tessavine/tracker.plist");
-    EXPECT_TRUE(calls[0].startsWith(QStringLiteral("[-replace][%1.lastActivity][-string][").arg(IdA)));
-    EXPECT_TRUE(calls[0].endsWith(QStringLiteral("][%1]").arg(tracker)));
-    EXPECT_EQ(calls[1],
-              QStringLiteral("[-replace][%1.appPath][-string][%2][%3]")
-                  .arg(IdA, TestEnvironment::home() + QStringLiteral("/Apps/Mail Box.app"), tracker));
+    const QString tracker = dataHome + u"/Tessavine/tracker.plist"_s;
+    EXPECT_TRUE(calls[0].startsWith(u"[-replace][%1.lastActivity][-string]["_s.arg(IdA)));
+    EXPECT_TRUE(calls[0].endsWith(u"][%1]"_s.arg(tracker)));
+    EXPECT_EQ(calls[1], u"[-replace][%1.appPath][-string][%2][%3]"_s.arg(
+                            IdA, TestEnvironment::home() + u"/Apps/Mail Box.app"_s, tracker));
 }
 
 } // namespace

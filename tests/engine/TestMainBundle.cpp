@@ -9,39 +9,38 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace TestMainBundle {
 
 using TestEnvironment::writeExecutable;
 
 QString resources()
 {
-    return TestEnvironment::home() + QStringLiteral("/Main.app/Contents/Resources");
+    return TestEnvironment::home() + u"/Main.app/Contents/Resources"_s;
 }
 
 QString install()
 {
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Main.app");
+    const QString bundle = TestEnvironment::home() + u"/Main.app"_s;
     const QString target = resources() + QLatin1Char('/');
-    const QString build = TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/");
-    writeExecutable(target + QStringLiteral("tessavinemessaginghost"), HostContent);
-    Plist::writeXml(
-        bundle + QStringLiteral("/Contents/Info.plist"),
-        QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QString::fromLatin1(Version)}});
-    QFile::link(build + QStringLiteral("extension.bundle"), target + QStringLiteral("extension.bundle"));
+    const QString build = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+    writeExecutable(target + u"tessavinemessaginghost"_s, HostContent);
+    Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
+                    QVariantMap{{u"CFBundleShortVersionString"_s, QString::fromLatin1(Version)}});
+    QFile::link(build + u"extension.bundle"_s, target + u"extension.bundle"_s);
     // The launcher program is large; the generator copies its executable through the link.
-    QFile::link(build + QStringLiteral("Launcher.app"), target + QStringLiteral("Launcher.app"));
+    QFile::link(build + u"Launcher.app"_s, target + u"Launcher.app"_s);
     for (const char* name : {"AppSettings.plist", "createEngine.sh"})
         QFile::copy(build + QLatin1String(name), target + QLatin1String(name));
 
-    writeExecutable(target + QStringLiteral("TessavineHelper.app/Contents/MacOS/TessavineHelper"),
-                    HelperContent);
-    Plist::writeXml(target + QStringLiteral("TessavineHelper.app/Contents/Info.plist"),
-                    QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("TessavineHelper")}});
-    writeExecutable(target + QStringLiteral("Nestlet.app/Contents/MacOS/Nestlet"), "#!/bin/sh\nexit 0\n");
-    Plist::writeXml(
-        target + QStringLiteral("Nestlet.app/Contents/Info.plist"),
-        QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("Nestlet")},
-                    {QStringLiteral("CFBundleIdentifier"), QString::fromLatin1(NestletIdentifier)}});
+    writeExecutable(target + u"TessavineHelper.app/Contents/MacOS/TessavineHelper"_s, HelperContent);
+    Plist::writeXml(target + u"TessavineHelper.app/Contents/Info.plist"_s,
+                    QVariantMap{{u"CFBundleExecutable"_s, u"TessavineHelper"_s}});
+    writeExecutable(target + u"Nestlet.app/Contents/MacOS/Nestlet"_s, "#!/bin/sh\nexit 0\n");
+    Plist::writeXml(target + u"Nestlet.app/Contents/Info.plist"_s,
+                    QVariantMap{{u"CFBundleExecutable"_s, u"Nestlet"_s},
+                                {u"CFBundleIdentifier"_s, QString::fromLatin1(NestletIdentifier)}});
 
     MainBundle::setBundlePathOverride(bundle);
     return bundle;
@@ -50,10 +49,10 @@ QString install()
 void installBrowsers()
 {
     for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-        const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
-        writeExecutable(contents + QStringLiteral("/MacOS/") + kind.displayName, "#!/bin/sh\nexit 0\n");
-        Plist::writeXml(contents + QStringLiteral("/Info.plist"),
-                        QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
+        const QString contents = kind.bundleFolder() + u"/Contents"_s;
+        writeExecutable(contents + u"/MacOS/"_s + kind.displayName, "#!/bin/sh\nexit 0\n");
+        Plist::writeXml(contents + u"/Info.plist"_s,
+                        QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
     }
 }
 

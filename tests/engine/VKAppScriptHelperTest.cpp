@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString AppID = QStringLiteral("0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C");
+const QString AppID = u"0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C"_s;
 
 // Golden files show the text for a fixed user; the builder reads the locations of the
 // running user, so each test points them at that user while it builds.
@@ -56,7 +58,7 @@ QString build(const Variant& v)
     FixedUser user;
     return VKAppScriptHelper::createExecutableScriptWithAppName(
         QString::fromUtf8(v.appName), QString::fromUtf8(v.appURL), QString::fromUtf8(v.browser), v.needTab,
-        true, v.incognito, tabList(v.tabs), AppID, QStringLiteral("unique"), v.extension);
+        true, v.incognito, tabList(v.tabs), AppID, u"unique"_s, v.extension);
 }
 
 // bash's verdict on the syntax of a script text; empty when it parses.
@@ -64,15 +66,15 @@ QString bashSyntaxErrors(const QString& script)
 {
     QTemporaryFile file;
     if (!file.open())
-        return QStringLiteral("cannot write a temporary file");
+        return u"cannot write a temporary file"_s;
     file.write(script.toUtf8());
     file.flush();
     QProcess bash;
-    bash.start(QStringLiteral("/bin/bash"), {QStringLiteral("-n"), file.fileName()});
+    bash.start(u"/bin/bash"_s, {u"-n"_s, file.fileName()});
     bash.waitForFinished();
     if (bash.exitStatus() == QProcess::NormalExit && bash.exitCode() == 0)
         return {};
-    return QString::fromUtf8(bash.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(bash.exitCode());
+    return QString::fromUtf8(bash.readAllStandardError()) + u" (exit %1)"_s.arg(bash.exitCode());
 }
 
 class VKAppScriptHelperTest : public ::testing::Test
@@ -87,9 +89,8 @@ protected:
     void SetUp() override { TestEnvironment::resetHome(); }
 };
 
-const QStringList ThreeTabs{QStringLiteral("https://news.example.com/"),
-                            QStringLiteral("https://mail.example.com/inbox"),
-                            QStringLiteral("https://calendar.example.com/week?view=1")};
+const QStringList ThreeTabs{u"https://news.example.com/"_s, u"https://mail.example.com/inbox"_s,
+                            u"https://calendar.example.com/week?view=1"_s};
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, LauncherGoldenTest,
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 true,
                 true,
-                {QStringLiteral("https://a.example.com/"), QStringLiteral("https://b.example.com/")}},
+                {u"https://a.example.com/"_s, u"https://b.example.com/"_s}},
         Variant{"brave-tabs", "Brave Work", "https://news.example.com/", "brave", true, false, false,
                 ThreeTabs},
         Variant{"edge-app", "Edge Mail", "https://outlook.example.com/", "edge", false, false, false, {}},
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 false,
                 true,
-                {QStringLiteral("https://chat.example.com/")}},
+                {u"https://chat.example.com/"_s}},
         Variant{"canary-app", "Canary Docs", "https://docs.example.com/", "canary", false, false, false, {}},
         Variant{"chromium-app-extension",
                 "Chromium Notes",
@@ -149,7 +150,7 @@ TEST_P(LauncherGoldenTest, MatchesGoldenFileAndParses)
     const Variant& v = GetParam();
     const QString script = build(v);
     const QString goldenPath =
-        TestEnvironment::dataPath(QStringLiteral("launcher/%1.sh").arg(QString::fromUtf8(v.golden)));
+        TestEnvironment::dataPath(u"launcher/%1.sh"_s.arg(QString::fromUtf8(v.golden)));
     if (qEnvironmentVariableIsSet("TESSAVINE_UPDATE_GOLDEN"))
         TestEnvironment::writeFile(goldenPath, script.toUtf8());
     EXPECT_EQ(script.toUtf8().toStdString(), TestEnvironment::readFile(goldenPath).toStdString());
@@ -165,17 +166,12 @@ TEST_F(VKAppScriptHelperTest, AddressesAreEncodedAndNamesEscaped)
         QString name;
     };
     const QList<Case> cases{
-        {QStringLiteral("https://x.com/a?b=c&d=e"), QStringLiteral("https://x.com/a?b=c&d=e"),
-         QStringLiteral("https://x.com/a?b=c&d=e")},
-        {QStringLiteral("a\"b$c`d\\e"), QStringLiteral("a%22b%24c%60d%5Ce"),
-         QStringLiteral("a\\\"b\\$c\\`d\\\\e")},
-        {QStringLiteral("a b\tc\nd\x7f"), QStringLiteral("a%20b%09c%0Ad%7F"),
-         QStringLiteral("a b\tc\nd\x7f")},
-        {QStringLiteral("--renderer-cmd-prefix=x"), QStringLiteral("%2D-renderer-cmd-prefix=x"),
-         QStringLiteral("--renderer-cmd-prefix=x")},
-        {QStringLiteral("https://x.com/-a"), QStringLiteral("https://x.com/-a"),
-         QStringLiteral("https://x.com/-a")},
-        {QStringLiteral("é;|&"), QStringLiteral("é;|&"), QStringLiteral("é;|&")},
+        {u"https://x.com/a?b=c&d=e"_s, u"https://x.com/a?b=c&d=e"_s, u"https://x.com/a?b=c&d=e"_s},
+        {u"a\"b$c`d\\e"_s, u"a%22b%24c%60d%5Ce"_s, u"a\\\"b\\$c\\`d\\\\e"_s},
+        {u"a b\tc\nd\x7f"_s, u"a%20b%09c%0Ad%7F"_s, u"a b\tc\nd\x7f"_s},
+        {u"--renderer-cmd-prefix=x"_s, u"%2D-renderer-cmd-prefix=x"_s, u"--renderer-cmd-prefix=x"_s},
+        {u"https://x.com/-a"_s, u"https://x.com/-a"_s, u"https://x.com/-a"_s},
+        {u"é;|&"_s, u"é;|&"_s, u"é;|&"_s},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VKAppScriptHelper::encodedAddress(c.input), c.address) << c.input.toStdString();
@@ -208,154 +204,133 @@ TEST_F(VKAppScriptHelperTest, EngineNamingTable)
     }
     // The short name and framework folder stand in the engine-builder line.
     const QString canary = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("C"), QStringLiteral("https://c.example/"), QStringLiteral("canary"), false, false,
-        false, {}, AppID, {}, false);
-    EXPECT_TRUE(canary.contains(
-        QStringLiteral("\"Google Chrome Canary\" \"Chrome\" \"Google Chrome Framework.framework\"\n")));
+        u"C"_s, u"https://c.example/"_s, u"canary"_s, false, false, false, {}, AppID, {}, false);
+    EXPECT_TRUE(
+        canary.contains(u"\"Google Chrome Canary\" \"Chrome\" \"Google Chrome Framework.framework\"\n"_s));
 }
 
 TEST_F(VKAppScriptHelperTest, BrowserPathComesFromTheSettingElseTheBundleShapedFolder)
 {
-    const QString defaultChrome =
-        qEnvironmentVariable("XDG_DATA_HOME") +
-        QStringLiteral("/Tessavine/Browsers/Google Chrome.app/Contents/MacOS/Google Chrome");
-    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(QStringLiteral("chrome")), defaultChrome);
-    EXPECT_EQ(VKAppScriptHelper::engineAppPath(QStringLiteral("chrome")),
-              qEnvironmentVariable("XDG_DATA_HOME") +
-                  QStringLiteral("/Tessavine/Browsers/Google Chrome.app"));
+    const QString defaultChrome = qEnvironmentVariable("XDG_DATA_HOME") +
+                                  u"/Tessavine/Browsers/Google Chrome.app/Contents/MacOS/Google Chrome"_s;
+    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(u"chrome"_s), defaultChrome);
+    EXPECT_EQ(VKAppScriptHelper::engineAppPath(u"chrome"_s),
+              qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine/Browsers/Google Chrome.app"_s);
 
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setString(QStringLiteral("edgePath"),
-                       QStringLiteral("/srv/Edge.app/Contents/MacOS/Microsoft Edge"));
-    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(QStringLiteral("edge")),
-              QStringLiteral("/srv/Edge.app/Contents/MacOS/Microsoft Edge"));
+    defaults.setString(u"edgePath"_s, u"/srv/Edge.app/Contents/MacOS/Microsoft Edge"_s);
+    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(u"edge"_s), u"/srv/Edge.app/Contents/MacOS/Microsoft Edge"_s);
     // Not text, empty, or the Mac location: the bundle-shaped folder.
-    defaults.setInteger(QStringLiteral("chromePath"), 7);
-    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(QStringLiteral("chrome")), defaultChrome);
-    defaults.setString(QStringLiteral("chromePath"), QString());
-    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(QStringLiteral("chrome")), defaultChrome);
-    defaults.setString(QStringLiteral("chromePath"),
-                       QStringLiteral("/Applications/Google Chrome.app/Contents/MacOS/Google Chrome"));
-    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(QStringLiteral("chrome")), defaultChrome);
+    defaults.setInteger(u"chromePath"_s, 7);
+    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(u"chrome"_s), defaultChrome);
+    defaults.setString(u"chromePath"_s, QString());
+    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(u"chrome"_s), defaultChrome);
+    defaults.setString(u"chromePath"_s, u"/Applications/Google Chrome.app/Contents/MacOS/Google Chrome"_s);
+    EXPECT_EQ(VKAppScriptHelper::getBrowserPath(u"chrome"_s), defaultChrome);
 
-    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(QStringLiteral("/A.app/Contents/MacOS/A")),
-              QStringLiteral("/A.app"));
-    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(QStringLiteral("/Contents/MacOS/A")),
-              QStringLiteral("/"));
-    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(QStringLiteral("A")), QString());
+    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(u"/A.app/Contents/MacOS/A"_s), u"/A.app"_s);
+    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(u"/Contents/MacOS/A"_s), u"/"_s);
+    EXPECT_EQ(VKAppScriptHelper::appPathOfExecutable(u"A"_s), QString());
 }
 
 TEST_F(VKAppScriptHelperTest, BravePathSettingReachesTheBlockAndTheEngineBuilder)
 {
-    UserDefaults::standard().setString(
-        QStringLiteral("bravePath"),
-        QStringLiteral("/Volumes/X/Brave Browser.app/Contents/MacOS/Brave Browser"));
+    UserDefaults::standard().setString(u"bravePath"_s,
+                                       u"/Volumes/X/Brave Browser.app/Contents/MacOS/Brave Browser"_s);
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("B"), QStringLiteral("https://b.example/"), QStringLiteral("brave"), false, false,
-        false, {}, AppID, {}, false);
-    EXPECT_TRUE(script.contains(QStringLiteral(
-        "defaults read \"/Volumes/X/Brave Browser.app/Contents/Info.plist\" CFBundleShortVersionString")));
+        u"B"_s, u"https://b.example/"_s, u"brave"_s, false, false, false, {}, AppID, {}, false);
     EXPECT_TRUE(script.contains(
-        QStringLiteral("sh ./createEngine.sh \"B\" \"$PWD\" \"/Volumes/X/Brave Browser.app\"")));
-    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(script),
-              QStringLiteral("/Volumes/X/Brave Browser.app"));
+        u"defaults read \"/Volumes/X/Brave Browser.app/Contents/Info.plist\" CFBundleShortVersionString"_s));
+    EXPECT_TRUE(script.contains(u"sh ./createEngine.sh \"B\" \"$PWD\" \"/Volumes/X/Brave Browser.app\""_s));
+    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(script), u"/Volumes/X/Brave Browser.app"_s);
 }
 
 TEST_F(VKAppScriptHelperTest, BraveCompatibilityRoundTrips)
 {
     const QString plain = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("B"), QStringLiteral("https://b.example/"), QStringLiteral("chrome"), true, false,
-        false, tabList({QStringLiteral("https://b.example/")}), AppID, {}, false);
-    const QString brave = VKAppScriptHelper::scriptByApplyingBraveCompat(plain, QStringLiteral("brave"));
+        u"B"_s, u"https://b.example/"_s, u"chrome"_s, true, false, false, tabList({u"https://b.example/"_s}),
+        AppID, {}, false);
+    const QString brave = VKAppScriptHelper::scriptByApplyingBraveCompat(plain, u"brave"_s);
 
     EXPECT_NE(brave, plain);
-    EXPECT_TRUE(
-        brave.startsWith(QStringLiteral("#!/bin/sh\n#main part\n# >>> tessavine-brave-compat >>>\n")));
+    EXPECT_TRUE(brave.startsWith(u"#!/bin/sh\n#main part\n# >>> tessavine-brave-compat >>>\n"_s));
     const QString outside = VKAppScriptHelper::scriptByRemovingBraveCompatBlock(brave);
-    EXPECT_FALSE(outside.contains(QStringLiteral("--test-type")));
-    EXPECT_TRUE(outside.contains(QStringLiteral("\"$TESSAVINE_TEST_TYPE\"")));
+    EXPECT_FALSE(outside.contains(u"--test-type"_s));
+    EXPECT_TRUE(outside.contains(u"\"$TESSAVINE_TEST_TYPE\""_s));
     EXPECT_EQ(VKAppScriptHelper::scriptForParsing(brave), plain);
-    EXPECT_EQ(VKAppScriptHelper::scriptByApplyingBraveCompat(brave, QStringLiteral("Brave")), brave);
+    EXPECT_EQ(VKAppScriptHelper::scriptByApplyingBraveCompat(brave, u"Brave"_s), brave);
     // A no-op switch written by an older block reads back as the test-type switch.
     QString noop = brave;
-    noop.replace(QStringLiteral("$TESSAVINE_TEST_TYPE"), QStringLiteral("--tessavine-noop"));
+    noop.replace(u"$TESSAVINE_TEST_TYPE"_s, u"--tessavine-noop"_s);
     EXPECT_EQ(VKAppScriptHelper::scriptForParsing(noop), plain);
 
     // Without a browser value, the text decides.
     EXPECT_EQ(VKAppScriptHelper::scriptByApplyingBraveCompat(plain, QString()), plain);
-    for (const QString& hint : {QStringLiteral("Brave Browser"), QStringLiteral("Brave\\ Browser"),
-                                QStringLiteral("BraveSoftware")}) {
-        const QString hinted = plain + QStringLiteral("\n# ") + hint;
+    for (const QString& hint : {u"Brave Browser"_s, u"Brave\\ Browser"_s, u"BraveSoftware"_s}) {
+        const QString hinted = plain + u"\n# "_s + hint;
         EXPECT_TRUE(VKAppScriptHelper::scriptByApplyingBraveCompat(hinted, QString())
                         .contains(VKAppScriptHelper::BraveCompatStartMarker))
             << hint.toStdString();
     }
-    EXPECT_EQ(VKAppScriptHelper::scriptByApplyingBraveCompat(plain, QStringLiteral("edge")), plain);
-    EXPECT_TRUE(VKAppScriptHelper::scriptByApplyingBraveCompat(QString(), QStringLiteral("brave")).isNull());
+    EXPECT_EQ(VKAppScriptHelper::scriptByApplyingBraveCompat(plain, u"edge"_s), plain);
+    EXPECT_TRUE(VKAppScriptHelper::scriptByApplyingBraveCompat(QString(), u"brave"_s).isNull());
     EXPECT_TRUE(VKAppScriptHelper::scriptForParsing(QString()).isNull());
 }
 
 TEST_F(VKAppScriptHelperTest, BlockInsertionAndRemovalEdges)
 {
-    const QString block = QStringLiteral("BLOCK\n");
-    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, QStringLiteral("#!/bin/sh")),
-              QStringLiteral("#!/bin/shBLOCK\n"));
-    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, QStringLiteral("#!/bin/sh\necho")),
-              QStringLiteral("#!/bin/sh\nBLOCK\necho"));
-    EXPECT_EQ(
-        VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, QStringLiteral("echo\n#main part\nx")),
-        QStringLiteral("echo\n#main part\nBLOCK\nx"));
-    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, QStringLiteral("echo")),
-              QStringLiteral("BLOCK\necho"));
+    const QString block = u"BLOCK\n"_s;
+    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, u"#!/bin/sh"_s),
+              u"#!/bin/shBLOCK\n"_s);
+    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, u"#!/bin/sh\necho"_s),
+              u"#!/bin/sh\nBLOCK\necho"_s);
+    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, u"echo\n#main part\nx"_s),
+              u"echo\n#main part\nBLOCK\nx"_s);
+    EXPECT_EQ(VKAppScriptHelper::scriptByInsertingBraveCompatBlock(block, u"echo"_s), u"BLOCK\necho"_s);
 
     const QString start = VKAppScriptHelper::BraveCompatStartMarker + QLatin1Char('\n');
     const QString end = VKAppScriptHelper::BraveCompatEndMarker + QLatin1Char('\n');
-    EXPECT_EQ(VKAppScriptHelper::scriptByRemovingBraveCompatBlock(QStringLiteral("a\n") + start +
-                                                                  QStringLiteral("x\n")),
-              QStringLiteral("a\n") + start + QStringLiteral("x\n"));
-    EXPECT_EQ(VKAppScriptHelper::scriptByRemovingBraveCompatBlock(
-                  QStringLiteral("a\n") + start + QStringLiteral("x\n") + end + QStringLiteral("b")),
-              QStringLiteral("a\nb"));
+    EXPECT_EQ(VKAppScriptHelper::scriptByRemovingBraveCompatBlock(u"a\n"_s + start + u"x\n"_s),
+              u"a\n"_s + start + u"x\n"_s);
+    EXPECT_EQ(VKAppScriptHelper::scriptByRemovingBraveCompatBlock(u"a\n"_s + start + u"x\n"_s + end + u"b"_s),
+              u"a\nb"_s);
 }
 
 TEST_F(VKAppScriptHelperTest, EnginePathInScriptReadsEscapedArguments)
 {
-    const QString line = QStringLiteral(
-        "    sh ./createEngine.sh \"A \\\"q\\\" B\" \"$PWD\" \"/x/Q\\\"s.app\" \"N\" \"S\" \"F\"");
-    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(line), QStringLiteral("/x/Q\\\"s.app"));
-    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(QStringLiteral("#!/bin/sh\n")),
-              qEnvironmentVariable("XDG_DATA_HOME") +
-                  QStringLiteral("/Tessavine/Browsers/Brave Browser.app"));
+    const QString line =
+        u"    sh ./createEngine.sh \"A \\\"q\\\" B\" \"$PWD\" \"/x/Q\\\"s.app\" \"N\" \"S\" \"F\""_s;
+    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(line), u"/x/Q\\\"s.app"_s);
+    EXPECT_EQ(VKAppScriptHelper::braveEnginePathInScript(u"#!/bin/sh\n"_s),
+              qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine/Browsers/Brave Browser.app"_s);
 }
 
 TEST_F(VKAppScriptHelperTest, AppModeIgnoresIncognitoWithAWarning)
 {
     LogCapture capture;
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("A"), QStringLiteral("https://a.example/"), QStringLiteral("chrome"), false, false,
-        true, {}, AppID, {}, false);
-    EXPECT_FALSE(script.contains(QStringLiteral("incognito")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("🔍 VKAppScriptHelper - WARNING: Incognito mode is not "
-                                                "compatible with app mode in current Chrome versions. "
-                                                "App should be created in tab mode instead.")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("🔍   - incognito: YES")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("🔍 VKAppScriptHelper - Using APP MODE (needTab=NO)")));
+        u"A"_s, u"https://a.example/"_s, u"chrome"_s, false, false, true, {}, AppID, {}, false);
+    EXPECT_FALSE(script.contains(u"incognito"_s));
+    EXPECT_TRUE(capture.contains(u"🔍 VKAppScriptHelper - WARNING: Incognito mode is not "
+                                 "compatible with app mode in current Chrome versions. "
+                                 "App should be created in tab mode instead."_s));
+    EXPECT_TRUE(capture.contains(u"🔍   - incognito: YES"_s));
+    EXPECT_TRUE(capture.contains(u"🔍 VKAppScriptHelper - Using APP MODE (needTab=NO)"_s));
 
     const QString empty = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("A"), QString(), QStringLiteral("chrome"), false, false, false, {}, AppID, {}, false);
-    EXPECT_TRUE(empty.contains(QStringLiteral("\nHOMEPAGE=\"\"\n")));
+        u"A"_s, QString(), u"chrome"_s, false, false, false, {}, AppID, {}, false);
+    EXPECT_TRUE(empty.contains(u"\nHOMEPAGE=\"\"\n"_s));
 }
 
 TEST_F(VKAppScriptHelperTest, TabModeIncognitoWithoutExtensionIsEntryFive)
 {
     LogCapture capture;
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-        QStringLiteral("T"), QStringLiteral("https://t.example/"), QStringLiteral("chrome"), true, false,
-        true, tabList({QStringLiteral("https://t.example/")}), AppID, {}, false);
-    EXPECT_TRUE(script.contains(QStringLiteral("launchArray[5]=\"--incognito\"\n\nNEWLAUNCHSTR=\"\"")));
-    EXPECT_TRUE(script.contains(QStringLiteral("for ((i=1; i<=5; i++)); do")));
-    EXPECT_TRUE(
-        capture.contains(QStringLiteral("🔍 VKAppScriptHelper - Adding --incognito flag to tab mode")));
+        u"T"_s, u"https://t.example/"_s, u"chrome"_s, true, false, true, tabList({u"https://t.example/"_s}),
+        AppID, {}, false);
+    EXPECT_TRUE(script.contains(u"launchArray[5]=\"--incognito\"\n\nNEWLAUNCHSTR=\"\""_s));
+    EXPECT_TRUE(script.contains(u"for ((i=1; i<=5; i++)); do"_s));
+    EXPECT_TRUE(capture.contains(u"🔍 VKAppScriptHelper - Adding --incognito flag to tab mode"_s));
 }
 
 TEST_F(VKAppScriptHelperTest, SignAppRunsTheToolsInOrder)
@@ -363,22 +338,19 @@ TEST_F(VKAppScriptHelperTest, SignAppRunsTheToolsInOrder)
     ToolRecorder recorder;
     for (const char* tool : {"/usr/bin/xattr", "/bin/chmod", "/usr/bin/codesign"})
         recorder.fake(QString::fromUtf8(tool), ToolResult{true, 0, {}, {}});
-    const QString bundle = QStringLiteral("/tmp/My App.app");
+    const QString bundle = u"/tmp/My App.app"_s;
     VKAppScriptHelper::signApp(bundle);
 
     const auto calls = recorder.calls();
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/xattr"));
-    EXPECT_EQ(calls[0].arguments,
-              QStringList({QStringLiteral("-dr"), QStringLiteral("com.apple.FinderInfo"), bundle}));
-    EXPECT_EQ(calls[1].arguments,
-              QStringList({QStringLiteral("-dr"), QStringLiteral("com.apple.ResourceFork"), bundle}));
-    EXPECT_EQ(calls[2].program, QStringLiteral("/bin/chmod"));
-    EXPECT_EQ(calls[2].arguments, QStringList({QStringLiteral("-R"), QStringLiteral("755"), bundle}));
+    EXPECT_EQ(calls[0].program, u"/usr/bin/xattr"_s);
+    EXPECT_EQ(calls[0].arguments, QStringList({u"-dr"_s, u"com.apple.FinderInfo"_s, bundle}));
+    EXPECT_EQ(calls[1].arguments, QStringList({u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}));
+    EXPECT_EQ(calls[2].program, u"/bin/chmod"_s);
+    EXPECT_EQ(calls[2].arguments, QStringList({u"-R"_s, u"755"_s, bundle}));
     EXPECT_FALSE(calls[2].detached);
-    EXPECT_EQ(calls[3].program, QStringLiteral("/usr/bin/codesign"));
-    EXPECT_EQ(calls[3].arguments, QStringList({QStringLiteral("--force"), QStringLiteral("--deep"),
-                                               QStringLiteral("--sign"), QStringLiteral("-"), bundle}));
+    EXPECT_EQ(calls[3].program, u"/usr/bin/codesign"_s);
+    EXPECT_EQ(calls[3].arguments, QStringList({u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, bundle}));
     EXPECT_TRUE(calls[3].detached);
 }
 

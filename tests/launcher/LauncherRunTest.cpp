@@ -13,26 +13,27 @@
 #include "platform/core/Plist.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString AppID = QStringLiteral("5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
-const QString OtherID = QStringLiteral("11111111-2222-4333-8444-555555555555");
+const QString AppID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
+const QString OtherID = u"11111111-2222-4333-8444-555555555555"_s;
 
 QString launcherBinary()
 {
-    return TestEnvironment::buildBundlePath() +
-           QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
+    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s;
 }
 
 using TestEnvironment::writeExecutable;
@@ -55,10 +56,10 @@ QStringList splitRecord(const QByteArray& bytes)
 
 struct AppOptions
 {
-    QString name = QStringLiteral("Work Tabs");
-    QString address = QStringLiteral("https://home.example/");
+    QString name = u"Work Tabs"_s;
+    QString address = u"https://home.example/"_s;
     bool needTab = true;
-    QStringList tabs{QStringLiteral("https://u1.example/"), QStringLiteral("https://u2.example/a?b=1")};
+    QStringList tabs{u"https://u1.example/"_s, u"https://u2.example/a?b=1"_s};
 };
 
 class LauncherRunTest : public ::testing::Test
@@ -67,20 +68,20 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_engineLog = TestEnvironment::home() + QStringLiteral("/engine-argv");
-        m_helperLog = TestEnvironment::home() + QStringLiteral("/helper-argv");
-        m_marker = TestEnvironment::home() + QStringLiteral("/MARKER");
+        m_engineLog = TestEnvironment::home() + u"/engine-argv"_s;
+        m_helperLog = TestEnvironment::home() + u"/helper-argv"_s;
+        m_marker = TestEnvironment::home() + u"/MARKER"_s;
 
         // The fake browser answers --version, records its argv (NUL-separated) and then waits
         // until its standard input closes, as a running engine would stay.
-        const QString binary = TestEnvironment::home() + QStringLiteral("/opt/fake-chrome/chrome");
+        const QString binary = TestEnvironment::home() + u"/opt/fake-chrome/chrome"_s;
         writeExecutable(
             binary,
             "#!/bin/bash\n"
             "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
             "printf '%s\\0' \"$0\" \"$@\" > \"$ENGINE_LOG.tmp\" && mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
             "read -r _\n");
-        const BrowserKindInfo& chrome = BrowserKinds::forToken(QStringLiteral("chrome"));
+        const BrowserKindInfo& chrome = BrowserKinds::forToken(u"chrome"_s);
         ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                             {chrome.displayName, chrome.bundleIdentifier, {binary}}));
     }
@@ -97,46 +98,39 @@ protected:
     // Lays out a generated app the way the generator does, with a stub helper.
     QString makeApp(const AppOptions& options)
     {
-        const QString bundle = TestEnvironment::home() + QStringLiteral("/Applications/") + options.name +
-                               QStringLiteral(".app");
-        const QString resources = bundle + QStringLiteral("/Contents/Resources");
-        const QString source = TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/");
-        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        const QString bundle = TestEnvironment::home() + u"/Applications/"_s + options.name + u".app"_s;
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+        QDir().mkpath(bundle + u"/Contents/MacOS"_s);
         QDir().mkpath(resources);
-        EXPECT_TRUE(
-            QFile::copy(launcherBinary(), bundle + QStringLiteral("/Contents/MacOS/") + options.name));
-        EXPECT_TRUE(QFile::copy(source + QStringLiteral("createEngine.sh"),
-                                resources + QStringLiteral("/createEngine.sh")));
-        EXPECT_TRUE(QFile::copy(source + QStringLiteral("AppSettings.plist"),
-                                resources + QStringLiteral("/AppSettings.plist")));
-        writeExecutable(resources + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper"),
+        EXPECT_TRUE(QFile::copy(launcherBinary(), bundle + u"/Contents/MacOS/"_s + options.name));
+        EXPECT_TRUE(QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s));
+        EXPECT_TRUE(QFile::copy(source + u"AppSettings.plist"_s, resources + u"/AppSettings.plist"_s));
+        writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
                         "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
                         "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
         TestEnvironment::writeFile(
-            bundle +
-                QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"),
+            bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s,
             "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n  \"type\": "
             "\"stdio\"\n}\n");
-        QDir().mkpath(bundle + QStringLiteral("/Contents/Profile/Default"));
+        QDir().mkpath(bundle + u"/Contents/Profile/Default"_s);
 
         VKTabList tabs;
         for (const QString& tab : options.tabs)
             tabs << VKTabModel::initWithUrlString(tab);
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-            options.name, options.address, QStringLiteral("chrome"), options.needTab, false, false, tabs,
-            AppID, {}, false);
-        writeExecutable(resources + QStringLiteral("/script"), script.toUtf8());
+            options.name, options.address, u"chrome"_s, options.needTab, false, false, tabs, AppID, {},
+            false);
+        writeExecutable(resources + u"/script"_s, script.toUtf8());
 
-        const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessavine");
+        const QString support = qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine"_s;
         QDir().mkpath(support);
-        const QVariantMap old{{QStringLiteral("appID"), AppID},
-                              {QStringLiteral("appPath"), QStringLiteral("/old/place.app")},
-                              {QStringLiteral("lastActivity"), QStringLiteral("long ago")}};
-        const QVariantMap other{{QStringLiteral("appID"), OtherID},
-                                {QStringLiteral("appPath"), QStringLiteral("/other.app")},
-                                {QStringLiteral("lastActivity"), QStringLiteral("other")}};
-        EXPECT_TRUE(Plist::writeXml(support + QStringLiteral("/tracker.plist"),
-                                    QVariantMap{{AppID, old}, {OtherID, other}}));
+        const QVariantMap old{
+            {u"appID"_s, AppID}, {u"appPath"_s, u"/old/place.app"_s}, {u"lastActivity"_s, u"long ago"_s}};
+        const QVariantMap other{
+            {u"appID"_s, OtherID}, {u"appPath"_s, u"/other.app"_s}, {u"lastActivity"_s, u"other"_s}};
+        EXPECT_TRUE(
+            Plist::writeXml(support + u"/tracker.plist"_s, QVariantMap{{AppID, old}, {OtherID, other}}));
         return bundle;
     }
 
@@ -145,12 +139,12 @@ protected:
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ENGINE_LOG"), m_engineLog);
-        environment.insert(QStringLiteral("HELPER_LOG"), m_helperLog);
+        environment.insert(u"ENGINE_LOG"_s, m_engineLog);
+        environment.insert(u"HELPER_LOG"_s, m_helperLog);
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(TestEnvironment::home());
         const QString name = QFileInfo(bundle).completeBaseName();
-        process->start(bundle + QStringLiteral("/Contents/MacOS/") + name, arguments);
+        process->start(bundle + u"/Contents/MacOS/"_s + name, arguments);
         EXPECT_TRUE(process->waitForStarted());
         m_running.push_back(std::move(process));
         return m_running.back().get();
@@ -168,7 +162,7 @@ protected:
         QList<QStringList> runs;
         const QFileInfo log(m_helperLog);
         for (const QFileInfo& record :
-             QDir(log.absolutePath()).entryInfoList({log.fileName() + QStringLiteral(".*")}, QDir::Files))
+             QDir(log.absolutePath()).entryInfoList({log.fileName() + u".*"_s}, QDir::Files))
             if (record.suffix() != QLatin1String("tmp"))
                 runs << splitRecord(TestEnvironment::readFile(record.absoluteFilePath()));
         return runs;
@@ -189,46 +183,44 @@ TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForw
 {
     const AppOptions options;
     const QString bundle = makeApp(options);
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    const QString slot = resources + QStringLiteral("/Work Tabs.app");
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QString slot = resources + u"/Work Tabs.app"_s;
     // Between sessions the helper leaves the inner app in the engine's slot.
-    TestEnvironment::writeFile(slot + QStringLiteral("/Contents/MacOS/Nestlet"), "inner app");
+    TestEnvironment::writeFile(slot + u"/Contents/MacOS/Nestlet"_s, "inner app");
 
     start(bundle);
     const QStringList argv = waitForEngine();
-    EXPECT_EQ(argv, QStringList({slot + QStringLiteral("/Contents/MacOS/Google Chrome"), options.tabs[0],
-                                 options.tabs[1]}) +
-                        engineTail());
-    EXPECT_FALSE(QFileInfo::exists(slot + QStringLiteral("/Contents/MacOS/Nestlet")));
-    EXPECT_EQ(QFileInfo(slot + QStringLiteral("/Contents/MacOS/Google Chrome")).symLinkTarget(),
-              BrowserKinds::forToken(QStringLiteral("chrome")).defaultExecutable());
-    EXPECT_TRUE(QFileInfo::exists(slot + QStringLiteral("/Contents/Info.plist")));
+    EXPECT_EQ(argv,
+              QStringList({slot + u"/Contents/MacOS/Google Chrome"_s, options.tabs[0], options.tabs[1]}) +
+                  engineTail());
+    EXPECT_FALSE(QFileInfo::exists(slot + u"/Contents/MacOS/Nestlet"_s));
+    EXPECT_EQ(QFileInfo(slot + u"/Contents/MacOS/Google Chrome"_s).symLinkTarget(),
+              BrowserKinds::forToken(u"chrome"_s).defaultExecutable());
+    EXPECT_TRUE(QFileInfo::exists(slot + u"/Contents/Info.plist"_s));
 
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     EXPECT_EQ(helperRuns().first(), QStringList({"Work Tabs", "Google Chrome"}));
 
-    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") +
-                                                       QStringLiteral("/Tessavine/tracker.plist"));
+    const QVariantMap registry =
+        Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine/tracker.plist"_s);
     const QVariantMap record = registry.value(AppID).toMap();
-    EXPECT_EQ(record.value(QStringLiteral("appPath")).toString(), bundle);
-    EXPECT_NE(record.value(QStringLiteral("lastActivity")).toString(), QStringLiteral("long ago"));
-    EXPECT_FALSE(record.value(QStringLiteral("lastActivity")).toString().isEmpty());
-    EXPECT_EQ(registry.value(OtherID).toMap().value(QStringLiteral("lastActivity")).toString(),
-              QStringLiteral("other"));
+    EXPECT_EQ(record.value(u"appPath"_s).toString(), bundle);
+    EXPECT_NE(record.value(u"lastActivity"_s).toString(), u"long ago"_s);
+    EXPECT_FALSE(record.value(u"lastActivity"_s).toString().isEmpty());
+    EXPECT_EQ(registry.value(OtherID).toMap().value(u"lastActivity"_s).toString(), u"other"_s);
 
     // The BSD in-place edit through the sed stand-in points the manifest at this host.
     EXPECT_TRUE(TestEnvironment::readFile(
-                    bundle + QStringLiteral(
-                                 "/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"))
+                    bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s)
                     .contains(("\"path\": \"" + resources + "/tessavinemessaginghost\",").toUtf8()));
 
     // A second start while the engine runs builds nothing, starts no helper and exits.
-    TestEnvironment::writeFile(slot + QStringLiteral("/Contents/still-here"), "x");
+    TestEnvironment::writeFile(slot + u"/Contents/still-here"_s, "x");
     QProcess* second = start(bundle);
     ASSERT_TRUE(second->waitForFinished(30000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(slot + QStringLiteral("/Contents/still-here")));
+    EXPECT_TRUE(QFileInfo::exists(slot + u"/Contents/still-here"_s));
     EXPECT_EQ(helperRuns().size(), 1);
     EXPECT_EQ(splitRecord(TestEnvironment::readFile(m_engineLog)), argv);
 }
@@ -237,44 +229,41 @@ TEST_F(LauncherRunTest, TabFilesAreReopenedAndDeletedUnlessRestoreIsFalse)
 {
     const AppOptions options;
     const QString bundle = makeApp(options);
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString resources = bundle + u"/Contents/Resources"_s;
     const QByteArray tabFile =
         R"({"tabs":{"7":["https:\/\/last1.example\/","https:\/\/last2.example\/x?y=1"]}})";
 
-    TestEnvironment::writeFile(resources + QStringLiteral("/tabs-7.json"), tabFile);
+    TestEnvironment::writeFile(resources + u"/tabs-7.json"_s, tabFile);
     QProcess* first = start(bundle);
-    EXPECT_EQ(waitForEngine(),
-              QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
-                           "https://last1.example/", "https://last2.example/x?y=1"}) +
-                  engineTail());
-    EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/tabs-7.json")));
+    EXPECT_EQ(waitForEngine(), QStringList({resources + u"/Work Tabs.app/Contents/MacOS/Google Chrome"_s,
+                                            "https://last1.example/", "https://last2.example/x?y=1"}) +
+                                   engineTail());
+    EXPECT_FALSE(QFileInfo::exists(resources + u"/tabs-7.json"_s));
     first->closeWriteChannel();
     ASSERT_TRUE(first->waitForFinished(30000));
     QFile::remove(m_engineLog);
 
-    TestEnvironment::writeFile(resources + QStringLiteral("/tabs-9.json"), tabFile);
-    TestEnvironment::writeFile(resources + QStringLiteral("/restore.json"), R"({"restore":"false"})");
+    TestEnvironment::writeFile(resources + u"/tabs-9.json"_s, tabFile);
+    TestEnvironment::writeFile(resources + u"/restore.json"_s, R"({"restore":"false"})");
     start(bundle);
-    EXPECT_EQ(waitForEngine(),
-              QStringList({resources + QStringLiteral("/Work Tabs.app/Contents/MacOS/Google Chrome"),
-                           options.tabs[0], options.tabs[1]}) +
-                  engineTail());
-    EXPECT_FALSE(QFileInfo::exists(resources + QStringLiteral("/tabs-9.json")));
+    EXPECT_EQ(waitForEngine(), QStringList({resources + u"/Work Tabs.app/Contents/MacOS/Google Chrome"_s,
+                                            options.tabs[0], options.tabs[1]}) +
+                                   engineTail());
+    EXPECT_FALSE(QFileInfo::exists(resources + u"/tabs-9.json"_s));
 }
 
 TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
 {
     AppOptions options;
-    options.name = QStringLiteral("Mail");
-    options.address = QStringLiteral("https://mail.example/inbox");
+    options.name = u"Mail"_s;
+    options.address = u"https://mail.example/inbox"_s;
     options.needTab = false;
     options.tabs.clear();
     const QString bundle = makeApp(options);
-    const QString engine =
-        bundle + QStringLiteral("/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome");
+    const QString engine = bundle + u"/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome"_s;
     const QStringList appTail{"--args", "--no-sandbox", "--test-type"};
 
-    QProcess* first = start(bundle, {QStringLiteral("https://mail.example/read me")});
+    QProcess* first = start(bundle, {u"https://mail.example/read me"_s});
     EXPECT_EQ(waitForEngine(),
               QStringList({engine}) + appTail +
                   QStringList({"--app=https://mail.example/read%20me", "--user-data-dir=./../Profile"}));
@@ -283,7 +272,7 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     QFile::remove(m_engineLog);
 
-    start(bundle, {QStringLiteral("--renderer-cmd-prefix=touch ") + m_marker});
+    start(bundle, {u"--renderer-cmd-prefix=touch "_s + m_marker});
     EXPECT_EQ(waitForEngine(),
               QStringList({engine}) + appTail +
                   QStringList({"--app=https://mail.example/inbox", "--user-data-dir=./../Profile"}));
@@ -293,29 +282,28 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
 TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
 {
     // Whatever folder an injected command would run in, its file lands below the home folder.
-    const QString payload = QStringLiteral("touch PWNED");
+    const QString payload = u"touch PWNED"_s;
     AppOptions options;
-    options.name = QStringLiteral("Evil \"$(%1)\" `%1` \\ ; %1 & %1 | %1 $HOME\n%1 'q'").arg(payload);
-    options.address = QStringLiteral("https://a.example/\"$(%1)\"`%1`;&|\\\n%1").arg(payload);
-    options.tabs = {QStringLiteral("https://t.example/$(%1) ; %1 & | `%1`").arg(payload),
-                    QStringLiteral("-x\"; %1; \"\n%1").arg(payload),
-                    QStringLiteral("--renderer-cmd-prefix=touch")};
+    options.name = u"Evil \"$(%1)\" `%1` \\ ; %1 & %1 | %1 $HOME\n%1 'q'"_s.arg(payload);
+    options.address = u"https://a.example/\"$(%1)\"`%1`;&|\\\n%1"_s.arg(payload);
+    options.tabs = {u"https://t.example/$(%1) ; %1 & | `%1`"_s.arg(payload),
+                    u"-x\"; %1; \"\n%1"_s.arg(payload), u"--renderer-cmd-prefix=touch"_s};
     const QString bundle = makeApp(options);
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const QString resources = bundle + u"/Contents/Resources"_s;
 
     start(bundle);
     QStringList expected{resources + QLatin1Char('/') + options.name +
-                         QStringLiteral(".app/Contents/MacOS/Google Chrome")};
+                         u".app/Contents/MacOS/Google Chrome"_s};
     for (const QString& tab : options.tabs)
         expected << VKAppScriptHelper::encodedAddress(tab);
     EXPECT_EQ(waitForEngine(), expected + engineTail());
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     EXPECT_EQ(helperRuns().first(), QStringList({options.name, "Google Chrome"}));
-    const QVariantMap registry = Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") +
-                                                       QStringLiteral("/Tessavine/tracker.plist"));
-    EXPECT_EQ(registry.value(AppID).toMap().value(QStringLiteral("appPath")).toString(), bundle);
+    const QVariantMap registry =
+        Plist::readDictionary(qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine/tracker.plist"_s);
+    EXPECT_EQ(registry.value(AppID).toMap().value(u"appPath"_s).toString(), bundle);
 
-    QDirIterator files(TestEnvironment::home(), {QStringLiteral("PWNED")}, QDir::Files | QDir::Hidden,
+    QDirIterator files(TestEnvironment::home(), {u"PWNED"_s}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
@@ -323,52 +311,47 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
 TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 {
     AppOptions options;
-    options.name = QStringLiteral("Tom & \"Jerry\" #1 \\ 100%");
-    options.address = QStringLiteral("https://a.example/");
+    options.name = u"Tom & \"Jerry\" #1 \\ 100%"_s;
+    options.address = u"https://a.example/"_s;
     const QString bundle = makeApp(options);
 
     start(bundle);
     waitForEngine();
     const QJsonDocument manifest = QJsonDocument::fromJson(TestEnvironment::readFile(
-        bundle + QStringLiteral("/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json")));
-    EXPECT_EQ(manifest.object().value(QStringLiteral("path")).toString(),
-              bundle + QStringLiteral("/Contents/Resources/tessavinemessaginghost"));
+        bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s));
+    EXPECT_EQ(manifest.object().value(u"path"_s).toString(),
+              bundle + u"/Contents/Resources/tessavinemessaginghost"_s);
 }
 
 TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)
 {
-    const QString tools = TestEnvironment::home() + QStringLiteral("/tools");
+    const QString tools = TestEnvironment::home() + u"/tools"_s;
     ASSERT_TRUE(StandInTools::ensureToolFolder(tools, launcherBinary()));
-    const QString engineApp = TestEnvironment::home() + QStringLiteral("/Brave Browser.app");
-    const QString info = engineApp + QStringLiteral("/Contents/Info.plist");
-    const QString script = TestEnvironment::home() + QStringLiteral("/block.sh");
+    const QString engineApp = TestEnvironment::home() + u"/Brave Browser.app"_s;
+    const QString info = engineApp + u"/Contents/Info.plist"_s;
+    const QString script = TestEnvironment::home() + u"/block.sh"_s;
     TestEnvironment::writeFile(script, (VKAppScriptHelper::braveCompatBlockForEnginePath(
                                             VKAppScriptHelper::escapedShellValue(engineApp)) +
-                                        QStringLiteral("printf '%s' \"$TESSAVINE_TEST_TYPE\"\n"))
+                                        u"printf '%s' \"$TESSAVINE_TEST_TYPE\"\n"_s)
                                            .toUtf8());
 
     const QList<std::pair<QVariant, QString>> cases{
-        {QStringLiteral("131.1.92.0"), QStringLiteral("--tessavine-noop")},
-        {QStringLiteral("131.1.94.70"), QStringLiteral("--tessavine-noop")},
-        {QStringLiteral("131.1.94.71"), QStringLiteral("--test-type")},
-        {QStringLiteral("131.1.91.99"), QStringLiteral("--test-type")},
-        {QStringLiteral("1.93.0"), QStringLiteral("--test-type")},
-        {QStringLiteral("131.1.93.x"), QStringLiteral("--test-type")},
-        {QVariant(), QStringLiteral("--test-type")},
+        {u"131.1.92.0"_s, u"--tessavine-noop"_s}, {u"131.1.94.70"_s, u"--tessavine-noop"_s},
+        {u"131.1.94.71"_s, u"--test-type"_s},     {u"131.1.91.99"_s, u"--test-type"_s},
+        {u"1.93.0"_s, u"--test-type"_s},          {u"131.1.93.x"_s, u"--test-type"_s},
+        {QVariant(), u"--test-type"_s},
     };
     for (const auto& [version, expected] : cases) {
         QFile::remove(info);
         if (version.isValid()) {
             TestEnvironment::writeFile(info, {});
-            ASSERT_TRUE(
-                Plist::writeXml(info, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), version}}));
+            ASSERT_TRUE(Plist::writeXml(info, QVariantMap{{u"CFBundleShortVersionString"_s, version}}));
         }
         QProcess bash;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"),
-                           tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(u"PATH"_s, tools + QLatin1Char(':') + environment.value(u"PATH"_s));
         bash.setProcessEnvironment(environment);
-        bash.start(QStringLiteral("/bin/bash"), {script});
+        bash.start(u"/bin/bash"_s, {script});
         ASSERT_TRUE(bash.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()), expected)
             << version.toString().toStdString();

@@ -15,12 +15,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString launcherBinary()
 {
-    return TestEnvironment::buildBundlePath() +
-           QStringLiteral("/Contents/Resources/Launcher.app/Contents/MacOS/Launcher");
+    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s;
 }
 
 struct ToolRun
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_tools = TestEnvironment::home() + QStringLiteral("/A.app/Contents/Resources/LauncherTools");
+        m_tools = TestEnvironment::home() + u"/A.app/Contents/Resources/LauncherTools"_s;
         ASSERT_TRUE(StandInTools::ensureToolFolder(m_tools, launcherBinary()));
     }
 
@@ -66,29 +67,27 @@ TEST_F(StandInToolsTest, ToolFolderLinksEveryToolAndRepairsWrongLinks)
 {
     for (const QString& name : StandInTools::names())
         EXPECT_EQ(QFileInfo(tool(name)).symLinkTarget(), launcherBinary()) << name.toStdString();
-    QFile::remove(tool(QStringLiteral("sed")));
-    QFile::link(QStringLiteral("/bin/false"), tool(QStringLiteral("sed")));
+    QFile::remove(tool(u"sed"_s));
+    QFile::link(u"/bin/false"_s, tool(u"sed"_s));
     ASSERT_TRUE(StandInTools::ensureToolFolder(m_tools, launcherBinary()));
-    EXPECT_EQ(QFileInfo(tool(QStringLiteral("sed"))).symLinkTarget(), launcherBinary());
+    EXPECT_EQ(QFileInfo(tool(u"sed"_s)).symLinkTarget(), launcherBinary());
 }
 
 TEST_F(StandInToolsTest, PlutilReplaceKeepsEveryRecordUnderConcurrentWriters)
 {
-    const QString file = TestEnvironment::home() + QStringLiteral("/tracker.plist");
+    const QString file = TestEnvironment::home() + u"/tracker.plist"_s;
     QVariantMap registry;
     const int apps = 12;
     for (int i = 0; i < apps; ++i)
-        registry.insert(QStringLiteral("APP%1").arg(i),
-                        QVariantMap{{QStringLiteral("appPath"), QStringLiteral("/old")},
-                                    {QStringLiteral("lastActivity"), QStringLiteral("old")}});
+        registry.insert(u"APP%1"_s.arg(i),
+                        QVariantMap{{u"appPath"_s, u"/old"_s}, {u"lastActivity"_s, u"old"_s}});
     ASSERT_TRUE(Plist::writeXml(file, registry));
 
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int i = 0; i < apps; ++i) {
         auto process = std::make_unique<QProcess>();
-        process->start(tool(QStringLiteral("plutil")),
-                       {QStringLiteral("-replace"), QStringLiteral("APP%1.lastActivity").arg(i),
-                        QStringLiteral("-string"), QStringLiteral("new %1").arg(i), file});
+        process->start(tool(u"plutil"_s), {u"-replace"_s, u"APP%1.lastActivity"_s.arg(i), u"-string"_s,
+                                           u"new %1"_s.arg(i), file});
         writers.push_back(std::move(process));
     }
     for (auto& process : writers) {
@@ -99,78 +98,58 @@ TEST_F(StandInToolsTest, PlutilReplaceKeepsEveryRecordUnderConcurrentWriters)
     const QVariantMap after = Plist::readDictionary(file);
     ASSERT_EQ(after.size(), apps);
     for (int i = 0; i < apps; ++i) {
-        const QVariantMap record = after.value(QStringLiteral("APP%1").arg(i)).toMap();
-        EXPECT_EQ(record.value(QStringLiteral("lastActivity")).toString(), QStringLiteral("new %1").arg(i));
-        EXPECT_EQ(record.value(QStringLiteral("appPath")).toString(), QStringLiteral("/old"));
+        const QVariantMap record = after.value(u"APP%1"_s.arg(i)).toMap();
+        EXPECT_EQ(record.value(u"lastActivity"_s).toString(), u"new %1"_s.arg(i));
+        EXPECT_EQ(record.value(u"appPath"_s).toString(), u"/old"_s);
     }
 }
 
 TEST_F(StandInToolsTest, PlutilRefusesMissingRecordsAndExtractsValues)
 {
-    const QString file = TestEnvironment::home() + QStringLiteral("/t.plist");
-    ASSERT_TRUE(Plist::writeXml(
-        file, QVariantMap{{QStringLiteral("A"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}}}));
+    const QString file = TestEnvironment::home() + u"/t.plist"_s;
+    ASSERT_TRUE(Plist::writeXml(file, QVariantMap{{u"A"_s, QVariantMap{{u"k"_s, u"v"_s}}}}));
     const QByteArray before = TestEnvironment::readFile(file);
 
-    const ToolRun missing =
-        run(QStringLiteral("plutil"), {QStringLiteral("-replace"), QStringLiteral("B.k"),
-                                       QStringLiteral("-string"), QStringLiteral("x"), file});
+    const ToolRun missing = run(u"plutil"_s, {u"-replace"_s, u"B.k"_s, u"-string"_s, u"x"_s, file});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(TestEnvironment::readFile(file), before);
-    EXPECT_EQ(run(QStringLiteral("plutil"),
-                  {QStringLiteral("-replace"), QStringLiteral("A.k"), QStringLiteral("-string"),
-                   QStringLiteral("x"), TestEnvironment::home() + QStringLiteral("/none.plist")})
+    EXPECT_EQ(run(u"plutil"_s,
+                  {u"-replace"_s, u"A.k"_s, u"-string"_s, u"x"_s, TestEnvironment::home() + u"/none.plist"_s})
                   .exitCode,
               1);
-    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + QStringLiteral("/none.plist")));
+    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + u"/none.plist"_s));
 
-    const ToolRun extracted = run(QStringLiteral("plutil"),
-                                  {QStringLiteral("-extract"), QStringLiteral("A.k"), QStringLiteral("xml1"),
-                                   QStringLiteral("-o"), QStringLiteral("-"), file});
+    const ToolRun extracted = run(u"plutil"_s, {u"-extract"_s, u"A.k"_s, u"xml1"_s, u"-o"_s, u"-"_s, file});
     EXPECT_EQ(extracted.exitCode, 0);
-    EXPECT_EQ(Plist::fromBytes(extracted.out).toString(), QStringLiteral("v"));
-    EXPECT_EQ(run(QStringLiteral("plutil"),
-                  {QStringLiteral("-extract"), QStringLiteral("A.z"), QStringLiteral("xml1"),
-                   QStringLiteral("-o"), QStringLiteral("-"), file})
-                  .exitCode,
-              1);
-    EXPECT_EQ(
-        run(QStringLiteral("plutil"), {QStringLiteral("-convert"), QStringLiteral("xml1"), file}).exitCode,
-        1);
+    EXPECT_EQ(Plist::fromBytes(extracted.out).toString(), u"v"_s);
+    EXPECT_EQ(run(u"plutil"_s, {u"-extract"_s, u"A.z"_s, u"xml1"_s, u"-o"_s, u"-"_s, file}).exitCode, 1);
+    EXPECT_EQ(run(u"plutil"_s, {u"-convert"_s, u"xml1"_s, file}).exitCode, 1);
 }
 
 TEST_F(StandInToolsTest, DefaultsReadsAPlistFileWithOrWithoutItsExtension)
 {
-    const QString file = TestEnvironment::home() + QStringLiteral("/B.app/Contents/Info.plist");
+    const QString file = TestEnvironment::home() + u"/B.app/Contents/Info.plist"_s;
     TestEnvironment::writeFile(file, {});
-    ASSERT_TRUE(Plist::writeXml(
-        file, QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("131.1.92.0")},
-                          {QStringLiteral("N"), qint64(7)},
-                          {QStringLiteral("F"), true}}));
-    EXPECT_EQ(run(QStringLiteral("defaults"),
-                  {QStringLiteral("read"), file, QStringLiteral("CFBundleShortVersionString")})
-                  .out,
+    ASSERT_TRUE(Plist::writeXml(file, QVariantMap{{u"CFBundleShortVersionString"_s, u"131.1.92.0"_s},
+                                                  {u"N"_s, qint64(7)},
+                                                  {u"F"_s, true}}));
+    EXPECT_EQ(run(u"defaults"_s, {u"read"_s, file, u"CFBundleShortVersionString"_s}).out,
               QByteArray("131.1.92.0\n"));
     QString withoutExtension = file;
     withoutExtension.chop(6);
-    EXPECT_EQ(
-        run(QStringLiteral("defaults"), {QStringLiteral("read"), withoutExtension, QStringLiteral("N")}).out,
-        QByteArray("7\n"));
-    EXPECT_EQ(run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("F")}).out,
-              QByteArray("1\n"));
-    const ToolRun missing =
-        run(QStringLiteral("defaults"), {QStringLiteral("read"), file, QStringLiteral("Nope")});
+    EXPECT_EQ(run(u"defaults"_s, {u"read"_s, withoutExtension, u"N"_s}).out, QByteArray("7\n"));
+    EXPECT_EQ(run(u"defaults"_s, {u"read"_s, file, u"F"_s}).out, QByteArray("1\n"));
+    const ToolRun missing = run(u"defaults"_s, {u"read"_s, file, u"Nope"_s});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
 }
 
 TEST_F(StandInToolsTest, SedAcceptsTheBsdInPlaceForm)
 {
-    const QString file = TestEnvironment::home() + QStringLiteral("/m.json");
+    const QString file = TestEnvironment::home() + u"/m.json"_s;
     TestEnvironment::writeFile(file, "{\n  \"path\": \"/old\",\n  \"x\": 1\n}\n");
     const ToolRun edited =
-        run(QStringLiteral("sed"),
-            {QStringLiteral("-i"), QString(), QStringLiteral("s#.*\"path\":.*#\"path\": \"/new\",#g"), file});
+        run(u"sed"_s, {u"-i"_s, QString(), u"s#.*\"path\":.*#\"path\": \"/new\",#g"_s, file});
     EXPECT_EQ(edited.exitCode, 0) << edited.err.toStdString();
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("{\n\"path\": \"/new\",\n  \"x\": 1\n}\n"));
     EXPECT_EQ(QDir(TestEnvironment::home()).entryList(QDir::Files).size(), 1);
@@ -189,27 +168,24 @@ TEST_F(StandInToolsTest, SedAcceptsTheBsdInPlaceForm)
 TEST_F(StandInToolsTest, StandInsNeverCallAnotherAppsStandIns)
 {
     // An app opened from another app's engine inherits that app's tool folder.
-    const QString otherBinary = TestEnvironment::home() + QStringLiteral("/B.app/Contents/MacOS/B");
+    const QString otherBinary = TestEnvironment::home() + u"/B.app/Contents/MacOS/B"_s;
     QDir().mkpath(QFileInfo(otherBinary).absolutePath());
     ASSERT_TRUE(QFile::copy(launcherBinary(), otherBinary));
-    const QString otherTools =
-        TestEnvironment::home() + QStringLiteral("/B.app/Contents/Resources/LauncherTools");
+    const QString otherTools = TestEnvironment::home() + u"/B.app/Contents/Resources/LauncherTools"_s;
     ASSERT_TRUE(StandInTools::ensureToolFolder(otherTools, otherBinary));
 
-    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + QStringLiteral(":/usr/bin:/bin")),
-              m_tools + QStringLiteral(":/usr/bin:/bin"));
-    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + QStringLiteral("/:/usr/bin")),
-              m_tools + QStringLiteral(":/usr/bin"));
-    EXPECT_EQ(Launcher::searchPath(m_tools, QString()), m_tools + QStringLiteral(":/usr/bin:/bin"));
+    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + u":/usr/bin:/bin"_s), m_tools + u":/usr/bin:/bin"_s);
+    EXPECT_EQ(Launcher::searchPath(m_tools, otherTools + u"/:/usr/bin"_s), m_tools + u":/usr/bin"_s);
+    EXPECT_EQ(Launcher::searchPath(m_tools, QString()), m_tools + u":/usr/bin:/bin"_s);
 
-    const QString file = TestEnvironment::home() + QStringLiteral("/f.txt");
+    const QString file = TestEnvironment::home() + u"/f.txt"_s;
     TestEnvironment::writeFile(file, "a\n");
     QProcess sed;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), m_tools + QLatin1Char(':') + otherTools + QLatin1Char(':') +
-                                                   environment.value(QStringLiteral("PATH")));
+    environment.insert(u"PATH"_s, m_tools + QLatin1Char(':') + otherTools + QLatin1Char(':') +
+                                      environment.value(u"PATH"_s));
     sed.setProcessEnvironment(environment);
-    sed.start(tool(QStringLiteral("sed")), {QStringLiteral("-i"), QString(), QStringLiteral("s/a/b/"), file});
+    sed.start(tool(u"sed"_s), {u"-i"_s, QString(), u"s/a/b/"_s, file});
     ASSERT_TRUE(sed.waitForFinished(30000));
     EXPECT_EQ(sed.exitCode(), 0);
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("b\n"));
@@ -217,44 +193,32 @@ TEST_F(StandInToolsTest, StandInsNeverCallAnotherAppsStandIns)
 
 TEST_F(StandInToolsTest, OpenStartsTheProgramDetachedWithItsFullPath)
 {
-    const QString record = TestEnvironment::home() + QStringLiteral("/record");
-    const QString program = TestEnvironment::home() + QStringLiteral("/H.app/Contents/MacOS/H");
+    const QString record = TestEnvironment::home() + u"/record"_s;
+    const QString program = TestEnvironment::home() + u"/H.app/Contents/MacOS/H"_s;
     TestEnvironment::writeFile(
         program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("-n"), QStringLiteral("-a"), program,
-                                           QStringLiteral("--args"), record, QStringLiteral("two words")})
-                  .exitCode,
-              0);
-    EXPECT_EQ(waitForFile(record),
-              (program + QLatin1Char('\n') + record + QStringLiteral("\ntwo words\n")).toUtf8());
+    EXPECT_EQ(run(u"open"_s, {u"-n"_s, u"-a"_s, program, u"--args"_s, record, u"two words"_s}).exitCode, 0);
+    EXPECT_EQ(waitForFile(record), (program + QLatin1Char('\n') + record + u"\ntwo words\n"_s).toUtf8());
 
     // A bundle folder opens its executable.
-    const QString second = record + QStringLiteral("2");
-    EXPECT_EQ(
-        run(QStringLiteral("open"), {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/H.app"),
-                                     QStringLiteral("--args"), second})
-            .exitCode,
-        0);
+    const QString second = record + u"2"_s;
+    EXPECT_EQ(run(u"open"_s, {u"-a"_s, TestEnvironment::home() + u"/H.app"_s, u"--args"_s, second}).exitCode,
+              0);
     EXPECT_EQ(waitForFile(second), (program + QLatin1Char('\n') + second + QLatin1Char('\n')).toUtf8());
 
-    EXPECT_EQ(run(QStringLiteral("open"),
-                  {QStringLiteral("-a"), TestEnvironment::home() + QStringLiteral("/missing")})
-                  .exitCode,
-              1);
-    EXPECT_EQ(run(QStringLiteral("open"), {QStringLiteral("javascript:alert(1)")}).exitCode, 1);
+    EXPECT_EQ(run(u"open"_s, {u"-a"_s, TestEnvironment::home() + u"/missing"_s}).exitCode, 1);
+    EXPECT_EQ(run(u"open"_s, {u"javascript:alert(1)"_s}).exitCode, 1);
 }
 
 TEST_F(StandInToolsTest, OsascriptFindsTheProcessAndAlwaysSucceeds)
 {
-    const QString line = QStringLiteral("set frontmost of the first process whose unix id is %1 to true");
-    EXPECT_EQ(OsascriptTool::processIdIn({QStringLiteral("-e"), line.arg(QStringLiteral("4242\n4343"))}),
-              4242);
-    EXPECT_EQ(OsascriptTool::processIdIn({QStringLiteral("-e"), line.arg(QString())}), 0);
-    EXPECT_EQ(run(QStringLiteral("osascript"),
-                  {QStringLiteral("-e"), QStringLiteral("tell application \"System Events\""),
-                   QStringLiteral("-e"), line.arg(QCoreApplication::applicationPid())})
+    const QString line = u"set frontmost of the first process whose unix id is %1 to true"_s;
+    EXPECT_EQ(OsascriptTool::processIdIn({u"-e"_s, line.arg(u"4242\n4343"_s)}), 4242);
+    EXPECT_EQ(OsascriptTool::processIdIn({u"-e"_s, line.arg(QString())}), 0);
+    EXPECT_EQ(run(u"osascript"_s, {u"-e"_s, u"tell application \"System Events\""_s, u"-e"_s,
+                                   line.arg(QCoreApplication::applicationPid())})
                   .exitCode,
               0);
 }
@@ -262,16 +226,16 @@ TEST_F(StandInToolsTest, OsascriptFindsTheProcessAndAlwaysSucceeds)
 TEST_F(StandInToolsTest, LauncherPassesOnlyWebAndFileLinksEncoded)
 {
     const QList<std::pair<QString, QByteArray>> cases{
-        {QStringLiteral("https://example.com/a?b=c&d=e#f"), "https://example.com/a?b=c&d=e#f"},
-        {QStringLiteral("HTTP://Example.com/a b\"c`d\\e"), "http://example.com/a%20b%22c%60d%5Ce"},
-        {QStringLiteral("file:///home/u/My Page.html"), "file:///home/u/My%20Page.html"},
-        {QStringLiteral("https://example.com/\n$(touch x)"), "https://example.com/%0A$(touch%20x)"},
-        {QStringLiteral("-–app=https://evil.example/"), ""},
-        {QStringLiteral("--renderer-cmd-prefix=/bin/sh"), ""},
-        {QStringLiteral("javascript:alert(1)"), ""},
-        {QStringLiteral("ftp://example.com/"), ""},
-        {QStringLiteral("https:///nohost"), ""},
-        {QStringLiteral("mail box"), ""},
+        {u"https://example.com/a?b=c&d=e#f"_s, "https://example.com/a?b=c&d=e#f"},
+        {u"HTTP://Example.com/a b\"c`d\\e"_s, "http://example.com/a%20b%22c%60d%5Ce"},
+        {u"file:///home/u/My Page.html"_s, "file:///home/u/My%20Page.html"},
+        {u"https://example.com/\n$(touch x)"_s, "https://example.com/%0A$(touch%20x)"},
+        {u"-–app=https://evil.example/"_s, ""},
+        {u"--renderer-cmd-prefix=/bin/sh"_s, ""},
+        {u"javascript:alert(1)"_s, ""},
+        {u"ftp://example.com/"_s, ""},
+        {u"https:///nohost"_s, ""},
+        {u"mail box"_s, ""},
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(Launcher::acceptedLink(link), expected) << link.toStdString();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(AppearanceTest, SchemeComesFromThePalette)
@@ -83,10 +85,8 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
         }
         EXPECT_TRUE(painted) << name;
     }
-    EXPECT_FALSE(Symbols::isKnown(QStringLiteral("no.such.symbol")));
-    EXPECT_EQ(
-        Symbols::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::black).toImage().pixelColor(8, 8).alpha(),
-        0);
+    EXPECT_FALSE(Symbols::isKnown(u"no.such.symbol"_s));
+    EXPECT_EQ(Symbols::pixmap(u"no.such.symbol"_s, 16, Qt::black).toImage().pixelColor(8, 8).alpha(), 0);
 }
 
 } // namespace

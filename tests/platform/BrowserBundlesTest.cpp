@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class BrowserBundlesTest : public ::testing::Test
@@ -18,9 +20,9 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        m_binary = TestEnvironment::home() + QStringLiteral("/opt/browser/chromium");
+        m_binary = TestEnvironment::home() + u"/opt/browser/chromium"_s;
         writeBrowser("Chromium 120.0.6099.224 built on Debian 12.4, running on Debian 12.5");
-        m_folder = TestEnvironment::home() + QStringLiteral("/Browsers");
+        m_folder = TestEnvironment::home() + u"/Browsers"_s;
     }
 
     void writeBrowser(const QByteArray& versionLine)
@@ -30,17 +32,17 @@ protected:
         QFile::setPermissions(m_binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    QString executable() const { return m_folder + QStringLiteral("/Chromium.app/Contents/MacOS/Chromium"); }
+    QString executable() const { return m_folder + u"/Chromium.app/Contents/MacOS/Chromium"_s; }
     QVariantMap info() const
     {
-        return Plist::readDictionary(m_folder + QStringLiteral("/Chromium.app/Contents/Info.plist"));
+        return Plist::readDictionary(m_folder + u"/Chromium.app/Contents/Info.plist"_s);
     }
 
     BrowserBundleSpec spec() const
     {
-        return {QStringLiteral("Chromium"),
-                QStringLiteral("org.chromium.Chromium"),
-                {TestEnvironment::home() + QStringLiteral("/missing/chromium"), m_binary}};
+        return {u"Chromium"_s,
+                u"org.chromium.Chromium"_s,
+                {TestEnvironment::home() + u"/missing/chromium"_s, m_binary}};
     }
 
     QString m_binary;
@@ -51,11 +53,9 @@ TEST_F(BrowserBundlesTest, PresentsAnInstalledBinaryAsABundleShapedFolder)
 {
     ASSERT_TRUE(BrowserBundles::present(m_folder, spec()));
     EXPECT_EQ(QFileInfo(executable()).symLinkTarget(), m_binary);
-    EXPECT_EQ(info().value(QStringLiteral("CFBundleIdentifier")).toString(),
-              QStringLiteral("org.chromium.Chromium"));
-    EXPECT_EQ(info().value(QStringLiteral("CFBundleExecutable")).toString(), QStringLiteral("Chromium"));
-    EXPECT_EQ(info().value(QStringLiteral("CFBundleShortVersionString")).toString(),
-              QStringLiteral("120.0.6099.224"));
+    EXPECT_EQ(info().value(u"CFBundleIdentifier"_s).toString(), u"org.chromium.Chromium"_s);
+    EXPECT_EQ(info().value(u"CFBundleExecutable"_s).toString(), u"Chromium"_s);
+    EXPECT_EQ(info().value(u"CFBundleShortVersionString"_s).toString(), u"120.0.6099.224"_s);
 
     // Started through the folder, the browser keeps the folder's path as argv[0].
     QProcess process;
@@ -67,7 +67,7 @@ TEST_F(BrowserBundlesTest, PresentsAnInstalledBinaryAsABundleShapedFolder)
 TEST_F(BrowserBundlesTest, RefreshesOnlyWhenTheBrowserChanged)
 {
     ASSERT_TRUE(BrowserBundles::present(m_folder, spec()));
-    const QString infoPath = m_folder + QStringLiteral("/Chromium.app/Contents/Info.plist");
+    const QString infoPath = m_folder + u"/Chromium.app/Contents/Info.plist"_s;
     const QDateTime written = QFileInfo(infoPath).lastModified();
     writeBrowser("Chromium 121.0.1.2");
     QFile binary(m_binary);
@@ -75,33 +75,31 @@ TEST_F(BrowserBundlesTest, RefreshesOnlyWhenTheBrowserChanged)
     ASSERT_TRUE(binary.setFileTime(written.addSecs(-60), QFileDevice::FileModificationTime));
     binary.close();
     ASSERT_TRUE(BrowserBundles::present(m_folder, spec()));
-    EXPECT_EQ(info().value(QStringLiteral("CFBundleShortVersionString")).toString(),
-              QStringLiteral("120.0.6099.224"));
+    EXPECT_EQ(info().value(u"CFBundleShortVersionString"_s).toString(), u"120.0.6099.224"_s);
 
     // An updated browser is newer than the folder.
     ASSERT_TRUE(binary.open(QIODevice::ReadWrite));
     ASSERT_TRUE(binary.setFileTime(written.addSecs(60), QFileDevice::FileModificationTime));
     binary.close();
     ASSERT_TRUE(BrowserBundles::present(m_folder, spec()));
-    EXPECT_EQ(info().value(QStringLiteral("CFBundleShortVersionString")).toString(),
-              QStringLiteral("121.0.1.2"));
+    EXPECT_EQ(info().value(u"CFBundleShortVersionString"_s).toString(), u"121.0.1.2"_s);
 }
 
 TEST_F(BrowserBundlesTest, AMissingBrowserIsNotPresented)
 {
     QFile::remove(m_binary);
     EXPECT_FALSE(BrowserBundles::present(m_folder, spec()));
-    EXPECT_FALSE(QFileInfo::exists(m_folder + QStringLiteral("/Chromium.app")));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + u"/Chromium.app"_s));
     EXPECT_EQ(BrowserBundles::installedBinary(spec().binaries), QString());
 }
 
 TEST_F(BrowserBundlesTest, VersionComesFromTheVersionLine)
 {
     const QList<std::pair<QByteArray, QString>> cases{
-        {"Google Chrome 120.0.6099.109 \n", QStringLiteral("120.0.6099.109")},
-        {"Brave Browser 131.1.73.91", QStringLiteral("131.1.73.91")},
-        {"Opera 105.0.4970.21", QStringLiteral("105.0.4970.21")},
-        {"Chromium 120.0.6099.224 built on Debian 12.4", QStringLiteral("120.0.6099.224")},
+        {"Google Chrome 120.0.6099.109 \n", u"120.0.6099.109"_s},
+        {"Brave Browser 131.1.73.91", u"131.1.73.91"_s},
+        {"Opera 105.0.4970.21", u"105.0.4970.21"_s},
+        {"Chromium 120.0.6099.224 built on Debian 12.4", u"120.0.6099.224"_s},
         {"no version here", QString()},
         {"", QString()},
     };

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(DispatchTest, SerialQueueRunsInOrderOffTheMainThread)
 {
-    SerialQueue queue(QStringLiteral("com.example.test"));
+    SerialQueue queue(u"com.example.test"_s);
     QMutex mutex;
     QList<int> order;
     bool offMain = true;

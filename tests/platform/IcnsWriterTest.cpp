@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class IcnsWriterTest : public ::testing::Test
@@ -43,7 +45,7 @@ TEST_F(IcnsWriterTest, EverySupportedSizeIsReadBackPixelForPixel)
     QList<QImage> images;
     for (int side : sides)
         images << pattern(side);
-    const QString path = TestEnvironment::home() + QStringLiteral("/all.icns");
+    const QString path = TestEnvironment::home() + u"/all.icns"_s;
     Error error;
     ASSERT_TRUE(IcnsWriter::write(path, images, &error)) << error.localizedDescription.toStdString();
 
@@ -104,7 +106,7 @@ TEST_F(IcnsWriterTest, RefusesWhatTheFormatCannotHold)
         EXPECT_TRUE(IcnsWriter::encode(refused.images, &reason).isEmpty()) << refused.name;
         EXPECT_FALSE(reason.isEmpty()) << refused.name;
 
-        const QString path = TestEnvironment::home() + QStringLiteral("/refused.icns");
+        const QString path = TestEnvironment::home() + u"/refused.icns"_s;
         Error error;
         EXPECT_FALSE(IcnsWriter::write(path, refused.images, &error)) << refused.name;
         EXPECT_EQ(error.localizedDescription, reason) << refused.name;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ImageLoaderTest : public ::testing::Test
@@ -79,7 +81,7 @@ TEST_F(ImageLoaderTest, EveryImageOfAnIconFileBecomesARepresentation)
 
 TEST_F(ImageLoaderTest, AFileIsReadWithinItsCap)
 {
-    const QString path = TestEnvironment::home() + QStringLiteral("/icon.png");
+    const QString path = TestEnvironment::home() + u"/icon.png"_s;
     const QByteArray png = encoded(solid(40, 20), "png");
     TestEnvironment::writeFile(path, png);
 
@@ -87,7 +89,7 @@ TEST_F(ImageLoaderTest, AFileIsReadWithinItsCap)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.largestRepresentation().size(), QSize(40, 20));
     EXPECT_TRUE(ImageLoader::fromFile(path, ImageLoader::DefaultMaxSide, png.size() - 1).isNull());
-    EXPECT_TRUE(ImageLoader::fromFile(TestEnvironment::home() + QStringLiteral("/missing.png")).isNull());
+    EXPECT_TRUE(ImageLoader::fromFile(TestEnvironment::home() + u"/missing.png"_s).isNull());
 }
 
 TEST_F(ImageLoaderTest, WhatDoesNotDecodeWithinTheLimitsIsNoImage)

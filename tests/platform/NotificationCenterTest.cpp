@@ -7,6 +7,8 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(NotificationCenterTest, DeliversSynchronouslyToObserversOfTheName)
@@ -14,12 +16,12 @@ TEST(NotificationCenterTest, DeliversSynchronouslyToObserversOfTheName)
     NotificationCenter center;
     QObject context;
     QStringList seen;
-    center.addObserver(QStringLiteral("A"), &context, [&](const Notification& n) {
-        seen << n.name + QLatin1Char(':') + n.userInfo.value(QStringLiteral("k")).toString();
+    center.addObserver(u"A"_s, &context, [&](const Notification& n) {
+        seen << n.name + QLatin1Char(':') + n.userInfo.value(u"k"_s).toString();
     });
-    center.post(QStringLiteral("B"));
-    center.post(QStringLiteral("A"), {}, {{QStringLiteral("k"), QStringLiteral("v")}});
-    EXPECT_EQ(seen, QStringList{QStringLiteral("A:v")});
+    center.post(u"B"_s);
+    center.post(u"A"_s, {}, {{u"k"_s, u"v"_s}});
+    EXPECT_EQ(seen, QStringList{u"A:v"_s});
 }
 
 TEST(NotificationCenterTest, ObserversVanishWithTheirContextOrToken)
@@ -27,15 +29,15 @@ TEST(NotificationCenterTest, ObserversVanishWithTheirContextOrToken)
     NotificationCenter center;
     int calls = 0;
     auto context = std::make_unique<QObject>();
-    center.addObserver(QStringLiteral("A"), context.get(), [&](const Notification&) { ++calls; });
+    center.addObserver(u"A"_s, context.get(), [&](const Notification&) { ++calls; });
     QObject other;
-    const auto token = center.addObserver(QStringLiteral("A"), &other, [&](const Notification&) { ++calls; });
-    center.post(QStringLiteral("A"));
+    const auto token = center.addObserver(u"A"_s, &other, [&](const Notification&) { ++calls; });
+    center.post(u"A"_s);
     EXPECT_EQ(calls, 2);
 
     context.reset();
     center.removeObserver(token);
-    center.post(QStringLiteral("A"));
+    center.post(u"A"_s);
     EXPECT_EQ(calls, 2);
 }
 
@@ -45,17 +47,17 @@ TEST(NotificationCenterTest, MainDeliveryFromAnotherThreadIsQueuedToTheMainThrea
     QObject context;
     QThread* deliveredOn = nullptr;
     center.addObserver(
-        QStringLiteral("A"), &context, [&](const Notification&) { deliveredOn = QThread::currentThread(); },
+        u"A"_s, &context, [&](const Notification&) { deliveredOn = QThread::currentThread(); },
         NotificationCenter::Delivery::Main);
 
-    std::thread poster([&] { center.post(QStringLiteral("A")); });
+    std::thread poster([&] { center.post(u"A"_s); });
     poster.join();
     EXPECT_EQ(deliveredOn, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
 
     deliveredOn = nullptr;
-    center.post(QStringLiteral("A"));
+    center.post(u"A"_s);
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread()) << "on the main thread it runs at once";
 }
 
@@ -65,9 +67,9 @@ TEST(NotificationCenterTest, DeferredDeliveryWaitsForTheEventLoop)
     QObject context;
     bool delivered = false;
     center.addObserver(
-        QStringLiteral("A"), &context, [&](const Notification&) { delivered = true; },
+        u"A"_s, &context, [&](const Notification&) { delivered = true; },
         NotificationCenter::Delivery::Deferred);
-    center.post(QStringLiteral("A"));
+    center.post(u"A"_s);
     EXPECT_FALSE(delivered);
     QCoreApplication::processEvents();
     EXPECT_TRUE(delivered);

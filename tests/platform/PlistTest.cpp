@@ -11,6 +11,8 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PlistTest : public ::testing::Test
@@ -23,16 +25,16 @@ protected:
 QVariantMap sampleTree()
 {
     return {
-        {QStringLiteral("text"), QStringLiteral("Grüße <&>")},
-        {QStringLiteral("number"), qint64(1234567890123)},
-        {QStringLiteral("negative"), qint64(-5)},
-        {QStringLiteral("real"), 1.25},
-        {QStringLiteral("yes"), true},
-        {QStringLiteral("no"), false},
-        {QStringLiteral("data"), QByteArray("\x00\xff", 2)},
-        {QStringLiteral("date"), QDateTime(QDate(2024, 2, 29), QTime(12, 0, 1), QTimeZone::utc())},
-        {QStringLiteral("list"), QVariantList{QStringLiteral("a"), qint64(1)}},
-        {QStringLiteral("nested"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}},
+        {u"text"_s, u"Grüße <&>"_s},
+        {u"number"_s, qint64(1234567890123)},
+        {u"negative"_s, qint64(-5)},
+        {u"real"_s, 1.25},
+        {u"yes"_s, true},
+        {u"no"_s, false},
+        {u"data"_s, QByteArray("\x00\xff", 2)},
+        {u"date"_s, QDateTime(QDate(2024, 2, 29), QTime(12, 0, 1), QTimeZone::utc())},
+        {u"list"_s, QVariantList{u"a"_s, qint64(1)}},
+        {u"nested"_s, QVariantMap{{u"k"_s, u"v"_s}}},
     };
 }
 
@@ -44,41 +46,41 @@ TEST_F(PlistTest, XmlAndBinaryRoundTripEveryType)
         ASSERT_FALSE(bytes.isEmpty());
         const QVariantMap back = Plist::fromBytes(bytes).toMap();
         EXPECT_EQ(back, tree) << (binary ? "binary" : "xml");
-        EXPECT_EQ(back.value(QStringLiteral("yes")).metaType().id(), QMetaType::Bool);
+        EXPECT_EQ(back.value(u"yes"_s).metaType().id(), QMetaType::Bool);
     }
 }
 
 TEST_F(PlistTest, UidsRoundTripInBinaryLists)
 {
-    const QVariantMap tree{{QStringLiteral("root"), QVariant::fromValue(PlistUid{3})}};
+    const QVariantMap tree{{u"root"_s, QVariant::fromValue(PlistUid{3})}};
     const QVariantMap back = Plist::fromBytes(Plist::toBinary(tree)).toMap();
-    EXPECT_EQ(back.value(QStringLiteral("root")).value<PlistUid>().value, 3u);
+    EXPECT_EQ(back.value(u"root"_s).value<PlistUid>().value, 3u);
 }
 
 TEST_F(PlistTest, ReadRefusesMissingOversizedAndForeignFiles)
 {
-    EXPECT_FALSE(Plist::read(path(QStringLiteral("missing.plist"))).isValid());
+    EXPECT_FALSE(Plist::read(path(u"missing.plist"_s)).isValid());
 
-    TestEnvironment::writeFile(path(QStringLiteral("big.plist")), Plist::toXml(sampleTree()));
-    EXPECT_TRUE(Plist::read(path(QStringLiteral("big.plist"))).isValid());
-    EXPECT_FALSE(Plist::read(path(QStringLiteral("big.plist")), 64).isValid());
+    TestEnvironment::writeFile(path(u"big.plist"_s), Plist::toXml(sampleTree()));
+    EXPECT_TRUE(Plist::read(path(u"big.plist"_s)).isValid());
+    EXPECT_FALSE(Plist::read(path(u"big.plist"_s), 64).isValid());
 
-    TestEnvironment::writeFile(path(QStringLiteral("junk.plist")), "this is not a property list");
+    TestEnvironment::writeFile(path(u"junk.plist"_s), "this is not a property list");
     bool ok = true;
-    Plist::readDictionary(path(QStringLiteral("junk.plist")), &ok);
+    Plist::readDictionary(path(u"junk.plist"_s), &ok);
     EXPECT_FALSE(ok);
 
-    TestEnvironment::writeFile(path(QStringLiteral("array.plist")), Plist::toXml(QVariantList{1}));
-    Plist::readDictionary(path(QStringLiteral("array.plist")), &ok);
+    TestEnvironment::writeFile(path(u"array.plist"_s), Plist::toXml(QVariantList{1}));
+    Plist::readDictionary(path(u"array.plist"_s), &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST_F(PlistTest, UpdateLeavesAForeignFileUntouched)
 {
-    const QString file = path(QStringLiteral("registry.plist"));
+    const QString file = path(u"registry.plist"_s);
     TestEnvironment::writeFile(file, "garbage");
     const bool written = Plist::updateDictionaryFile(file, [](QVariantMap& map) {
-        map.insert(QStringLiteral("k"), 1);
+        map.insert(u"k"_s, 1);
         return true;
     });
     EXPECT_FALSE(written);
@@ -87,14 +89,15 @@ TEST_F(PlistTest, UpdateLeavesAForeignFileUntouched)
 
 TEST_F(PlistTest, UpdateWithSkipCreatesNothing)
 {
-    const QString file = path(QStringLiteral("none.plist"));
-    EXPECT_FALSE(Plist::updateDictionaryFile(file, [](QVariantMap&) { return true; }, Plist::Missing::Skip));
+    const QString file = path(u"none.plist"_s);
+    EXPECT_FALSE(Plist::updateDictionaryFile(
+        file, [](QVariantMap&) { return true; }, Plist::Missing::Skip));
     EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(PlistTest, ConcurrentUpdatersNeverLoseARecord)
 {
-    const QString file = path(QStringLiteral("shared.plist"));
+    const QString file = path(u"shared.plist"_s);
     constexpr int Writers = 4;
     constexpr int PerWriter = 25;
     std::vector<std::thread> threads;
@@ -102,7 +105,7 @@ TEST_F(PlistTest, ConcurrentUpdatersNeverLoseARecord)
         threads.emplace_back([&, w] {
             for (int i = 0; i < PerWriter; ++i) {
                 Plist::updateDictionaryFile(file, [&](QVariantMap& map) {
-                    map.insert(QStringLiteral("w%1-%2").arg(w).arg(i), i);
+                    map.insert(u"w%1-%2"_s.arg(w).arg(i), i);
                     return true;
                 });
             }
@@ -121,16 +124,18 @@ TEST(PlistXmlTest, ReadsWhatOtherWritersProduce)
 {
     const QByteArray foreign =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a comment -->\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\"><dict><key>a&amp;b</key><string>x &lt;&#233;&#x4E2D;&gt;</string>"
-        "<key>empty</key><string/><key>list</key><array><true/><false/><integer>-3</integer><real>0.5</real></array>"
+        "<key>empty</key><string/><key>list</key><array><true/><false/><integer>-3</integer><real>0.5</"
+        "real></array>"
         "<key>none</key><dict/><key>blob</key><data>\n\tAAE=\n\t</data></dict></plist>";
     const QVariantMap map = Plist::fromBytes(foreign).toMap();
-    EXPECT_EQ(map.value(QStringLiteral("a&b")).toString(), QString::fromUtf8("x <é中>"));
-    EXPECT_EQ(map.value(QStringLiteral("empty")).toString(), QString());
-    EXPECT_EQ(map.value(QStringLiteral("list")).toList(), (QVariantList{true, false, qint64(-3), 0.5}));
-    EXPECT_EQ(map.value(QStringLiteral("none")).toMap(), QVariantMap());
-    EXPECT_EQ(map.value(QStringLiteral("blob")).toByteArray(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(map.value(u"a&b"_s).toString(), QString::fromUtf8("x <é中>"));
+    EXPECT_EQ(map.value(u"empty"_s).toString(), QString());
+    EXPECT_EQ(map.value(u"list"_s).toList(), (QVariantList{true, false, qint64(-3), 0.5}));
+    EXPECT_EQ(map.value(u"none"_s).toMap(), QVariantMap());
+    EXPECT_EQ(map.value(u"blob"_s).toByteArray(), QByteArray("\x00\x01", 2));
 }
 
 TEST(PlistXmlTest, RefusesMalformedDocuments)
@@ -145,7 +150,8 @@ TEST(PlistXmlTest, RefusesMalformedDocuments)
         "<plist><dict>text</dict></plist>",
         "<notplist/>",
         QByteArray("<plist>") + QByteArray(10000, 'x'),
-        QByteArray("<plist>") + QByteArray(5000 * 7, '\0').replace(QByteArray(1, '\0'), "<array>") + "</plist>",
+        QByteArray("<plist>") + QByteArray(5000 * 7, '\0').replace(QByteArray(1, '\0'), "<array>") +
+            "</plist>",
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << bytes.left(60).toStdString();

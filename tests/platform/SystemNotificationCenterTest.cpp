@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Collects deliveries from the delivery thread; waits for them with a generous bound so a
@@ -71,22 +73,18 @@ TEST_F(SystemNotificationCenterTest, PostWakesObserversOfTheNameOnTheDeliveryThr
     int a = 0;
     int b = 0;
     const QString longName(300, QLatin1Char('n'));
-    ASSERT_TRUE(
-        center.addObserver(&a, QStringLiteral("from:group.x"), deliveries.recorder(QStringLiteral("a"))));
-    ASSERT_TRUE(
-        center.addObserver(&b, QStringLiteral("../escape/name"), deliveries.recorder(QStringLiteral("b"))));
-    ASSERT_TRUE(center.addObserver(&b, longName, deliveries.recorder(QStringLiteral("long"))));
-    ASSERT_TRUE(
-        center.addObserver(&b, QStringLiteral("other"), deliveries.recorder(QStringLiteral("other"))));
+    ASSERT_TRUE(center.addObserver(&a, u"from:group.x"_s, deliveries.recorder(u"a"_s)));
+    ASSERT_TRUE(center.addObserver(&b, u"../escape/name"_s, deliveries.recorder(u"b"_s)));
+    ASSERT_TRUE(center.addObserver(&b, longName, deliveries.recorder(u"long"_s)));
+    ASSERT_TRUE(center.addObserver(&b, u"other"_s, deliveries.recorder(u"other"_s)));
 
-    EXPECT_TRUE(center.post(QStringLiteral("from:group.x")));
-    EXPECT_TRUE(center.post(QStringLiteral("../escape/name")));
+    EXPECT_TRUE(center.post(u"from:group.x"_s));
+    EXPECT_TRUE(center.post(u"../escape/name"_s));
     EXPECT_TRUE(center.post(longName));
     ASSERT_TRUE(deliveries.waitFor(3));
 
     EXPECT_EQ(deliveries.seen(),
-              (QStringList{QStringLiteral("a:from:group.x"), QStringLiteral("b:../escape/name"),
-                           QStringLiteral("long:") + longName}));
+              (QStringList{u"a:from:group.x"_s, u"b:../escape/name"_s, u"long:"_s + longName}));
     EXPECT_FALSE(deliveries.anyOnMainThread());
     // Every name stays one entry of the private folder, whatever characters it has.
     const QFileInfo folder(SystemNotificationCenter::folderPath());
@@ -96,7 +94,7 @@ TEST_F(SystemNotificationCenterTest, PostWakesObserversOfTheNameOnTheDeliveryThr
                   .size(),
               3);
     EXPECT_EQ(folder.permissions() & 0x0077, 0) << "only the owner may enter";
-    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/escape")));
+    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/escape"_s));
 }
 
 TEST_F(SystemNotificationCenterTest, RemovedRegistrationsAreNotCalled)
@@ -106,23 +104,23 @@ TEST_F(SystemNotificationCenterTest, RemovedRegistrationsAreNotCalled)
     int removedOne = 0;
     int removedAll = 0;
     int kept = 0;
-    const QString name = QStringLiteral("n");
-    center.addObserver(&removedOne, name, deliveries.recorder(QStringLiteral("one")));
-    center.addObserver(&removedOne, name, deliveries.recorder(QStringLiteral("one-again")));
-    center.addObserver(&removedAll, name, deliveries.recorder(QStringLiteral("all")));
-    center.addObserver(&removedAll, QStringLiteral("m"), deliveries.recorder(QStringLiteral("all-m")));
-    center.addObserver(&kept, name, deliveries.recorder(QStringLiteral("kept")));
+    const QString name = u"n"_s;
+    center.addObserver(&removedOne, name, deliveries.recorder(u"one"_s));
+    center.addObserver(&removedOne, name, deliveries.recorder(u"one-again"_s));
+    center.addObserver(&removedAll, name, deliveries.recorder(u"all"_s));
+    center.addObserver(&removedAll, u"m"_s, deliveries.recorder(u"all-m"_s));
+    center.addObserver(&kept, name, deliveries.recorder(u"kept"_s));
     EXPECT_EQ(center.registrationCount(&removedOne, name), 2);
 
     center.removeObserver(&removedOne, name);
     center.removeEveryObserver(&removedAll);
     EXPECT_EQ(center.registrationCount(&removedOne, name), 0);
-    EXPECT_EQ(center.registrationCount(&removedAll, QStringLiteral("m")), 0);
+    EXPECT_EQ(center.registrationCount(&removedAll, u"m"_s), 0);
 
-    center.post(QStringLiteral("m"));
+    center.post(u"m"_s);
     center.post(name);
     ASSERT_TRUE(deliveries.waitFor(1));
-    EXPECT_EQ(deliveries.seen(), QStringList{QStringLiteral("kept:n")});
+    EXPECT_EQ(deliveries.seen(), QStringList{u"kept:n"_s});
 }
 
 TEST_F(SystemNotificationCenterTest, RefusesAFolderThatOthersMayEnter)
@@ -133,8 +131,8 @@ TEST_F(SystemNotificationCenterTest, RefusesAFolderThatOthersMayEnter)
 
     SystemNotificationCenter center;
     int observer = 0;
-    EXPECT_FALSE(center.post(QStringLiteral("n")));
-    EXPECT_FALSE(center.addObserver(&observer, QStringLiteral("n"), [](const QString&) {}));
+    EXPECT_FALSE(center.post(u"n"_s));
+    EXPECT_FALSE(center.addObserver(&observer, u"n"_s, [](const QString&) {}));
     EXPECT_FALSE(center.post(QString())) << "an empty name is never posted";
     QDir(folder).removeRecursively();
 }

@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class UserDefaultsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { TestEnvironment::resetHome(); }
-    QString storePath() const { return TestEnvironment::home() + QStringLiteral("/prefs.plist"); }
+    QString storePath() const { return TestEnvironment::home() + u"/prefs.plist"_s; }
 };
 
 struct BoolCase
@@ -32,19 +34,19 @@ TEST_F(UserDefaultsTest, BooleanReadsFollowThePlatformRule)
         {"non-zero number", 7, true},
         {"zero", 0, false},
         {"real", 0.5, true},
-        {"text YES", QStringLiteral("YES"), true},
-        {"text yes", QStringLiteral("yes"), true},
-        {"text True", QStringLiteral("True"), true},
-        {"text 1", QStringLiteral("1"), true},
-        {"text NO", QStringLiteral("NO"), false},
-        {"text false", QStringLiteral("false"), false},
-        {"other text", QStringLiteral("maybe"), false},
+        {"text YES", u"YES"_s, true},
+        {"text yes", u"yes"_s, true},
+        {"text True", u"True"_s, true},
+        {"text 1", u"1"_s, true},
+        {"text NO", u"NO"_s, false},
+        {"text false", u"false"_s, false},
+        {"other text", u"maybe"_s, false},
         {"absent", QVariant(), false},
     };
     UserDefaults defaults(storePath());
     for (const BoolCase& c : cases) {
-        defaults.setObject(QStringLiteral("flag"), c.value);
-        EXPECT_EQ(defaults.boolForKey(QStringLiteral("flag")), c.expected) << c.label;
+        defaults.setObject(u"flag"_s, c.value);
+        EXPECT_EQ(defaults.boolForKey(u"flag"_s), c.expected) << c.label;
     }
 }
 
@@ -53,37 +55,37 @@ TEST_F(UserDefaultsTest, TypesSurviveARestart)
     const QDateTime when = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1), QTimeZone::utc());
     {
         UserDefaults defaults(storePath());
-        defaults.setBool(QStringLiteral("aBool"), true);
-        defaults.setInteger(QStringLiteral("anInt"), 42);
-        defaults.setObject(QStringLiteral("aReal"), 2.5);
-        defaults.setString(QStringLiteral("aText"), QStringLiteral("NO"));
-        defaults.setObject(QStringLiteral("aDate"), when);
-        defaults.setObject(QStringLiteral("aData"), QByteArray("\x00\x01", 2));
-        defaults.setObject(QStringLiteral("aList"), QVariantList{1, QStringLiteral("x")});
+        defaults.setBool(u"aBool"_s, true);
+        defaults.setInteger(u"anInt"_s, 42);
+        defaults.setObject(u"aReal"_s, 2.5);
+        defaults.setString(u"aText"_s, u"NO"_s);
+        defaults.setObject(u"aDate"_s, when);
+        defaults.setObject(u"aData"_s, QByteArray("\x00\x01", 2));
+        defaults.setObject(u"aList"_s, QVariantList{1, u"x"_s});
     }
     UserDefaults reopened(storePath());
-    EXPECT_EQ(reopened.object(QStringLiteral("aBool")).metaType().id(), QMetaType::Bool);
-    EXPECT_TRUE(reopened.boolForKey(QStringLiteral("aBool")));
-    EXPECT_EQ(reopened.object(QStringLiteral("anInt")).toLongLong(), 42);
-    EXPECT_EQ(reopened.object(QStringLiteral("aReal")).metaType().id(), QMetaType::Double);
-    EXPECT_EQ(reopened.object(QStringLiteral("aText")).metaType().id(), QMetaType::QString);
-    EXPECT_FALSE(reopened.boolForKey(QStringLiteral("aText")));
-    EXPECT_EQ(reopened.object(QStringLiteral("aDate")).toDateTime(), when);
-    EXPECT_EQ(reopened.data(QStringLiteral("aData")), QByteArray("\x00\x01", 2));
-    EXPECT_EQ(reopened.array(QStringLiteral("aList")).size(), 2);
+    EXPECT_EQ(reopened.object(u"aBool"_s).metaType().id(), QMetaType::Bool);
+    EXPECT_TRUE(reopened.boolForKey(u"aBool"_s));
+    EXPECT_EQ(reopened.object(u"anInt"_s).toLongLong(), 42);
+    EXPECT_EQ(reopened.object(u"aReal"_s).metaType().id(), QMetaType::Double);
+    EXPECT_EQ(reopened.object(u"aText"_s).metaType().id(), QMetaType::QString);
+    EXPECT_FALSE(reopened.boolForKey(u"aText"_s));
+    EXPECT_EQ(reopened.object(u"aDate"_s).toDateTime(), when);
+    EXPECT_EQ(reopened.data(u"aData"_s), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(reopened.array(u"aList"_s).size(), 2);
 }
 
 TEST_F(UserDefaultsTest, RemovingTheDomainKeepsRegisteredDefaults)
 {
     UserDefaults defaults(storePath());
-    defaults.registerDefaults({{QStringLiteral("applicationsPath"), QStringLiteral("/Applications")}});
-    defaults.setString(QStringLiteral("applicationsPath"), QStringLiteral("/elsewhere"));
-    defaults.setBool(QStringLiteral("other"), true);
+    defaults.registerDefaults({{u"applicationsPath"_s, u"/Applications"_s}});
+    defaults.setString(u"applicationsPath"_s, u"/elsewhere"_s);
+    defaults.setBool(u"other"_s, true);
 
     defaults.removePersistentDomainForName(UserDefaults::DomainName);
 
-    EXPECT_EQ(defaults.string(QStringLiteral("applicationsPath")), QStringLiteral("/Applications"));
-    EXPECT_FALSE(defaults.object(QStringLiteral("other")).isValid());
+    EXPECT_EQ(defaults.string(u"applicationsPath"_s), u"/Applications"_s);
+    EXPECT_FALSE(defaults.object(u"other"_s).isValid());
     UserDefaults reopened(storePath());
     EXPECT_TRUE(reopened.persistentDomain().isEmpty());
 }
@@ -91,12 +93,12 @@ TEST_F(UserDefaultsTest, RemovingTheDomainKeepsRegisteredDefaults)
 TEST_F(UserDefaultsTest, TypedReadersTreatOtherTypesAsAbsent)
 {
     UserDefaults defaults(storePath());
-    defaults.setString(QStringLiteral("text"), QStringLiteral("abc"));
-    EXPECT_TRUE(defaults.array(QStringLiteral("text")).isEmpty());
-    EXPECT_TRUE(defaults.dictionary(QStringLiteral("text")).isEmpty());
-    EXPECT_TRUE(defaults.data(QStringLiteral("text")).isEmpty());
-    defaults.setObject(QStringLiteral("list"), QVariantList{1});
-    EXPECT_TRUE(defaults.string(QStringLiteral("list")).isEmpty());
+    defaults.setString(u"text"_s, u"abc"_s);
+    EXPECT_TRUE(defaults.array(u"text"_s).isEmpty());
+    EXPECT_TRUE(defaults.dictionary(u"text"_s).isEmpty());
+    EXPECT_TRUE(defaults.data(u"text"_s).isEmpty());
+    defaults.setObject(u"list"_s, QVariantList{1});
+    EXPECT_TRUE(defaults.string(u"list"_s).isEmpty());
 }
 
 // A value of a narrower type set in this run must read as it will after a restart, when
@@ -104,27 +106,26 @@ TEST_F(UserDefaultsTest, TypedReadersTreatOtherTypesAsAbsent)
 TEST_F(UserDefaultsTest, TypedReadersAgreeBeforeAndAfterARestart)
 {
     UserDefaults defaults(storePath());
-    defaults.setObject(QStringLiteral("unsigned"), 7u);
-    defaults.setObject(QStringLiteral("float"), 1.5f);
-    defaults.setObject(QStringLiteral("names"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
-    defaults.setObject(QStringLiteral("hash"), QVariantHash{{QStringLiteral("k"), 1}});
+    defaults.setObject(u"unsigned"_s, 7u);
+    defaults.setObject(u"float"_s, 1.5f);
+    defaults.setObject(u"names"_s, QStringList{u"a"_s, u"b"_s});
+    defaults.setObject(u"hash"_s, QVariantHash{{u"k"_s, 1}});
     for (const char* when : {"before", "after"}) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(defaults.string(QStringLiteral("unsigned")), QStringLiteral("7"));
-        EXPECT_EQ(defaults.string(QStringLiteral("float")), QStringLiteral("1.5"));
-        EXPECT_TRUE(defaults.boolForKey(QStringLiteral("float")));
-        EXPECT_EQ(defaults.array(QStringLiteral("names")),
-                  (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
-        EXPECT_EQ(defaults.dictionary(QStringLiteral("hash")).value(QStringLiteral("k")).toInt(), 1);
+        EXPECT_EQ(defaults.string(u"unsigned"_s), u"7"_s);
+        EXPECT_EQ(defaults.string(u"float"_s), u"1.5"_s);
+        EXPECT_TRUE(defaults.boolForKey(u"float"_s));
+        EXPECT_EQ(defaults.array(u"names"_s), (QVariantList{u"a"_s, u"b"_s}));
+        EXPECT_EQ(defaults.dictionary(u"hash"_s).value(u"k"_s).toInt(), 1);
         defaults.reload();
     }
 }
 
 TEST_F(UserDefaultsTest, StandardLivesInTheConfigFolder)
 {
-    UserDefaults::standard().setBool(QStringLiteral("HAS_LAUNCHED_4"), true);
+    UserDefaults::standard().setBool(u"HAS_LAUNCHED_4"_s, true);
     EXPECT_EQ(UserDefaults::standard().path(),
-              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/com.Quenzel.TessavineX.plist"));
+              qEnvironmentVariable("XDG_CONFIG_HOME") + u"/com.Quenzel.TessavineX.plist"_s);
     EXPECT_TRUE(QFile::exists(UserDefaults::standard().path()));
 }
 

@@ -16,13 +16,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
 
 QString appsFolder()
 {
-    return TestEnvironment::home() + QStringLiteral("/Apps");
+    return TestEnvironment::home() + u"/Apps"_s;
 }
 
 enum class Placement
@@ -78,14 +80,11 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
         {"query with a trailing slash", {{Placement::Copy, engine, {}}}, "Docs.app/", 0},
         {"query through a linked folder", {{Placement::Copy, engine, {}}}, "Linked/Docs.app", 0},
         {"browser helpers are passed over",
-         {{Placement::Copy, engine, {QStringLiteral("--type=renderer")}},
-          {Placement::Copy, engine, {QStringLiteral("--no-first-run")}}},
+         {{Placement::Copy, engine, {u"--type=renderer"_s}},
+          {Placement::Copy, engine, {u"--no-first-run"_s}}},
          "Docs.app",
          1},
-        {"only browser helpers run",
-         {{Placement::Copy, engine, {QStringLiteral("--type=gpu-process")}}},
-         "Docs.app",
-         -1},
+        {"only browser helpers run", {{Placement::Copy, engine, {u"--type=gpu-process"_s}}}, "Docs.app", -1},
         {"a sibling whose name starts alike",
          {{Placement::Copy, "Docs.app2/Contents/MacOS/Engine", {}}},
          "Docs.app",
@@ -95,24 +94,19 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
          {{Placement::Copy, "Docs.app/Contents/MacOS/Inner", {}}, {Placement::Link, engine, {}}},
          "Docs.app",
          1,
-         QStringLiteral("Engine")},
-        {"the named program as a copy",
-         {{Placement::Copy, engine, {}}},
-         "Docs.app",
-         0,
-         QStringLiteral("Engine")},
+         u"Engine"_s},
+        {"the named program as a copy", {{Placement::Copy, engine, {}}}, "Docs.app", 0, u"Engine"_s},
         {"only another program of the bundle runs",
          {{Placement::Copy, "Docs.app/Contents/MacOS/Inner", {}}},
          "Docs.app",
          -1,
-         QStringLiteral("Engine")},
+         u"Engine"_s},
     };
     for (const FindCase& test : cases) {
         SCOPED_TRACE(test.name);
         TestEnvironment::resetHome();
         ASSERT_TRUE(FileUtils::ensureDirectory(appsFolder()));
-        ASSERT_TRUE(FileUtils::createSymbolicLink(TestEnvironment::home() + QStringLiteral("/Apps/Linked"),
-                                                  appsFolder()));
+        ASSERT_TRUE(FileUtils::createSymbolicLink(TestEnvironment::home() + u"/Apps/Linked"_s, appsFolder()));
         std::vector<std::unique_ptr<ScopedProcess>> processes;
         for (const Start& start : test.starts) {
             processes.push_back(std::make_unique<ScopedProcess>(
@@ -136,9 +130,9 @@ TEST_F(WorkspaceProcessesTest, WatchCallsBackOnceWhenTheProcessEnds)
 {
     for (const auto method : {Workspace::ExitWatch::Automatic, Workspace::ExitWatch::Polling}) {
         SCOPED_TRACE(int(method));
-        ScopedProcess engine(place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine")));
+        ScopedProcess engine(place(Placement::Copy, u"Docs.app/Contents/MacOS/Engine"_s));
         ASSERT_TRUE(engine.started());
-        const auto found = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+        const auto found = Workspace::findApplicationProcess(appsFolder() + u"/Docs.app"_s);
         ASSERT_TRUE(found.has_value());
 
         QObject context;
@@ -158,8 +152,8 @@ TEST_F(WorkspaceProcessesTest, WatchCallsBackOnceWhenTheProcessEnds)
 
 TEST_F(WorkspaceProcessesTest, WatchOfAProcessThatHasEndedCallsBackLater)
 {
-    ScopedProcess engine(place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine")));
-    const auto found = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+    ScopedProcess engine(place(Placement::Copy, u"Docs.app/Contents/MacOS/Engine"_s));
+    const auto found = Workspace::findApplicationProcess(appsFolder() + u"/Docs.app"_s);
     ASSERT_TRUE(found.has_value());
     engine.closeInput();
     ASSERT_TRUE(engine.waitForFinished());
@@ -181,7 +175,7 @@ TEST_F(WorkspaceProcessesTest, WatchOfAProcessThatHasEndedCallsBackLater)
 
 TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)
 {
-    const QString program = place(Placement::Copy, QStringLiteral("Docs.app/Contents/MacOS/Engine"));
+    const QString program = place(Placement::Copy, u"Docs.app/Contents/MacOS/Engine"_s);
     int input[2];
     ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
     const QByteArray path = QFile::encodeName(program);
@@ -193,10 +187,9 @@ TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)
         ::_exit(127);
     }
     ::close(input[0]);
-    const auto found = TestEnvironment::processEventsUntil([&] {
-        return Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app")).has_value();
-    });
-    const auto process = Workspace::findApplicationProcess(appsFolder() + QStringLiteral("/Docs.app"));
+    const auto found = TestEnvironment::processEventsUntil(
+        [&] { return Workspace::findApplicationProcess(appsFolder() + u"/Docs.app"_s).has_value(); });
+    const auto process = Workspace::findApplicationProcess(appsFolder() + u"/Docs.app"_s);
     ::close(input[1]);
     ASSERT_TRUE(found && process.has_value());
     EXPECT_EQ(process->pid, child);

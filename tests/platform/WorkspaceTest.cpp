@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(WorkspaceTest, OpensWebAndMailLinksThroughTheDesktopOnly)
@@ -16,9 +18,9 @@ TEST(WorkspaceTest, OpensWebAndMailLinksThroughTheDesktopOnly)
     ToolRecorder recorder;
     recorder.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
 
-    EXPECT_TRUE(Workspace::openURL(QUrl(QStringLiteral("https://example.com/a b"))));
-    EXPECT_TRUE(Workspace::openURL(QUrl(QStringLiteral("HTTP://example.com/"))));
-    EXPECT_TRUE(Workspace::openURL(QUrl(QStringLiteral("mailto:someone@example.com"))));
+    EXPECT_TRUE(Workspace::openURL(QUrl(u"https://example.com/a b"_s)));
+    EXPECT_TRUE(Workspace::openURL(QUrl(u"HTTP://example.com/"_s)));
+    EXPECT_TRUE(Workspace::openURL(QUrl(u"mailto:someone@example.com"_s)));
     Error error;
     for (const char* refused :
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/", "-x", ""}) {
@@ -29,12 +31,12 @@ TEST(WorkspaceTest, OpensWebAndMailLinksThroughTheDesktopOnly)
     const auto calls = recorder.calls();
     ASSERT_EQ(calls.size(), 3u);
     for (const ToolRunner::Call& call : calls) {
-        EXPECT_EQ(call.program, QStringLiteral("/usr/bin/xdg-open"));
+        EXPECT_EQ(call.program, u"/usr/bin/xdg-open"_s);
         EXPECT_TRUE(call.detached);
         ASSERT_EQ(call.arguments.size(), 1);
     }
-    EXPECT_EQ(calls[0].arguments.first(), QStringLiteral("https://example.com/a%20b"));
-    EXPECT_EQ(calls[1].arguments.first(), QStringLiteral("http://example.com/"));
+    EXPECT_EQ(calls[0].arguments.first(), u"https://example.com/a%20b"_s);
+    EXPECT_EQ(calls[1].arguments.first(), u"http://example.com/"_s);
 }
 
 // A bundle at <home>/Apps/Docs.app whose Info.plist is info (written as XML unless raw bytes
@@ -42,42 +44,40 @@ TEST(WorkspaceTest, OpensWebAndMailLinksThroughTheDesktopOnly)
 // folder "Folder".
 QString makeBundle(const QVariant& info, const QByteArray& rawInfo = {})
 {
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Apps/Docs.app");
-    const QString macos = bundle + QStringLiteral("/Contents/MacOS");
-    EXPECT_TRUE(FileUtils::ensureDirectory(macos + QStringLiteral("/Folder")));
-    TestEnvironment::writeFile(macos + QStringLiteral("/Docs"), "#!/bin/sh\n");
-    QFile::setPermissions(macos + QStringLiteral("/Docs"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TestEnvironment::writeFile(macos + QStringLiteral("/Plain"), "data");
-    TestEnvironment::writeFile(TestEnvironment::home() + QStringLiteral("/Apps/Tool"), "#!/bin/sh\n");
-    QFile::setPermissions(TestEnvironment::home() + QStringLiteral("/Apps/Tool"),
+    const QString bundle = TestEnvironment::home() + u"/Apps/Docs.app"_s;
+    const QString macos = bundle + u"/Contents/MacOS"_s;
+    EXPECT_TRUE(FileUtils::ensureDirectory(macos + u"/Folder"_s));
+    TestEnvironment::writeFile(macos + u"/Docs"_s, "#!/bin/sh\n");
+    QFile::setPermissions(macos + u"/Docs"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnvironment::writeFile(macos + u"/Plain"_s, "data");
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/Apps/Tool"_s, "#!/bin/sh\n");
+    QFile::setPermissions(TestEnvironment::home() + u"/Apps/Tool"_s,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!rawInfo.isEmpty()) {
-        TestEnvironment::writeFile(bundle + QStringLiteral("/Contents/Info.plist"), rawInfo);
+        TestEnvironment::writeFile(bundle + u"/Contents/Info.plist"_s, rawInfo);
     } else if (info.isValid()) {
-        EXPECT_TRUE(Plist::writeXml(bundle + QStringLiteral("/Contents/Info.plist"), info));
+        EXPECT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s, info));
     }
     return bundle;
 }
 
 QVariantMap executableNamed(const QVariant& name)
 {
-    return {{QStringLiteral("CFBundleExecutable"), name},
-            {QStringLiteral("CFBundleIdentifier"), QStringLiteral("x.y")}};
+    return {{u"CFBundleExecutable"_s, name}, {u"CFBundleIdentifier"_s, u"x.y"_s}};
 }
 
 TEST(WorkspaceTest, OpensAnApplicationBundleByItsDeclaredExecutable)
 {
     TestEnvironment::resetHome();
-    const QString bundle = makeBundle(executableNamed(QStringLiteral("Docs")));
+    const QString bundle = makeBundle(executableNamed(u"Docs"_s));
     ToolRecorder recorder;
-    recorder.fake(bundle + QStringLiteral("/Contents/MacOS/Docs"), ToolResult{true, 0, {}, {}});
+    recorder.fake(bundle + u"/Contents/MacOS/Docs"_s, ToolResult{true, 0, {}, {}});
 
     Error error;
     EXPECT_TRUE(Workspace::openApplication(bundle, &error)) << qPrintable(error.localizedDescription);
     const auto calls = recorder.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].program, bundle + QStringLiteral("/Contents/MacOS/Docs"));
+    EXPECT_EQ(calls[0].program, bundle + u"/Contents/MacOS/Docs"_s);
     EXPECT_TRUE(calls[0].arguments.isEmpty());
     EXPECT_TRUE(calls[0].detached);
 }
@@ -93,15 +93,15 @@ TEST(WorkspaceTest, RefusesFoldersThatDoNotDeclareARunnableExecutable)
     const std::vector<Case> cases = {
         {"no Info.plist", QVariant(), {}},
         {"Info.plist that is no property list", QVariant(), "not a plist"},
-        {"Info.plist that is no dictionary", QVariantList{QStringLiteral("Docs")}, {}},
-        {"no executable key", QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Docs")}}, {}},
+        {"Info.plist that is no dictionary", QVariantList{u"Docs"_s}, {}},
+        {"no executable key", QVariantMap{{u"CFBundleName"_s, u"Docs"_s}}, {}},
         {"executable that is no text", executableNamed(qint64(7)), {}},
         {"empty executable", executableNamed(QString()), {}},
-        {"executable leaving the bundle", executableNamed(QStringLiteral("../../../Tool")), {}},
-        {"absolute executable", executableNamed(QStringLiteral("/bin/sh")), {}},
-        {"executable that is a folder", executableNamed(QStringLiteral("Folder")), {}},
-        {"executable that cannot be run", executableNamed(QStringLiteral("Plain")), {}},
-        {"executable that is missing", executableNamed(QStringLiteral("Gone")), {}},
+        {"executable leaving the bundle", executableNamed(u"../../../Tool"_s), {}},
+        {"absolute executable", executableNamed(u"/bin/sh"_s), {}},
+        {"executable that is a folder", executableNamed(u"Folder"_s), {}},
+        {"executable that cannot be run", executableNamed(u"Plain"_s), {}},
+        {"executable that is missing", executableNamed(u"Gone"_s), {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -7,19 +7,19 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 GeneratedAppLayout::GeneratedAppLayout(const QString& name)
-    : m_name(name),
-      m_bundlePath(TestEnvironment::home() + QStringLiteral("/Applications/") + name + QStringLiteral(".app"))
+    : m_name(name), m_bundlePath(TestEnvironment::home() + u"/Applications/"_s + name + u".app"_s)
 {
     FileUtils::ensureDirectory(resourcesPath());
     Plist::writeXml(
-        m_bundlePath + QStringLiteral("/Contents/Info.plist"),
-        QVariantMap{{QStringLiteral("CFBundleExecutable"), name},
-                    {QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.example.generated")}});
-    const QString executable = m_bundlePath + QStringLiteral("/Contents/MacOS/") + name;
+        m_bundlePath + u"/Contents/Info.plist"_s,
+        QVariantMap{{u"CFBundleExecutable"_s, name}, {u"CFBundleIdentifier"_s, u"com.example.generated"_s}});
+    const QString executable = m_bundlePath + u"/Contents/MacOS/"_s + name;
     TestEnvironment::writeExecutable(executable,
                                      "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/../../ran\"\n");
-    TestEnvironment::writeFile(resourcesPath() + QStringLiteral("/icon.icns"), iconBytes());
+    TestEnvironment::writeFile(resourcesPath() + u"/icon.icns"_s, iconBytes());
 }
 
 QByteArray GeneratedAppLayout::iconBytes() const
@@ -29,8 +29,7 @@ QByteArray GeneratedAppLayout::iconBytes() const
 
 bool GeneratedAppLayout::installCompanion(const QString& bundleName, const QString& as) const
 {
-    const QString source =
-        TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/") + bundleName;
+    const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s + bundleName;
     return FileUtils::copyItem(source, resourcesPath() + QLatin1Char('/') + (as.isEmpty() ? bundleName : as));
 }
 

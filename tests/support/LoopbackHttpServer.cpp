@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 struct LoopbackHttpServer::State
 {
     mutable QMutex mutex;
@@ -136,7 +138,7 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 QUrl LoopbackHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+    return QUrl(u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path));
 }
 
 void LoopbackHttpServer::setResponse(const QByteArray& target, Response response)

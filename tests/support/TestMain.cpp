@@ -12,6 +12,8 @@
 
 #ifdef TESSAVINE_TEST_GUI
 #include <QApplication>
+
+using namespace Qt::StringLiterals;
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -25,7 +27,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessavine-test-XXXXXX"));
+    QTemporaryDir home(QDir::tempPath() + u"/tessavine-test-XXXXXX"_s);
     if (!home.isValid())
         return 2;
     const QByteArray homePath = QFile::encodeName(home.path());
@@ -36,12 +38,12 @@ int main(int argc, char** argv)
     // Machine-wide notifications of the user live in the runtime folder; a private one keeps
     // test programs that run at the same time from waking each other. Static, so that it is
     // removed only after the centre that watches it has stopped.
-    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tessavine-runtime-XXXXXX"));
+    static QTemporaryDir runtime(QDir::tempPath() + u"/tessavine-runtime-XXXXXX"_s);
     if (!runtime.isValid())
         return 2;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
-    QDir().mkpath(home.path() + QStringLiteral("/.config"));
+    QDir().mkpath(home.path() + u"/.local/share"_s);
+    QDir().mkpath(home.path() + u"/.config"_s);
 
     TestApplication app(argc, argv);
     MainBundle::setBundlePathOverride(TestEnvironment::buildBundlePath());

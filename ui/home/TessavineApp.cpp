@@ -2,9 +2,11 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 QString TessavineApp::appTypeRawValue(AppType type)
 {
-    return type == AppType::tabbed ? QStringLiteral("Tabbed app") : QStringLiteral("Standard app");
+    return type == AppType::tabbed ? u"Tabbed app"_s : u"Standard app"_s;
 }
 
 std::optional<TessavineApp::AppType> TessavineApp::appTypeFromRawValue(const QString& rawValue)

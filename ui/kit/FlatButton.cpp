@@ -11,11 +11,13 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString BackgroundColor = QStringLiteral("backgroundColor");
-const QString BorderColor = QStringLiteral("borderColor");
-const QString ShadowColor = QStringLiteral("shadowColor");
+const QString BackgroundColor = u"backgroundColor"_s;
+const QString BorderColor = u"borderColor"_s;
+const QString ShadowColor = u"shadowColor"_s;
 
 // Whole points, halves away from zero.
 qreal whole(qreal value)

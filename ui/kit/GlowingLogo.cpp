@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 QList<GlowingLogo::Layer> GlowingLogo::layers(bool isAnimating, bool dark, double t)
 {
     const auto wave = [&](qreal base, qreal amplitude, qreal speed) {
@@ -28,7 +30,7 @@ QImage GlowingLogo::logoImage(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/images/Tessavine.svg"));
+    QSvgRenderer renderer(u":/images/Tessavine.svg"_s);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // Fit, keeping the aspect ratio, centred.

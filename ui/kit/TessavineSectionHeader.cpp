@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 TessavineSectionHeader::TessavineSectionHeader(const QString& title, const QString& systemImage,
                                                QWidget* parent)
     : QWidget(parent), m_systemImage(systemImage), m_symbolLabel(new QLabel(this)),
@@ -17,9 +19,9 @@ TessavineSectionHeader::TessavineSectionHeader(const QString& title, const QStri
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Spacing);
-    m_symbolLabel->setObjectName(QStringLiteral("symbol"));
+    m_symbolLabel->setObjectName(u"symbol"_s);
     m_symbolLabel->setFixedSize(SymbolSize, SymbolSize);
-    m_titleLabel->setObjectName(QStringLiteral("title"));
+    m_titleLabel->setObjectName(u"title"_s);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Tokens::Fonts::headlineMediumFont().font());
     layout->addWidget(m_symbolLabel, 0, Qt::AlignVCenter);

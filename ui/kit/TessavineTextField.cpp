@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Drawn over the line edit, so the field keeps its own look and content colours.
@@ -54,12 +56,12 @@ TessavineTextField::TessavineTextField(const QString& title, const QString& plac
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Spacing);
-    m_titleLabel->setObjectName(QStringLiteral("title"));
+    m_titleLabel->setObjectName(u"title"_s);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Tokens::Fonts::subheadlineMediumFont().font());
-    m_lineEdit->setObjectName(QStringLiteral("textField"));
+    m_lineEdit->setObjectName(u"textField"_s);
     m_lineEdit->setPlaceholderText(placeholder);
-    m_helpLabel->setObjectName(QStringLiteral("helpText"));
+    m_helpLabel->setObjectName(u"helpText"_s);
     m_helpLabel->setTextFormat(Qt::PlainText);
     m_helpLabel->setWordWrap(true);
     m_helpLabel->setFont(Tokens::Fonts::captionFont().font());

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TessavineToggle::TessavineToggle(const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent), m_titleLabel(new QLabel(title, this)), m_switch(new ToggleSwitch(this))
 {
@@ -17,13 +19,13 @@ TessavineToggle::TessavineToggle(const QString& title, const QString& descriptio
     row->setSpacing(Spacing);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(TextSpacing);
-    m_titleLabel->setObjectName(QStringLiteral("title"));
+    m_titleLabel->setObjectName(u"title"_s);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Tokens::Fonts::bodyFont().font());
     texts->addWidget(m_titleLabel);
     if (!description.isEmpty()) {
         m_descriptionLabel = new QLabel(description, this);
-        m_descriptionLabel->setObjectName(QStringLiteral("description"));
+        m_descriptionLabel->setObjectName(u"description"_s);
         m_descriptionLabel->setTextFormat(Qt::PlainText);
         m_descriptionLabel->setFont(Tokens::Fonts::captionFont().font());
         texts->addWidget(m_descriptionLabel);
@@ -32,7 +34,7 @@ TessavineToggle::TessavineToggle(const QString& title, const QString& descriptio
     row->setAlignment(texts, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
-    m_switch->setObjectName(QStringLiteral("toggle"));
+    m_switch->setObjectName(u"toggle"_s);
     connect(m_switch, &QAbstractButton::toggled, this, &TessavineToggle::isOnChanged);
     applyColors();
 }

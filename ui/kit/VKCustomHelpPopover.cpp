@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 VKCustomHelpPopover*& sharedInstance()
@@ -99,11 +101,11 @@ VKCustomHelpPopover* VKCustomHelpPopover::sharedManagerIfMade()
 VKCustomHelpPopover::VKCustomHelpPopover()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_tooltipLabel(new QLabel(this))
 {
-    setObjectName(QStringLiteral("VKCustomHelpPopover"));
+    setObjectName(u"VKCustomHelpPopover"_s);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_tooltipLabel->setObjectName(QStringLiteral("tooltipLabel"));
+    m_tooltipLabel->setObjectName(u"tooltipLabel"_s);
     m_tooltipLabel->setTextFormat(Qt::PlainText);
     m_tooltipLabel->setWordWrap(true);
     m_tooltipLabel->setMaximumWidth(MaximumTextWidth);

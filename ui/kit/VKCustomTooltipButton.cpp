@@ -5,7 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
 
-const QString VKCustomTooltipButton::DisablePopUpHelpKey = QStringLiteral("DisablePopUpHelp");
+using namespace Qt::StringLiterals;
+
+const QString VKCustomTooltipButton::DisablePopUpHelpKey = u"DisablePopUpHelp"_s;
 
 VKCustomTooltipButton::VKCustomTooltipButton(QWidget* parent) : QPushButton(parent) {}
 
@@ -32,7 +34,7 @@ void VKCustomTooltipButton::leaveEvent(QEvent* event)
 
 void VKCustomTooltipButton::showTooltipTimerFired()
 {
-    Log::nslog(QStringLiteral("showTooltipTimerFired"));
+    Log::nslog(u"showTooltipTimerFired"_s);
     showTooltip();
 }
 

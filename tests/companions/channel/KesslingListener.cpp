@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void printLine(const QString& line)
@@ -30,9 +32,8 @@ int main(int argc, char** argv)
 
     Kessling channel(HelperQuitMessage::GroupIdentifier, QString());
     channel.listenForMessageWithIdentifier(identifier, [](const KesslingMessage& message) {
-        printLine(QStringLiteral("main=%1 message=%2")
-                      .arg(Dispatch::isMainThread() ? 1 : 0)
-                      .arg(message ? *message : QStringLiteral("(none)")));
+        printLine(u"main=%1 message=%2"_s.arg(Dispatch::isMainThread() ? 1 : 0)
+                      .arg(message ? *message : u"(none)"_s));
     });
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -42,6 +43,6 @@ int main(int argc, char** argv)
             app.quit();
     });
 
-    printLine(QStringLiteral("ready"));
+    printLine(u"ready"_s);
     return app.exec();
 }

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Group = HelperQuitMessage::GroupIdentifier;
-const QString Completed = QStringLiteral(".migration_completed");
-const QString Failed = QStringLiteral(".migration_failed");
+const QString Completed = u".migration_completed"_s;
+const QString Failed = u".migration_failed"_s;
 
 struct FileSpec
 {
@@ -54,15 +56,13 @@ void writeDated(const QString& path, const QByteArray& content, const QDateTime&
 
 QString withoutDate(QString report)
 {
-    static const QRegularExpression date(
-        QStringLiteral("^Migration completed on [0-9-]+ [0-9:]+ \\+0000\\n"));
-    return report.replace(date, QStringLiteral("Migration completed on <date>\n"));
+    static const QRegularExpression date(u"^Migration completed on [0-9-]+ [0-9:]+ \\+0000\\n"_s);
+    return report.replace(date, u"Migration completed on <date>\n"_s);
 }
 
 QString report(qint64 migrated, qint64 skipped, const QStringList& details)
 {
-    return QStringLiteral(
-               "Migration completed on <date>\nMigrated: %1 files\nSkipped: %2 files\nDetails:\n%3")
+    return u"Migration completed on <date>\nMigrated: %1 files\nSkipped: %2 files\nDetails:\n%3"_s
         .arg(migrated)
         .arg(skipped)
         .arg(details.join(QLatin1Char('\n')));
@@ -112,53 +112,51 @@ TEST_P(KesslingMigrationTest, CopiesOldMessagesOnceAndRecordsTheOutcome)
 
     // Once recorded, the outcome stands: later resolutions copy nothing more.
     if (c.expectedReport) {
-        writeDated(container + QStringLiteral("/late.archive"), "late", reference);
+        writeDated(container + u"/late.archive"_s, "late", reference);
         transport.messagePassingDirectoryPath();
-        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/late.archive")));
+        EXPECT_FALSE(QFile::exists(folder + u"/late.archive"_s));
     }
 }
 
-const QString NewFile = QStringLiteral("a.archive");
-const QString Other = QStringLiteral("b.archive");
+const QString NewFile = u"a.archive"_s;
+const QString Other = u"b.archive"_s;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KesslingMigrationTest,
     ::testing::Values(
-        MigrationCase{.what = "a new file is copied, a destination within 1.0 s is kept",
-                      .oldFiles = {{NewFile, "old a"}, {Other, "old b"}, {QStringLiteral("notes.txt"), "n"}},
-                      .newFiles = {{Other, "new b", 900}},
-                      .expectedReport = report(1, 1,
-                                               {QStringLiteral("a.archive: copied_new"),
-                                                QStringLiteral("b.archive: kept_newer")}),
-                      .expectedFiles = {{NewFile, "old a"}, {Other, "new b"}}},
+        MigrationCase{
+            .what = "a new file is copied, a destination within 1.0 s is kept",
+            .oldFiles = {{NewFile, "old a"}, {Other, "old b"}, {u"notes.txt"_s, "n"}},
+            .newFiles = {{Other, "new b", 900}},
+            .expectedReport = report(1, 1, {u"a.archive: copied_new"_s, u"b.archive: kept_newer"_s}),
+            .expectedFiles = {{NewFile, "old a"}, {Other, "new b"}}},
         MigrationCase{.what = "a newer destination is kept",
                       .oldFiles = {{NewFile, "old a", 5000}},
                       .newFiles = {{NewFile, "new a"}},
-                      .expectedReport = report(0, 1, {QStringLiteral("a.archive: kept_newer")}),
+                      .expectedReport = report(0, 1, {u"a.archive: kept_newer"_s}),
                       .expectedFiles = {{NewFile, "new a"}}},
         MigrationCase{
             .what = "a source newer by more than 1.0 s replaces the destination, which is kept as a backup",
             .oldFiles = {{NewFile, "old a"}},
             .newFiles = {{NewFile, "new a", 2000}},
-            .expectedReport = report(1, 0, {QStringLiteral("a.archive: replaced_with_backup")}),
-            .expectedFiles = {{NewFile, "old a"}, {QStringLiteral("a.archive.backup"), "new a"}}},
-        MigrationCase{
-            .what = "an existing backup is not replaced and the copy fails",
-            .oldFiles = {{NewFile, "old a"}},
-            .newFiles = {{NewFile, "new a", 2000}, {QStringLiteral("a.archive.backup"), "older backup"}},
-            .expectedReport = report(0, 0, {QStringLiteral("a.archive: failed - Destination file exists")}),
-            .expectedFiles = {{NewFile, "new a"}, {QStringLiteral("a.archive.backup"), "older backup"}}},
+            .expectedReport = report(1, 0, {u"a.archive: replaced_with_backup"_s}),
+            .expectedFiles = {{NewFile, "old a"}, {u"a.archive.backup"_s, "new a"}}},
+        MigrationCase{.what = "an existing backup is not replaced and the copy fails",
+                      .oldFiles = {{NewFile, "old a"}},
+                      .newFiles = {{NewFile, "new a", 2000}, {u"a.archive.backup"_s, "older backup"}},
+                      .expectedReport = report(0, 0, {u"a.archive: failed - Destination file exists"_s}),
+                      .expectedFiles = {{NewFile, "new a"}, {u"a.archive.backup"_s, "older backup"}}},
         MigrationCase{.what = "no container folder",
                       .containerExists = false,
-                      .expectedReport = QStringLiteral("No old data to migrate")},
+                      .expectedReport = u"No old data to migrate"_s},
         MigrationCase{.what = "a container without archives",
-                      .oldFiles = {{QStringLiteral("a.archive.txt"), "x"}},
-                      .expectedReport = QStringLiteral("No archive files found")},
+                      .oldFiles = {{u"a.archive.txt"_s, "x"}},
+                      .expectedReport = u"No archive files found"_s},
         MigrationCase{.what = "a group that cannot have a container",
-                      .group = QStringLiteral("bad/group"),
-                      .expectedReport = QStringLiteral("No App Group available")},
+                      .group = u"bad/group"_s,
+                      .expectedReport = u"No App Group available"_s},
         MigrationCase{.what = "the channel's own group never migrates",
-                      .group = QStringLiteral("tessavineHelper.kessling"),
+                      .group = u"tessavineHelper.kessling"_s,
                       .oldFiles = {{NewFile, "old a"}}},
         MigrationCase{.what = "no group never migrates", .group = QString()},
         MigrationCase{.what = "a failed marker younger than a day prevents the pass",
@@ -168,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         MigrationCase{.what = "a failed marker older than a day is removed and the pass runs",
                       .oldFiles = {{NewFile, "old a"}},
                       .failedMarkerAgeSeconds = 90000,
-                      .expectedReport = report(1, 0, {QStringLiteral("a.archive: copied_new")}),
+                      .expectedReport = report(1, 0, {u"a.archive: copied_new"_s}),
                       .expectedFiles = {{NewFile, "old a"}}},
         MigrationCase{.what = "a completed marker stops every pass",
                       .oldFiles = {{NewFile, "old a"}},
                       .newFiles = {{Completed, "No old data to migrate"}},
-                      .expectedReport = QStringLiteral("No old data to migrate")}),
+                      .expectedReport = u"No old data to migrate"_s}),
     [](const ::testing::TestParamInfo<MigrationCase>& info) { return "Case" + std::to_string(info.index); });
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Group = HelperQuitMessage::GroupIdentifier;
@@ -47,8 +49,7 @@ public:
         QDeadlineTimer deadline(PatienceMs);
         while (!m_process.canReadLine()) {
             if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
-                return QStringLiteral("(no line: %1)")
-                    .arg(QString::fromUtf8(m_process.readAllStandardError()));
+                return u"(no line: %1)"_s.arg(QString::fromUtf8(m_process.readAllStandardError()));
         }
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
@@ -78,43 +79,40 @@ protected:
 TEST_F(KesslingTest, SendsToAListenerInAnotherProcessOnItsMainThread)
 {
     ListenerProcess listener;
-    ASSERT_EQ(listener.nextLine(), QStringLiteral("ready"));
+    ASSERT_EQ(listener.nextLine(), u"ready"_s);
     Kessling sender(Group, QString());
 
-    HelperQuitMessage::send(sender,
-                            QStringLiteral("/home/u/Applications/Mail.app/Contents/Resources/Mail.app"));
+    HelperQuitMessage::send(sender, u"/home/u/Applications/Mail.app/Contents/Resources/Mail.app"_s);
     EXPECT_EQ(
         listener.nextLine(),
-        QStringLiteral(
-            "main=1 message=TessavineHelperQuit;/home/u/Applications/Mail.app/Contents/Resources/Mail.app"));
+        u"main=1 message=TessavineHelperQuit;/home/u/Applications/Mail.app/Contents/Resources/Mail.app"_s);
 
     // A listener gets what the file holds when the notification is handled; sending no
     // message writes nothing and still wakes it.
-    ASSERT_TRUE(sender.messenger().writeMessageObject(QStringLiteral("written later"), Identifier));
+    ASSERT_TRUE(sender.messenger().writeMessageObject(u"written later"_s, Identifier));
     const QByteArray stored = TestEnvironment::readFile(sender.messenger().filePathForIdentifier(Identifier));
     sender.passMessageObject(std::nullopt, Identifier);
-    EXPECT_EQ(listener.nextLine(), QStringLiteral("main=1 message=written later"));
+    EXPECT_EQ(listener.nextLine(), u"main=1 message=written later"_s);
     EXPECT_EQ(TestEnvironment::readFile(sender.messenger().filePathForIdentifier(Identifier)), stored);
 
     sender.clearMessageContentsForIdentifier(Identifier);
     sender.passMessageObject(std::nullopt, Identifier);
-    EXPECT_EQ(listener.nextLine(), QStringLiteral("main=1 message=(none)"));
+    EXPECT_EQ(listener.nextLine(), u"main=1 message=(none)"_s);
 }
 
 TEST_F(KesslingTest, StoresEachMessageAsAKeyedArchiveInThePrivateSharedFolder)
 {
     Kessling channel(Group, QString());
-    channel.passMessageObject(QStringLiteral("TessavineHelperQuit;/a/b.app"), Identifier);
+    channel.passMessageObject(u"TessavineHelperQuit;/a/b.app"_s, Identifier);
 
     const QString expectedFolder =
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tessavinemessaginghost/KesslingMessages");
+        qEnvironmentVariable("XDG_DATA_HOME") + u"/tessavinemessaginghost/KesslingMessages"_s;
     EXPECT_EQ(folder(), expectedFolder);
-    const QString file =
-        expectedFolder + QStringLiteral("/from:group.Quenzel.TessavineHelper.sharedData.archive");
+    const QString file = expectedFolder + u"/from:group.Quenzel.TessavineHelper.sharedData.archive"_s;
     EXPECT_EQ(KeyedArchive::unarchivedRootString(TestEnvironment::readFile(file)),
-              QStringLiteral("TessavineHelperQuit;/a/b.app"));
+              u"TessavineHelperQuit;/a/b.app"_s);
     EXPECT_TRUE(TestEnvironment::readFile(file).startsWith("bplist00"));
-    EXPECT_EQ(channel.messageWithIdentifier(Identifier), QStringLiteral("TessavineHelperQuit;/a/b.app"));
+    EXPECT_EQ(channel.messageWithIdentifier(Identifier), u"TessavineHelperQuit;/a/b.app"_s);
     for (const QString& path : {expectedFolder, QFileInfo(expectedFolder).path()}) {
         struct stat status
         {
@@ -123,21 +121,20 @@ TEST_F(KesslingTest, StoresEachMessageAsAKeyedArchiveInThePrivateSharedFolder)
         EXPECT_EQ(status.st_mode & 0777, 0700u) << qPrintable(path);
     }
     EXPECT_TRUE(QFileInfo::exists(notificationFile(Identifier))) << "the send was posted";
-    EXPECT_EQ(entries(expectedFolder),
-              (QStringList{QStringLiteral(".migration_completed"), QFileInfo(file).fileName()}));
+    EXPECT_EQ(entries(expectedFolder), (QStringList{u".migration_completed"_s, QFileInfo(file).fileName()}));
 }
 
 TEST_F(KesslingTest, AnEmptyIdentifierWritesAndPostsNothing)
 {
     Kessling channel(Group, QString());
-    channel.passMessageObject(QStringLiteral("x"), QString());
-    channel.passMessageObject(QStringLiteral("x"), QStringLiteral(""));
+    channel.passMessageObject(u"x"_s, QString());
+    channel.passMessageObject(u"x"_s, u""_s);
     channel.passMessageObject(std::nullopt, QString());
 
-    EXPECT_TRUE(entries(folder()).filter(QStringLiteral(".archive")).isEmpty());
+    EXPECT_TRUE(entries(folder()).filter(u".archive"_s).isEmpty());
     EXPECT_TRUE(entries(SystemNotificationCenter::folderPath()).isEmpty());
     EXPECT_EQ(channel.messageWithIdentifier(QString()), std::nullopt);
-    EXPECT_FALSE(channel.messenger().writeMessageObject(QStringLiteral("x"), QString()));
+    EXPECT_FALSE(channel.messenger().writeMessageObject(u"x"_s, QString()));
     EXPECT_TRUE(channel.messenger().filePathForIdentifier(QString()).isEmpty());
 }
 
@@ -170,10 +167,10 @@ TEST_F(KesslingTest, ListeningTwiceKeepsOneRegistrationAndTheLatestListener)
     EXPECT_EQ(system.registrationCount(&channel, Identifier), 1);
     EXPECT_EQ(system.registrationCount(&silent, Identifier), 1) << "an empty listener keeps the registration";
 
-    channel.passMessageObject(QStringLiteral("m"), Identifier);
+    channel.passMessageObject(u"m"_s, Identifier);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !second.empty(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(second, std::vector<KesslingMessage>{QStringLiteral("m")});
+    EXPECT_EQ(second, std::vector<KesslingMessage>{u"m"_s});
     EXPECT_EQ(first, 0);
     EXPECT_EQ(silentCalls, 0);
 
@@ -184,13 +181,13 @@ TEST_F(KesslingTest, ListeningTwiceKeepsOneRegistrationAndTheLatestListener)
     const void* goneAddress = nullptr;
     {
         Kessling gone(Group, QString());
-        gone.listenForMessageWithIdentifier(QStringLiteral("a"), [](const KesslingMessage&) {});
-        gone.listenForMessageWithIdentifier(QStringLiteral("b"), [](const KesslingMessage&) {});
+        gone.listenForMessageWithIdentifier(u"a"_s, [](const KesslingMessage&) {});
+        gone.listenForMessageWithIdentifier(u"b"_s, [](const KesslingMessage&) {});
         goneAddress = &gone;
-        EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("a")), 1);
+        EXPECT_EQ(system.registrationCount(goneAddress, u"a"_s), 1);
     }
-    EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("a")), 0);
-    EXPECT_EQ(system.registrationCount(goneAddress, QStringLiteral("b")), 0);
+    EXPECT_EQ(system.registrationCount(goneAddress, u"a"_s), 0);
+    EXPECT_EQ(system.registrationCount(goneAddress, u"b"_s), 0);
 }
 
 TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)
@@ -215,28 +212,28 @@ TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)
         TestEnvironment::writeFile(path, c.bytes);
         EXPECT_EQ(channel.messageWithIdentifier(Identifier), c.expected) << c.what;
     }
-    EXPECT_EQ(channel.messageWithIdentifier(QStringLiteral("never-sent")), std::nullopt);
+    EXPECT_EQ(channel.messageWithIdentifier(u"never-sent"_s), std::nullopt);
 }
 
 TEST_F(KesslingTest, ClearingAllMessagesTouchesOnlyAChannelsOwnDirectory)
 {
     Kessling shared(Group, QString());
-    Kessling own(Group, QStringLiteral("own"));
-    shared.passMessageObject(QStringLiteral("kept"), QStringLiteral("a"));
-    own.passMessageObject(QStringLiteral("gone"), QStringLiteral("b"));
-    TestEnvironment::writeFile(folder() + QStringLiteral("/own/sub/c.archive"), "c");
+    Kessling own(Group, u"own"_s);
+    shared.passMessageObject(u"kept"_s, u"a"_s);
+    own.passMessageObject(u"gone"_s, u"b"_s);
+    TestEnvironment::writeFile(folder() + u"/own/sub/c.archive"_s, "c");
 
     shared.clearAllMessageContents();
-    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), QStringLiteral("kept"));
-    EXPECT_EQ(own.messageWithIdentifier(QStringLiteral("b")), QStringLiteral("gone"));
+    EXPECT_EQ(shared.messageWithIdentifier(u"a"_s), u"kept"_s);
+    EXPECT_EQ(own.messageWithIdentifier(u"b"_s), u"gone"_s);
 
     own.clearAllMessageContents();
-    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), QStringLiteral("kept"));
-    EXPECT_EQ(entries(folder() + QStringLiteral("/own")), QStringList{}) << "its marker goes too";
+    EXPECT_EQ(shared.messageWithIdentifier(u"a"_s), u"kept"_s);
+    EXPECT_EQ(entries(folder() + u"/own"_s), QStringList{}) << "its marker goes too";
 
-    own.clearMessageContentsForIdentifier(QStringLiteral("b"));
-    shared.clearMessageContentsForIdentifier(QStringLiteral("a"));
-    EXPECT_EQ(shared.messageWithIdentifier(QStringLiteral("a")), std::nullopt);
+    own.clearMessageContentsForIdentifier(u"b"_s);
+    shared.clearMessageContentsForIdentifier(u"a"_s);
+    EXPECT_EQ(shared.messageWithIdentifier(u"a"_s), std::nullopt);
 }
 
 } // namespace

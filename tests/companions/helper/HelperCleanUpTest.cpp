@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -54,20 +56,18 @@ QStringList programs(const ToolRecorder& recorder)
 bool holdsNestletCopy(const GeneratedAppLayout& app)
 {
     const QString slot = app.engineSlotPath();
-    const QVariantMap info = Plist::readDictionary(slot + QStringLiteral("/Contents/Info.plist"));
+    const QVariantMap info = Plist::readDictionary(slot + u"/Contents/Info.plist"_s);
     return !QFileInfo(slot).isSymLink() &&
-           info.value(QStringLiteral("CFBundleIdentifier")) ==
-               QStringLiteral("com.Quenzel.TessavineX.Nestlet") &&
-           QFileInfo(slot + QStringLiteral("/Contents/MacOS/Nestlet")).isExecutable() &&
-           TestEnvironment::readFile(slot + QStringLiteral("/Contents/Resources/icon.icns")) ==
-               app.iconBytes();
+           info.value(u"CFBundleIdentifier"_s) == u"com.Quenzel.TessavineX.Nestlet"_s &&
+           QFileInfo(slot + u"/Contents/MacOS/Nestlet"_s).isExecutable() &&
+           TestEnvironment::readFile(slot + u"/Contents/Resources/icon.icns"_s) == app.iconBytes();
 }
 
 // Makes the channel's message folder impossible to create.
 void blockChannel()
 {
-    TestEnvironment::writeFile(
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tessavinemessaginghost"), "not a folder");
+    TestEnvironment::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + u"/tessavinemessaginghost"_s,
+                               "not a folder");
 }
 
 class HelperCleanUpTest : public ::testing::Test
@@ -76,17 +76,16 @@ protected:
     void SetUp() override { TestEnvironment::resetHome(); }
 
     // A generated app "Docs" whose engine copy sits in its slot, with the Nestlet template.
-    static GeneratedAppLayout makeApp(const QString& name = QStringLiteral("Docs"))
+    static GeneratedAppLayout makeApp(const QString& name = u"Docs"_s)
     {
         GeneratedAppLayout app(name);
-        EXPECT_TRUE(app.installCompanion(QStringLiteral("Nestlet.app")));
-        TestEnvironment::writeFile(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Google Chrome"),
-                                   "engine");
+        EXPECT_TRUE(app.installCompanion(u"Nestlet.app"_s));
+        TestEnvironment::writeFile(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s, "engine");
         return app;
     }
-    static QStringList arguments(const QString& name = QStringLiteral("Docs"))
+    static QStringList arguments(const QString& name = u"Docs"_s)
     {
-        return {QStringLiteral("TessavineHelper"), name, QStringLiteral("Google Chrome")};
+        return {u"TessavineHelper"_s, name, u"Google Chrome"_s};
     }
 };
 
@@ -95,7 +94,7 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
     const QString Codesign = AppDelegate::CodesignTool;
     const QString Xattr = AppDelegate::XattrTool;
     const QString Touch = AppDelegate::TouchTool;
-    const QString outside = TestEnvironment::home() + QStringLiteral("/Outside");
+    const QString outside = TestEnvironment::home() + u"/Outside"_s;
     struct Case
     {
         const char* name;
@@ -105,7 +104,7 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         QStringList tools;
     };
     const auto temporaryOf = [](const GeneratedAppLayout& app) -> QString {
-        return app.resourcesPath() + QStringLiteral("/Docs-temp.app");
+        return app.resourcesPath() + u"/Docs-temp.app"_s;
     };
     const std::vector<Case> cases = {
         {"normal run", [](auto&, auto&) {}, true, false, {Codesign, Xattr, Touch}},
@@ -119,7 +118,7 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         {"engine slot is a link: the link goes, not its target",
          [&](const GeneratedAppLayout& app, auto&) {
              ASSERT_TRUE(FileUtils::removeItem(app.engineSlotPath()));
-             TestEnvironment::writeFile(outside + QStringLiteral("/keep"), "keep");
+             TestEnvironment::writeFile(outside + u"/keep"_s, "keep");
              ASSERT_TRUE(FileUtils::createSymbolicLink(app.engineSlotPath(), outside));
          },
          true,
@@ -156,21 +155,21 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
          {Codesign, Xattr, Touch}},
         {"temporary copy left from an earlier run",
          [&](const GeneratedAppLayout& app, auto&) {
-             TestEnvironment::writeFile(temporaryOf(app) + QStringLiteral("/left"), "left");
+             TestEnvironment::writeFile(temporaryOf(app) + u"/left"_s, "left");
          },
          false,
          true,
          {}},
         {"app icon missing",
          [](const GeneratedAppLayout& app, auto&) {
-             ASSERT_TRUE(QFile::remove(app.resourcesPath() + QStringLiteral("/icon.icns")));
+             ASSERT_TRUE(QFile::remove(app.resourcesPath() + u"/icon.icns"_s));
          },
          false,
          true,
          {}},
         {"Nestlet template missing",
          [](const GeneratedAppLayout& app, auto&) {
-             ASSERT_TRUE(FileUtils::removeItem(app.resourcesPath() + QStringLiteral("/Nestlet.app")));
+             ASSERT_TRUE(FileUtils::removeItem(app.resourcesPath() + u"/Nestlet.app"_s));
          },
          false,
          false,
@@ -182,7 +181,7 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         const GeneratedAppLayout app = makeApp();
         ToolRecorder tools;
         test.arrange(app, tools);
-        const bool leftBefore = QFileInfo::exists(temporaryOf(app) + QStringLiteral("/left"));
+        const bool leftBefore = QFileInfo::exists(temporaryOf(app) + u"/left"_s);
 
         AppDelegate delegate(arguments(), app.resourcesPath(), Immediate);
         TerminationCounter terminations(delegate);
@@ -191,14 +190,13 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
 
         EXPECT_EQ(terminations.settle(), 1);
         EXPECT_EQ(holdsNestletCopy(app), test.slotHoldsNestlet);
-        EXPECT_FALSE(
-            QFileInfo::exists(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Google Chrome")));
+        EXPECT_FALSE(QFileInfo::exists(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s));
         EXPECT_EQ(QFileInfo::exists(temporaryOf(app)), test.temporaryLeft);
         EXPECT_EQ(programs(tools), test.tools);
         if (leftBefore) {
-            EXPECT_EQ(TestEnvironment::readFile(temporaryOf(app) + QStringLiteral("/left")), "left");
+            EXPECT_EQ(TestEnvironment::readFile(temporaryOf(app) + u"/left"_s), "left");
         }
-        EXPECT_EQ(TestEnvironment::readFile(outside + QStringLiteral("/keep")),
+        EXPECT_EQ(TestEnvironment::readFile(outside + u"/keep"_s),
                   QFileInfo::exists(outside) ? QByteArray("keep") : QByteArray());
     }
 }
@@ -211,13 +209,11 @@ TEST_F(HelperCleanUpTest, SignsClearsAndTouchesTheTemporaryCopy)
     ASSERT_TRUE(delegate.startUp());
     delegate.cleanUp();
 
-    const QString temporary = app.resourcesPath() + QStringLiteral("/Docs-temp.app");
+    const QString temporary = app.resourcesPath() + u"/Docs-temp.app"_s;
     const auto calls = tools.calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].arguments, QStringList({QStringLiteral("--force"), QStringLiteral("--deep"),
-                                               QStringLiteral("--sign"), QStringLiteral("-"), temporary}));
-    EXPECT_EQ(calls[1].arguments,
-              QStringList({QStringLiteral("-drs"), QStringLiteral("com.apple.quarantine"), temporary}));
+    EXPECT_EQ(calls[0].arguments, QStringList({u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, temporary}));
+    EXPECT_EQ(calls[1].arguments, QStringList({u"-drs"_s, u"com.apple.quarantine"_s, temporary}));
     EXPECT_EQ(calls[2].arguments, QStringList({temporary}));
 }
 
@@ -231,17 +227,14 @@ TEST_F(HelperCleanUpTest, ActsOncePerProcess)
     delegate.cleanUp();
     // The launcher's next engine copy arrives; a late second signal must not touch it.
     ASSERT_TRUE(FileUtils::removeItem(app.engineSlotPath()));
-    TestEnvironment::writeFile(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Google Chrome"),
-                               "next");
+    TestEnvironment::writeFile(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s, "next");
     delegate.cleanUpViaNotif();
     delegate.cleanUp();
     delegate.applicationWillTerminate();
 
     EXPECT_EQ(terminations.settle(), 1);
     EXPECT_EQ(tools.calls().size(), 3u);
-    EXPECT_EQ(
-        TestEnvironment::readFile(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Google Chrome")),
-        "next");
+    EXPECT_EQ(TestEnvironment::readFile(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s), "next");
 }
 
 TEST_F(HelperCleanUpTest, TellsTheHostOverTheChannelElseEndsItByItsPath)
@@ -260,12 +253,12 @@ TEST_F(HelperCleanUpTest, TellsTheHostOverTheChannelElseEndsItByItsPath)
         {"without a channel or a host", false, false, false, false},
     };
     // Characters of regular expressions in the app's path must not widen the match.
-    const QString name = QStringLiteral("Mail+ (Work).v2");
+    const QString name = u"Mail+ (Work).v2"_s;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TestEnvironment::resetHome();
         const GeneratedAppLayout app = makeApp(name);
-        const QString host = app.resourcesPath() + QStringLiteral("/tessavinemessaginghost");
+        const QString host = app.resourcesPath() + u"/tessavinemessaginghost"_s;
         if (test.hostFile)
             TestEnvironment::writeFile(host, "host");
         if (!test.channel)
@@ -280,7 +273,7 @@ TEST_F(HelperCleanUpTest, TellsTheHostOverTheChannelElseEndsItByItsPath)
 
         EXPECT_TRUE(holdsNestletCopy(app));
         const QString archive = KesslingFileTransiting::sharedMessagesFolder() + QLatin1Char('/') +
-                                HelperQuitMessage::Identifier + QStringLiteral(".archive");
+                                HelperQuitMessage::Identifier + u".archive"_s;
         if (test.expectMessage) {
             Kessling reader(HelperQuitMessage::GroupIdentifier, QString());
             EXPECT_EQ(reader.messageWithIdentifier(HelperQuitMessage::Identifier),
@@ -293,7 +286,7 @@ TEST_F(HelperCleanUpTest, TellsTheHostOverTheChannelElseEndsItByItsPath)
         EXPECT_EQ(killed, test.expectKill);
         if (killed) {
             ASSERT_EQ(calls.front().arguments.size(), 2);
-            EXPECT_EQ(calls.front().arguments.at(0), QStringLiteral("-f"));
+            EXPECT_EQ(calls.front().arguments.at(0), u"-f"_s);
             EXPECT_EQ(calls.front().arguments.at(1), AppDelegate::literalPattern(host));
         }
     }
@@ -316,7 +309,7 @@ TEST_F(HelperCleanUpTest, LiteralPatternsMatchExactlyTheirText)
         const QString text = QString::fromUtf8(test.text);
         const QString pattern = AppDelegate::literalPattern(text);
         EXPECT_EQ(pattern, QString::fromUtf8(test.pattern));
-        const QRegularExpression expression(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"));
+        const QRegularExpression expression(u"^(?:"_s + pattern + u")$"_s);
         EXPECT_TRUE(expression.match(text).hasMatch()) << test.text;
     }
 }
@@ -325,12 +318,12 @@ TEST_F(HelperCleanUpTest, RefusesAppNamesThatLeaveTheResourcesFolder)
 {
     const GeneratedAppLayout app = makeApp();
     const QList<QStringList> refused = {
-        {QStringLiteral("TessavineHelper")},
-        {QStringLiteral("TessavineHelper"), QString()},
-        {QStringLiteral("TessavineHelper"), QStringLiteral("."), QStringLiteral("Google Chrome")},
-        {QStringLiteral("TessavineHelper"), QStringLiteral(".."), QStringLiteral("Google Chrome")},
-        {QStringLiteral("TessavineHelper"), QStringLiteral("../../Docs"), QStringLiteral("Google Chrome")},
-        {QStringLiteral("TessavineHelper"), QStringLiteral("/"), QStringLiteral("Google Chrome")},
+        {u"TessavineHelper"_s},
+        {u"TessavineHelper"_s, QString()},
+        {u"TessavineHelper"_s, u"."_s, u"Google Chrome"_s},
+        {u"TessavineHelper"_s, u".."_s, u"Google Chrome"_s},
+        {u"TessavineHelper"_s, u"../../Docs"_s, u"Google Chrome"_s},
+        {u"TessavineHelper"_s, u"/"_s, u"Google Chrome"_s},
     };
     for (const QStringList& arguments : refused) {
         SCOPED_TRACE(qPrintable(arguments.join(QLatin1Char('|'))));
@@ -343,7 +336,7 @@ TEST_F(HelperCleanUpTest, RefusesAppNamesThatLeaveTheResourcesFolder)
         EXPECT_EQ(terminations.settle(), 2) << "the start-up and the clean-up each end the helper";
         EXPECT_TRUE(tools.calls().empty());
     }
-    EXPECT_TRUE(QFileInfo::exists(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Google Chrome")));
+    EXPECT_TRUE(QFileInfo::exists(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s));
 }
 
 } // namespace

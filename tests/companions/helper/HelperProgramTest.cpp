@@ -19,15 +19,17 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
-const QString EngineExecutable = QStringLiteral("Contents/MacOS/Google Chrome");
+const QString EngineExecutable = u"Contents/MacOS/Google Chrome"_s;
 
 // The helper has found the engine once it holds a process handle for it.
 bool holdsProcessHandle(qint64 pid)
 {
-    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString folder = u"/proc/%1/fd"_s.arg(pid);
     for (const QString& fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[PATH_MAX];
         const ssize_t length = ::readlink(QFile::encodeName(folder + QLatin1Char('/') + fd).constData(),
@@ -47,15 +49,15 @@ protected:
     static GeneratedAppLayout makeApp(const QString& name)
     {
         GeneratedAppLayout app(name);
-        EXPECT_TRUE(app.installCompanion(QStringLiteral("TessavineHelper.app")));
-        EXPECT_TRUE(app.installCompanion(QStringLiteral("Nestlet.app")));
-        EXPECT_TRUE(app.installProgram(FakeProcess, QStringLiteral("Contents/Resources/") + name +
-                                                        QStringLiteral(".app/") + EngineExecutable));
+        EXPECT_TRUE(app.installCompanion(u"TessavineHelper.app"_s));
+        EXPECT_TRUE(app.installCompanion(u"Nestlet.app"_s));
+        EXPECT_TRUE(
+            app.installProgram(FakeProcess, u"Contents/Resources/"_s + name + u".app/"_s + EngineExecutable));
         return app;
     }
     static QString helperProgram(const GeneratedAppLayout& app)
     {
-        return app.resourcesPath() + QStringLiteral("/TessavineHelper.app/Contents/MacOS/TessavineHelper");
+        return app.resourcesPath() + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
     }
     static QString engineProgram(const GeneratedAppLayout& app)
     {
@@ -64,13 +66,11 @@ protected:
     static bool holdsNestletCopy(const GeneratedAppLayout& app)
     {
         const QString slot = app.engineSlotPath();
-        return Plist::readDictionary(slot + QStringLiteral("/Contents/Info.plist"))
-                       .value(QStringLiteral("CFBundleIdentifier")) ==
-                   QStringLiteral("com.Quenzel.TessavineX.Nestlet") &&
-               TestEnvironment::readFile(slot + QStringLiteral("/Contents/Resources/icon.icns")) ==
-                   app.iconBytes() &&
+        return Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s) ==
+                   u"com.Quenzel.TessavineX.Nestlet"_s &&
+               TestEnvironment::readFile(slot + u"/Contents/Resources/icon.icns"_s) == app.iconBytes() &&
                !QFileInfo::exists(slot + QLatin1Char('/') + EngineExecutable) &&
-               !QFileInfo::exists(slot.chopped(4) + QStringLiteral("-temp.app"));
+               !QFileInfo::exists(slot.chopped(4) + u"-temp.app"_s);
     }
     // Ends the engine the helper watches and waits for the helper to finish its work.
     static void quitEngineAndWait(ScopedProcess& engine, ScopedProcess& helper)
@@ -86,17 +86,17 @@ protected:
 
 TEST_F(HelperProgramTest, TellsTheHostAndRebuildsTheSlotOnceTheEngineQuits)
 {
-    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    const GeneratedAppLayout app = makeApp(u"Docs"_s);
     QStringList messages;
     Kessling listener(HelperQuitMessage::GroupIdentifier, QString());
     listener.listenForMessageWithIdentifier(
         HelperQuitMessage::Identifier,
-        [&](const KesslingMessage& message) { messages << message.value_or(QStringLiteral("(none)")); });
+        [&](const KesslingMessage& message) { messages << message.value_or(u"(none)"_s); });
 
     ScopedProcess engine(engineProgram(app));
     // The launcher that started the helper is gone long before the engine quits: nobody reads
     // what the helper prints.
-    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")}, [] {
+    ScopedProcess helper(helperProgram(app), {u"Docs"_s, u"Google Chrome"_s}, [] {
         int unread[2];
         if (::pipe(unread) == 0) {
             ::dup2(unread[1], STDOUT_FILENO);
@@ -114,8 +114,8 @@ TEST_F(HelperProgramTest, TellsTheHostAndRebuildsTheSlotOnceTheEngineQuits)
 
     quitEngineAndWait(engine, helper);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !messages.isEmpty(); }));
-    const QString slot = QFileInfo(app.resourcesPath()).canonicalFilePath() + QStringLiteral("/Docs.app");
-    EXPECT_EQ(messages, QStringList{QStringLiteral("TessavineHelperQuit;") + slot});
+    const QString slot = QFileInfo(app.resourcesPath()).canonicalFilePath() + u"/Docs.app"_s;
+    EXPECT_EQ(messages, QStringList{u"TessavineHelperQuit;"_s + slot});
     EXPECT_TRUE(holdsNestletCopy(app));
 }
 
@@ -123,20 +123,18 @@ TEST_F(HelperProgramTest, WithoutAChannelEndsTheHostStartedFromItsExactPath)
 {
     // Characters of regular expressions in the path: unescaped, the pattern would also match
     // the decoy's path.
-    const GeneratedAppLayout app = makeApp(QStringLiteral("Mail+ (Work)"));
-    ASSERT_TRUE(app.installProgram(FakeProcess, QStringLiteral("Contents/Resources/tessavinemessaginghost")));
-    const GeneratedAppLayout decoy(QStringLiteral("Maill Work_"));
-    ASSERT_TRUE(
-        decoy.installProgram(FakeProcess, QStringLiteral("Contents/Resources/tessavinemessaginghost")));
+    const GeneratedAppLayout app = makeApp(u"Mail+ (Work)"_s);
+    ASSERT_TRUE(app.installProgram(FakeProcess, u"Contents/Resources/tessavinemessaginghost"_s));
+    const GeneratedAppLayout decoy(u"Maill Work_"_s);
+    ASSERT_TRUE(decoy.installProgram(FakeProcess, u"Contents/Resources/tessavinemessaginghost"_s));
     // The channel's message folder cannot be made.
-    TestEnvironment::writeFile(
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tessavinemessaginghost"), "not a folder");
+    TestEnvironment::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + u"/tessavinemessaginghost"_s,
+                               "not a folder");
 
-    ScopedProcess host(app.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
-    ScopedProcess decoyHost(decoy.resourcesPath() + QStringLiteral("/tessavinemessaginghost"));
+    ScopedProcess host(app.resourcesPath() + u"/tessavinemessaginghost"_s);
+    ScopedProcess decoyHost(decoy.resourcesPath() + u"/tessavinemessaginghost"_s);
     ScopedProcess engine(engineProgram(app));
-    ScopedProcess helper(helperProgram(app),
-                         {QStringLiteral("Mail+ (Work)"), QStringLiteral("Google Chrome")});
+    ScopedProcess helper(helperProgram(app), {u"Mail+ (Work)"_s, u"Google Chrome"_s});
     ASSERT_TRUE(host.started() && decoyHost.started() && engine.started() && helper.started());
 
     quitEngineAndWait(engine, helper);
@@ -147,14 +145,14 @@ TEST_F(HelperProgramTest, WithoutAChannelEndsTheHostStartedFromItsExactPath)
 
 TEST_F(HelperProgramTest, EndsAtOnceWithoutUsableArgumentsAndChangesNothing)
 {
-    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    const GeneratedAppLayout app = makeApp(u"Docs"_s);
     ScopedProcess engine(engineProgram(app));
     ASSERT_TRUE(engine.started());
     const QList<QStringList> cases = {
         {},
-        {QStringLiteral("Docs")},
-        {QStringLiteral("Docs"), QString()},
-        {QStringLiteral("../Resources/Docs"), QStringLiteral("Google Chrome")},
+        {u"Docs"_s},
+        {u"Docs"_s, QString()},
+        {u"../Resources/Docs"_s, u"Google Chrome"_s},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(qPrintable(arguments.join(QLatin1Char('|'))));
@@ -169,19 +167,18 @@ TEST_F(HelperProgramTest, EndsAtOnceWithoutUsableArgumentsAndChangesNothing)
 
 TEST_F(HelperProgramTest, EndsAfterTheSearchWindowWhenNoEngineRuns)
 {
-    const GeneratedAppLayout app = makeApp(QStringLiteral("Docs"));
+    const GeneratedAppLayout app = makeApp(u"Docs"_s);
     // The same program runs, but from another app: it is not this app's engine.
-    const GeneratedAppLayout other(QStringLiteral("Other"));
-    ASSERT_TRUE(
-        other.installProgram(FakeProcess, QStringLiteral("Contents/Resources/Docs.app/") + EngineExecutable));
+    const GeneratedAppLayout other(u"Other"_s);
+    ASSERT_TRUE(other.installProgram(FakeProcess, u"Contents/Resources/Docs.app/"_s + EngineExecutable));
     ScopedProcess otherEngine(other.engineSlotPath() + QLatin1Char('/') + EngineExecutable);
 
-    ScopedProcess helper(helperProgram(app), {QStringLiteral("Docs"), QStringLiteral("Google Chrome")});
+    ScopedProcess helper(helperProgram(app), {u"Docs"_s, u"Google Chrome"_s});
     ASSERT_TRUE(helper.started());
     // The window is 5 s after a first wait of 0.1 s.
     EXPECT_TRUE(helper.waitForFinished(15000));
     EXPECT_TRUE(QFileInfo::exists(engineProgram(app)));
-    EXPECT_FALSE(QFileInfo::exists(app.resourcesPath() + QStringLiteral("/Docs-temp.app")));
+    EXPECT_FALSE(QFileInfo::exists(app.resourcesPath() + u"/Docs-temp.app"_s));
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace HostTestSupport;
 
 namespace {
@@ -173,15 +175,15 @@ TEST_F(HostInProcessTest, QuitFlagEndsTheHostAtTheNextCheck)
     // The input stays open: only the quit flag can end this host.
     m_propertyWrapper.setQuit();
     EXPECT_EQ(runHost({std::chrono::milliseconds(1), std::chrono::hours(1)}), 0);
-    EXPECT_EQ(logText(), QStringLiteral("TessavineMessagingHost terminating\n"));
+    EXPECT_EQ(logText(), u"TessavineMessagingHost terminating\n"_s);
 }
 
 TEST_F(HostInProcessTest, FallbackEndsTheHost)
 {
     enableLog();
     EXPECT_EQ(runHost({std::chrono::hours(1), std::chrono::milliseconds(1)}), 0);
-    EXPECT_EQ(logText(), QStringLiteral("Fallback termination triggered after 5 minutes\n"
-                                        "TessavineMessagingHost terminating\n"));
+    EXPECT_EQ(logText(), u"Fallback termination triggered after 5 minutes\n"
+                         "TessavineMessagingHost terminating\n"_s);
 }
 
 TEST_F(HostInProcessTest, LinksAreOpenedInOrderWithOtherMessages)
@@ -216,8 +218,8 @@ TEST_F(HostInProcessTest, OnlyWebLinksAreOpenedAndNoneOnceSuspended)
 
     const auto calls = recorder.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/xdg-open"));
-    EXPECT_EQ(calls[0].arguments, QStringList{QStringLiteral("https://example.com/a%20b")});
+    EXPECT_EQ(calls[0].program, u"/usr/bin/xdg-open"_s);
+    EXPECT_EQ(calls[0].arguments, QStringList{u"https://example.com/a%20b"_s});
     EXPECT_TRUE(calls[0].detached);
     EXPECT_TRUE(logText().contains("Refused to open a link that is not http or https: file:///etc/passwd\n"));
     EXPECT_TRUE(
@@ -227,7 +229,7 @@ TEST_F(HostInProcessTest, OnlyWebLinksAreOpenedAndNoneOnceSuspended)
     PropertyWrapperClass suspended;
     suspended.setSuspend();
     HostMessageHandlers handlers(suspended, folder(), [](const QByteArray&) { return true; });
-    handlers.openURLExternally(QStringLiteral("https://example.com/"));
+    handlers.openURLExternally(u"https://example.com/"_s);
     EXPECT_EQ(recorder.calls().size(), 1u);
 }
 
@@ -246,13 +248,13 @@ TEST_F(HostInProcessTest, HandlersClearTheWorkingFlagOnEveryWayOut)
     EXPECT_EQ(replies, QList<QByteArray>{"{\"options\": {}}"});
     handlers.saveWindowTabs({});
     handlers.saveWindowTabs(QJsonObject{{"../x", QJsonArray{}}});
-    handlers.removeWindowTabs(QStringLiteral("nothing-here"));
+    handlers.removeWindowTabs(u"nothing-here"_s);
     EXPECT_FALSE(m_propertyWrapper.isWorking());
 
     // A write that fails (the target is a folder) is logged and leaves the flag clear.
     enableLog();
     QDir().mkpath(folder() + "/restore.json/inside");
-    handlers.saveRestoreState(QStringLiteral("false"));
+    handlers.saveRestoreState(u"false"_s);
     EXPECT_FALSE(m_propertyWrapper.isWorking());
     EXPECT_TRUE(logText().contains("\nError: ")) << logText().toStdString();
 }
@@ -261,13 +263,13 @@ TEST(HostLogTest, SwitchIsLookedUpForEveryLine)
 {
     TestEnvironment::resetHome();
     const QString switchFile = TestEnvironment::home() + "/Documents/EnableLog";
-    HostLog::write(QStringLiteral("before"));
+    HostLog::write(u"before"_s);
     EXPECT_FALSE(QFile::exists(HostLog::logFilePath()));
 
     TestEnvironment::writeFile(switchFile, "");
-    HostLog::write(QStringLiteral("on ☃"));
+    HostLog::write(u"on ☃"_s);
     QFile::remove(switchFile);
-    HostLog::write(QStringLiteral("off again"));
+    HostLog::write(u"off again"_s);
     EXPECT_EQ(TestEnvironment::readFile(HostLog::logFilePath()), QByteArray("on ☃\n"));
 }
 

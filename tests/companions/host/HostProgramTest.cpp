@@ -19,6 +19,8 @@
 #include <cstring>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace HostTestSupport;
 
 namespace {
@@ -177,7 +179,7 @@ protected:
         QDir().mkpath(folder());
     }
     static QString folder() { return resourcesFolder(); }
-    static QString documents() { return TestEnvironment::home() + QStringLiteral("/Documents"); }
+    static QString documents() { return TestEnvironment::home() + u"/Documents"_s; }
 };
 
 class HostProgramTest : public HostFolderTest<::testing::TestWithParam<FrameCase>>
@@ -188,7 +190,7 @@ TEST_P(HostProgramTest, HandlesFrameSequence)
 {
     const FrameCase& testCase = GetParam();
     if (testCase.dataJson)
-        TestEnvironment::writeFile(folder() + QStringLiteral("/data.json"), *testCase.dataJson);
+        TestEnvironment::writeFile(folder() + u"/data.json"_s, *testCase.dataJson);
 
     // Cases that end the host on their own keep the input open, so only they can end it.
     const bool endsByItself = QByteArray(testCase.name).endsWith("EndsTheHost");
@@ -215,7 +217,7 @@ TEST_P(HostProgramTest, HandlesFrameSequence)
     // Nothing but the expected files (no temporary leftovers).
     QStringList expectedNames;
     if (testCase.dataJson)
-        expectedNames << QStringLiteral("data.json");
+        expectedNames << u"data.json"_s;
     for (const auto& [name, content] : testCase.files)
         if (content)
             expectedNames << name;
@@ -233,50 +235,47 @@ class HostProgramBehaviourTest : public HostFolderTest<::testing::Test>
 
 TEST_F(HostProgramBehaviourTest, HostileWindowIdsWriteNothingOutsideTheFolder)
 {
-    const QStringList hostile{QStringLiteral("../x"),       QStringLiteral("a/b"), QStringLiteral(".."),
-                              QStringLiteral(""),           QStringLiteral("a b"), QStringLiteral("x\ny"),
-                              QString(65, QLatin1Char('a'))};
+    const QStringList hostile{
+        u"../x"_s, u"a/b"_s, u".."_s, u""_s, u"a b"_s, u"x\ny"_s, QString(65, QLatin1Char('a'))};
     QByteArray input;
     for (const QString& id : hostile) {
         const QByteArray key = jsonString(id);
         input += frame("{\"tabs\":{" + key + ":[\"https://a.com\"]}}");
     }
     // A file the hostile removal would reach.
-    TestEnvironment::writeFile(TestEnvironment::home() + QStringLiteral("/App.app/Contents/tabs-.json"),
-                               "keep");
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/App.app/Contents/tabs-.json"_s, "keep");
     input += frame(R"({"windowClosed":"../tabs-"})");
     input += frame(R"({"windowClosed":"../../Contents/tabs-"})");
 
     const HostRun run = runHost(folder(), {input});
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_EQ(QDir(TestEnvironment::home() + QStringLiteral("/App.app/Contents")).entryList(QDir::Files),
-              QStringList{QStringLiteral("tabs-.json")});
-    EXPECT_EQ(QDir(TestEnvironment::home() + QStringLiteral("/App.app")).entryList(QDir::Files),
-              QStringList{});
+    EXPECT_EQ(QDir(TestEnvironment::home() + u"/App.app/Contents"_s).entryList(QDir::Files),
+              QStringList{u"tabs-.json"_s});
+    EXPECT_EQ(QDir(TestEnvironment::home() + u"/App.app"_s).entryList(QDir::Files), QStringList{});
 
     // The longest allowed id is taken.
     const QString longest = QString(64, QLatin1Char('a'));
     const HostRun accepted = runHost(folder(), {frame("{\"tabs\":{\"" + longest.toUtf8() + "\":[]}}")});
     ASSERT_TRUE(accepted.finished);
-    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/tabs-") + longest + QStringLiteral(".json")));
+    EXPECT_TRUE(QFile::exists(folder() + u"/tabs-"_s + longest + u".json"_s));
 }
 
 TEST_F(HostProgramBehaviourTest, LogsOnlyWhileTheSwitchExists)
 {
     // Switch off: no log is created, and an earlier one is left as it was.
     ASSERT_TRUE(runHost(folder(), {Restore}).finished);
-    EXPECT_FALSE(QFile::exists(documents() + QStringLiteral("/log.txt")));
-    TestEnvironment::writeFile(documents() + QStringLiteral("/log.txt"), "earlier\n");
+    EXPECT_FALSE(QFile::exists(documents() + u"/log.txt"_s));
+    TestEnvironment::writeFile(documents() + u"/log.txt"_s, "earlier\n");
     ASSERT_TRUE(runHost(folder(), {Restore}).finished);
-    EXPECT_EQ(TestEnvironment::readFile(documents() + QStringLiteral("/log.txt")), QByteArray("earlier\n"));
+    EXPECT_EQ(TestEnvironment::readFile(documents() + u"/log.txt"_s), QByteArray("earlier\n"));
 
     // Switch on: lines are appended, in UTF-8, after what was there.
-    TestEnvironment::writeFile(documents() + QStringLiteral("/EnableLog"), "");
+    TestEnvironment::writeFile(documents() + u"/EnableLog"_s, "");
     const QByteArray message = R"({"restore":"grüße"})";
     const HostRun run = runHost(folder(), {frame(message), frame("nope")});
     ASSERT_TRUE(run.finished);
-    const QByteArray log = TestEnvironment::readFile(documents() + QStringLiteral("/log.txt"));
+    const QByteArray log = TestEnvironment::readFile(documents() + u"/log.txt"_s);
     const QByteArray expected = "earlier\n"
                                 "int value: " +
                                 QByteArray::number(message.size()) +
@@ -297,17 +296,17 @@ TEST_F(HostProgramBehaviourTest, LogsOnlyWhileTheSwitchExists)
 
 TEST_F(HostProgramBehaviourTest, EndOfInputEndsTheHost)
 {
-    TestEnvironment::writeFile(documents() + QStringLiteral("/EnableLog"), "");
+    TestEnvironment::writeFile(documents() + u"/EnableLog"_s, "");
     const HostRun run = runHost(folder(), {});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(TestEnvironment::readFile(documents() + QStringLiteral("/log.txt")),
+    EXPECT_EQ(TestEnvironment::readFile(documents() + u"/log.txt"_s),
               QByteArray("Standard input closed, terminating\nTessavineMessagingHost terminating\n"));
 }
 
 TEST_F(HostProgramBehaviourTest, ClosedOutputEndsTheHost)
 {
-    TestEnvironment::writeFile(folder() + QStringLiteral("/data.json"), Data15);
+    TestEnvironment::writeFile(folder() + u"/data.json"_s, Data15);
     SpawnedHost host(folder());
     ASSERT_TRUE(host.started());
     host.closeOutput();
@@ -318,8 +317,8 @@ TEST_F(HostProgramBehaviourTest, ClosedOutputEndsTheHost)
 
 TEST_F(HostProgramBehaviourTest, OutputIsOnlyFramesWhateverTheInput)
 {
-    TestEnvironment::writeFile(folder() + QStringLiteral("/data.json"), Data15);
-    TestEnvironment::writeFile(documents() + QStringLiteral("/EnableLog"), "");
+    TestEnvironment::writeFile(folder() + u"/data.json"_s, Data15);
+    TestEnvironment::writeFile(documents() + u"/EnableLog"_s, "");
     const QList<QByteArray> fragments{"{\"options\":",
                                       "{\"url\":",
                                       "{\"restore\":",

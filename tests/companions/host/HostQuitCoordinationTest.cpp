@@ -23,12 +23,14 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace HostTestSupport;
 using Seconds = PropertyWrapperClass::Seconds;
 
 namespace {
 
-const QString ExampleFolder = QStringLiteral("/Applications/Example.app/Contents/Resources");
+const QString ExampleFolder = u"/Applications/Example.app/Contents/Resources"_s;
 
 // Time that moves only when the wait sleeps; onSleep runs after each sleep.
 struct FakeEnvironment
@@ -70,25 +72,19 @@ TEST_F(HostQuitCoordinationTest, AcceptsOnlyAQuitMessageForItsOwnFolder)
     };
     const std::vector<Case> cases{
         {"its own engine slot",
-         QStringLiteral("TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app"),
-         true},
+         u"TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app"_s, true},
         {"its own folder in other letter cases",
-         QStringLiteral("TessavineHelperQuit;/applications/EXAMPLE.app/contents/resources/Example.app"),
-         true},
+         u"TessavineHelperQuit;/applications/EXAMPLE.app/contents/resources/Example.app"_s, true},
         {"more text after a further separator",
-         QStringLiteral(
-             "TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app;/Other"),
-         true},
+         u"TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app;/Other"_s, true},
         {"another generated app",
-         QStringLiteral("TessavineHelperQuit;/Applications/Other.app/Contents/Resources/Other.app"), false},
+         u"TessavineHelperQuit;/Applications/Other.app/Contents/Resources/Other.app"_s, false},
         {"a place inside its folder",
-         QStringLiteral("TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app/x.app"),
-         false},
+         u"TessavineHelperQuit;/Applications/Example.app/Contents/Resources/Example.app/x.app"_s, false},
         {"the prefix in lower case",
-         QStringLiteral("tessavinehelperquit;/Applications/Example.app/Contents/Resources/Example.app"),
-         false},
-        {"the prefix with no path", QStringLiteral("TessavineHelperQuit;"), false},
-        {"no prefix", QStringLiteral("/Applications/Example.app/Contents/Resources/Example.app"), false},
+         u"tessavinehelperquit;/Applications/Example.app/Contents/Resources/Example.app"_s, false},
+        {"the prefix with no path", u"TessavineHelperQuit;"_s, false},
+        {"no prefix", u"/Applications/Example.app/Contents/Resources/Example.app"_s, false},
         {"no message", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -130,7 +126,7 @@ TEST_F(HostQuitCoordinationTest, StopsWaitingWhenTheHandlerFinishes)
             wrapper.setWorking(false);
     };
     wrapper.setWorking(true);
-    wrapper.handleHelperQuitMessage(HelperQuitMessage::text(ExampleFolder + QStringLiteral("/Example.app")));
+    wrapper.handleHelperQuitMessage(HelperQuitMessage::text(ExampleFolder + u"/Example.app"_s));
 
     ASSERT_EQ(fake.sleeps.size(), 3u);
     EXPECT_DOUBLE_EQ(fake.sleeps[0], 0.001);
@@ -142,7 +138,7 @@ TEST_F(HostQuitCoordinationTest, StopsWaitingWhenTheHandlerFinishes)
 
 TEST_F(HostQuitCoordinationTest, TerminateLogsAndEndsTheProcess)
 {
-    TestEnvironment::writeFile(Paths::documents() + QStringLiteral("/EnableLog"), {});
+    TestEnvironment::writeFile(Paths::documents() + u"/EnableLog"_s, {});
     FakeEnvironment fake;
     PropertyWrapperClass wrapper(ExampleFolder, fake.environment());
     wrapper.terminateApp();
@@ -156,7 +152,7 @@ TEST_F(HostQuitCoordinationTest, HearsTheQuitMessageOnItsChannel)
     FakeEnvironment fake;
     PropertyWrapperClass wrapper(ExampleFolder, fake.environment());
     Kessling helper(HelperQuitMessage::GroupIdentifier, QString());
-    HelperQuitMessage::send(helper, ExampleFolder + QStringLiteral("/Example.app"));
+    HelperQuitMessage::send(helper, ExampleFolder + u"/Example.app"_s);
 
     TestEnvironment::processEventsUntil([&] { return wrapper.quit(); });
     EXPECT_TRUE(wrapper.quit());
@@ -173,20 +169,18 @@ protected:
 
     static QString makeApp(const QString& name)
     {
-        const QString resources = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name +
-                                  QStringLiteral(".app/Contents/Resources");
+        const QString resources =
+            Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + u".app/Contents/Resources"_s;
         EXPECT_TRUE(QDir().mkpath(resources));
-        EXPECT_TRUE(QFile::copy(hostProgram(), resources + QStringLiteral("/tessavinemessaginghost")));
-        TestEnvironment::writeFile(resources + QStringLiteral("/data.json"),
-                                   R"({"app":")" + name.toUtf8() + "\"}");
+        EXPECT_TRUE(QFile::copy(hostProgram(), resources + u"/tessavinemessaginghost"_s));
+        TestEnvironment::writeFile(resources + u"/data.json"_s, R"({"app":")" + name.toUtf8() + "\"}");
         return resources;
     }
 
     static std::unique_ptr<SpawnedHost> startHost(const QString& resources)
     {
-        return std::make_unique<SpawnedHost>(
-            resources, resources + QStringLiteral("/tessavinemessaginghost"),
-            QStringList{QStringLiteral("chrome-extension://abcdefghijklmnop/")});
+        return std::make_unique<SpawnedHost>(resources, resources + u"/tessavinemessaginghost"_s,
+                                             QStringList{u"chrome-extension://abcdefghijklmnop/"_s});
     }
 
     // An options round trip: the host has made its channel before it reads any input, so
@@ -217,8 +211,8 @@ protected:
 
 TEST_F(TwoHostsTest, AQuitMessageEndsOnlyTheHostOfTheAppItNames)
 {
-    const QString alpha = makeApp(QStringLiteral("Alpha"));
-    const QString beta = makeApp(QStringLiteral("Beta"));
+    const QString alpha = makeApp(u"Alpha"_s);
+    const QString beta = makeApp(u"Beta"_s);
     std::unique_ptr<SpawnedHost> alphaHost = startHost(alpha);
     std::unique_ptr<SpawnedHost> betaHost = startHost(beta);
     ASSERT_TRUE(alphaHost->started() && betaHost->started());
@@ -229,9 +223,8 @@ TEST_F(TwoHostsTest, AQuitMessageEndsOnlyTheHostOfTheAppItNames)
     // A host that accepts ends within about 0.1 s; three times that shows these end nothing.
     constexpr int RefusalWindowMs = 300;
     for (const QString& message :
-         {HelperQuitMessage::Prefix,
-          HelperQuitMessage::text(Paths::defaultApplicationsFolder() +
-                                  QStringLiteral("/Gamma.app/Contents/Resources/Gamma.app"))}) {
+         {HelperQuitMessage::Prefix, HelperQuitMessage::text(Paths::defaultApplicationsFolder() +
+                                                             u"/Gamma.app/Contents/Resources/Gamma.app"_s)}) {
         helper.passMessageObject(message, HelperQuitMessage::Identifier);
         EXPECT_EQ(alphaHost->waitForExit(RefusalWindowMs), std::nullopt) << qPrintable(message);
         EXPECT_EQ(betaHost->waitForExit(0), std::nullopt) << qPrintable(message);
@@ -240,7 +233,7 @@ TEST_F(TwoHostsTest, AQuitMessageEndsOnlyTheHostOfTheAppItNames)
     // The helper names the engine slot; here in another letter case than the app's folder.
     QElapsedTimer sincePost;
     sincePost.start();
-    HelperQuitMessage::send(helper, (alpha + QStringLiteral("/Alpha.app")).toUpper());
+    HelperQuitMessage::send(helper, (alpha + u"/Alpha.app"_s).toUpper());
     EXPECT_EQ(alphaHost->waitForExit(10'000), std::optional<int>(0));
     const qint64 quitMs = sincePost.elapsed();
     EXPECT_LT(quitMs, 200) << "the first host ends within 0.2 s of the post";
@@ -248,7 +241,7 @@ TEST_F(TwoHostsTest, AQuitMessageEndsOnlyTheHostOfTheAppItNames)
     EXPECT_EQ(betaHost->waitForExit(RefusalWindowMs), std::nullopt) << "the second host keeps running";
     EXPECT_EQ(optionsReply(*betaHost), QByteArray(R"({"options": {"app":"Beta"}})"));
 
-    HelperQuitMessage::send(helper, beta + QStringLiteral("/Beta.app"));
+    HelperQuitMessage::send(helper, beta + u"/Beta.app"_s);
     EXPECT_EQ(betaHost->waitForExit(10'000), std::optional<int>(0));
 }
 

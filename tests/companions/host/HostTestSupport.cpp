@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace HostTestSupport {
 
 namespace {
@@ -25,12 +27,12 @@ constexpr int DeadlineMs = 20'000;
 
 QString hostProgram()
 {
-    return TestEnvironment::buildBundlePath() + QStringLiteral("/Contents/Resources/tessavinemessaginghost");
+    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/tessavinemessaginghost"_s;
 }
 
 QString resourcesFolder()
 {
-    return TestEnvironment::home() + QStringLiteral("/App.app/Contents/Resources");
+    return TestEnvironment::home() + u"/App.app/Contents/Resources"_s;
 }
 
 QByteArray frame(const QByteArray& body)
@@ -62,7 +64,7 @@ HostRun runHost(const QString& folder, const QList<QByteArray>& chunks, bool clo
 {
     QProcess process;
     process.setProgram(hostProgram());
-    process.setArguments({QStringLiteral("chrome-extension://test/")});
+    process.setArguments({u"chrome-extension://test/"_s});
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const ToolResult Silent{true, 0, {}, {}};
@@ -40,18 +42,16 @@ TEST_F(NestletTest, FindsTheGeneratedAppSixLevelsAboveItsExecutable)
     tools.fake(AppDelegate::TouchTool, Silent);
     tools.fake(AppDelegate::VerifyTool, Silent);
     AppDelegate delegate(
-        QStringLiteral("/Applications/Example.app/Contents/Resources/Example.app/Contents/MacOS/Nestlet"));
+        u"/Applications/Example.app/Contents/Resources/Example.app/Contents/MacOS/Nestlet"_s);
 
     EXPECT_TRUE(delegate.appOkayToLaunch());
-    EXPECT_EQ(delegate.outerAppURL(), QStringLiteral("/Applications/Example.app"));
+    EXPECT_EQ(delegate.outerAppURL(), u"/Applications/Example.app"_s);
     const auto calls = tools.calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].program, QStringLiteral("/usr/bin/touch"));
-    EXPECT_EQ(calls[0].arguments,
-              QStringList{QStringLiteral("/Applications/Example.app/Contents/Resources/Example.app")});
-    EXPECT_EQ(calls[1].program, QStringLiteral("/usr/bin/codesign"));
-    EXPECT_EQ(calls[1].arguments,
-              QStringList({QStringLiteral("--verify"), QStringLiteral("/Applications/Example.app")}));
+    EXPECT_EQ(calls[0].program, u"/usr/bin/touch"_s);
+    EXPECT_EQ(calls[0].arguments, QStringList{u"/Applications/Example.app/Contents/Resources/Example.app"_s});
+    EXPECT_EQ(calls[1].program, u"/usr/bin/codesign"_s);
+    EXPECT_EQ(calls[1].arguments, QStringList({u"--verify"_s, u"/Applications/Example.app"_s}));
 }
 
 TEST_F(NestletTest, OpensTheGeneratedAppOnlyWhenVerificationPrintsNothing)
@@ -83,22 +83,22 @@ TEST_F(NestletTest, OpensTheGeneratedAppOnlyWhenVerificationPrintsNothing)
          "Could not start /usr/bin/touch"},
         {"generated app without a runnable executable",
          [](const GeneratedAppLayout& app, auto&) {
-             ASSERT_TRUE(QFile::remove(app.bundlePath() + QStringLiteral("/Contents/Info.plist")));
+             ASSERT_TRUE(QFile::remove(app.bundlePath() + u"/Contents/Info.plist"_s));
          },
          false, "error: The application \""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TestEnvironment::resetHome();
-        const GeneratedAppLayout app(QStringLiteral("Docs"));
-        ASSERT_TRUE(app.installCompanion(QStringLiteral("Nestlet.app"), QStringLiteral("Docs.app")));
-        const QString outerExecutable = app.bundlePath() + QStringLiteral("/Contents/MacOS/Docs");
+        const GeneratedAppLayout app(u"Docs"_s);
+        ASSERT_TRUE(app.installCompanion(u"Nestlet.app"_s, u"Docs.app"_s));
+        const QString outerExecutable = app.bundlePath() + u"/Contents/MacOS/Docs"_s;
         ToolRecorder tools;
         tools.fake(outerExecutable, Silent);
         test.arrange(app, tools);
         LogCapture log;
 
-        AppDelegate delegate(app.engineSlotPath() + QStringLiteral("/Contents/MacOS/Nestlet"));
+        AppDelegate delegate(app.engineSlotPath() + u"/Contents/MacOS/Nestlet"_s);
         const int terminations =
             countTerminations(delegate, [&] { delegate.applicationDidFinishLaunching(); });
 

@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(TessavineAppTest, AppTypesByExactRawValue)
 {
     using AppType = TessavineApp::AppType;
     EXPECT_EQ(TessavineApp::allAppTypes(), (QList<AppType>{AppType::standard, AppType::tabbed}));
-    EXPECT_EQ(TessavineApp::appTypeRawValue(AppType::standard), QStringLiteral("Standard app"));
-    EXPECT_EQ(TessavineApp::appTypeRawValue(AppType::tabbed), QStringLiteral("Tabbed app"));
-    EXPECT_EQ(TessavineApp::appTypeFromRawValue(QStringLiteral("Tabbed app")), AppType::tabbed);
-    EXPECT_EQ(TessavineApp::appTypeFromRawValue(QStringLiteral("Standard app")), AppType::standard);
+    EXPECT_EQ(TessavineApp::appTypeRawValue(AppType::standard), u"Standard app"_s);
+    EXPECT_EQ(TessavineApp::appTypeRawValue(AppType::tabbed), u"Tabbed app"_s);
+    EXPECT_EQ(TessavineApp::appTypeFromRawValue(u"Tabbed app"_s), AppType::tabbed);
+    EXPECT_EQ(TessavineApp::appTypeFromRawValue(u"Standard app"_s), AppType::standard);
     for (const char* text : {"tabbed app", "Tabbed", "Tabbed app ", ""})
         EXPECT_FALSE(TessavineApp::appTypeFromRawValue(QString::fromUtf8(text)).has_value()) << text;
 }
@@ -21,13 +23,13 @@ TEST(TessavineAppTest, AppTypesByExactRawValue)
 TEST(TessavineAppTest, RecordsAreTheSameAppWhenTheirIdentifiersAreEqual)
 {
     TessavineApp before;
-    before.id = QStringLiteral("A1");
-    before.name = QStringLiteral("Mail");
+    before.id = u"A1"_s;
+    before.name = u"Mail"_s;
     TessavineApp after = before;
-    after.name = QStringLiteral("Post");
+    after.name = u"Post"_s;
     after.appType = TessavineApp::AppType::tabbed;
     TessavineApp other = before;
-    other.id = QStringLiteral("B2");
+    other.id = u"B2"_s;
 
     EXPECT_TRUE(before == after);
     EXPECT_FALSE(before == other);

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Position = FlatButton::ImagePosition;
-const QString Background = QStringLiteral("backgroundColor");
-const QString Border = QStringLiteral("borderColor");
-const QString Shadow = QStringLiteral("shadowColor");
+const QString Background = u"backgroundColor"_s;
+const QString Border = u"borderColor"_s;
+const QString Shadow = u"shadowColor"_s;
 
 class FlatButtonTest : public ::testing::Test
 {
@@ -99,7 +101,7 @@ TEST_F(FlatButtonTest, InitialValuesAndLayerTree)
     EXPECT_TRUE(button.viewLayer()->animationKeys().isEmpty());
 
     // The eighteen properties are settable by name; offsets wait for the next layout.
-    button.setTitle(QStringLiteral("Go"));
+    button.setTitle(u"Go"_s);
     const QRectF before = button.titleLayer()->frame;
     EXPECT_TRUE(button.setProperty("TitleHorizontalOffset", 5.0));
     EXPECT_TRUE(button.setProperty("glowOpacity", 0.5f));
@@ -215,7 +217,7 @@ TEST_F(FlatButtonTest, AlternateImageShowsOnlyInTheOnLook)
 
     // Drawn: the icon shows in iconColor where its mask is opaque.
     button.setImagePosition(Position::ImageLeft);
-    button.setTitle(QStringLiteral("Go"));
+    button.setTitle(u"Go"_s);
     button.setIconColor(QColor(0, 200, 0));
     finishAnimations();
     const QImage image = renderedImage(&button);

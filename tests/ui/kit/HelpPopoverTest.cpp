@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -32,10 +34,10 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&first);
         layout->addWidget(&second);
-        first.setText(QStringLiteral("Settings"));
-        first.setCustomTooltip(QStringLiteral("Opens the settings <b>now</b>"));
-        second.setText(QStringLiteral("Help"));
-        second.setCustomTooltip(QStringLiteral("Shows help"));
+        first.setText(u"Settings"_s);
+        first.setCustomTooltip(u"Opens the settings <b>now</b>"_s);
+        second.setText(u"Help"_s);
+        second.setCustomTooltip(u"Shows help"_s);
         window.setGeometry(100, 100, 200, 100);
         window.show();
     }
@@ -65,8 +67,8 @@ TEST_F(HelpPopoverTest, ShowsAfterTwoSecondsOfRestAndClosesOnLeave)
     sendEnter(&first);
     clock.advance(2000ms);
     ASSERT_TRUE(popover()->isShown());
-    EXPECT_EQ(log.systemLines(), QStringList{QStringLiteral("showTooltipTimerFired")});
-    EXPECT_EQ(popover()->tooltipLabel()->text(), QStringLiteral("Opens the settings <b>now</b>"));
+    EXPECT_EQ(log.systemLines(), QStringList{u"showTooltipTimerFired"_s});
+    EXPECT_EQ(popover()->tooltipLabel()->text(), u"Opens the settings <b>now</b>"_s);
     EXPECT_EQ(popover()->tooltipLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(popover()->showingFor(), &first);
     EXPECT_EQ(popover()->anchorView(), &first);
@@ -83,7 +85,7 @@ TEST_F(HelpPopoverTest, ShowsAfterTwoSecondsOfRestAndClosesOnLeave)
     EXPECT_FALSE(popover()->isShown());
     clock.advance(1ms);
     EXPECT_TRUE(popover()->isShown());
-    EXPECT_EQ(popover()->tooltipLabel()->text(), QStringLiteral("Shows help"));
+    EXPECT_EQ(popover()->tooltipLabel()->text(), u"Shows help"_s);
 }
 
 TEST_F(HelpPopoverTest, SwitchedOffOrWithoutTextShowsNothing)
@@ -93,8 +95,7 @@ TEST_F(HelpPopoverTest, SwitchedOffOrWithoutTextShowsNothing)
     sendEnter(&first);
     clock.advance(2000ms);
     EXPECT_FALSE(popover()->isShown());
-    EXPECT_EQ(log.systemLines(), QStringList{QStringLiteral("showTooltipTimerFired")})
-        << "the timer still fires";
+    EXPECT_EQ(log.systemLines(), QStringList{u"showTooltipTimerFired"_s}) << "the timer still fires";
     sendLeave(&first);
 
     UserDefaults::standard().setBool(VKCustomTooltipButton::DisablePopUpHelpKey, false);
@@ -118,14 +119,14 @@ TEST_F(HelpPopoverTest, CloseOnlyForTheButtonItWasShownFor)
 TEST_F(HelpPopoverTest, ToolbarItemsAndRectanglesAnchorTheirViews)
 {
     QMainWindow main;
-    QToolBar* toolbar = main.addToolBar(QStringLiteral("Tools"));
-    QAction* item = toolbar->addAction(QStringLiteral("Share"));
+    QToolBar* toolbar = main.addToolBar(u"Tools"_s);
+    QAction* item = toolbar->addAction(u"Share"_s);
     main.show();
-    popover()->tooltipLabel()->setText(QStringLiteral("Share the app"));
+    popover()->tooltipLabel()->setText(u"Share the app"_s);
     popover()->showForView(item, Edge::MinY);
     EXPECT_EQ(popover()->anchorView(), toolbar->widgetForAction(item));
     EXPECT_EQ(popover()->showingFor(), nullptr) << "only showForView(button) remembers the button";
-    EXPECT_EQ(popover()->tooltipLabel()->text(), QStringLiteral("Share the app"));
+    EXPECT_EQ(popover()->tooltipLabel()->text(), u"Share the app"_s);
 
     popover()->showForView(&first, QRect(0, 0, 10, 10), Edge::MaxX);
     EXPECT_EQ(popover()->shownEdge(), Edge::MaxX);
@@ -160,7 +161,7 @@ TEST(HelpPopoverPlacementTest, PrefersItsEdgeAndFallsBackToTheOppositeOne)
 TEST_F(HelpPopoverTest, FlatButtonKeepsTheHelpBehaviour)
 {
     FlatButton flat(&window);
-    flat.setCustomTooltip(QStringLiteral("Flat help"));
+    flat.setCustomTooltip(u"Flat help"_s);
     sendEnter(&flat);
     clock.advance(2000ms);
     EXPECT_TRUE(popover()->isShown());

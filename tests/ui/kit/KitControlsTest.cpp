@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
@@ -75,8 +77,8 @@ TEST_F(KitControlsTest, TessavineButtonColoursByStyle)
     }
 
     // Drawn: a bordered button shows its outline on a clear body, a primary one its fill.
-    TessavineButton bordered(QStringLiteral("Cancel"), Style::bordered);
-    TessavineButton primary(QStringLiteral("Create"), Style::primary);
+    TessavineButton bordered(u"Cancel"_s, Style::bordered);
+    TessavineButton primary(u"Create"_s, Style::primary);
     for (TessavineButton* button : {&bordered, &primary})
         button->resize(button->sizeHint());
     const QImage borderedImage = renderedImage(&bordered);
@@ -95,13 +97,12 @@ TEST_F(KitControlsTest, TessavineButtonColoursByStyle)
 TEST_F(KitControlsTest, TessavineButtonSizeAndClick)
 {
     int clicks = 0;
-    TessavineButton button(QStringLiteral("Create App"), TessavineButton::Style::primary, [&] { ++clicks; });
+    TessavineButton button(u"Create App"_s, TessavineButton::Style::primary, [&] { ++clicks; });
     EXPECT_EQ(button.font().weight(), QFont::Medium);
     EXPECT_EQ(button.font().pixelSize(), Tokens::Fonts::bodyMediumFont().font().pixelSize());
     const QFontMetrics metrics(button.font());
     const QSize body = button.sizeHint().shrunkBy(QMargins(6, 6, 6, 6));
-    EXPECT_EQ(body,
-              QSize(metrics.horizontalAdvance(QStringLiteral("Create App")) + 32, metrics.height() + 24));
+    EXPECT_EQ(body, QSize(metrics.horizontalAdvance(u"Create App"_s) + 32, metrics.height() + 24));
     button.resize(button.sizeHint());
     QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
     EXPECT_EQ(clicks, 1);
@@ -117,7 +118,7 @@ TEST_F(KitControlsTest, TessavineButtonSizeAndClick)
 
 TEST_F(KitControlsTest, HoverEasesToItsEndValuesInBothLooks)
 {
-    TessavineButton button(QStringLiteral("Next"), TessavineButton::Style::secondary);
+    TessavineButton button(u"Next"_s, TessavineButton::Style::secondary);
     EXPECT_FALSE(button.isHovered());
     sendEnter(&button);
     EXPECT_TRUE(button.isHovered());
@@ -144,22 +145,22 @@ TEST_F(KitControlsTest, HoverEasesToItsEndValuesInBothLooks)
 
 TEST_F(KitControlsTest, TextFieldRowsColoursAndEdits)
 {
-    TessavineTextField field(QStringLiteral("App Name"), QStringLiteral("My App"));
+    TessavineTextField field(u"App Name"_s, u"My App"_s);
     field.show();
     EXPECT_EQ(field.helpLabel(), nullptr);
     EXPECT_EQ(field.layout()->spacing(), 4);
-    EXPECT_EQ(field.lineEdit()->placeholderText(), QStringLiteral("My App"));
+    EXPECT_EQ(field.lineEdit()->placeholderText(), u"My App"_s);
     EXPECT_EQ(field.titleLabel()->font().weight(), QFont::Medium);
     EXPECT_EQ(field.titleLabel()->palette().color(QPalette::WindowText),
               Tokens::Colors::primaryText().resolve(light));
     EXPECT_EQ(field.outlineColor().alpha(), 0);
 
     QSignalSpy edits(&field, &TessavineTextField::textChanged);
-    QTest::keyClicks(field.lineEdit(), QStringLiteral("Mail"));
+    QTest::keyClicks(field.lineEdit(), u"Mail"_s);
     EXPECT_EQ(edits.count(), 4) << "every edit is reported at once";
-    EXPECT_EQ(field.text(), QStringLiteral("Mail"));
+    EXPECT_EQ(field.text(), u"Mail"_s);
 
-    field.setHelpText(QStringLiteral("Names cannot contain \"/\""));
+    field.setHelpText(u"Names cannot contain \"/\""_s);
     field.setError(true);
     const QColor red = Tokens::Colors::errorRed().resolve(light);
     ASSERT_NE(field.helpLabel(), nullptr);
@@ -180,7 +181,7 @@ TEST_F(KitControlsTest, TextFieldRowsColoursAndEdits)
 
 TEST_F(KitControlsTest, SectionHeaderAndToggleRows)
 {
-    TessavineSectionHeader header(QStringLiteral("Browser"), QStringLiteral("globe"));
+    TessavineSectionHeader header(u"Browser"_s, u"globe"_s);
     EXPECT_EQ(header.layout()->spacing(), 8);
     EXPECT_EQ(header.symbolLabel()->size(), QSize(16, 16));
     EXPECT_EQ(header.titleLabel()->font().weight(), QFont::Medium);
@@ -194,7 +195,7 @@ TEST_F(KitControlsTest, SectionHeaderAndToggleRows)
                             symbol.pixelColor(x, y).rgb() == QColor(15, 135, 240).rgb());
     EXPECT_TRUE(blue);
 
-    TessavineToggle plain(QStringLiteral("Incognito"));
+    TessavineToggle plain(u"Incognito"_s);
     EXPECT_EQ(plain.descriptionLabel(), nullptr);
     EXPECT_EQ(plain.layout()->spacing(), 16);
     EXPECT_EQ(plain.layout()->contentsMargins(), QMargins(0, 4, 0, 4));
@@ -204,8 +205,7 @@ TEST_F(KitControlsTest, SectionHeaderAndToggleRows)
     EXPECT_NEAR(plain.titleLabel()->geometry().center().y(), plain.toggleSwitch()->geometry().center().y(), 1)
         << "the title alone is centred against the switch";
 
-    TessavineToggle described(QStringLiteral("Register as browser"),
-                              QStringLiteral("Open links in this app"));
+    TessavineToggle described(u"Register as browser"_s, u"Open links in this app"_s);
     ASSERT_NE(described.descriptionLabel(), nullptr);
     EXPECT_EQ(described.descriptionLabel()->palette().color(QPalette::WindowText),
               Tokens::Colors::secondaryText().resolve(light));
@@ -272,7 +272,7 @@ TEST_F(KitControlsTest, WideButtonsStretchToAtMost280)
         QWidget container;
         auto* row = new QHBoxLayout(&container);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* primary = new PrimaryButton(QStringLiteral("Create New App"), QStringLiteral("plus"));
+        auto* primary = new PrimaryButton(u"Create New App"_s, u"plus"_s);
         row->addWidget(primary);
         container.resize(containerWidth, 60);
         container.show();
@@ -283,8 +283,8 @@ TEST_F(KitControlsTest, WideButtonsStretchToAtMost280)
             EXPECT_EQ(primary->geometry().center().x(), container.rect().center().x()) << "centred";
         }
     }
-    SecondaryButton titleOnly(QStringLiteral("Import Apps"));
-    SecondaryButton withSymbol(QStringLiteral("Import Apps"), QStringLiteral("square.and.arrow.down"));
+    SecondaryButton titleOnly(u"Import Apps"_s);
+    SecondaryButton withSymbol(u"Import Apps"_s, u"square.and.arrow.down"_s);
     EXPECT_TRUE(titleOnly.symbol().isEmpty());
     EXPECT_EQ(withSymbol.sizeHint().width() - titleOnly.sizeHint().width(), 13 + 8);
     EXPECT_EQ(titleOnly.sizeHint().height() - 12, QFontMetrics(titleOnly.font()).height() + 20);
@@ -324,7 +324,7 @@ TEST_F(KitControlsTest, WideButtonLooks)
 
     // The look is chosen again at every use: exactly 26.0 is modern.
     int clicks = 0;
-    PrimaryButton button(QStringLiteral("Create New App"), QStringLiteral("plus"), [&] { ++clicks; });
+    PrimaryButton button(u"Create New App"_s, u"plus"_s, [&] { ++clicks; });
     EXPECT_EQ(button.look().cornerRadius, 6);
     Appearance::setDesignVersionOverride(QVersionNumber(26, 0));
     EXPECT_EQ(button.look().cornerRadius, 12);
@@ -340,7 +340,7 @@ TEST_F(KitControlsTest, WideButtonLooks)
 
 TEST_F(KitControlsTest, CardPadsRoundsAndClips)
 {
-    auto* content = new QLabel(QStringLiteral("Review"));
+    auto* content = new QLabel(u"Review"_s);
     CardView* card = cardStyle(content);
     card->resize(240, 120);
     card->show();
@@ -366,7 +366,7 @@ TEST_F(KitControlsTest, SegmentFills)
     CustomizeSegmentControl control;
     control.setSegmentCount(3);
     for (int i = 0; i < 3; ++i)
-        control.setLabel(i, QStringLiteral("S%1").arg(i));
+        control.setLabel(i, u"S%1"_s.arg(i));
     control.resize(150, 22);
     const auto fillAt = [&](int segment) {
         const QImage image = renderedImage(&control);

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QLabel* caption(const QString& text)
@@ -92,34 +94,31 @@ QWidget* buildGallery()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(10);
 
-    column->addWidget(
-        caption(QStringLiteral("TessavineButton: primary, secondary, bordered, destructive, hovered")));
-    auto* hovered = new TessavineButton(QStringLiteral("Hovered"), TessavineButton::Style::primary);
+    column->addWidget(caption(u"TessavineButton: primary, secondary, bordered, destructive, hovered"_s));
+    auto* hovered = new TessavineButton(u"Hovered"_s, TessavineButton::Style::primary);
     sendEnter(hovered);
     hovered->hoverAnimation()->setCurrentTime(hovered->hoverAnimation()->duration());
-    column->addLayout(
-        row({new TessavineButton(QStringLiteral("Create"), TessavineButton::Style::primary),
-             new TessavineButton(QStringLiteral("Back"), TessavineButton::Style::secondary),
-             new TessavineButton(QStringLiteral("Add Tab"), TessavineButton::Style::bordered),
-             new TessavineButton(QStringLiteral("Delete"), TessavineButton::Style::destructive), hovered}));
+    column->addLayout(row({new TessavineButton(u"Create"_s, TessavineButton::Style::primary),
+                           new TessavineButton(u"Back"_s, TessavineButton::Style::secondary),
+                           new TessavineButton(u"Add Tab"_s, TessavineButton::Style::bordered),
+                           new TessavineButton(u"Delete"_s, TessavineButton::Style::destructive), hovered}));
 
-    column->addWidget(caption(QStringLiteral("TessavineTextField: plain, error with help")));
-    auto* plainField = new TessavineTextField(QStringLiteral("App Name"), QStringLiteral("My App"));
-    auto* errorField = new TessavineTextField(QStringLiteral("Website URL"), QStringLiteral("https://"));
-    errorField->setText(QStringLiteral("not a url"));
+    column->addWidget(caption(u"TessavineTextField: plain, error with help"_s));
+    auto* plainField = new TessavineTextField(u"App Name"_s, u"My App"_s);
+    auto* errorField = new TessavineTextField(u"Website URL"_s, u"https://"_s);
+    errorField->setText(u"not a url"_s);
     errorField->setError(true);
-    errorField->setHelpText(QStringLiteral("Please enter a valid web address"));
+    errorField->setHelpText(u"Please enter a valid web address"_s);
     for (QWidget* field : {static_cast<QWidget*>(plainField), static_cast<QWidget*>(errorField)})
         field->setFixedWidth(300);
     auto* fields = row({plainField, errorField});
     fields->setAlignment(Qt::AlignTop);
     column->addLayout(fields);
 
-    column->addWidget(caption(QStringLiteral("TessavineSectionHeader and TessavineToggle")));
-    auto* header = new TessavineSectionHeader(QStringLiteral("Browser Settings"), QStringLiteral("globe"));
-    auto* toggleOff = new TessavineToggle(QStringLiteral("Incognito mode"));
-    auto* toggleOn = new TessavineToggle(QStringLiteral("Register as browser"),
-                                         QStringLiteral("Open outside links in this app"));
+    column->addWidget(caption(u"TessavineSectionHeader and TessavineToggle"_s));
+    auto* header = new TessavineSectionHeader(u"Browser Settings"_s, u"globe"_s);
+    auto* toggleOff = new TessavineToggle(u"Incognito mode"_s);
+    auto* toggleOn = new TessavineToggle(u"Register as browser"_s, u"Open outside links in this app"_s);
     toggleOn->setOn(true);
     auto* toggles = new QWidget;
     auto* toggleColumn = new QVBoxLayout(toggles);
@@ -130,18 +129,17 @@ QWidget* buildGallery()
     toggles->setFixedWidth(420);
     column->addWidget(toggles);
 
-    column->addWidget(caption(QStringLiteral("PrimaryButton and SecondaryButton (with and without symbol)")));
+    column->addWidget(caption(u"PrimaryButton and SecondaryButton (with and without symbol)"_s));
     auto* wide = new QGridLayout;
     wide->setHorizontalSpacing(12);
-    wide->addWidget(new PrimaryButton(QStringLiteral("Create New App"), QStringLiteral("plus")), 0, 0);
-    wide->addWidget(new SecondaryButton(QStringLiteral("App Suggestions"), QStringLiteral("star")), 0, 1);
-    wide->addWidget(
-        new SecondaryButton(QStringLiteral("Import Apps"), QStringLiteral("square.and.arrow.down")), 1, 0);
-    wide->addWidget(new SecondaryButton(QStringLiteral("Title only")), 1, 1);
+    wide->addWidget(new PrimaryButton(u"Create New App"_s, u"plus"_s), 0, 0);
+    wide->addWidget(new SecondaryButton(u"App Suggestions"_s, u"star"_s), 0, 1);
+    wide->addWidget(new SecondaryButton(u"Import Apps"_s, u"square.and.arrow.down"_s), 1, 0);
+    wide->addWidget(new SecondaryButton(u"Title only"_s), 1, 1);
     column->addLayout(wide);
 
-    column->addWidget(caption(QStringLiteral("cardStyle and glowingLogo (still, over the logo)")));
-    auto* cardContent = new QLabel(QStringLiteral("A card: 16 points of padding, radius 12, small shadow."));
+    column->addWidget(caption(u"cardStyle and glowingLogo (still, over the logo)"_s));
+    auto* cardContent = new QLabel(u"A card: 16 points of padding, radius 12, small shadow."_s);
     cardContent->setWordWrap(true);
     CardView* card = cardStyle(cardContent);
     card->setFixedSize(300, 90);
@@ -159,20 +157,19 @@ QWidget* buildGallery()
     logo->raise();
     column->addLayout(row({card, logoStack}));
 
-    column->addWidget(caption(QStringLiteral("FlatButton: off, on, icon left, on with glow")));
-    column->addLayout(row({flatButton(QStringLiteral("Off"), false), flatButton(QStringLiteral("On"), true),
-                           flatButton(QStringLiteral("Settings"), false, QStringLiteral("gear")),
-                           flatButton(QStringLiteral("Glowing"), true, QStringLiteral("star"), true)}));
+    column->addWidget(caption(u"FlatButton: off, on, icon left, on with glow"_s));
+    column->addLayout(
+        row({flatButton(u"Off"_s, false), flatButton(u"On"_s, true),
+             flatButton(u"Settings"_s, false, u"gear"_s), flatButton(u"Glowing"_s, true, u"star"_s, true)}));
 
-    column->addWidget(
-        caption(QStringLiteral("CustomizeListButton and CustomizeSegmentControl (second selected)")));
+    column->addWidget(caption(u"CustomizeListButton and CustomizeSegmentControl (second selected)"_s));
     auto* segments = new CustomizeSegmentControl;
     segments->setSegmentCount(3);
-    segments->setLabel(0, QStringLiteral("All"));
-    segments->setLabel(1, QStringLiteral("Standard"));
-    segments->setLabel(2, QStringLiteral("Tabbed"));
+    segments->setLabel(0, u"All"_s);
+    segments->setLabel(1, u"Standard"_s);
+    segments->setLabel(2, u"Tabbed"_s);
     segments->setSelectedSegment(1);
-    column->addLayout(row({new CustomizeListButton(QStringLiteral("Customize List")), segments}));
+    column->addLayout(row({new CustomizeListButton(u"Customize List"_s), segments}));
     column->addStretch(1);
     return gallery;
 }
@@ -190,8 +187,7 @@ protected:
 TEST_P(KitGalleryTest, SavesAScreenshotOfEveryControl)
 {
     const Appearance::Scheme scheme = GetParam();
-    const QString name =
-        scheme == Appearance::Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
     QApplication::setPalette(Appearance::standardPalette(scheme));
 
     std::unique_ptr<QWidget> gallery(buildGallery());
@@ -199,8 +195,7 @@ TEST_P(KitGalleryTest, SavesAScreenshotOfEveryControl)
     gallery->show();
     QCoreApplication::processEvents();
     const QImage image = gallery->grab().toImage();
-    const QString path =
-        TestEnvironment::screenshotFolder() + QStringLiteral("/kit-gallery-") + name + QStringLiteral(".png");
+    const QString path = TestEnvironment::screenshotFolder() + u"/kit-gallery-"_s + name + u".png"_s;
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_GT(image.height(), 600);
     EXPECT_EQ(image.pixelColor(4, 4), Appearance::standardPalette(scheme).color(QPalette::Window));
@@ -208,12 +203,12 @@ TEST_P(KitGalleryTest, SavesAScreenshotOfEveryControl)
     // The help popover, shown for a button of the gallery.
     auto* helpButton = gallery->findChild<FlatButton*>();
     ASSERT_NE(helpButton, nullptr);
-    helpButton->setCustomTooltip(QStringLiteral("Turns the setting on or off."));
+    helpButton->setCustomTooltip(u"Turns the setting on or off."_s);
     VKCustomHelpPopover* popover = VKCustomHelpPopover::sharedManager();
     popover->setPalette(Appearance::standardPalette(scheme));
     popover->showForView(helpButton);
-    const QString popoverPath = TestEnvironment::screenshotFolder() + QStringLiteral("/kit-help-popover-") +
-                                name + QStringLiteral(".png");
+    const QString popoverPath =
+        TestEnvironment::screenshotFolder() + u"/kit-help-popover-"_s + name + u".png"_s;
     ASSERT_TRUE(popover->grab().save(popoverPath));
     popover->hide();
 }

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString Key = QStringLiteral("ABC-eu-12345678");
+const QString Key = u"ABC-eu-12345678"_s;
 
 class TessavineAnalyticsTest : public ::testing::Test
 {
@@ -41,13 +43,12 @@ TEST_F(TessavineAnalyticsTest, NothingIsReportedBeforeInitialize)
 {
     LogCapture log;
     reporter.trackAppLaunch();
-    reporter.trackAppCreated(QStringLiteral("Mail"), QStringLiteral("mail.example.com"), {});
+    reporter.trackAppCreated(u"Mail"_s, u"mail.example.com"_s, {});
     reporter.trackAppCreationStarted();
-    reporter.trackAppCreationCancelled(QStringLiteral("basics"));
-    reporter.trackSettingsChanged(QStringLiteral("default_incognito_mode"), true,
-                                  QStringLiteral("global_settings"));
-    reporter.trackFeatureUsed(QStringLiteral("new_app_button_clicked"), {});
-    reporter.trackError(QStringLiteral("boom"), QStringLiteral("app_creation"));
+    reporter.trackAppCreationCancelled(u"basics"_s);
+    reporter.trackSettingsChanged(u"default_incognito_mode"_s, true, u"global_settings"_s);
+    reporter.trackFeatureUsed(u"new_app_button_clicked"_s, {});
+    reporter.trackError(u"boom"_s, u"app_creation"_s);
 
     EXPECT_FALSE(reporter.isInitialized());
     EXPECT_TRUE(recorder.events().isEmpty());
@@ -64,14 +65,12 @@ TEST_F(TessavineAnalyticsTest, InitializeTwiceReportsOneLaunchWithTheBundleVersi
 
     EXPECT_TRUE(reporter.isInitialized());
     EXPECT_EQ(recorder.initializations(), QStringList{Key});
-    ASSERT_EQ(recorder.eventNames(), QStringList{QStringLiteral("app_launch")});
+    ASSERT_EQ(recorder.eventNames(), QStringList{u"app_launch"_s});
     const QVariantMap properties = recorder.events().first().properties;
     const QVariantMap info = MainBundle::infoDictionary();
-    EXPECT_EQ(properties.value(QStringLiteral("app_version")),
-              info.value(QStringLiteral("CFBundleShortVersionString")));
-    EXPECT_EQ(properties.value(QStringLiteral("build_number")),
-              info.value(QStringLiteral("CFBundleVersion")));
-    EXPECT_FALSE(properties.value(QStringLiteral("macos_version")).toString().isEmpty());
+    EXPECT_EQ(properties.value(u"app_version"_s), info.value(u"CFBundleShortVersionString"_s));
+    EXPECT_EQ(properties.value(u"build_number"_s), info.value(u"CFBundleVersion"_s));
+    EXPECT_FALSE(properties.value(u"macos_version"_s).toString().isEmpty());
     EXPECT_EQ(properties.size(), 3);
     EXPECT_EQ(log.printLines().size(), 1) << "one informational line, at the first initialisation only";
     EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(Key)) << "the key is never logged";
@@ -80,10 +79,9 @@ TEST_F(TessavineAnalyticsTest, InitializeTwiceReportsOneLaunchWithTheBundleVersi
 TEST_F(TessavineAnalyticsTest, MissingOrMistypedBundleVersionsReadUnknown)
 {
     QTemporaryDir bundle;
-    QDir().mkpath(bundle.path() + QStringLiteral("/Contents"));
-    Plist::writeXml(bundle.path() + QStringLiteral("/Contents/Info.plist"),
-                    QVariantMap{{QStringLiteral("CFBundleShortVersionString"), 3},
-                                {QStringLiteral("CFBundleVersion"), QStringLiteral("42")}});
+    QDir().mkpath(bundle.path() + u"/Contents"_s);
+    Plist::writeXml(bundle.path() + u"/Contents/Info.plist"_s,
+                    QVariantMap{{u"CFBundleShortVersionString"_s, 3}, {u"CFBundleVersion"_s, u"42"_s}});
     QTemporaryDir emptyBundle;
 
     struct Case
@@ -92,23 +90,22 @@ TEST_F(TessavineAnalyticsTest, MissingOrMistypedBundleVersionsReadUnknown)
         QString version;
         QString build;
     } const cases[] = {
-        {bundle.path(), QStringLiteral("unknown"), QStringLiteral("42")},
-        {emptyBundle.path(), QStringLiteral("unknown"), QStringLiteral("unknown")},
+        {bundle.path(), u"unknown"_s, u"42"_s},
+        {emptyBundle.path(), u"unknown"_s, u"unknown"_s},
     };
     for (const Case& c : cases) {
         AnalyticsRecorder caseRecorder(reporter);
         MainBundle::setBundlePathOverride(c.bundle);
         reporter.initialize();
-        reporter.trackError(QStringLiteral("Could not write the icon"), QStringLiteral("app_creation"));
+        reporter.trackError(u"Could not write the icon"_s, u"app_creation"_s);
         ASSERT_EQ(caseRecorder.events().size(), 2);
         const QVariantMap launch = caseRecorder.events()[0].properties;
-        EXPECT_EQ(launch.value(QStringLiteral("app_version")).toString(), c.version);
-        EXPECT_EQ(launch.value(QStringLiteral("build_number")).toString(), c.build);
+        EXPECT_EQ(launch.value(u"app_version"_s).toString(), c.version);
+        EXPECT_EQ(launch.value(u"build_number"_s).toString(), c.build);
         const QVariantMap error = caseRecorder.events()[1].properties;
-        EXPECT_EQ(error,
-                  (QVariantMap{{QStringLiteral("error_message"), QStringLiteral("Could not write the icon")},
-                               {QStringLiteral("error_context"), QStringLiteral("app_creation")},
-                               {QStringLiteral("app_version"), c.version}}));
+        EXPECT_EQ(error, (QVariantMap{{u"error_message"_s, u"Could not write the icon"_s},
+                                      {u"error_context"_s, u"app_creation"_s},
+                                      {u"app_version"_s, c.version}}));
     }
     MainBundle::setBundlePathOverride(TestEnvironment::buildBundlePath());
 }
@@ -118,25 +115,24 @@ TEST_F(TessavineAnalyticsTest, CreationsCarryAndAdvanceTheStoredCount)
     reporter.initialize();
     LogCapture log;
     const QVariantMap settings =
-        TessavineAnalytics::createAppSettingsDict(false, false, true, QStringLiteral("brave"), false, 1);
-    reporter.trackAppCreated(QStringLiteral("Mail"), QStringLiteral("https://www.mail.example.com/inbox"),
-                             settings);
+        TessavineAnalytics::createAppSettingsDict(false, false, true, u"brave"_s, false, 1);
+    reporter.trackAppCreated(u"Mail"_s, u"https://www.mail.example.com/inbox"_s, settings);
     EXPECT_EQ(UserDefaults::standard().integerForKey(TessavineAnalytics::AppCreationCountKey), 1);
-    reporter.trackAppCreated(QStringLiteral("Mail"), QStringLiteral("mail.example.com"), settings);
+    reporter.trackAppCreated(u"Mail"_s, u"mail.example.com"_s, settings);
     EXPECT_EQ(UserDefaults::standard().integerForKey(TessavineAnalytics::AppCreationCountKey), 2);
 
     const QList<AnalyticsRecorder::Event> events = recorder.events();
     ASSERT_EQ(events.size(), 3);
-    EXPECT_EQ(events[1].name, QStringLiteral("app_created"));
+    EXPECT_EQ(events[1].name, u"app_created"_s);
     QVariantMap expected = settings;
-    expected.insert(QStringLiteral("app_domain"), QStringLiteral("mail.example.com"));
-    expected.insert(QStringLiteral("app_name_length"), qint64(4));
-    expected.insert(QStringLiteral("total_apps_created"), qint64(1));
+    expected.insert(u"app_domain"_s, u"mail.example.com"_s);
+    expected.insert(u"app_name_length"_s, qint64(4));
+    expected.insert(u"total_apps_created"_s, qint64(1));
     EXPECT_EQ(events[1].properties, expected);
-    EXPECT_EQ(events[2].properties.value(QStringLiteral("total_apps_created")), QVariant(qint64(2)));
+    EXPECT_EQ(events[2].properties.value(u"total_apps_created"_s), QVariant(qint64(2)));
     ASSERT_EQ(log.printLines().size(), 2);
-    EXPECT_TRUE(log.printLines().first().startsWith(
-        QStringLiteral("🎯 Analytics: App created - mail.example.com, settings: ")));
+    EXPECT_TRUE(
+        log.printLines().first().startsWith(u"🎯 Analytics: App created - mail.example.com, settings: "_s));
 }
 
 TEST_F(TessavineAnalyticsTest, ExtractDomain)
@@ -166,55 +162,49 @@ TEST_F(TessavineAnalyticsTest, PropertyKindsAreKeptAndCallerEntriesWin)
 {
     reporter.initialize();
     const QVariantMap settings =
-        TessavineAnalytics::createAppSettingsDict(true, true, false, QStringLiteral("chrome"), true, 3);
+        TessavineAnalytics::createAppSettingsDict(true, true, false, u"chrome"_s, true, 3);
     ASSERT_EQ(settings.size(), 6);
     for (const char* key : {"is_tabbed_app", "register_as_browser", "enable_incognito", "has_custom_icon"})
         EXPECT_EQ(typeOf(settings.value(QString::fromLatin1(key))), QMetaType::Bool) << key;
-    EXPECT_EQ(typeOf(settings.value(QStringLiteral("selected_browser"))), QMetaType::QString);
-    EXPECT_EQ(settings.value(QStringLiteral("tab_count")), QVariant(qint64(3)));
+    EXPECT_EQ(typeOf(settings.value(u"selected_browser"_s)), QMetaType::QString);
+    EXPECT_EQ(settings.value(u"tab_count"_s), QVariant(qint64(3)));
 
     QVariantMap overriding = settings;
-    overriding.insert(QStringLiteral("app_domain"), QStringLiteral("chosen.example"));
+    overriding.insert(u"app_domain"_s, u"chosen.example"_s);
     // "Cafe" with a combining acute accent: five code points, four letters as seen.
-    reporter.trackAppCreated(QStringLiteral("Cafe\u0301"), QStringLiteral("https://example.com"), overriding);
-    reporter.trackFeatureUsed(QStringLiteral("onboarding_completed"),
-                              {{QStringLiteral("browsers_detected"), 2},
-                               {QStringLiteral("selected_browser"), QStringLiteral("edge")},
-                               {QStringLiteral("feature_name"), QStringLiteral("renamed")}});
-    reporter.trackSettingsChanged(QStringLiteral("automatic_app_updates"), true,
-                                  QStringLiteral("global_settings"));
-    reporter.trackSettingsChanged(QStringLiteral("default_icon_shape"), QStringLiteral("circle"),
-                                  QStringLiteral("global_settings"));
+    reporter.trackAppCreated(u"Cafe\u0301"_s, u"https://example.com"_s, overriding);
+    reporter.trackFeatureUsed(
+        u"onboarding_completed"_s,
+        {{u"browsers_detected"_s, 2}, {u"selected_browser"_s, u"edge"_s}, {u"feature_name"_s, u"renamed"_s}});
+    reporter.trackSettingsChanged(u"automatic_app_updates"_s, true, u"global_settings"_s);
+    reporter.trackSettingsChanged(u"default_icon_shape"_s, u"circle"_s, u"global_settings"_s);
     reporter.trackAppCreationStarted();
-    reporter.trackAppCreationCancelled(QStringLiteral("browser"));
+    reporter.trackAppCreationCancelled(u"browser"_s);
 
     const QList<AnalyticsRecorder::Event> events = recorder.events();
     ASSERT_EQ(events.size(), 7);
     const QVariantMap created = events[1].properties;
-    EXPECT_EQ(created.value(QStringLiteral("app_domain")).toString(), QStringLiteral("chosen.example"));
-    EXPECT_EQ(created.value(QStringLiteral("app_name_length")), QVariant(qint64(4)));
-    EXPECT_EQ(typeOf(created.value(QStringLiteral("is_tabbed_app"))), QMetaType::Bool);
+    EXPECT_EQ(created.value(u"app_domain"_s).toString(), u"chosen.example"_s);
+    EXPECT_EQ(created.value(u"app_name_length"_s), QVariant(qint64(4)));
+    EXPECT_EQ(typeOf(created.value(u"is_tabbed_app"_s)), QMetaType::Bool);
 
-    EXPECT_EQ(events[2].name, QStringLiteral("feature_used"));
-    EXPECT_EQ(events[2].properties,
-              (QVariantMap{{QStringLiteral("feature_name"), QStringLiteral("renamed")},
-                           {QStringLiteral("browsers_detected"), qint64(2)},
-                           {QStringLiteral("selected_browser"), QStringLiteral("edge")}}));
-    EXPECT_EQ(typeOf(events[2].properties.value(QStringLiteral("browsers_detected"))), QMetaType::LongLong);
+    EXPECT_EQ(events[2].name, u"feature_used"_s);
+    EXPECT_EQ(events[2].properties, (QVariantMap{{u"feature_name"_s, u"renamed"_s},
+                                                 {u"browsers_detected"_s, qint64(2)},
+                                                 {u"selected_browser"_s, u"edge"_s}}));
+    EXPECT_EQ(typeOf(events[2].properties.value(u"browsers_detected"_s)), QMetaType::LongLong);
 
-    EXPECT_EQ(events[3].name, QStringLiteral("setting_changed"));
-    EXPECT_EQ(events[3].properties,
-              (QVariantMap{{QStringLiteral("setting_name"), QStringLiteral("automatic_app_updates")},
-                           {QStringLiteral("setting_value"), true},
-                           {QStringLiteral("context"), QStringLiteral("global_settings")}}));
-    EXPECT_EQ(typeOf(events[3].properties.value(QStringLiteral("setting_value"))), QMetaType::Bool);
-    EXPECT_EQ(typeOf(events[4].properties.value(QStringLiteral("setting_value"))), QMetaType::QString);
+    EXPECT_EQ(events[3].name, u"setting_changed"_s);
+    EXPECT_EQ(events[3].properties, (QVariantMap{{u"setting_name"_s, u"automatic_app_updates"_s},
+                                                 {u"setting_value"_s, true},
+                                                 {u"context"_s, u"global_settings"_s}}));
+    EXPECT_EQ(typeOf(events[3].properties.value(u"setting_value"_s)), QMetaType::Bool);
+    EXPECT_EQ(typeOf(events[4].properties.value(u"setting_value"_s)), QMetaType::QString);
 
-    EXPECT_EQ(events[5].name, QStringLiteral("app_creation_started"));
+    EXPECT_EQ(events[5].name, u"app_creation_started"_s);
     EXPECT_TRUE(events[5].properties.isEmpty());
-    EXPECT_EQ(events[6].name, QStringLiteral("app_creation_cancelled"));
-    EXPECT_EQ(events[6].properties,
-              (QVariantMap{{QStringLiteral("cancelled_at_step"), QStringLiteral("browser")}}));
+    EXPECT_EQ(events[6].name, u"app_creation_cancelled"_s);
+    EXPECT_EQ(events[6].properties, (QVariantMap{{u"cancelled_at_step"_s, u"browser"_s}}));
 }
 
 TEST(TessavineAnalyticsSharedTest, SharedIsOneInstanceThatRecordersReplaceAndRestore)
@@ -227,8 +217,7 @@ TEST(TessavineAnalyticsSharedTest, SharedIsOneInstanceThatRecordersReplaceAndRes
         shared.trackAppCreationStarted();
         shared.initialize();
         shared.trackAppCreationStarted();
-        EXPECT_EQ(recorder.eventNames(),
-                  (QStringList{QStringLiteral("app_launch"), QStringLiteral("app_creation_started")}));
+        EXPECT_EQ(recorder.eventNames(), (QStringList{u"app_launch"_s, u"app_creation_started"_s}));
     }
     EXPECT_FALSE(shared.isInitialized()) << "the recorder restores the state it found";
 }
@@ -261,7 +250,7 @@ TEST(TessavineAnalyticsClientChoiceTest, PostingNeedsBothAUsableAddressAndAKey)
         const std::unique_ptr<AnalyticsClient> client = TessavineAnalytics::makeClientFromSettings();
         EXPECT_EQ(dynamic_cast<HttpAnalyticsClient*>(client.get()) != nullptr, c.posts)
             << (c.endpoint ? c.endpoint : "-") << " " << (c.key ? c.key : "-");
-        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("ABC-eu-12345678")));
+        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(u"ABC-eu-12345678"_s));
     }
 }
 
@@ -276,9 +265,8 @@ TEST(HttpAnalyticsClientTest, PostsEachEventAsJsonWithTheKey)
 
     reporter.trackAppCreationStarted(); // not initialised: dropped
     reporter.initialize();
-    reporter.trackSettingsChanged(QStringLiteral("default_tabbed_apps"), false,
-                                  QStringLiteral("global_settings"));
-    reporter.trackFeatureUsed(QStringLiteral("new_app_button_clicked"), {{QStringLiteral("count"), 7}});
+    reporter.trackSettingsChanged(u"default_tabbed_apps"_s, false, u"global_settings"_s);
+    reporter.trackFeatureUsed(u"new_app_button_clicked"_s, {{u"count"_s, 7}});
 
     ASSERT_TRUE(server.waitForRequests(3));
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.answeredCount() == 3; }, 5000));
@@ -289,18 +277,17 @@ TEST(HttpAnalyticsClientTest, PostsEachEventAsJsonWithTheKey)
         EXPECT_EQ(request.headers.value("x-app-key"), Key.toUtf8());
         EXPECT_EQ(request.headers.value("content-type"), QByteArray("application/json"));
         const QJsonObject document = QJsonDocument::fromJson(request.body).object();
-        names << document.value(QStringLiteral("event")).toString();
-        if (names.last() == QStringLiteral("setting_changed")) {
-            EXPECT_TRUE(document[QStringLiteral("properties")][QStringLiteral("setting_value")].isBool());
-        } else if (names.last() == QStringLiteral("feature_used")) {
-            const QJsonValue count = document[QStringLiteral("properties")][QStringLiteral("count")];
+        names << document.value(u"event"_s).toString();
+        if (names.last() == u"setting_changed"_s) {
+            EXPECT_TRUE(document[u"properties"_s][u"setting_value"_s].isBool());
+        } else if (names.last() == u"feature_used"_s) {
+            const QJsonValue count = document[u"properties"_s][u"count"_s];
             EXPECT_TRUE(count.isDouble());
             EXPECT_EQ(count.toInteger(), 7);
         }
     }
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("app_launch"), QStringLiteral("feature_used"),
-                                  QStringLiteral("setting_changed")}));
+    EXPECT_EQ(names, (QStringList{u"app_launch"_s, u"feature_used"_s, u"setting_changed"_s}));
 }
 
 TEST(HttpAnalyticsClientTest, ASlowServerDoesNotHoldUpTheCaller)
@@ -313,8 +300,8 @@ TEST(HttpAnalyticsClientTest, ASlowServerDoesNotHoldUpTheCaller)
 
     // The server answers nothing until released below, so a client that waited for its
     // answer would never come back from track().
-    client.track(QStringLiteral("app_launch"), {});
-    client.track(QStringLiteral("app_creation_started"), {});
+    client.track(u"app_launch"_s, {});
+    client.track(u"app_creation_started"_s, {});
     EXPECT_EQ(server.answeredCount(), 0);
 
     ASSERT_TRUE(server.waitForRequests(2));
@@ -326,16 +313,15 @@ TEST(HttpAnalyticsClientTest, AClientWithoutKeySendsNothing)
 {
     LoopbackHttpServer server;
     HttpAnalyticsClient client(server.url());
-    client.track(QStringLiteral("app_launch"), {});
+    client.track(u"app_launch"_s, {});
     {
         HttpAnalyticsClient withKey(server.url());
         withKey.initialize(Key);
-        withKey.track(QStringLiteral("marker"), {});
+        withKey.track(u"marker"_s, {});
         ASSERT_TRUE(server.waitForRequests(1));
     }
     ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(server.requests().first().body)[QStringLiteral("event")].toString(),
-              QStringLiteral("marker"));
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests().first().body)[u"event"_s].toString(), u"marker"_s);
 }
 
 } // namespace

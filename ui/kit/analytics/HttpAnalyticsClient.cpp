@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+using namespace Qt::StringLiterals;
+
 const QByteArray HttpAnalyticsClient::AppKeyHeader = QByteArrayLiteral("X-App-Key");
 
 // Lives on the client's thread, where its network manager is made and used.
@@ -44,7 +46,7 @@ bool HttpAnalyticsClient::isUsableEndpoint(const QUrl& endpoint)
 HttpAnalyticsClient::HttpAnalyticsClient(QUrl endpoint)
     : m_endpoint(std::move(endpoint)), m_sender(new Sender)
 {
-    m_thread.setObjectName(QStringLiteral("TessavineAnalytics"));
+    m_thread.setObjectName(u"TessavineAnalytics"_s);
     m_sender->moveToThread(&m_thread);
     m_thread.start();
 }
@@ -78,7 +80,7 @@ void HttpAnalyticsClient::track(const QString& event, const QVariantMap& propert
 QByteArray HttpAnalyticsClient::body(const QString& event, const QVariantMap& properties)
 {
     QJsonObject document;
-    document.insert(QStringLiteral("event"), event);
-    document.insert(QStringLiteral("properties"), QJsonObject::fromVariantMap(properties));
+    document.insert(u"event"_s, event);
+    document.insert(u"properties"_s, QJsonObject::fromVariantMap(properties));
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }

@@ -15,13 +15,15 @@
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
-const QString TessavineAnalytics::AppCreationCountKey = QStringLiteral("TessavineAnalytics_AppCreationCount");
-const QString TessavineAnalytics::EndpointKey = QStringLiteral("TessavineAnalyticsEndpoint");
-const QString TessavineAnalytics::AppKeyKey = QStringLiteral("TessavineAnalyticsAppKey");
+using namespace Qt::StringLiterals;
+
+const QString TessavineAnalytics::AppCreationCountKey = u"TessavineAnalytics_AppCreationCount"_s;
+const QString TessavineAnalytics::EndpointKey = u"TessavineAnalyticsEndpoint"_s;
+const QString TessavineAnalytics::AppKeyKey = u"TessavineAnalyticsAppKey"_s;
 
 namespace {
 
-const QString Unknown = QStringLiteral("unknown");
+const QString Unknown = u"unknown"_s;
 
 QString bundleText(const QVariantMap& info, const QString& key)
 {
@@ -97,8 +99,8 @@ std::unique_ptr<AnalyticsClient> TessavineAnalytics::makeClientFromSettings()
         return std::make_unique<NullAnalyticsClient>();
     const QUrl endpoint(address, QUrl::StrictMode);
     if (!HttpAnalyticsClient::isUsableEndpoint(endpoint)) {
-        Log::nslog(QStringLiteral("🎯 Analytics: the configured address is not an http or https address; "
-                                  "no events will be sent"));
+        Log::nslog(u"🎯 Analytics: the configured address is not an http or https address; "
+                   "no events will be sent"_s);
         return std::make_unique<NullAnalyticsClient>();
     }
     return std::make_unique<HttpAnalyticsClient>(endpoint);
@@ -110,7 +112,7 @@ void TessavineAnalytics::initialize()
         return;
     m_client->initialize(m_appKey);
     m_isInitialized = true;
-    Log::print(QStringLiteral("🎯 Analytics: TessavineAnalytics initialized"));
+    Log::print(u"🎯 Analytics: TessavineAnalytics initialized"_s);
     trackAppLaunch();
 }
 
@@ -119,12 +121,11 @@ void TessavineAnalytics::trackAppLaunch()
     if (!m_isInitialized)
         return;
     const QVariantMap info = MainBundle::infoDictionary();
-    send(QStringLiteral("app_launch"),
-         {
-             {QStringLiteral("app_version"), bundleText(info, QStringLiteral("CFBundleShortVersionString"))},
-             {QStringLiteral("build_number"), bundleText(info, QStringLiteral("CFBundleVersion"))},
-             {QStringLiteral("macos_version"), QSysInfo::prettyProductName()},
-         });
+    send(u"app_launch"_s, {
+                              {u"app_version"_s, bundleText(info, u"CFBundleShortVersionString"_s)},
+                              {u"build_number"_s, bundleText(info, u"CFBundleVersion"_s)},
+                              {u"macos_version"_s, QSysInfo::prettyProductName()},
+                          });
 }
 
 void TessavineAnalytics::trackAppCreated(const QString& appName, const QString& appURL,
@@ -135,31 +136,30 @@ void TessavineAnalytics::trackAppCreated(const QString& appName, const QString& 
     const QString domain = extractDomain(appURL);
     const qint64 storedCount = UserDefaults::standard().integerForKey(AppCreationCountKey);
     QVariantMap properties{
-        {QStringLiteral("app_domain"), domain},
-        {QStringLiteral("app_name_length"), graphemeCount(appName)},
-        {QStringLiteral("total_apps_created"), storedCount + 1},
+        {u"app_domain"_s, domain},
+        {u"app_name_length"_s, graphemeCount(appName)},
+        {u"total_apps_created"_s, storedCount + 1},
     };
     merge(properties, settings);
-    send(QStringLiteral("app_created"), properties);
+    send(u"app_created"_s, properties);
     incrementAppCreationCount();
     const QByteArray printed =
         QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact);
-    Log::print(QStringLiteral("🎯 Analytics: App created - ") + domain + QStringLiteral(", settings: ") +
-               QString::fromUtf8(printed));
+    Log::print(u"🎯 Analytics: App created - "_s + domain + u", settings: "_s + QString::fromUtf8(printed));
 }
 
 void TessavineAnalytics::trackAppCreationStarted()
 {
     if (!m_isInitialized)
         return;
-    send(QStringLiteral("app_creation_started"), {});
+    send(u"app_creation_started"_s, {});
 }
 
 void TessavineAnalytics::trackAppCreationCancelled(const QString& step)
 {
     if (!m_isInitialized)
         return;
-    send(QStringLiteral("app_creation_cancelled"), {{QStringLiteral("cancelled_at_step"), step}});
+    send(u"app_creation_cancelled"_s, {{u"cancelled_at_step"_s, step}});
 }
 
 void TessavineAnalytics::trackSettingsChanged(const QString& setting, const QVariant& value,
@@ -167,32 +167,31 @@ void TessavineAnalytics::trackSettingsChanged(const QString& setting, const QVar
 {
     if (!m_isInitialized)
         return;
-    send(QStringLiteral("setting_changed"), {
-                                                {QStringLiteral("setting_name"), setting},
-                                                {QStringLiteral("setting_value"), normalized(value)},
-                                                {QStringLiteral("context"), context},
-                                            });
+    send(u"setting_changed"_s, {
+                                   {u"setting_name"_s, setting},
+                                   {u"setting_value"_s, normalized(value)},
+                                   {u"context"_s, context},
+                               });
 }
 
 void TessavineAnalytics::trackFeatureUsed(const QString& feature, const QVariantMap& context)
 {
     if (!m_isInitialized)
         return;
-    QVariantMap properties{{QStringLiteral("feature_name"), feature}};
+    QVariantMap properties{{u"feature_name"_s, feature}};
     merge(properties, context);
-    send(QStringLiteral("feature_used"), properties);
+    send(u"feature_used"_s, properties);
 }
 
 void TessavineAnalytics::trackError(const QString& error, const QString& context)
 {
     if (!m_isInitialized)
         return;
-    send(QStringLiteral("error_occurred"),
+    send(u"error_occurred"_s,
          {
-             {QStringLiteral("error_message"), error},
-             {QStringLiteral("error_context"), context},
-             {QStringLiteral("app_version"),
-              bundleText(MainBundle::infoDictionary(), QStringLiteral("CFBundleShortVersionString"))},
+             {u"error_message"_s, error},
+             {u"error_context"_s, context},
+             {u"app_version"_s, bundleText(MainBundle::infoDictionary(), u"CFBundleShortVersionString"_s)},
          });
 }
 
@@ -201,20 +200,16 @@ QVariantMap TessavineAnalytics::createAppSettingsDict(bool isTabbedApp, bool reg
                                                       bool hasCustomIcon, qint64 tabCount)
 {
     return {
-        {QStringLiteral("is_tabbed_app"), isTabbedApp},
-        {QStringLiteral("register_as_browser"), registerAsBrowser},
-        {QStringLiteral("enable_incognito"), enableIncognito},
-        {QStringLiteral("selected_browser"), selectedBrowser},
-        {QStringLiteral("has_custom_icon"), hasCustomIcon},
-        {QStringLiteral("tab_count"), tabCount},
+        {u"is_tabbed_app"_s, isTabbedApp},        {u"register_as_browser"_s, registerAsBrowser},
+        {u"enable_incognito"_s, enableIncognito}, {u"selected_browser"_s, selectedBrowser},
+        {u"has_custom_icon"_s, hasCustomIcon},    {u"tab_count"_s, tabCount},
     };
 }
 
 QString TessavineAnalytics::extractDomain(const QString& address)
 {
-    const QString invalid = QStringLiteral("invalid_url");
-    const QString text =
-        address.startsWith(QLatin1String("http")) ? address : QStringLiteral("https://") + address;
+    const QString invalid = u"invalid_url"_s;
+    const QString text = address.startsWith(QLatin1String("http")) ? address : u"https://"_s + address;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return invalid;

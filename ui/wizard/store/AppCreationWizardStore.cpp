@@ -12,18 +12,20 @@
 #include <QPointer>
 #include <QStringList>
 
-const QString AppCreationWizardStore::DefaultApplicationsPath = QStringLiteral("/Applications");
+using namespace Qt::StringLiterals;
+
+const QString AppCreationWizardStore::DefaultApplicationsPath = u"/Applications"_s;
 
 using WizardStoreSupport::boolText;
 
 namespace {
 
-const QString SettingsChangedNotification = QStringLiteral("TessavineSettingsChanged");
-const QString ApplicationsPathKey = QStringLiteral("applicationsPath");
-const QString DefaultRegisterAsBrowserKey = QStringLiteral("defaultRegisterAsBrowser");
-const QString DefaultIncognitoModeKey = QStringLiteral("defaultIncognitoMode");
-const QString DefaultTabbedAppsKey = QStringLiteral("defaultTabbedApps");
-const QString DefaultIconShapeKey = QStringLiteral("defaultIconShape");
+const QString SettingsChangedNotification = u"TessavineSettingsChanged"_s;
+const QString ApplicationsPathKey = u"applicationsPath"_s;
+const QString DefaultRegisterAsBrowserKey = u"defaultRegisterAsBrowser"_s;
+const QString DefaultIncognitoModeKey = u"defaultIncognitoMode"_s;
+const QString DefaultTabbedAppsKey = u"defaultTabbedApps"_s;
+const QString DefaultIconShapeKey = u"defaultIconShape"_s;
 
 QString applicationsPathSetting()
 {
@@ -85,8 +87,7 @@ std::optional<QVariantMap> templateDictionary(const QVariant& wizardTemplate)
 // application's own images.
 bool isPlainResourceName(const QString& name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QStringLiteral(".."));
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(u".."_s);
 }
 
 Image templateIcon(const QString& fileName)
@@ -95,7 +96,7 @@ Image templateIcon(const QString& fileName)
         return {};
     Image icon = ResourceImages::named(fileName);
     if (icon.isNull())
-        icon = ResourceImages::named(QStringLiteral("iconsDir/") + fileName);
+        icon = ResourceImages::named(u"iconsDir/"_s + fileName);
     return icon;
 }
 
@@ -125,7 +126,7 @@ AppCreationWizardStore::~AppCreationWizardStore() = default;
 void AppCreationWizardStore::applyEditingApp(const TessavineApp& app)
 {
     setAppName(app.name);
-    setAppURL(app.urls.isEmpty() ? QStringLiteral("") : app.urls.first());
+    setAppURL(app.urls.isEmpty() ? u""_s : app.urls.first());
     setAppIcon(app.iconImage);
     setSelectedBrowser(app.browserType);
     m_didApplyInitialBrowserFromPickerOrder = true;
@@ -141,18 +142,18 @@ void AppCreationWizardStore::applyEditingApp(const TessavineApp& app)
 
 void AppCreationWizardStore::applyTemplate(const QVariantMap& wizardTemplate)
 {
-    setAppName(templateText(wizardTemplate, QStringLiteral("name")).value_or(QStringLiteral("")));
-    setAppURL(templateText(wizardTemplate, QStringLiteral("url")).value_or(QStringLiteral("")));
+    setAppName(templateText(wizardTemplate, u"name"_s).value_or(u""_s));
+    setAppURL(templateText(wizardTemplate, u"url"_s).value_or(u""_s));
 
-    if (templateFlag(wizardTemplate, QStringLiteral("incognito"))) {
+    if (templateFlag(wizardTemplate, u"incognito"_s)) {
         setEnableIncognito(true);
         setIsTabbedApp(true);
     }
-    if (templateFlag(wizardTemplate, QStringLiteral("isTemplate")))
+    if (templateFlag(wizardTemplate, u"isTemplate"_s))
         setIsTabbedApp(true);
 
     const std::optional<QStringList> templateTabs =
-        WizardStoreSupport::textList(wizardTemplate.value(QStringLiteral("tabs")));
+        WizardStoreSupport::textList(wizardTemplate.value(u"tabs"_s));
     if (templateTabs && !templateTabs->isEmpty()) {
         setIsTabbedApp(true);
         replaceTabs(*templateTabs);
@@ -162,8 +163,7 @@ void AppCreationWizardStore::applyTemplate(const QVariantMap& wizardTemplate)
     if (isTabbedApp() && tabs().isEmpty())
         addFirstTabWithAppURL();
 
-    const QString iconFileName =
-        templateText(wizardTemplate, QStringLiteral("iconFileName")).value_or(QString());
+    const QString iconFileName = templateText(wizardTemplate, u"iconFileName"_s).value_or(QString());
     const Image icon = iconFileName.isEmpty() ? Image() : templateIcon(iconFileName);
     if (!icon.isNull()) {
         setAppIcon(icon);
@@ -193,7 +193,7 @@ void AppCreationWizardStore::addFirstTabWithAppURL()
 
 void AppCreationWizardStore::setupObservers()
 {
-    Log::print(QStringLiteral("🔧 Setting up wizard observers"));
+    Log::print(u"🔧 Setting up wizard observers"_s);
 
     // Reads the stored (previous) value on purpose: re-asserting tabbed mode restores a first
     // tab, while switching it on leaves the list to whoever switched it.
@@ -206,7 +206,7 @@ void AppCreationWizardStore::setupObservers()
             setIsTabbedApp(true);
     });
 
-    Log::print(QStringLiteral("🔧 Adding notification observer for TessavineSettingsChanged"));
+    Log::print(u"🔧 Adding notification observer for TessavineSettingsChanged"_s);
     // The registration outlives the store, so a late notification still reports that it
     // arrived; the weak pointer keeps it from touching a store that is gone.
     // Without an application object (a tool) nothing outlives the store, so it holds its own.
@@ -216,11 +216,9 @@ void AppCreationWizardStore::setupObservers()
     NotificationCenter::defaultCenter().addObserver(
         SettingsChangedNotification, context,
         [weakStore](const Notification&) {
-            Log::print(
-                QStringLiteral("🔄 Wizard received settings change notification - refreshing settings"));
-            const QString shape =
-                weakStore ? weakStore->selectedIconShape().rawValue() : QStringLiteral("unknown");
-            Log::print(QStringLiteral("🔄 Current selectedIconShape before refresh: ") + shape);
+            Log::print(u"🔄 Wizard received settings change notification - refreshing settings"_s);
+            const QString shape = weakStore ? weakStore->selectedIconShape().rawValue() : u"unknown"_s;
+            Log::print(u"🔄 Current selectedIconShape before refresh: "_s + shape);
             if (weakStore)
                 weakStore->refreshSettings();
         },
@@ -230,7 +228,7 @@ void AppCreationWizardStore::setupObservers()
 void AppCreationWizardStore::loadSettings()
 {
     setAppSaveLocation(applicationsPathSetting());
-    Log::print(QStringLiteral("Wizard loading settings - applicationsPath: ") + appSaveLocation());
+    Log::print(u"Wizard loading settings - applicationsPath: "_s + appSaveLocation());
 
     if (!isEditing()) {
         setRegisterAsBrowser(optionSetting(DefaultRegisterAsBrowserKey));
@@ -238,34 +236,30 @@ void AppCreationWizardStore::loadSettings()
         setIsTabbedApp(optionSetting(DefaultTabbedAppsKey));
 
         const UserDefaults& defaults = UserDefaults::standard();
-        Log::print(QStringLiteral("🔍 Debug - defaultTabbedApps from UserDefaults: ") +
+        Log::print(u"🔍 Debug - defaultTabbedApps from UserDefaults: "_s +
                    boolText(defaults.boolForKey(DefaultTabbedAppsKey)));
-        Log::print(QStringLiteral("🔍 Debug - defaultIncognitoMode from UserDefaults: ") +
+        Log::print(u"🔍 Debug - defaultIncognitoMode from UserDefaults: "_s +
                    boolText(defaults.boolForKey(DefaultIncognitoModeKey)));
-        Log::print(QStringLiteral("🔍 Debug - defaultRegisterAsBrowser from UserDefaults: ") +
+        Log::print(u"🔍 Debug - defaultRegisterAsBrowser from UserDefaults: "_s +
                    boolText(defaults.boolForKey(DefaultRegisterAsBrowserKey)));
-        Log::print(QStringLiteral("🔍 Debug - registerAsBrowser before incognito check: ") +
-                   boolText(registerAsBrowser()));
-        Log::print(QStringLiteral("🔍 Debug - isTabbedApp before incognito check: ") +
-                   boolText(isTabbedApp()));
+        Log::print(u"🔍 Debug - registerAsBrowser before incognito check: "_s + boolText(registerAsBrowser()));
+        Log::print(u"🔍 Debug - isTabbedApp before incognito check: "_s + boolText(isTabbedApp()));
 
         if (const auto shape = iconShapeSetting()) {
             setSelectedIconShape(*shape);
-            Log::print(QStringLiteral("🔍 Debug - Loaded defaultIconShape: ") + shape->rawValue());
+            Log::print(u"🔍 Debug - Loaded defaultIconShape: "_s + shape->rawValue());
         } else {
-            Log::print(QStringLiteral("🔍 Debug - No defaultIconShape found, using default"));
+            Log::print(u"🔍 Debug - No defaultIconShape found, using default"_s);
         }
 
         if (enableIncognito()) {
             setIsTabbedApp(true);
-            Log::print(QStringLiteral("🔍 Debug - Forcing isTabbedApp = true because incognito is enabled"));
+            Log::print(u"🔍 Debug - Forcing isTabbedApp = true because incognito is enabled"_s);
         }
 
-        Log::print(QStringLiteral("🔍 Debug - Final isTabbedApp value: ") + boolText(isTabbedApp()));
-        Log::print(QStringLiteral("🔍 Debug - Final registerAsBrowser value: ") +
-                   boolText(registerAsBrowser()));
-        Log::print(QStringLiteral("🔍 Debug - Final selectedIconShape value: ") +
-                   selectedIconShape().rawValue());
+        Log::print(u"🔍 Debug - Final isTabbedApp value: "_s + boolText(isTabbedApp()));
+        Log::print(u"🔍 Debug - Final registerAsBrowser value: "_s + boolText(registerAsBrowser()));
+        Log::print(u"🔍 Debug - Final selectedIconShape value: "_s + selectedIconShape().rawValue());
     }
 
     m_isInitializing = false;
@@ -274,20 +268,19 @@ void AppCreationWizardStore::loadSettings()
 void AppCreationWizardStore::refreshSettings()
 {
     if (isEditing()) {
-        Log::print(QStringLiteral("🔄 Skipping settings refresh (editing existing app)"));
+        Log::print(u"🔄 Skipping settings refresh (editing existing app)"_s);
         return;
     }
-    Log::print(QStringLiteral("🔄 Refreshing wizard settings..."));
-    Log::print(QStringLiteral("🔄 Before refresh - isTabbedApp: ") + boolText(isTabbedApp()));
-    Log::print(QStringLiteral("🔄 Before refresh - selectedIconShape: ") + selectedIconShape().rawValue());
+    Log::print(u"🔄 Refreshing wizard settings..."_s);
+    Log::print(u"🔄 Before refresh - isTabbedApp: "_s + boolText(isTabbedApp()));
+    Log::print(u"🔄 Before refresh - selectedIconShape: "_s + selectedIconShape().rawValue());
 
     setAppSaveLocation(applicationsPathSetting());
     if (const auto shape = iconShapeSetting())
         setSelectedIconShape(*shape);
 
-    Log::print(QStringLiteral("🔄 After refresh - isTabbedApp: ") + boolText(isTabbedApp()) +
-               QStringLiteral(" (preserved)"));
-    Log::print(QStringLiteral("🔄 After refresh - selectedIconShape: ") + selectedIconShape().rawValue());
+    Log::print(u"🔄 After refresh - isTabbedApp: "_s + boolText(isTabbedApp()) + u" (preserved)"_s);
+    Log::print(u"🔄 After refresh - selectedIconShape: "_s + selectedIconShape().rawValue());
 }
 
 void AppCreationWizardStore::applyInitialBrowserFromPickerOrder(const QSet<BrowserType>& installed)
@@ -346,7 +339,7 @@ void AppCreationWizardStore::goToStep(WizardStep target)
 void AppCreationWizardStore::addTab()
 {
     TabItemList list = tabs();
-    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : QStringLiteral("");
+    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
     list.append(std::make_shared<TabItem>(url));
     setTabs(list);
 }

@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 const QString AppCreationWizardStore::CreationFailedMessage =
-    QStringLiteral("App creation failed. Please check your settings and try again.");
+    u"App creation failed. Please check your settings and try again."_s;
 
 using WizardStoreSupport::AppCreationCompletedNotification;
 using WizardStoreSupport::boolText;
@@ -25,7 +27,7 @@ using WizardStoreSupport::itemExists;
 
 namespace {
 
-const QString AppItemsDidLoadNotification = QStringLiteral("AppItemsDidLoad");
+const QString AppItemsDidLoadNotification = u"AppItemsDidLoad"_s;
 
 // The names as a list of texts prints: ["a", "b"].
 QString printedList(const QStringList& names)
@@ -33,31 +35,30 @@ QString printedList(const QStringList& names)
     QStringList quoted;
     for (const QString& name : names)
         quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
-    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return QLatin1Char('[') + quoted.join(u", "_s) + QLatin1Char(']');
 }
 
 void logBundleDiagnostics(const QString& bundlePath)
 {
     if (!itemExists(bundlePath)) {
-        Log::print(QStringLiteral("❌ App was not created at: ") + bundlePath);
+        Log::print(u"❌ App was not created at: "_s + bundlePath);
         return;
     }
-    Log::print(QStringLiteral("✅ App successfully created at: ") + bundlePath);
+    Log::print(u"✅ App successfully created at: "_s + bundlePath);
     Log::print(QFileInfo(bundlePath).isExecutable()
-                   ? QStringLiteral("✅ App is executable")
-                   : QStringLiteral("❌ App is not executable - this might be the issue!"));
-    Log::print(QStringLiteral("📁 App bundle structure:"));
-    const QString contents = bundlePath + QStringLiteral("/Contents");
-    const QString macOS = contents + QStringLiteral("/MacOS");
-    Log::print(QStringLiteral("  - Contents: ") + boolText(itemExists(contents)));
-    Log::print(QStringLiteral("  - MacOS: ") + boolText(itemExists(macOS)));
-    Log::print(QStringLiteral("  - Resources: ") +
-               boolText(itemExists(contents + QStringLiteral("/Resources"))));
+                   ? u"✅ App is executable"_s
+                   : u"❌ App is not executable - this might be the issue!"_s);
+    Log::print(u"📁 App bundle structure:"_s);
+    const QString contents = bundlePath + u"/Contents"_s;
+    const QString macOS = contents + u"/MacOS"_s;
+    Log::print(u"  - Contents: "_s + boolText(itemExists(contents)));
+    Log::print(u"  - MacOS: "_s + boolText(itemExists(macOS)));
+    Log::print(u"  - Resources: "_s + boolText(itemExists(contents + u"/Resources"_s)));
     const QDir macOSFolder(macOS);
     if (macOSFolder.exists() && macOSFolder.isReadable()) {
         const QStringList names = macOSFolder.entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        Log::print(QStringLiteral("  - MacOS contents: ") + printedList(names));
+        Log::print(u"  - MacOS contents: "_s + printedList(names));
     }
 }
 
@@ -115,11 +116,9 @@ void AppCreationWizardStore::createApp()
     const std::shared_ptr<VKBulkApp> request = makeRequest(requestIcon());
     request->setCreationPath(appSaveLocation());
 
-    Log::print(QStringLiteral("🔍 AppCreationWizardStore - Creating app with incognito: ") +
-               boolText(enableIncognito()));
-    Log::print(QStringLiteral("🔍 AppCreationWizardStore - VKBulkApp.incognito set to: ") +
-               boolText(request->incognito()));
-    Log::print(QStringLiteral("🔍 AppCreationWizardStore - Tabbed app: ") + boolText(request->tabbedApp()));
+    Log::print(u"🔍 AppCreationWizardStore - Creating app with incognito: "_s + boolText(enableIncognito()));
+    Log::print(u"🔍 AppCreationWizardStore - VKBulkApp.incognito set to: "_s + boolText(request->incognito()));
+    Log::print(u"🔍 AppCreationWizardStore - Tabbed app: "_s + boolText(request->tabbedApp()));
 
     request->setTabsList(requestTabs(request->tabbedApp()));
 
@@ -164,7 +163,7 @@ void AppCreationWizardStore::handleCreationFinished(QPointer<AppCreationWizardSt
         store->setCreationProgress(1.0);
         // The engine writes "/Applications" into the user's own applications folder.
         const QString bundlePath = Paths::resolveApplicationsFolder(store->appSaveLocation()) +
-                                   QLatin1Char('/') + store->appName() + QStringLiteral(".app");
+                                   QLatin1Char('/') + store->appName() + u".app"_s;
         store->setCreatedAppPath(bundlePath);
         logBundleDiagnostics(bundlePath);
 
@@ -187,7 +186,7 @@ void AppCreationWizardStore::postCreationNotifications()
 
 void AppCreationWizardStore::handleCreationError(const QString& message)
 {
-    TessavineAnalytics::shared().trackError(message, QStringLiteral("app_creation"));
+    TessavineAnalytics::shared().trackError(message, u"app_creation"_s);
     setIsCreatingApp(false);
     setCreationProgress(0.0);
     setCreationError(message);
@@ -201,15 +200,15 @@ void AppCreationWizardStore::launchCreatedApp()
 {
     const QString path = createdAppPath();
     if (path.isEmpty()) {
-        Log::print(QStringLiteral("❌ Cannot launch app: createdAppPath is empty"));
+        Log::print(u"❌ Cannot launch app: createdAppPath is empty"_s);
         return;
     }
-    Log::print(QStringLiteral("🚀 Attempting to launch app at: ") + path);
+    Log::print(u"🚀 Attempting to launch app at: "_s + path);
     if (!itemExists(path)) {
-        Log::print(QStringLiteral("❌ App does not exist at: ") + path);
+        Log::print(u"❌ App does not exist at: "_s + path);
         return;
     }
-    Log::print(QStringLiteral("✅ App exists, attempting to launch..."));
-    Log::print(Workspace::openApplication(path) ? QStringLiteral("✅ App launch initiated successfully")
-                                                : QStringLiteral("❌ App launch failed"));
+    Log::print(u"✅ App exists, attempting to launch..."_s);
+    Log::print(Workspace::openApplication(path) ? u"✅ App launch initiated successfully"_s
+                                                : u"❌ App launch failed"_s);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+using namespace Qt::StringLiterals;
+
 // What validating an edited app adjusts: its tabs when its type changes, and tabbed mode
 // for the one engine that only runs tabbed windows.
 
@@ -47,7 +49,7 @@ bool AppCreationWizardStore::switchEngine()
         ensureInitialTab();
     }
     if (selectedBrowser() != m_editingApp->browserType)
-        Log::print(QStringLiteral("🔄 Engine switch: ") + m_editingApp->browserType.displayName() +
-                   QStringLiteral(" → ") + selectedBrowser().displayName());
+        Log::print(u"🔄 Engine switch: "_s + m_editingApp->browserType.displayName() + u" → "_s +
+                   selectedBrowser().displayName());
     return true;
 }

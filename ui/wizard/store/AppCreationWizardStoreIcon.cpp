@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The AI-chat site whose icon ships with the application: its product word and its domain.
-const QString ChatSiteWord = QStringLiteral("chatgpt");
-const QString ChatSiteDomain = QStringLiteral("chat.openai.com");
+const QString ChatSiteWord = u"chatgpt"_s;
+const QString ChatSiteDomain = u"chat.openai.com"_s;
 
 constexpr qreal CanvasSide = 512.0;
 constexpr qreal ShapeInset = 40.0;
@@ -59,7 +61,7 @@ void AppCreationWizardStore::fetchFavicon()
             setIsLoadingFavicon(false);
             return;
         }
-        address.prepend(QStringLiteral("https://"));
+        address.prepend(u"https://"_s);
     }
     setAppURL(address);
 

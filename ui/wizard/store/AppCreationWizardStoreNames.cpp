@@ -6,16 +6,17 @@
 #include <QHash>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Pages of this code-hosting site are addressed as /owner/repository.
-const QString CodeHostingDomain = QStringLiteral("github.com");
+const QString CodeHostingDomain = u"github.com"_s;
 
 const QStringList& ignoredHostLabels()
 {
     static const QStringList labels{
-        QStringLiteral("www"), QStringLiteral("app"), QStringLiteral("m"),   QStringLiteral("mobile"),
-        QStringLiteral("web"), QStringLiteral("api"), QStringLiteral("cdn"), QStringLiteral("static"),
+        u"www"_s, u"app"_s, u"m"_s, u"mobile"_s, u"web"_s, u"api"_s, u"cdn"_s, u"static"_s,
     };
     return labels;
 }
@@ -23,9 +24,8 @@ const QStringList& ignoredHostLabels()
 const QStringList& minorTitleWords()
 {
     static const QStringList words{
-        QStringLiteral("and"), QStringLiteral("or"),   QStringLiteral("the"), QStringLiteral("of"),
-        QStringLiteral("for"), QStringLiteral("in"),   QStringLiteral("on"),  QStringLiteral("at"),
-        QStringLiteral("to"),  QStringLiteral("with"), QStringLiteral("by"),
+        u"and"_s, u"or"_s, u"the"_s, u"of"_s,   u"for"_s, u"in"_s,
+        u"on"_s,  u"at"_s, u"to"_s,  u"with"_s, u"by"_s,
     };
     return words;
 }
@@ -35,12 +35,9 @@ using NameTable = QHash<QString, QString>;
 const NameTable& knownAcronymNames()
 {
     static const NameTable names{
-        {QStringLiteral("ai"), QStringLiteral("AI")},     {QStringLiteral("api"), QStringLiteral("API")},
-        {QStringLiteral("ui"), QStringLiteral("UI")},     {QStringLiteral("ux"), QStringLiteral("UX")},
-        {QStringLiteral("ml"), QStringLiteral("ML")},     {QStringLiteral("nlp"), QStringLiteral("NLP")},
-        {QStringLiteral("crm"), QStringLiteral("CRM")},   {QStringLiteral("erp"), QStringLiteral("ERP")},
-        {QStringLiteral("saas"), QStringLiteral("SaaS")}, {QStringLiteral("paas"), QStringLiteral("PaaS")},
-        {QStringLiteral("iaas"), QStringLiteral("IaaS")},
+        {u"ai"_s, u"AI"_s},     {u"api"_s, u"API"_s},   {u"ui"_s, u"UI"_s},     {u"ux"_s, u"UX"_s},
+        {u"ml"_s, u"ML"_s},     {u"nlp"_s, u"NLP"_s},   {u"crm"_s, u"CRM"_s},   {u"erp"_s, u"ERP"_s},
+        {u"saas"_s, u"SaaS"_s}, {u"paas"_s, u"PaaS"_s}, {u"iaas"_s, u"IaaS"_s},
     };
     return names;
 }
@@ -50,47 +47,41 @@ const NameTable& knownSiteNames()
     static const NameTable names = [] {
         // Names that are the key with a capital first letter.
         const QStringList plain{
-            QStringLiteral("facebook"),   QStringLiteral("instagram"), QStringLiteral("bitbucket"),
-            QStringLiteral("netflix"),    QStringLiteral("spotify"),   QStringLiteral("twitch"),
-            QStringLiteral("reddit"),     QStringLiteral("pinterest"), QStringLiteral("discord"),
-            QStringLiteral("slack"),      QStringLiteral("notion"),    QStringLiteral("figma"),
-            QStringLiteral("asana"),      QStringLiteral("trello"),    QStringLiteral("airtable"),
-            QStringLiteral("typeform"),   QStringLiteral("calendly"),  QStringLiteral("zoom"),
-            QStringLiteral("webex"),      QStringLiteral("miro"),      QStringLiteral("mural"),
-            QStringLiteral("lucidchart"), QStringLiteral("anthropic"), QStringLiteral("claude"),
-            QStringLiteral("gemini"),     QStringLiteral("copilot"),   QStringLiteral("midjourney"),
-            QStringLiteral("replicate"),  QStringLiteral("kaggle"),    QStringLiteral("vercel"),
-            QStringLiteral("netlify"),    QStringLiteral("heroku"),    QStringLiteral("railway"),
-            QStringLiteral("render"),     QStringLiteral("supabase"),  QStringLiteral("firebase"),
-            QStringLiteral("prisma"),
+            u"facebook"_s, u"instagram"_s, u"bitbucket"_s,  u"netflix"_s,    u"spotify"_s,   u"twitch"_s,
+            u"reddit"_s,   u"pinterest"_s, u"discord"_s,    u"slack"_s,      u"notion"_s,    u"figma"_s,
+            u"asana"_s,    u"trello"_s,    u"airtable"_s,   u"typeform"_s,   u"calendly"_s,  u"zoom"_s,
+            u"webex"_s,    u"miro"_s,      u"mural"_s,      u"lucidchart"_s, u"anthropic"_s, u"claude"_s,
+            u"gemini"_s,   u"copilot"_s,   u"midjourney"_s, u"replicate"_s,  u"kaggle"_s,    u"vercel"_s,
+            u"netlify"_s,  u"heroku"_s,    u"railway"_s,    u"render"_s,     u"supabase"_s,  u"firebase"_s,
+            u"prisma"_s,
         };
         NameTable table;
         for (const QString& key : plain)
             table.insert(key, key.left(1).toUpper() + key.mid(1));
         const NameTable special{
-            {QStringLiteral("chatgpt"), QStringLiteral("ChatGPT")},
-            {QStringLiteral("youtube"), QStringLiteral("YouTube")},
-            {QStringLiteral("linkedin"), QStringLiteral("LinkedIn")},
-            {QStringLiteral("github"), QStringLiteral("GitHub")},
-            {QStringLiteral("gitlab"), QStringLiteral("GitLab")},
-            {QStringLiteral("stackoverflow"), QStringLiteral("Stack Overflow")},
-            {QStringLiteral("stackexchange"), QStringLiteral("Stack Exchange")},
-            {QStringLiteral("codepen"), QStringLiteral("CodePen")},
-            {QStringLiteral("jsfiddle"), QStringLiteral("JSFiddle")},
-            {QStringLiteral("tiktok"), QStringLiteral("TikTok")},
-            {QStringLiteral("clickup"), QStringLiteral("ClickUp")},
-            {QStringLiteral("teams"), QStringLiteral("Microsoft Teams")},
-            {QStringLiteral("meet"), QStringLiteral("Google Meet")},
-            {QStringLiteral("stability"), QStringLiteral("Stability AI")},
-            {QStringLiteral("huggingface"), QStringLiteral("Hugging Face")},
-            {QStringLiteral("runpod"), QStringLiteral("RunPod")},
-            {QStringLiteral("colab"), QStringLiteral("Google Colab")},
-            {QStringLiteral("planetscale"), QStringLiteral("PlanetScale")},
-            {QStringLiteral("mongodb"), QStringLiteral("MongoDB")},
+            {u"chatgpt"_s, u"ChatGPT"_s},
+            {u"youtube"_s, u"YouTube"_s},
+            {u"linkedin"_s, u"LinkedIn"_s},
+            {u"github"_s, u"GitHub"_s},
+            {u"gitlab"_s, u"GitLab"_s},
+            {u"stackoverflow"_s, u"Stack Overflow"_s},
+            {u"stackexchange"_s, u"Stack Exchange"_s},
+            {u"codepen"_s, u"CodePen"_s},
+            {u"jsfiddle"_s, u"JSFiddle"_s},
+            {u"tiktok"_s, u"TikTok"_s},
+            {u"clickup"_s, u"ClickUp"_s},
+            {u"teams"_s, u"Microsoft Teams"_s},
+            {u"meet"_s, u"Google Meet"_s},
+            {u"stability"_s, u"Stability AI"_s},
+            {u"huggingface"_s, u"Hugging Face"_s},
+            {u"runpod"_s, u"RunPod"_s},
+            {u"colab"_s, u"Google Colab"_s},
+            {u"planetscale"_s, u"PlanetScale"_s},
+            {u"mongodb"_s, u"MongoDB"_s},
             // Brands written with their domain endings.
-            {QStringLiteral("monday"), QStringLiteral("monday.com")},
-            {QStringLiteral("draw"), QStringLiteral("draw.io")},
-            {QStringLiteral("fly"), QStringLiteral("Fly.io")},
+            {u"monday"_s, u"monday.com"_s},
+            {u"draw"_s, u"draw.io"_s},
+            {u"fly"_s, u"Fly.io"_s},
         };
         for (auto it = special.cbegin(); it != special.cend(); ++it)
             table.insert(it.key(), it.value());
@@ -102,22 +93,22 @@ const NameTable& knownSiteNames()
 const NameTable& knownNewsSiteNames()
 {
     static const NameTable names{
-        {QStringLiteral("theverge"), QStringLiteral("The Verge")},
-        {QStringLiteral("techcrunch"), QStringLiteral("TechCrunch")},
-        {QStringLiteral("arstechnica"), QStringLiteral("Ars Technica")},
-        {QStringLiteral("wired"), QStringLiteral("Wired")},
-        {QStringLiteral("engadget"), QStringLiteral("Engadget")},
-        {QStringLiteral("theguardian"), QStringLiteral("The Guardian")},
-        {QStringLiteral("nytimes"), QStringLiteral("The New York Times")},
-        {QStringLiteral("washingtonpost"), QStringLiteral("The Washington Post")},
-        {QStringLiteral("cnn"), QStringLiteral("CNN")},
-        {QStringLiteral("bbc"), QStringLiteral("BBC")},
-        {QStringLiteral("reuters"), QStringLiteral("Reuters")},
-        {QStringLiteral("apnews"), QStringLiteral("AP News")},
-        {QStringLiteral("bloomberg"), QStringLiteral("Bloomberg")},
-        {QStringLiteral("wsj"), QStringLiteral("The Wall Street Journal")},
-        {QStringLiteral("forbes"), QStringLiteral("Forbes")},
-        {QStringLiteral("economist"), QStringLiteral("The Economist")},
+        {u"theverge"_s, u"The Verge"_s},
+        {u"techcrunch"_s, u"TechCrunch"_s},
+        {u"arstechnica"_s, u"Ars Technica"_s},
+        {u"wired"_s, u"Wired"_s},
+        {u"engadget"_s, u"Engadget"_s},
+        {u"theguardian"_s, u"The Guardian"_s},
+        {u"nytimes"_s, u"The New York Times"_s},
+        {u"washingtonpost"_s, u"The Washington Post"_s},
+        {u"cnn"_s, u"CNN"_s},
+        {u"bbc"_s, u"BBC"_s},
+        {u"reuters"_s, u"Reuters"_s},
+        {u"apnews"_s, u"AP News"_s},
+        {u"bloomberg"_s, u"Bloomberg"_s},
+        {u"wsj"_s, u"The Wall Street Journal"_s},
+        {u"forbes"_s, u"Forbes"_s},
+        {u"economist"_s, u"The Economist"_s},
     };
     return names;
 }
@@ -127,7 +118,7 @@ QStringList pathComponents(const QString& path)
 {
     QStringList components;
     if (path.startsWith(QLatin1Char('/')))
-        components.append(QStringLiteral("/"));
+        components.append(u"/"_s);
     components.append(path.split(QLatin1Char('/'), Qt::SkipEmptyParts));
     return components;
 }
@@ -182,9 +173,9 @@ QString AppCreationWizardStore::appNameFromHost(const QString& label)
     text.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
 
     // Only a leading article is one: "weather" holds no "the" worth removing.
-    const QString article = QStringLiteral("the");
+    const QString article = u"the"_s;
     if (text.startsWith(article) && text.size() > article.size())
-        return QStringLiteral("The ") + TextCase::capitalized(text.mid(article.size()));
+        return u"The "_s + TextCase::capitalized(text.mid(article.size()));
 
     const QString key = text.toLower();
     for (const NameTable* table : {&knownAcronymNames(), &knownSiteNames(), &knownNewsSiteNames()}) {
@@ -198,8 +189,8 @@ QString AppCreationWizardStore::appNameFromHost(const QString& label)
         const QString lower = word.toLower();
         word = minorTitleWords().contains(lower) ? lower : TextCase::capitalized(word);
     }
-    static const QRegularExpression whiteSpaceRuns(QStringLiteral("\\s+"));
-    return words.join(QLatin1Char(' ')).trimmed().replace(whiteSpaceRuns, QStringLiteral(" "));
+    static const QRegularExpression whiteSpaceRuns(u"\\s+"_s);
+    return words.join(QLatin1Char(' ')).trimmed().replace(whiteSpaceRuns, u" "_s);
 }
 
 QString AppCreationWizardStore::stripURLScheme(const QString& text)

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-const QString AppCreationWizardStore::CustomQuickSetupsKey = QStringLiteral("CustomQuickSetups");
+using namespace Qt::StringLiterals;
+
+const QString AppCreationWizardStore::CustomQuickSetupsKey = u"CustomQuickSetups"_s;
 
 namespace {
 
@@ -33,8 +35,8 @@ void AppCreationWizardStore::loadCustomQuickSetups()
         // Whatever is stored may still be the user's setups (a newer format, a damaged
         // file): keep it rather than replace it with a list that lacks them.
         m_storedQuickSetupsUnreadable = true;
-        Log::print(QStringLiteral("⚠️ Saved quick setups could not be read; they are kept unchanged and "
-                                  "changes to quick setups will not be saved"));
+        Log::print(u"⚠️ Saved quick setups could not be read; they are kept unchanged and "
+                   "changes to quick setups will not be saved"_s);
         return;
     }
     std::stable_sort(
@@ -46,8 +48,7 @@ void AppCreationWizardStore::loadCustomQuickSetups()
 void AppCreationWizardStore::saveCustomQuickSetups()
 {
     if (m_storedQuickSetupsUnreadable) {
-        Log::print(
-            QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and are kept"));
+        Log::print(u"⚠️ Quick setups not saved: the stored ones could not be read and are kept"_s);
         return;
     }
     UserDefaults::standard().setObject(CustomQuickSetupsKey,
@@ -124,35 +125,34 @@ QString AppCreationWizardStore::suggestedQuickSetupName() const
 {
     const QStringList urls = nonEmptyTabAddresses();
     if (urls.isEmpty())
-        return QStringLiteral("My Setup");
+        return u"My Setup"_s;
 
     QStringList hosts;
     for (const QString& address : urls) {
         const QUrl url = WizardStoreSupport::typedWebAddress(address);
         if (url.isValid() && !url.host().isEmpty())
-            hosts.append(url.host().remove(QStringLiteral("www.")));
+            hosts.append(url.host().remove(u"www."_s));
     }
     if (hosts.size() == 1)
-        return TextCase::capitalized(hosts.first()) + QStringLiteral(" Setup");
+        return TextCase::capitalized(hosts.first()) + u" Setup"_s;
     if (hosts.size() > 3)
-        return QStringLiteral("Multi-Site Setup");
+        return u"Multi-Site Setup"_s;
     QStringList names;
     for (const QString& host : std::as_const(hosts))
         names.append(TextCase::capitalized(host));
-    return names.join(QStringLiteral(" + ")) + QStringLiteral(" Setup");
+    return names.join(u" + "_s) + u" Setup"_s;
 }
 
 QString AppCreationWizardStore::quickSetupDescription() const
 {
     const qsizetype count = nonEmptyTabAddresses().size();
     if (count == 0)
-        return QStringLiteral("Custom tab configuration");
+        return u"Custom tab configuration"_s;
     if (count == 1)
-        return QStringLiteral("Single site configuration");
+        return u"Single site configuration"_s;
     if (count <= 3)
-        return QString::number(count) + QStringLiteral(" sites configuration");
-    return QStringLiteral("Multi-site configuration with ") + QString::number(count) +
-           QStringLiteral(" tabs");
+        return QString::number(count) + u" sites configuration"_s;
+    return u"Multi-site configuration with "_s + QString::number(count) + u" tabs"_s;
 }
 
 bool AppCreationWizardStore::hasSavableTabs() const

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 using WizardStoreSupport::AppCreationCompletedNotification;
 using WizardStoreSupport::boolText;
 using WizardStoreSupport::itemExists;
@@ -27,8 +29,7 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
                                           const Image& icon, const QString& newName)
 {
     const bool tabbed = item.appItem()->tabbedApp();
-    Log::print(QStringLiteral("🔧 Updating app structure for: ") +
-               (tabbed ? QStringLiteral("tabbed") : QStringLiteral("regular")) + QStringLiteral(" mode"));
+    Log::print(u"🔧 Updating app structure for: "_s + (tabbed ? u"tabbed"_s : u"regular"_s) + u" mode"_s);
 
     Error error;
     if (!VKAppEditHelper::canRenameTo(item, newName, &error))
@@ -43,18 +44,16 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
         error = Error();
     };
 
-    step(VKAppEditHelper::saveAppConfig(item, &error), QStringLiteral("✅ App config updated"));
-    if (itemExists(editedApp.appPath + QStringLiteral("/Contents/Resources/script")))
-        step(VKAppEditHelper::updateNewAppData(item, newName, &error),
-             QStringLiteral("✅ Updated new-style app data"));
+    step(VKAppEditHelper::saveAppConfig(item, &error), u"✅ App config updated"_s);
+    if (itemExists(editedApp.appPath + u"/Contents/Resources/script"_s))
+        step(VKAppEditHelper::updateNewAppData(item, newName, &error), u"✅ Updated new-style app data"_s);
     else if (tabbed)
         step(VKAppEditHelper::updateTabbedAppData(item, newName, &error),
-             QStringLiteral("✅ Updated tabbed app structure"));
+             u"✅ Updated tabbed app structure"_s);
     else
-        step(VKAppEditHelper::updateAppData(item, newName, &error),
-             QStringLiteral("✅ Updated regular app structure"));
-    step(VKAppEditHelper::changeAppIcon(item, icon, &error), QStringLiteral("✅ App icon updated"));
-    step(VKAppEditHelper::changeAppName(item, newName, &error), QStringLiteral("✅ App name updated"));
+        step(VKAppEditHelper::updateAppData(item, newName, &error), u"✅ Updated regular app structure"_s);
+    step(VKAppEditHelper::changeAppIcon(item, icon, &error), u"✅ App icon updated"_s);
+    step(VKAppEditHelper::changeAppName(item, newName, &error), u"✅ App name updated"_s);
     return firstFailure;
 }
 
@@ -63,7 +62,7 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
 void AppCreationWizardStore::updateExistingApp()
 {
     const TessavineApp editedApp = *m_editingApp;
-    Log::print(QStringLiteral("🔧 Starting in-place app update for: ") + editedApp.name);
+    Log::print(u"🔧 Starting in-place app update for: "_s + editedApp.name);
     const Image icon = requestIcon();
 
     const std::shared_ptr<VKBulkApp> request = makeRequest(icon);
@@ -74,15 +73,15 @@ void AppCreationWizardStore::updateExistingApp()
     item->setPath(editedApp.appPath);
     item->setBrowser(selectedBrowser().rawValue());
 
-    Log::print(QStringLiteral("🔧 Updating app in place:"));
-    Log::print(QStringLiteral("  - App ID: ") + editedApp.id);
-    Log::print(QStringLiteral("  - App Path: ") + editedApp.appPath);
-    Log::print(QStringLiteral("  - Browser type: ") + selectedBrowser().rawValue() + QStringLiteral(" (") +
-               selectedBrowser().displayName() + QStringLiteral(")"));
-    Log::print(QStringLiteral("  - Tabbed mode: ") + boolText(request->tabbedApp()));
-    Log::print(QStringLiteral("  - Incognito mode: ") + boolText(request->incognito()));
-    Log::print(QStringLiteral("  - Register as browser: ") + boolText(request->registerAsBrowser()));
-    Log::print(QStringLiteral("  - Tab count: ") + QString::number(request->tabsList()->size()));
+    Log::print(u"🔧 Updating app in place:"_s);
+    Log::print(u"  - App ID: "_s + editedApp.id);
+    Log::print(u"  - App Path: "_s + editedApp.appPath);
+    Log::print(u"  - Browser type: "_s + selectedBrowser().rawValue() + u" ("_s +
+               selectedBrowser().displayName() + u")"_s);
+    Log::print(u"  - Tabbed mode: "_s + boolText(request->tabbedApp()));
+    Log::print(u"  - Incognito mode: "_s + boolText(request->incognito()));
+    Log::print(u"  - Register as browser: "_s + boolText(request->registerAsBrowser()));
+    Log::print(u"  - Tab count: "_s + QString::number(request->tabsList()->size()));
 
     setCreatedAppPath(editedApp.appPath);
 
@@ -95,7 +94,7 @@ void AppCreationWizardStore::updateExistingApp()
             if (!store)
                 return;
             if (failure) {
-                store->handleCreationError(QStringLiteral("The app could not be updated: ") + *failure);
+                store->handleCreationError(u"The app could not be updated: "_s + *failure);
                 // Some parts may have changed: let the lists show what is on disk now.
                 NotificationCenter::defaultCenter().post(AppCreationCompletedNotification);
                 return;
@@ -131,37 +130,34 @@ void AppCreationWizardStore::finishInPlaceUpdate(QPointer<AppCreationWizardStore
         store->setCreationProgress(1.0);
         store->setShowingSuccess(true);
     }
-    Log::print(QStringLiteral("✅ In-place app update completed successfully"));
+    Log::print(u"✅ In-place app update completed successfully"_s);
 
     if (store && store->appName() != editedApp.name) {
-        const QString newPath = QFileInfo(store->createdAppPath()).path() + QLatin1Char('/') +
-                                store->appName() + QStringLiteral(".app");
+        const QString newPath =
+            QFileInfo(store->createdAppPath()).path() + QLatin1Char('/') + store->appName() + u".app"_s;
         store->setCreatedAppPath(newPath);
-        Log::print(QStringLiteral("📝 App renamed: ") + editedApp.name + QStringLiteral(" → ") +
-                   store->appName());
-        Log::print(QStringLiteral("📁 New app path: ") + newPath);
+        Log::print(u"📝 App renamed: "_s + editedApp.name + u" → "_s + store->appName());
+        Log::print(u"📁 New app path: "_s + newPath);
     }
-    Log::print(QStringLiteral("  - App path: ") +
-               (store ? store->createdAppPath() : QStringLiteral("unknown")));
-    Log::print(QStringLiteral("  - User data preserved: YES"));
+    Log::print(u"  - App path: "_s + (store ? store->createdAppPath() : u"unknown"_s));
+    Log::print(u"  - User data preserved: YES"_s);
 
     if (store) {
         const QString path = store->createdAppPath();
         if (itemExists(path)) {
-            Log::print(QStringLiteral("✅ Updated app verified at: ") + path);
-            const QString configPath =
-                trackerDirectory() + QLatin1Char('/') + editedApp.id + QStringLiteral(".config");
+            Log::print(u"✅ Updated app verified at: "_s + path);
+            const QString configPath = trackerDirectory() + QLatin1Char('/') + editedApp.id + u".config"_s;
             if (itemExists(configPath))
-                Log::print(QStringLiteral("✅ App config file updated at: ") + configPath);
+                Log::print(u"✅ App config file updated at: "_s + configPath);
         } else {
-            Log::print(QStringLiteral("❌ App not found at expected path: ") + path);
+            Log::print(u"❌ App not found at expected path: "_s + path);
             const QString folder = QFileInfo(editedApp.appPath).path();
             const QStringList entries =
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 const QString candidate = folder + QLatin1Char('/') + entry;
                 if (entry.endsWith(QLatin1String(".app")) && candidate.contains(store->appName())) {
-                    Log::print(QStringLiteral("🔍 Found renamed app at: ") + candidate);
+                    Log::print(u"🔍 Found renamed app at: "_s + candidate);
                     store->setCreatedAppPath(candidate);
                     break;
                 }

@@ -1,7 +1,9 @@
 #include "TabItem.h"
 
+using namespace Qt::StringLiterals;
+
 TabItem::TabItem(QString url, QObject* parent)
-    : QObject(parent), m_id(QUuid::createUuid()), m_url(url.isNull() ? QStringLiteral("") : std::move(url))
+    : QObject(parent), m_id(QUuid::createUuid()), m_url(url.isNull() ? u""_s : std::move(url))
 {}
 
 void TabItem::setUrl(const QString& url)

@@ -20,15 +20,17 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using enum BrowserType::Case;
 
-const QString RegisterKey = QStringLiteral("defaultRegisterAsBrowser");
-const QString IncognitoKey = QStringLiteral("defaultIncognitoMode");
-const QString TabbedKey = QStringLiteral("defaultTabbedApps");
-const QString ShapeKey = QStringLiteral("defaultIconShape");
-const QString ApplicationsPathKey = QStringLiteral("applicationsPath");
+const QString RegisterKey = u"defaultRegisterAsBrowser"_s;
+const QString IncognitoKey = u"defaultIncognitoMode"_s;
+const QString TabbedKey = u"defaultTabbedApps"_s;
+const QString ShapeKey = u"defaultIconShape"_s;
+const QString ApplicationsPathKey = u"applicationsPath"_s;
 
 // What the settings-change registration of a store that is gone logs: two lines each time.
 bool onlyLinesOfGoneStores(const QStringList& lines)
@@ -36,9 +38,8 @@ bool onlyLinesOfGoneStores(const QStringList& lines)
     if (lines.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i < lines.size(); i += 2)
-        if (lines.at(i) !=
-                QStringLiteral("🔄 Wizard received settings change notification - refreshing settings") ||
-            lines.at(i + 1) != QStringLiteral("🔄 Current selectedIconShape before refresh: unknown"))
+        if (lines.at(i) != u"🔄 Wizard received settings change notification - refreshing settings"_s ||
+            lines.at(i + 1) != u"🔄 Current selectedIconShape before refresh: unknown"_s)
             return false;
     return true;
 }
@@ -57,13 +58,13 @@ protected:
     static TessavineApp app(TessavineApp::AppType type, const QStringList& urls, bool incognito)
     {
         TessavineApp record;
-        record.id = QStringLiteral("APP-1");
-        record.name = QStringLiteral("Mail");
+        record.id = u"APP-1"_s;
+        record.name = u"Mail"_s;
         record.iconImage = Image(QImage(16, 16, QImage::Format_ARGB32));
-        record.appPath = QStringLiteral("/home/user/Applications/Mail.app");
+        record.appPath = u"/home/user/Applications/Mail.app"_s;
         record.appType = type;
         record.browserType = BrowserType::edge;
-        record.browserName = QStringLiteral("Microsoft Edge");
+        record.browserName = u"Microsoft Edge"_s;
         record.urls = urls;
         record.registerAsBrowser = true;
         record.enableIncognito = incognito;
@@ -78,9 +79,9 @@ TEST_F(AppCreationWizardStoreTest, ANewStoreStartsFromItsInitialValuesAndWritesM
 
     EXPECT_EQ(store.currentStep(), WizardStep::basics);
     EXPECT_TRUE(store.isNavigatingForward());
-    EXPECT_EQ(store.appName(), QStringLiteral(""));
+    EXPECT_EQ(store.appName(), u""_s);
     EXPECT_FALSE(store.appName().isNull());
-    EXPECT_EQ(store.appURL(), QStringLiteral(""));
+    EXPECT_EQ(store.appURL(), u""_s);
     EXPECT_EQ(store.selectedBrowser(), chrome);
     EXPECT_TRUE(store.appIcon().isNull());
     EXPECT_EQ(tabURLs(store), QStringList{QString()});
@@ -91,7 +92,7 @@ TEST_F(AppCreationWizardStoreTest, ANewStoreStartsFromItsInitialValuesAndWritesM
     EXPECT_FALSE(store.isTabbedApp());
     EXPECT_FALSE(store.registerAsBrowser());
     EXPECT_FALSE(store.enableIncognito());
-    EXPECT_EQ(store.appSaveLocation(), QStringLiteral("/Applications"));
+    EXPECT_EQ(store.appSaveLocation(), u"/Applications"_s);
     EXPECT_FALSE(store.isCreatingApp());
     EXPECT_EQ(store.creationProgress(), 0.0);
     EXPECT_FALSE(store.showingSuccess());
@@ -99,7 +100,7 @@ TEST_F(AppCreationWizardStoreTest, ANewStoreStartsFromItsInitialValuesAndWritesM
     EXPECT_FALSE(store.showingTabConfiguration());
     EXPECT_FALSE(store.showingSettings());
     EXPECT_FALSE(store.isLoadingFavicon());
-    EXPECT_EQ(store.createdAppPath(), QStringLiteral(""));
+    EXPECT_EQ(store.createdAppPath(), u""_s);
     EXPECT_TRUE(store.customQuickSetups().isEmpty());
     EXPECT_FALSE(store.creationError().has_value());
     EXPECT_FALSE(store.showingError());
@@ -124,18 +125,18 @@ TEST_F(AppCreationWizardStoreTest, ANewStoreStartsFromItsInitialValuesAndWritesM
     EXPECT_FALSE(written.contains(ApplicationsPathKey));
 
     const QStringList expectedLog{
-        QStringLiteral("🔧 Setting up wizard observers"),
-        QStringLiteral("🔧 Adding notification observer for TessavineSettingsChanged"),
-        QStringLiteral("Wizard loading settings - applicationsPath: /Applications"),
-        QStringLiteral("🔍 Debug - defaultTabbedApps from UserDefaults: false"),
-        QStringLiteral("🔍 Debug - defaultIncognitoMode from UserDefaults: false"),
-        QStringLiteral("🔍 Debug - defaultRegisterAsBrowser from UserDefaults: false"),
-        QStringLiteral("🔍 Debug - registerAsBrowser before incognito check: false"),
-        QStringLiteral("🔍 Debug - isTabbedApp before incognito check: false"),
-        QStringLiteral("🔍 Debug - No defaultIconShape found, using default"),
-        QStringLiteral("🔍 Debug - Final isTabbedApp value: false"),
-        QStringLiteral("🔍 Debug - Final registerAsBrowser value: false"),
-        QStringLiteral("🔍 Debug - Final selectedIconShape value: roundedSquare"),
+        u"🔧 Setting up wizard observers"_s,
+        u"🔧 Adding notification observer for TessavineSettingsChanged"_s,
+        u"Wizard loading settings - applicationsPath: /Applications"_s,
+        u"🔍 Debug - defaultTabbedApps from UserDefaults: false"_s,
+        u"🔍 Debug - defaultIncognitoMode from UserDefaults: false"_s,
+        u"🔍 Debug - defaultRegisterAsBrowser from UserDefaults: false"_s,
+        u"🔍 Debug - registerAsBrowser before incognito check: false"_s,
+        u"🔍 Debug - isTabbedApp before incognito check: false"_s,
+        u"🔍 Debug - No defaultIconShape found, using default"_s,
+        u"🔍 Debug - Final isTabbedApp value: false"_s,
+        u"🔍 Debug - Final registerAsBrowser value: false"_s,
+        u"🔍 Debug - Final selectedIconShape value: roundedSquare"_s,
     };
     EXPECT_EQ(log.printLines(), expectedLog);
 }
@@ -159,56 +160,56 @@ TEST_F(AppCreationWizardStoreTest, DefaultOptionsFromTheSettings)
          true,
          true,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"every option on",
          {{IncognitoKey, true}, {TabbedKey, true}, {RegisterKey, true}},
          true,
          true,
          true,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"options read by the platform's rule",
-         {{RegisterKey, QStringLiteral("YES")}, {TabbedKey, 1}, {IncognitoKey, QStringLiteral("no")}},
+         {{RegisterKey, u"YES"_s}, {TabbedKey, 1}, {IncognitoKey, u"no"_s}},
          true,
          false,
          true,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"a stored shape",
-         {{ShapeKey, QStringLiteral("circle")}},
+         {{ShapeKey, u"circle"_s}},
          false,
          false,
          false,
          IconShape::circle,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"an invalid shape",
-         {{ShapeKey, QStringLiteral("hexagon")}},
+         {{ShapeKey, u"hexagon"_s}},
          false,
          false,
          false,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"a shape of another case",
-         {{ShapeKey, QStringLiteral("Square")}},
+         {{ShapeKey, u"Square"_s}},
          false,
          false,
          false,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"a shape that is no text",
          {{ShapeKey, 2}},
          false,
          false,
          false,
          IconShape::roundedSquare,
-         QStringLiteral("/Applications")},
+         u"/Applications"_s},
         {"another applications folder",
-         {{ApplicationsPathKey, QStringLiteral("/srv/apps")}},
+         {{ApplicationsPathKey, u"/srv/apps"_s}},
          false,
          false,
          false,
          IconShape::roundedSquare,
-         QStringLiteral("/srv/apps")},
+         u"/srv/apps"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +230,7 @@ TEST_F(AppCreationWizardStoreTest, DefaultOptionsFromTheSettings)
 
 TEST_F(AppCreationWizardStoreTest, RegisteredDefaultsCountAsStoredValues)
 {
-    UserDefaults::standard().registerDefaults(
-        {{ApplicationsPathKey, QStringLiteral("/Applications")}, {TabbedKey, true}});
+    UserDefaults::standard().registerDefaults({{ApplicationsPathKey, u"/Applications"_s}, {TabbedKey, true}});
     AppCreationWizardStore store;
     EXPECT_TRUE(store.isTabbedApp());
     EXPECT_FALSE(UserDefaults::standard().persistentDomain().contains(TabbedKey));
@@ -249,8 +249,8 @@ TEST_F(AppCreationWizardStoreTest, EditingAnApp)
         bool tabbed;
         QStringList tabs;
     };
-    const QString a = QStringLiteral("https://a.example.com");
-    const QString b = QStringLiteral("https://b.example.com");
+    const QString a = u"https://a.example.com"_s;
+    const QString b = u"https://b.example.com"_s;
     const Case cases[] = {
         {"tabbed with incognito", TessavineApp::AppType::tabbed, {a, b}, true, a, true, {a, b}},
         {"tabbed", TessavineApp::AppType::tabbed, {a, b}, false, a, true, {a, b}},
@@ -261,15 +261,13 @@ TEST_F(AppCreationWizardStoreTest, EditingAnApp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEnvironment::resetHome();
-        setDefaults({{IncognitoKey, true},
-                     {ShapeKey, QStringLiteral("circle")},
-                     {ApplicationsPathKey, QStringLiteral("/srv/apps")}});
+        setDefaults({{IncognitoKey, true}, {ShapeKey, u"circle"_s}, {ApplicationsPathKey, u"/srv/apps"_s}});
         const TessavineApp edited = app(c.type, c.urls, c.incognito);
         AppCreationWizardStore store(edited);
 
         ASSERT_TRUE(store.editingApp().has_value());
-        EXPECT_EQ(store.editingApp()->id, QStringLiteral("APP-1"));
-        EXPECT_EQ(store.appName(), QStringLiteral("Mail"));
+        EXPECT_EQ(store.editingApp()->id, u"APP-1"_s);
+        EXPECT_EQ(store.appName(), u"Mail"_s);
         EXPECT_EQ(store.appURL(), c.appURL);
         EXPECT_EQ(store.appIcon(), edited.iconImage);
         EXPECT_EQ(store.selectedBrowser(), edge);
@@ -280,7 +278,7 @@ TEST_F(AppCreationWizardStoreTest, EditingAnApp)
         EXPECT_EQ(tabURLs(store), c.tabs);
         // The app's own options count, not the defaults; only the folder is read.
         EXPECT_EQ(store.selectedIconShape(), IconShape::roundedSquare);
-        EXPECT_EQ(store.appSaveLocation(), QStringLiteral("/srv/apps"));
+        EXPECT_EQ(store.appSaveLocation(), u"/srv/apps"_s);
         EXPECT_FALSE(UserDefaults::standard().persistentDomain().contains(TabbedKey));
         EXPECT_FALSE(UserDefaults::standard().persistentDomain().contains(RegisterKey));
         EXPECT_EQ(store.stepValidationStates().value(WizardStep::basics), !c.appURL.isEmpty());
@@ -290,8 +288,7 @@ TEST_F(AppCreationWizardStoreTest, EditingAnApp)
         EXPECT_EQ(store.selectedBrowser(), edge);
         LogCapture log;
         store.refreshSettings();
-        EXPECT_EQ(log.printLines(),
-                  QStringList{QStringLiteral("🔄 Skipping settings refresh (editing existing app)")});
+        EXPECT_EQ(log.printLines(), QStringList{u"🔄 Skipping settings refresh (editing existing app)"_s});
         EXPECT_EQ(store.selectedIconShape(), IconShape::roundedSquare);
     }
 }
@@ -303,16 +300,16 @@ protected:
     {
         AppCreationWizardStoreTest::SetUp();
         // A bundle of our own whose resources hold one template picture.
-        const QString bundle = TestEnvironment::home() + QStringLiteral("/Fake.app");
+        const QString bundle = TestEnvironment::home() + u"/Fake.app"_s;
         QImage picture(32, 32, QImage::Format_ARGB32);
         picture.fill(Qt::red);
-        ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources/iconsDir")));
-        ASSERT_TRUE(picture.save(bundle + QStringLiteral("/Contents/Resources/iconsDir/slack.png")));
+        ASSERT_TRUE(QDir().mkpath(bundle + u"/Contents/Resources/iconsDir"_s));
+        ASSERT_TRUE(picture.save(bundle + u"/Contents/Resources/iconsDir/slack.png"_s));
         MainBundle::setBundlePathOverride(bundle);
         // Templates without a picture look for the site's icon: keep that search on this machine.
         m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
         QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.port()));
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
     }
     void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
 
@@ -333,11 +330,9 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         bool assetIcon;
     };
     // Plain http: the icon search for templates without a picture then needs no TLS.
-    const QString url = QStringLiteral("http://app.example.com");
-    const QVariantList twoTabs{QStringLiteral("https://a.example.com"),
-                               QStringLiteral("https://b.example.com")};
-    const QStringList twoTabURLs{QStringLiteral("https://a.example.com"),
-                                 QStringLiteral("https://b.example.com")};
+    const QString url = u"http://app.example.com"_s;
+    const QVariantList twoTabs{u"https://a.example.com"_s, u"https://b.example.com"_s};
+    const QStringList twoTabURLs{u"https://a.example.com"_s, u"https://b.example.com"_s};
     const Case cases[] = {
         {"an address and no tabs",
          QVariantMap{{"url", "x"}, {"tabs", QVariantList()}},
@@ -355,16 +350,16 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         {"values of the wrong kind",
          QVariantMap{{"name", 5},
                      {"url", QVariantList{url}},
-                     {"incognito", QStringLiteral("true")},
+                     {"incognito", u"true"_s},
                      {"isTemplate", 1},
-                     {"tabs", QVariantList{QStringLiteral("a"), 3}}},
+                     {"tabs", QVariantList{u"a"_s, 3}}},
          {},
          {},
          false,
          false,
          {QString()},
          false},
-        {"not a dictionary", QVariant(QStringLiteral("Team")), {}, {}, false, false, {QString()}, false},
+        {"not a dictionary", QVariant(u"Team"_s), {}, {}, false, false, {QString()}, false},
         {"an icon among the resources",
          QVariantMap{{"iconFileName", "slack.png"}},
          {},
@@ -418,8 +413,8 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppCreationWizardStore store(std::nullopt, c.wizardTemplate);
-        EXPECT_EQ(store.appName(), c.appName.isNull() ? QStringLiteral("") : c.appName);
-        EXPECT_EQ(store.appURL(), c.appURL.isNull() ? QStringLiteral("") : c.appURL);
+        EXPECT_EQ(store.appName(), c.appName.isNull() ? u""_s : c.appName);
+        EXPECT_EQ(store.appURL(), c.appURL.isNull() ? u""_s : c.appURL);
         EXPECT_EQ(store.enableIncognito(), c.incognito);
         EXPECT_EQ(store.isTabbedApp(), c.tabbed);
         EXPECT_EQ(tabURLs(store), c.tabs);
@@ -448,7 +443,7 @@ TEST(PublishedTest, ObserversSeeTheNewValueBeforeItIsStored)
 TEST_F(AppCreationWizardStoreTest, TheTabbedObserverActsOnThePreviousValue)
 {
     AppCreationWizardStore store;
-    store.setAppURL(QStringLiteral("https://x.example.com"));
+    store.setAppURL(u"https://x.example.com"_s);
     store.setTabs({});
     QSignalSpy tabbedChanges(&store, &AppCreationWizardStore::isTabbedAppChanged);
 
@@ -459,13 +454,13 @@ TEST_F(AppCreationWizardStoreTest, TheTabbedObserverActsOnThePreviousValue)
 
     // Asserting it again, unchanged, gives the list its first tab back.
     store.setIsTabbedApp(true);
-    EXPECT_EQ(tabURLs(store), QStringList{QStringLiteral("https://x.example.com")});
+    EXPECT_EQ(tabURLs(store), QStringList{u"https://x.example.com"_s});
     EXPECT_EQ(tabbedChanges.count(), 1);
 
     // Switching it off from on also runs the observer while the old value still holds.
     store.setTabs({});
     store.setIsTabbedApp(false);
-    EXPECT_EQ(tabURLs(store), QStringList{QStringLiteral("https://x.example.com")});
+    EXPECT_EQ(tabURLs(store), QStringList{u"https://x.example.com"_s});
     EXPECT_FALSE(store.isTabbedApp());
 }
 
@@ -488,25 +483,25 @@ TEST_F(AppCreationWizardStoreTest, SettingsChangesRefreshTheFolderAndShapeOnly)
     AppCreationWizardStore store;
     store.setIsTabbedApp(true);
     store.setRegisterAsBrowser(true);
-    setDefaults({{ShapeKey, QStringLiteral("square")},
-                 {ApplicationsPathKey, QStringLiteral("/srv/apps")},
+    setDefaults({{ShapeKey, u"square"_s},
+                 {ApplicationsPathKey, u"/srv/apps"_s},
                  {TabbedKey, false},
                  {RegisterKey, false}});
 
     LogCapture log;
-    NotificationCenter::defaultCenter().post(QStringLiteral("TessavineSettingsChanged"));
+    NotificationCenter::defaultCenter().post(u"TessavineSettingsChanged"_s);
     EXPECT_EQ(store.selectedIconShape(), IconShape::square);
-    EXPECT_EQ(store.appSaveLocation(), QStringLiteral("/srv/apps"));
+    EXPECT_EQ(store.appSaveLocation(), u"/srv/apps"_s);
     EXPECT_TRUE(store.isTabbedApp());
     EXPECT_TRUE(store.registerAsBrowser());
     const QStringList expected{
-        QStringLiteral("🔄 Wizard received settings change notification - refreshing settings"),
-        QStringLiteral("🔄 Current selectedIconShape before refresh: roundedSquare"),
-        QStringLiteral("🔄 Refreshing wizard settings..."),
-        QStringLiteral("🔄 Before refresh - isTabbedApp: true"),
-        QStringLiteral("🔄 Before refresh - selectedIconShape: roundedSquare"),
-        QStringLiteral("🔄 After refresh - isTabbedApp: true (preserved)"),
-        QStringLiteral("🔄 After refresh - selectedIconShape: square"),
+        u"🔄 Wizard received settings change notification - refreshing settings"_s,
+        u"🔄 Current selectedIconShape before refresh: roundedSquare"_s,
+        u"🔄 Refreshing wizard settings..."_s,
+        u"🔄 Before refresh - isTabbedApp: true"_s,
+        u"🔄 Before refresh - selectedIconShape: roundedSquare"_s,
+        u"🔄 After refresh - isTabbedApp: true (preserved)"_s,
+        u"🔄 After refresh - selectedIconShape: square"_s,
     };
     // Stores made earlier in this process log their two lines first.
     const QStringList lines = log.printLines();
@@ -515,11 +510,11 @@ TEST_F(AppCreationWizardStoreTest, SettingsChangesRefreshTheFolderAndShapeOnly)
     EXPECT_TRUE(onlyLinesOfGoneStores(lines.first(lines.size() - expected.size())));
 
     // A shape that is no shape leaves the current one, silently.
-    setDefaults({{ShapeKey, QStringLiteral("hexagon")}});
+    setDefaults({{ShapeKey, u"hexagon"_s}});
     UserDefaults::standard().removeObject(ApplicationsPathKey);
     store.refreshSettings();
     EXPECT_EQ(store.selectedIconShape(), IconShape::square);
-    EXPECT_EQ(store.appSaveLocation(), QStringLiteral("/Applications"));
+    EXPECT_EQ(store.appSaveLocation(), u"/Applications"_s);
 }
 
 TEST_F(AppCreationWizardStoreTest, ASettingsChangeAfterTheStoreIsGoneOnlyLogs)
@@ -527,7 +522,7 @@ TEST_F(AppCreationWizardStoreTest, ASettingsChangeAfterTheStoreIsGoneOnlyLogs)
     auto store = std::make_unique<AppCreationWizardStore>();
     store.reset();
     LogCapture log;
-    NotificationCenter::defaultCenter().post(QStringLiteral("TessavineSettingsChanged"));
+    NotificationCenter::defaultCenter().post(u"TessavineSettingsChanged"_s);
     // The registration stays, so every store made in this process answers the same way.
     const QStringList lines = log.printLines();
     EXPECT_GE(lines.size(), 2);
@@ -554,7 +549,7 @@ TEST_F(AppCreationWizardStoreTest, TheFirstChoiceOfBrowserFollowsThePickerOrderO
         SCOPED_TRACE(c.name);
         TestEnvironment::resetHome();
         UserDefaults::standard().setObject(
-            QStringLiteral("Tessavine.browserSelectionMRU"),
+            u"Tessavine.browserSelectionMRU"_s,
             QVariant(QVariantList(c.remembered.cbegin(), c.remembered.cend())));
         AppCreationWizardStore store;
         store.applyInitialBrowserFromPickerOrder(c.installed);

@@ -13,11 +13,13 @@
 
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using enum BrowserType::Case;
 
-const QString MRUKey = QStringLiteral("Tessavine.browserSelectionMRU");
+const QString MRUKey = u"Tessavine.browserSelectionMRU"_s;
 
 class BrowserPickerOrderTest : public ::testing::Test
 {
@@ -65,9 +67,8 @@ TEST(BrowserTypeTest, TableOfKinds)
         EXPECT_EQ(row.type.id(), QLatin1String(row.rawValue));
         EXPECT_EQ(row.type.displayName(), QLatin1String(row.displayName));
         EXPECT_EQ(row.type.iconName(), QLatin1String(row.iconName));
-        EXPECT_EQ(row.type.standardBundlePath(), Paths::applicationSupport() +
-                                                     QStringLiteral("/Tessavine/Browsers/") +
-                                                     QLatin1String(row.bundleName));
+        EXPECT_EQ(row.type.standardBundlePath(),
+                  Paths::applicationSupport() + u"/Tessavine/Browsers/"_s + QLatin1String(row.bundleName));
         EXPECT_EQ(BrowserType::fromRawValue(QLatin1String(row.rawValue)), row.type);
         EXPECT_EQ(BrowserType::fromOrdinal(row.ordinal), row.type);
         EXPECT_EQ(qHash(row.type, 7), qHash(QString::fromLatin1(row.rawValue), 7));
@@ -87,7 +88,7 @@ TEST_F(BrowserPickerOrderTest, InstalledMeansTheBundleFolderOrTheLinuxBinaryExis
     // Only the kinds whose locations the probe answers for are installed.
     const QString braveBundle = BrowserType(brave).standardBundlePath();
     const QString chromiumBinary = BrowserType(chromium).linuxBinary();
-    EXPECT_EQ(chromiumBinary, QStringLiteral("/usr/lib/chromium/chromium"));
+    EXPECT_EQ(chromiumBinary, u"/usr/lib/chromium/chromium"_s);
     QStringList asked;
     const auto probe = [&](const QString& path) {
         asked.append(path);
@@ -95,7 +96,7 @@ TEST_F(BrowserPickerOrderTest, InstalledMeansTheBundleFolderOrTheLinuxBinaryExis
     };
     EXPECT_EQ(BrowserType::installedTypes(probe), (QSet<BrowserType>{brave, chromium}));
     EXPECT_TRUE(asked.contains(BrowserType(edge).standardBundlePath()));
-    EXPECT_TRUE(asked.contains(QStringLiteral("/opt/microsoft/msedge/msedge")));
+    EXPECT_TRUE(asked.contains(u"/opt/microsoft/msedge/msedge"_s));
 
     // On disk, a bundle-shaped folder in the private home is enough.
     ASSERT_TRUE(QDir().mkpath(braveBundle));
@@ -131,11 +132,11 @@ TEST_F(BrowserPickerOrderTest, PickerOrder)
          {chromium, brave},
          {},
          {brave, chromium, chrome, canary, edge, opera}},
-        {"search", {"chromium"}, {}, QStringLiteral("chrome"), {chrome, canary}},
-        {"search in capitals", {}, {}, QStringLiteral("CHROME"), {chrome, canary}},
-        {"search of mixed case", {}, {}, QStringLiteral("cHrOmIuM"), {chromium}},
-        {"search of one space", {"opera", "edge"}, {}, QStringLiteral(" "), {edge, chrome, canary, brave}},
-        {"search that matches nothing", {"edge"}, {edge}, QStringLiteral("safari"), {}},
+        {"search", {"chromium"}, {}, u"chrome"_s, {chrome, canary}},
+        {"search in capitals", {}, {}, u"CHROME"_s, {chrome, canary}},
+        {"search of mixed case", {}, {}, u"cHrOmIuM"_s, {chromium}},
+        {"search of one space", {"opera", "edge"}, {}, u" "_s, {edge, chrome, canary, brave}},
+        {"search that matches nothing", {"edge"}, {edge}, u"safari"_s, {}},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,8 +147,7 @@ TEST_F(BrowserPickerOrderTest, PickerOrder)
 
 TEST_F(BrowserPickerOrderTest, AMalformedRememberedOrderCountsAsEmpty)
 {
-    for (const QVariant& value : {QVariant(QStringLiteral("opera")), QVariant(4),
-                                  QVariant(QVariantList{QStringLiteral("opera"), 4})}) {
+    for (const QVariant& value : {QVariant(u"opera"_s), QVariant(4), QVariant(QVariantList{u"opera"_s, 4})}) {
         UserDefaults::standard().setObject(MRUKey, value);
         EXPECT_EQ(browserDisplayOrder({}, {}),
                   (QList<BrowserType>{chrome, canary, brave, edge, opera, chromium}));
@@ -196,13 +196,13 @@ TEST_F(BrowserPickerOrderTest, RecordingKeepsAtMost32Entries)
 {
     QStringList forty;
     for (int i = 0; i < 40; ++i)
-        forty.append(QStringLiteral("text%1").arg(i));
+        forty.append(u"text%1"_s.arg(i));
     remember(forty);
     recordBrowserSelection(chrome);
     const QVariantList after = stored().toList();
     ASSERT_EQ(after.size(), 32);
-    EXPECT_EQ(after.first().toString(), QStringLiteral("chrome"));
-    EXPECT_EQ(after.last().toString(), QStringLiteral("text30"));
+    EXPECT_EQ(after.first().toString(), u"chrome"_s);
+    EXPECT_EQ(after.last().toString(), u"text30"_s);
 
     // The order survives a restart as texts.
     UserDefaults::standard().reload();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -49,15 +51,15 @@ TEST_F(NameDetectionTest, HostLabelsBecomeNames)
 TEST_F(NameDetectionTest, AddressesBecomeNamesFromTheirFirstMeaningfulLabel)
 {
     const QList<std::pair<const char*, std::optional<QString>>> cases{
-        {"https://www.mobile.example.com", QStringLiteral("Example")},
-        {"https://example.com", QStringLiteral("Example")},
-        {"https://www.app.com", QStringLiteral("Com")},
+        {"https://www.mobile.example.com", u"Example"_s},
+        {"https://example.com", u"Example"_s},
+        {"https://www.app.com", u"Com"_s},
         {"https://www.app", std::nullopt},
-        {"https://github.com/owner/repo-name", QStringLiteral("Repo-name")},
-        {"https://github.com/owner/my%20repo/tree/main", QStringLiteral("My Repo")},
-        {"https://github.com/owner", QStringLiteral("GitHub")},
-        {"https://github.com/owner/", QStringLiteral("GitHub")},
-        {"https://mail.google.com/", QStringLiteral("Mail")},
+        {"https://github.com/owner/repo-name", u"Repo-name"_s},
+        {"https://github.com/owner/my%20repo/tree/main", u"My Repo"_s},
+        {"https://github.com/owner", u"GitHub"_s},
+        {"https://github.com/owner/", u"GitHub"_s},
+        {"https://mail.google.com/", u"Mail"_s},
     };
     for (const auto& [address, name] : cases) {
         const QUrl url(QString::fromUtf8(address));
@@ -71,7 +73,7 @@ TEST_F(NameDetectionTest, TheSuggestionComesAfterThePauseAndOnlyWithoutAName)
     AppCreationWizardStore store;
     QSignalSpy suggestions(&store, &AppCreationWizardStore::autoDetectedNameChanged);
 
-    store.setAppURL(QStringLiteral("www.youtube.com/watch"));
+    store.setAppURL(u"www.youtube.com/watch"_s);
     store.autoDetectAppName();
     EXPECT_TRUE(store.isAutoDetecting());
     clock.advance(AppCreationWizardStore::NameDetectionDelay - 1ms);
@@ -79,24 +81,23 @@ TEST_F(NameDetectionTest, TheSuggestionComesAfterThePauseAndOnlyWithoutAName)
     EXPECT_TRUE(store.isAutoDetecting());
 
     // A second detection while the first waits: both end, the later one last.
-    store.setAppURL(QStringLiteral("https://theverge.com"));
+    store.setAppURL(u"https://theverge.com"_s);
     store.autoDetectAppName();
     clock.advance(1ms);
-    EXPECT_EQ(store.autoDetectedName(), QStringLiteral("YouTube"));
+    EXPECT_EQ(store.autoDetectedName(), u"YouTube"_s);
     EXPECT_FALSE(store.isAutoDetecting()) << "the first detection to end clears the flag";
     clock.advance(AppCreationWizardStore::NameDetectionDelay);
-    EXPECT_EQ(store.autoDetectedName(), QStringLiteral("The Verge"));
+    EXPECT_EQ(store.autoDetectedName(), u"The Verge"_s);
     EXPECT_EQ(suggestions.count(), 2);
 
     // No host: no name, at once.
-    store.setAppURL(QStringLiteral("httpbin.org"));
+    store.setAppURL(u"httpbin.org"_s);
     store.autoDetectAppName();
     EXPECT_EQ(store.autoDetectedName(), std::nullopt);
     EXPECT_FALSE(store.isAutoDetecting());
 
     // A name entered, even blanks only, or no address: nothing starts.
-    for (const auto& [name, url] : {std::pair{QStringLiteral(" "), QStringLiteral("https://slack.com")},
-                                    std::pair{QStringLiteral(""), QStringLiteral("")}}) {
+    for (const auto& [name, url] : {std::pair{u" "_s, u"https://slack.com"_s}, std::pair{u""_s, u""_s}}) {
         store.setAppName(name);
         store.setAppURL(url);
         store.autoDetectAppName();
@@ -112,8 +113,7 @@ TEST_F(NameDetectionTest, ADetectionEndsQuietlyWithItsStore)
     bool called = false;
     {
         AppCreationWizardStore store;
-        store.detectAppName(QStringLiteral("https://slack.com"),
-                            [&](const std::optional<QString>&) { called = true; });
+        store.detectAppName(u"https://slack.com"_s, [&](const std::optional<QString>&) { called = true; });
     }
     clock.advance(AppCreationWizardStore::NameDetectionDelay);
     EXPECT_FALSE(called);

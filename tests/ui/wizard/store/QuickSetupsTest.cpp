@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Seconds since 1 January 2001 UTC, as stored.
@@ -25,13 +27,13 @@ double storedSeconds(const QDateTime& date)
 QJsonObject setupObject(const QString& id, const QString& name, double createdAt,
                         std::optional<double> lastUsed = std::nullopt)
 {
-    QJsonObject object{{QStringLiteral("id"), id},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("description"), QStringLiteral("d")},
-                       {QStringLiteral("urls"), QJsonArray{QStringLiteral("https://a.example")}},
-                       {QStringLiteral("createdAt"), createdAt}};
+    QJsonObject object{{u"id"_s, id},
+                       {u"name"_s, name},
+                       {u"description"_s, u"d"_s},
+                       {u"urls"_s, QJsonArray{u"https://a.example"_s}},
+                       {u"createdAt"_s, createdAt}};
     if (lastUsed)
-        object.insert(QStringLiteral("lastUsed"), *lastUsed);
+        object.insert(u"lastUsed"_s, *lastUsed);
     return object;
 }
 
@@ -68,12 +70,11 @@ TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
     {
         AppCreationWizardStore store;
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
-        store.addCustomQuickSetup(QStringLiteral("Work"), QStringLiteral("Mail and chat"),
-                                  {QStringLiteral("https://mail.example"), QStringLiteral(" chat.example ")});
+        store.addCustomQuickSetup(u"Work"_s, u"Mail and chat"_s,
+                                  {u"https://mail.example"_s, u" chat.example "_s});
         QTest::qWait(2); // a later creation time
-        store.addCustomQuickSetup(QStringLiteral("Empty"), QString(), {});
-        EXPECT_EQ(names(store.customQuickSetups()),
-                  (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
+        store.addCustomQuickSetup(u"Empty"_s, QString(), {});
+        EXPECT_EQ(names(store.customQuickSetups()), (QStringList{u"Work"_s, u"Empty"_s}));
     }
     const QDateTime after = QDateTime::currentDateTimeUtc();
 
@@ -81,33 +82,30 @@ TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
     ASSERT_EQ(stored.size(), 2);
     const QJsonObject work = stored.at(0).toObject();
     EXPECT_EQ(QStringList(work.keys()),
-              (QStringList{QStringLiteral("createdAt"), QStringLiteral("description"), QStringLiteral("id"),
-                           QStringLiteral("name"), QStringLiteral("urls")}))
+              (QStringList{u"createdAt"_s, u"description"_s, u"id"_s, u"name"_s, u"urls"_s}))
         << "no lastUsed before the first use, no other key";
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
-            .match(work.value(QStringLiteral("id")).toString())
-            .hasMatch())
-        << work.value(QStringLiteral("id")).toString().toStdString();
-    EXPECT_EQ(work.value(QStringLiteral("urls")).toArray(),
-              (QJsonArray{QStringLiteral("https://mail.example"), QStringLiteral(" chat.example ")}));
-    const double createdAt = work.value(QStringLiteral("createdAt")).toDouble();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
+                    .match(work.value(u"id"_s).toString())
+                    .hasMatch())
+        << work.value(u"id"_s).toString().toStdString();
+    EXPECT_EQ(work.value(u"urls"_s).toArray(), (QJsonArray{u"https://mail.example"_s, u" chat.example "_s}));
+    const double createdAt = work.value(u"createdAt"_s).toDouble();
     EXPECT_GE(createdAt, storedSeconds(before) - 0.001);
     EXPECT_LE(createdAt, storedSeconds(after) + 0.001);
 
     AppCreationWizardStore reader;
     const CustomQuickSetupList loaded = reader.customQuickSetups();
-    ASSERT_EQ(names(loaded), (QStringList{QStringLiteral("Empty"), QStringLiteral("Work")})) << "newest first";
-    EXPECT_EQ(loaded.at(1).id.toString(QUuid::WithoutBraces).toUpper(), work.value(QStringLiteral("id")).toString());
-    EXPECT_EQ(loaded.at(1).description, QStringLiteral("Mail and chat"));
+    ASSERT_EQ(names(loaded), (QStringList{u"Empty"_s, u"Work"_s})) << "newest first";
+    EXPECT_EQ(loaded.at(1).id.toString(QUuid::WithoutBraces).toUpper(), work.value(u"id"_s).toString());
+    EXPECT_EQ(loaded.at(1).description, u"Mail and chat"_s);
     EXPECT_FALSE(loaded.at(1).lastUsed.has_value());
 
     // Applying records the use in place; the order changes only at the next load.
     reader.applyQuickSetup(loaded.at(1));
-    EXPECT_EQ(names(reader.customQuickSetups()), (QStringList{QStringLiteral("Empty"), QStringLiteral("Work")}));
-    EXPECT_TRUE(storedSetups().at(1).toObject().contains(QStringLiteral("lastUsed")));
+    EXPECT_EQ(names(reader.customQuickSetups()), (QStringList{u"Empty"_s, u"Work"_s}));
+    EXPECT_TRUE(storedSetups().at(1).toObject().contains(u"lastUsed"_s));
     AppCreationWizardStore later;
-    EXPECT_EQ(names(later.customQuickSetups()), (QStringList{QStringLiteral("Work"), QStringLiteral("Empty")}));
+    EXPECT_EQ(names(later.customQuickSetups()), (QStringList{u"Work"_s, u"Empty"_s}));
 }
 
 TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOrder)
@@ -115,55 +113,49 @@ TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOr
     const double now = storedSeconds(QDateTime::currentDateTimeUtc());
     const double day = 86400;
     // Lower-case identifiers, a null last use and unknown keys are read too.
-    QJsonObject nullUse = setupObject(QStringLiteral("5555aaaa-5555-5555-5555-555555555555"),
-                                      QStringLiteral("null use"), now - 20 * day);
-    nullUse.insert(QStringLiteral("lastUsed"), QJsonValue::Null);
-    nullUse.insert(QStringLiteral("extra"), 1);
+    QJsonObject nullUse =
+        setupObject(u"5555aaaa-5555-5555-5555-555555555555"_s, u"null use"_s, now - 20 * day);
+    nullUse.insert(u"lastUsed"_s, QJsonValue::Null);
+    nullUse.insert(u"extra"_s, 1);
     storeSetups({
-        setupObject(QStringLiteral("11111111-1111-1111-1111-111111111111"), QStringLiteral("used yesterday"),
-                    now - 30 * day, now - day),
-        setupObject(QStringLiteral("22222222-2222-2222-2222-222222222222"), QStringLiteral("old"),
-                    now - 9 * day),
-        setupObject(QStringLiteral("33333333-3333-3333-3333-333333333333"), QStringLiteral("created today"),
-                    now),
-        setupObject(QStringLiteral("44444444-4444-4444-4444-444444444444"), QStringLiteral("old twin"),
-                    now - 9 * day),
+        setupObject(u"11111111-1111-1111-1111-111111111111"_s, u"used yesterday"_s, now - 30 * day,
+                    now - day),
+        setupObject(u"22222222-2222-2222-2222-222222222222"_s, u"old"_s, now - 9 * day),
+        setupObject(u"33333333-3333-3333-3333-333333333333"_s, u"created today"_s, now),
+        setupObject(u"44444444-4444-4444-4444-444444444444"_s, u"old twin"_s, now - 9 * day),
         nullUse,
     });
 
     AppCreationWizardStore store;
     EXPECT_EQ(names(store.customQuickSetups()),
-              (QStringList{QStringLiteral("created today"), QStringLiteral("used yesterday"),
-                           QStringLiteral("old"), QStringLiteral("old twin"), QStringLiteral("null use")}));
-    EXPECT_EQ(store.customQuickSetups().last().id,
-              QUuid(QStringLiteral("5555AAAA-5555-5555-5555-555555555555")));
+              (QStringList{u"created today"_s, u"used yesterday"_s, u"old"_s, u"old twin"_s, u"null use"_s}));
+    EXPECT_EQ(store.customQuickSetups().last().id, QUuid(u"5555AAAA-5555-5555-5555-555555555555"_s));
 
     // A new setup stands at the end until the next load.
-    store.addCustomQuickSetup(QStringLiteral("new"), QString(), {});
-    EXPECT_EQ(names(store.customQuickSetups()).last(), QStringLiteral("new"));
-    EXPECT_EQ(names(AppCreationWizardStore().customQuickSetups()).first(), QStringLiteral("new"));
+    store.addCustomQuickSetup(u"new"_s, QString(), {});
+    EXPECT_EQ(names(store.customQuickSetups()).last(), u"new"_s);
+    EXPECT_EQ(names(AppCreationWizardStore().customQuickSetups()).first(), u"new"_s);
 }
 
 TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
 {
-    const QString id = QStringLiteral("11111111-1111-1111-1111-111111111111");
-    QJsonObject withoutCreation = setupObject(id, QStringLiteral("a"), 1.0);
-    withoutCreation.remove(QStringLiteral("createdAt"));
-    QJsonObject numericName = setupObject(id, QStringLiteral("a"), 1.0);
-    numericName.insert(QStringLiteral("name"), 3);
-    QJsonObject badId = setupObject(QStringLiteral("not-a-uuid"), QStringLiteral("a"), 1.0);
-    QJsonObject textDate = setupObject(id, QStringLiteral("a"), 1.0);
-    textDate.insert(QStringLiteral("lastUsed"), QStringLiteral("yesterday"));
+    const QString id = u"11111111-1111-1111-1111-111111111111"_s;
+    QJsonObject withoutCreation = setupObject(id, u"a"_s, 1.0);
+    withoutCreation.remove(u"createdAt"_s);
+    QJsonObject numericName = setupObject(id, u"a"_s, 1.0);
+    numericName.insert(u"name"_s, 3);
+    QJsonObject badId = setupObject(u"not-a-uuid"_s, u"a"_s, 1.0);
+    QJsonObject textDate = setupObject(id, u"a"_s, 1.0);
+    textDate.insert(u"lastUsed"_s, u"yesterday"_s);
 
     const QList<std::pair<const char*, QVariant>> cases{
         {"not JSON", QByteArrayLiteral("[{\"id\":")},
-        {"an object, not an array", QJsonDocument(setupObject(id, QStringLiteral("a"), 1.0)).toJson()},
-        {"no createdAt",
-         QJsonDocument(QJsonArray{setupObject(id, QStringLiteral("b"), 1.0), withoutCreation}).toJson()},
+        {"an object, not an array", QJsonDocument(setupObject(id, u"a"_s, 1.0)).toJson()},
+        {"no createdAt", QJsonDocument(QJsonArray{setupObject(id, u"b"_s, 1.0), withoutCreation}).toJson()},
         {"a number for a name", QJsonDocument(QJsonArray{numericName}).toJson()},
         {"an id that is no UUID", QJsonDocument(QJsonArray{badId}).toJson()},
         {"a text for a date", QJsonDocument(QJsonArray{textDate}).toJson()},
-        {"a text, not data", QStringLiteral("[]")},
+        {"a text, not data", u"[]"_s},
     };
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);
@@ -173,15 +165,13 @@ TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
         LogCapture log;
         AppCreationWizardStore store;
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
-        EXPECT_TRUE(log.contains(
-            QStringLiteral("⚠️ Saved quick setups could not be read; they are kept unchanged "
-                           "and changes to quick setups will not be saved")));
+        EXPECT_TRUE(log.contains(u"⚠️ Saved quick setups could not be read; they are kept unchanged "
+                                 "and changes to quick setups will not be saved"_s));
 
-        store.addCustomQuickSetup(QStringLiteral("new"), QString(), {QStringLiteral("https://a.example")});
+        store.addCustomQuickSetup(u"new"_s, QString(), {u"https://a.example"_s});
         EXPECT_EQ(store.customQuickSetups().size(), 1) << "the wizard still offers what was added";
-        EXPECT_TRUE(log.contains(
-            QStringLiteral("⚠️ Quick setups not saved: the stored ones could not be read and "
-                           "are kept")));
+        EXPECT_TRUE(log.contains(u"⚠️ Quick setups not saved: the stored ones could not be read and "
+                                 "are kept"_s));
         const QVariant kept = UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey);
         EXPECT_EQ(kept.metaType(), value.metaType());
         EXPECT_EQ(kept, value);
@@ -191,21 +181,20 @@ TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
 TEST_F(QuickSetupsTest, UpdatingChangesOnlyTheTextsAndPagesOfAKnownSetup)
 {
     AppCreationWizardStore store;
-    store.addCustomQuickSetup(QStringLiteral("Work"), QStringLiteral("d"), {QStringLiteral("a.example")});
+    store.addCustomQuickSetup(u"Work"_s, u"d"_s, {u"a.example"_s});
     const CustomQuickSetup original = store.customQuickSetups().first();
     const QByteArray before = UserDefaults::standard().data(AppCreationWizardStore::CustomQuickSetupsKey);
 
-    store.updateCustomQuickSetup(QUuid::createUuid(), QStringLiteral("Other"), QString(), {});
+    store.updateCustomQuickSetup(QUuid::createUuid(), u"Other"_s, QString(), {});
     EXPECT_EQ(store.customQuickSetups().first(), original);
     EXPECT_EQ(UserDefaults::standard().data(AppCreationWizardStore::CustomQuickSetupsKey), before);
 
-    store.updateCustomQuickSetup(original.id, QStringLiteral("Play"), QStringLiteral("games"),
-                                 {QStringLiteral("b.example"), QString()});
+    store.updateCustomQuickSetup(original.id, u"Play"_s, u"games"_s, {u"b.example"_s, QString()});
     const CustomQuickSetup changed = AppCreationWizardStore().customQuickSetups().first();
     EXPECT_EQ(changed.id, original.id);
-    EXPECT_EQ(changed.name, QStringLiteral("Play"));
-    EXPECT_EQ(changed.description, QStringLiteral("games"));
-    EXPECT_EQ(changed.urls, (QStringList{QStringLiteral("b.example"), QString()}));
+    EXPECT_EQ(changed.name, u"Play"_s);
+    EXPECT_EQ(changed.description, u"games"_s);
+    EXPECT_EQ(changed.urls, (QStringList{u"b.example"_s, QString()}));
     EXPECT_EQ(changed.createdAt, original.createdAt);
     EXPECT_FALSE(changed.lastUsed.has_value());
 }
@@ -213,17 +202,16 @@ TEST_F(QuickSetupsTest, UpdatingChangesOnlyTheTextsAndPagesOfAKnownSetup)
 TEST_F(QuickSetupsTest, ApplyingAppendsThePagesAsStoredAndTurnsTabbedModeOn)
 {
     AppCreationWizardStore store;
-    setTabURLs(store, {QStringLiteral("https://one.example"), QStringLiteral("https://two.example")});
+    setTabURLs(store, {u"https://one.example"_s, u"https://two.example"_s});
     ASSERT_FALSE(store.isTabbedApp());
 
     CustomQuickSetup unknown;
     unknown.id = QUuid::createUuid();
-    unknown.urls = {QStringLiteral("three.example"), QString(), QStringLiteral(" four ")};
+    unknown.urls = {u"three.example"_s, QString(), u" four "_s};
     store.applyQuickSetup(unknown);
 
-    EXPECT_EQ(tabURLs(store),
-              (QStringList{QStringLiteral("https://one.example"), QStringLiteral("https://two.example"),
-                           QStringLiteral("three.example"), QString(), QStringLiteral(" four ")}));
+    EXPECT_EQ(tabURLs(store), (QStringList{u"https://one.example"_s, u"https://two.example"_s,
+                                           u"three.example"_s, QString(), u" four "_s}));
     EXPECT_TRUE(store.isTabbedApp());
     EXPECT_FALSE(UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey).isValid())
         << "a setup that is not in the list is not saved";
@@ -232,19 +220,17 @@ TEST_F(QuickSetupsTest, ApplyingAppendsThePagesAsStoredAndTurnsTabbedModeOn)
 TEST_F(QuickSetupsTest, SavingTheTabsStoresOnlyTheirTrimmedAddresses)
 {
     AppCreationWizardStore store;
-    setTabURLs(store, {QStringLiteral("  "), QString()});
+    setTabURLs(store, {u"  "_s, QString()});
     EXPECT_FALSE(store.hasSavableTabs());
-    store.saveTabsAsQuickSetup(QStringLiteral("Nothing"), QString());
+    store.saveTabsAsQuickSetup(u"Nothing"_s, QString());
     EXPECT_TRUE(store.customQuickSetups().isEmpty());
     EXPECT_FALSE(UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey).isValid());
 
-    setTabURLs(store, {QStringLiteral(" https://a.example \n"), QString(), QStringLiteral("\t"),
-                       QStringLiteral("b.example")});
+    setTabURLs(store, {u" https://a.example \n"_s, QString(), u"\t"_s, u"b.example"_s});
     EXPECT_TRUE(store.hasSavableTabs());
-    store.saveTabsAsQuickSetup(QStringLiteral("Mine"), QStringLiteral("two"));
+    store.saveTabsAsQuickSetup(u"Mine"_s, u"two"_s);
     ASSERT_EQ(store.customQuickSetups().size(), 1);
-    EXPECT_EQ(store.customQuickSetups().first().urls,
-              (QStringList{QStringLiteral("https://a.example"), QStringLiteral("b.example")}));
+    EXPECT_EQ(store.customQuickSetups().first().urls, (QStringList{u"https://a.example"_s, u"b.example"_s}));
     EXPECT_EQ(storedSetups().size(), 1);
 }
 
@@ -257,30 +243,20 @@ TEST_F(QuickSetupsTest, SuggestedNamesAndDescriptionsFollowTheTabs)
         QString description;
     };
     const QList<Case> cases{
-        {{}, QStringLiteral("My Setup"), QStringLiteral("Custom tab configuration")},
-        {{QStringLiteral(" "), QString()},
-         QStringLiteral("My Setup"),
-         QStringLiteral("Custom tab configuration")},
-        {{QStringLiteral("www.github.com/me")},
-         QStringLiteral("Github.com Setup"),
-         QStringLiteral("Single site configuration")},
-        {{QStringLiteral("https://mail.example.com"), QStringLiteral("docs.example.com")},
-         QStringLiteral("Mail.example.com + Docs.example.com Setup"),
-         QStringLiteral("2 sites configuration")},
-        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c d.test")},
-         QStringLiteral("A.test + B.test Setup"),
-         QStringLiteral("3 sites configuration")},
-        {{QStringLiteral("exa mple.com")},
-         QStringLiteral(" Setup"),
-         QStringLiteral("Single site configuration")},
-        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"),
-          QStringLiteral("d.test")},
-         QStringLiteral("Multi-Site Setup"),
-         QStringLiteral("Multi-site configuration with 4 tabs")},
-        {{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test"),
-          QStringLiteral("d.test"), QStringLiteral("e.test")},
-         QStringLiteral("Multi-Site Setup"),
-         QStringLiteral("Multi-site configuration with 5 tabs")},
+        {{}, u"My Setup"_s, u"Custom tab configuration"_s},
+        {{u" "_s, QString()}, u"My Setup"_s, u"Custom tab configuration"_s},
+        {{u"www.github.com/me"_s}, u"Github.com Setup"_s, u"Single site configuration"_s},
+        {{u"https://mail.example.com"_s, u"docs.example.com"_s},
+         u"Mail.example.com + Docs.example.com Setup"_s,
+         u"2 sites configuration"_s},
+        {{u"a.test"_s, u"b.test"_s, u"c d.test"_s}, u"A.test + B.test Setup"_s, u"3 sites configuration"_s},
+        {{u"exa mple.com"_s}, u" Setup"_s, u"Single site configuration"_s},
+        {{u"a.test"_s, u"b.test"_s, u"c.test"_s, u"d.test"_s},
+         u"Multi-Site Setup"_s,
+         u"Multi-site configuration with 4 tabs"_s},
+        {{u"a.test"_s, u"b.test"_s, u"c.test"_s, u"d.test"_s, u"e.test"_s},
+         u"Multi-Site Setup"_s,
+         u"Multi-site configuration with 5 tabs"_s},
     };
     AppCreationWizardStore store;
     for (const Case& c : cases) {

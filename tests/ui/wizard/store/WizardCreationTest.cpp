@@ -25,12 +25,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString CreationCompleted = QStringLiteral("AppCreationCompleted");
-const QString ItemsDidLoad = QStringLiteral("AppItemsDidLoad");
+const QString CreationCompleted = u"AppCreationCompleted"_s;
+const QString ItemsDidLoad = u"AppItemsDidLoad"_s;
 
 QImage filled(QColor color)
 {
@@ -61,15 +63,15 @@ protected:
     {
         TestEnvironment::resetHome();
         TestMainBundle::install();
-        m_applications = TestEnvironment::home() + QStringLiteral("/Apps");
+        m_applications = TestEnvironment::home() + u"/Apps"_s;
         // Each installed browser as the platform presents it.
         for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + QStringLiteral("/Contents");
-            const QString program = contents + QStringLiteral("/MacOS/") + kind.displayName;
+            const QString contents = kind.bundleFolder() + u"/Contents"_s;
+            const QString program = contents + u"/MacOS/"_s + kind.displayName;
             TestEnvironment::writeFile(program, "#!/bin/sh\nexit 0\n");
             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + QStringLiteral("/Info.plist"),
-                            QVariantMap{{QStringLiteral("CFBundleIdentifier"), kind.bundleIdentifier}});
+            Plist::writeXml(contents + u"/Info.plist"_s,
+                            QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
         }
         NotificationCenter::defaultCenter().addObserver(
             CreationCompleted, &m_observer, [this](const Notification&) { m_posted << CreationCompleted; });
@@ -82,22 +84,19 @@ protected:
     {
         auto store = std::make_unique<AppCreationWizardStore>();
         store->setAppName(name);
-        store->setAppURL(QStringLiteral("https://mail.example.com"));
+        store->setAppURL(u"https://mail.example.com"_s);
         store->setAppSaveLocation(m_applications);
         store->setSelectedBrowser(BrowserType::chromium);
         store->setCurrentStep(WizardStep::review);
         return store;
     }
 
-    QString bundle(const QString& name) const
-    {
-        return m_applications + QLatin1Char('/') + name + QStringLiteral(".app");
-    }
+    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
     QStringList eventNames() const
     {
         QStringList names = m_analytics.eventNames();
-        names.removeAll(QStringLiteral("app_launch"));
+        names.removeAll(u"app_launch"_s);
         return names;
     }
 
@@ -113,27 +112,26 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     AlertRecorder alerts;
     LogCapture log;
     const QColor fill(200, 30, 40);
-    auto store = readyStore(QStringLiteral(" Mail Box"));
+    auto store = readyStore(u" Mail Box"_s);
     store->setAppIcon(Image(filled(Qt::blue)));
     store->setHasCustomIconEnhancements(true);
     store->setSelectedIconShape(IconShape::square);
     store->setSelectedIconColor(fill);
-    setTabURLs(*store, {QStringLiteral("https://mail.example.com"), QString()});
+    setTabURLs(*store, {u"https://mail.example.com"_s, QString()});
 
     store->nextStep();
     EXPECT_TRUE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);
-    EXPECT_EQ(eventNames(), QStringList{QStringLiteral("app_creation_started")});
+    EXPECT_EQ(eventNames(), QStringList{u"app_creation_started"_s});
 
     // 49 ticks: the animation runs, nothing is written yet.
     m_clock.advance(49 * AppCreationWizardStore::CreationProgressInterval);
     EXPECT_NEAR(store->creationProgress(), 0.98, 1e-9);
-    EXPECT_FALSE(QFileInfo::exists(bundle(QStringLiteral(" Mail Box"))));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u" Mail Box"_s)));
 
     // The 50th tick writes the bundle; the result arrives through the main queue.
     m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
-    ASSERT_TRUE(
-        QFileInfo(bundle(QStringLiteral(" Mail Box")) + QStringLiteral("/Contents/Info.plist")).isFile())
+    ASSERT_TRUE(QFileInfo(bundle(u" Mail Box"_s) + u"/Contents/Info.plist"_s).isFile())
         << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(store->isCreatingApp());
     EXPECT_FALSE(store->showingSuccess());
@@ -144,30 +142,27 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     EXPECT_EQ(store->creationProgress(), 1.0);
     EXPECT_TRUE(store->showingSuccess());
     EXPECT_FALSE(store->showingError());
-    EXPECT_EQ(store->createdAppPath(), bundle(QStringLiteral(" Mail Box")));
+    EXPECT_EQ(store->createdAppPath(), bundle(u" Mail Box"_s));
     EXPECT_EQ(m_posted, (QStringList{CreationCompleted, ItemsDidLoad}));
 
     const QStringList lines = log.printLines();
     for (const QString& line :
-         QStringList{QStringLiteral("🔍 AppCreationWizardStore - Creating app with incognito: false"),
-                     QStringLiteral("🔍 AppCreationWizardStore - VKBulkApp.incognito set to: false"),
-                     QStringLiteral("🔍 AppCreationWizardStore - Tabbed app: true"),
-                     QStringLiteral("✅ App successfully created at: ") + bundle(QStringLiteral(" Mail Box")),
-                     QStringLiteral("✅ App is executable"), QStringLiteral("  - Contents: true"),
-                     QStringLiteral("  - MacOS contents: [\" Mail Box\"]")})
+         QStringList{u"🔍 AppCreationWizardStore - Creating app with incognito: false"_s,
+                     u"🔍 AppCreationWizardStore - VKBulkApp.incognito set to: false"_s,
+                     u"🔍 AppCreationWizardStore - Tabbed app: true"_s,
+                     u"✅ App successfully created at: "_s + bundle(u" Mail Box"_s), u"✅ App is executable"_s,
+                     u"  - Contents: true"_s, u"  - MacOS contents: [\" Mail Box\"]"_s})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
 
-    ASSERT_EQ(eventNames(),
-              (QStringList{QStringLiteral("app_creation_started"), QStringLiteral("app_created")}));
+    ASSERT_EQ(eventNames(), (QStringList{u"app_creation_started"_s, u"app_created"_s}));
     const QVariantMap created = m_analytics.events().last().properties;
-    EXPECT_EQ(created.value(QStringLiteral("selected_browser")), QStringLiteral("chromium"));
-    EXPECT_EQ(created.value(QStringLiteral("tab_count")), qint64(2)) << "empty tabs count too";
-    EXPECT_EQ(created.value(QStringLiteral("is_tabbed_app")), true);
-    EXPECT_EQ(created.value(QStringLiteral("has_custom_icon")), true);
+    EXPECT_EQ(created.value(u"selected_browser"_s), u"chromium"_s);
+    EXPECT_EQ(created.value(u"tab_count"_s), qint64(2)) << "empty tabs count too";
+    EXPECT_EQ(created.value(u"is_tabbed_app"_s), true);
+    EXPECT_EQ(created.value(u"has_custom_icon"_s), true);
 
     // The icon handed over is the shaped one.
-    QImageReader icon(bundle(QStringLiteral(" Mail Box")) + QStringLiteral("/Contents/Resources/icon.icns"),
-                      "icns");
+    QImageReader icon(bundle(u" Mail Box"_s) + u"/Contents/Resources/icon.icns"_s, "icns");
     QImage written;
     for (int index = 0; index < icon.imageCount() && written.width() != 512; ++index) {
         icon.jumpToImage(index);
@@ -179,19 +174,19 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
 
     // The success view's launch button starts the app's own program.
     ToolRecorder tools;
-    const QString program = bundle(QStringLiteral(" Mail Box")) + QStringLiteral("/Contents/MacOS/ Mail Box");
+    const QString program = bundle(u" Mail Box"_s) + u"/Contents/MacOS/ Mail Box"_s;
     tools.fake(program, ToolResult{true, 0, {}, {}});
     store->launchCreatedApp();
     ASSERT_EQ(tools.calls().size(), 1u);
     EXPECT_EQ(tools.calls().front().program, program);
-    EXPECT_TRUE(log.contains(QStringLiteral("✅ App launch initiated successfully")));
+    EXPECT_TRUE(log.contains(u"✅ App launch initiated successfully"_s));
 }
 
 TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 {
-    ASSERT_TRUE(QDir().mkpath(bundle(QStringLiteral("Mail")) + QStringLiteral("/Contents")));
-    AlertRecorder alerts({QStringLiteral("Cancel")});
-    auto store = readyStore(QStringLiteral("Mail"));
+    ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));
+    AlertRecorder alerts({u"Cancel"_s});
+    auto store = readyStore(u"Mail"_s);
     store->setRegisterAsBrowser(true);
 
     store->beginCreation();
@@ -207,23 +202,21 @@ TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
     EXPECT_FALSE(store->showingSuccess());
     EXPECT_EQ(store->currentStep(), WizardStep::basics);
     EXPECT_FALSE(store->isNavigatingForward());
-    EXPECT_EQ(store->appName(), QStringLiteral("Mail"));
+    EXPECT_EQ(store->appName(), u"Mail"_s);
     EXPECT_TRUE(store->registerAsBrowser());
     EXPECT_TRUE(m_posted.isEmpty());
-    ASSERT_EQ(eventNames(),
-              (QStringList{QStringLiteral("app_creation_started"), QStringLiteral("error_occurred")}));
-    EXPECT_EQ(m_analytics.events().last().properties.value(QStringLiteral("error_context")),
-              QStringLiteral("app_creation"));
+    ASSERT_EQ(eventNames(), (QStringList{u"app_creation_started"_s, u"error_occurred"_s}));
+    EXPECT_EQ(m_analytics.events().last().properties.value(u"error_context"_s), u"app_creation"_s);
 
     // Trying again starts over from nothing.
-    alerts.answerWith({QStringLiteral("Replace App")});
+    alerts.answerWith({u"Replace App"_s});
     store->beginCreation();
     EXPECT_EQ(store->creationProgress(), 0.0);
     EXPECT_EQ(store->creationError(), std::nullopt);
     m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
     drainMainQueue();
     EXPECT_TRUE(store->showingSuccess());
-    EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Mail")) + QStringLiteral("/Contents/Info.plist")).isFile());
+    EXPECT_TRUE(QFileInfo(bundle(u"Mail"_s) + u"/Contents/Info.plist"_s).isFile());
 }
 
 TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
@@ -243,26 +236,26 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
     const QList<Case> cases{
         {"two tabs make a tabbed app",
          false,
-         {QStringLiteral("https://a.test"), QStringLiteral("https://b.test")},
+         {u"https://a.test"_s, u"https://b.test"_s},
          false,
          picture,
          true,
-         {QStringLiteral("https://a.test"), QStringLiteral("https://b.test")},
+         {u"https://a.test"_s, u"https://b.test"_s},
          false},
         {"empty tabs are left out", true, {QString(), QString()}, true, picture, true, {}, true},
         {"blank tabs are pages",
          true,
-         {QStringLiteral(" "), QStringLiteral("x.test")},
+         {u" "_s, u"x.test"_s},
          false,
          Image(),
          true,
-         {QStringLiteral(" "), QStringLiteral("x.test")},
+         {u" "_s, u"x.test"_s},
          false},
-        {"one tab, single site", false, {QStringLiteral("https://a.test")}, true, Image(), false, {}, false},
+        {"one tab, single site", false, {u"https://a.test"_s}, true, Image(), false, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto store = readyStore(QStringLiteral("Tabs"));
+        auto store = readyStore(u"Tabs"_s);
         store->setIsTabbedApp(c.tabbed);
         setTabURLs(*store, c.tabs);
         store->setHasCustomIconEnhancements(c.styled);
@@ -272,7 +265,7 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
         ApplicationManager& manager = ApplicationManager::sharedManager();
         ASSERT_EQ(manager.bulkApps().size(), 1);
         const VKBulkApp& request = *manager.bulkApps().first();
-        EXPECT_EQ(request.appName(), QStringLiteral("Tabs"));
+        EXPECT_EQ(request.appName(), u"Tabs"_s);
         EXPECT_EQ(request.creationPath(), m_applications);
         EXPECT_EQ(manager.applicationsPath(), m_applications);
         EXPECT_EQ(manager.applicationType(), BrowserType(BrowserType::chromium).ordinal());
@@ -286,24 +279,24 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
         // The wizard closes before the animation ends: nothing is written.
     }
     m_clock.advance(10s);
-    EXPECT_FALSE(QFileInfo::exists(bundle(QStringLiteral("Tabs"))));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Tabs"_s)));
     EXPECT_TRUE(m_posted.isEmpty());
 }
 
 TEST_F(WizardCreationTest, InvalidInputStartsNothingAndLaunchingNeedsAnApp)
 {
     LogCapture log;
-    auto store = readyStore(QStringLiteral("a/b"));
+    auto store = readyStore(u"a/b"_s);
     store->beginCreation();
     EXPECT_FALSE(store->isCreatingApp());
     EXPECT_TRUE(store->validationErrors().contains(ValidationError::invalidAppName));
     EXPECT_TRUE(eventNames().isEmpty());
 
     store->launchCreatedApp();
-    EXPECT_TRUE(log.contains(QStringLiteral("❌ Cannot launch app: createdAppPath is empty")));
-    store->setCreatedAppPath(bundle(QStringLiteral("Gone")));
+    EXPECT_TRUE(log.contains(u"❌ Cannot launch app: createdAppPath is empty"_s));
+    store->setCreatedAppPath(bundle(u"Gone"_s));
     store->launchCreatedApp();
-    EXPECT_TRUE(log.contains(QStringLiteral("❌ App does not exist at: ") + bundle(QStringLiteral("Gone"))));
+    EXPECT_TRUE(log.contains(u"❌ App does not exist at: "_s + bundle(u"Gone"_s)));
 }
 
 class WizardUpdateTest : public WizardCreationTest
@@ -322,14 +315,14 @@ protected:
         TessavineApp app;
         const QVariantMap registry = VKAppTracker::getTracker();
         for (auto it = registry.cbegin(); it != registry.cend(); ++it)
-            if (it.value().toMap().value(QStringLiteral("appPath")).toString() == bundle(name))
+            if (it.value().toMap().value(u"appPath"_s).toString() == bundle(name))
                 app.id = it.key();
         EXPECT_FALSE(app.id.isEmpty());
         app.name = name;
         app.appPath = bundle(name);
         app.appType = TessavineApp::AppType::standard;
         app.browserType = BrowserType::chromium;
-        app.urls = {QStringLiteral("https://mail.example.com")};
+        app.urls = {u"https://mail.example.com"_s};
         return app;
     }
 
@@ -348,21 +341,20 @@ protected:
     QVariantMap config(const QString& id) const
     {
         return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
-                                     QStringLiteral(".config"));
+                                     u".config"_s);
     }
 };
 
 TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
 {
-    const TessavineApp app = createdApp(QStringLiteral("Mail"));
+    const TessavineApp app = createdApp(u"Mail"_s);
     AlertRecorder alerts;
     LogCapture log;
     AppCreationWizardStore store(app);
-    store.setAppName(QStringLiteral("Post"));
-    store.setAppURL(QStringLiteral("https://post.example.org"));
+    store.setAppName(u"Post"_s);
+    store.setAppURL(u"https://post.example.org"_s);
     store.setIsTabbedApp(true);
-    setTabURLs(store, {QStringLiteral("https://post.example.org"), QString(),
-                       QStringLiteral("https://news.example")});
+    setTabURLs(store, {u"https://post.example.org"_s, QString(), u"https://news.example"_s});
     store.setCurrentStep(WizardStep::review);
 
     store.nextStep();
@@ -374,61 +366,57 @@ TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
     EXPECT_TRUE(store.showingSuccess());
     EXPECT_FALSE(store.showingError());
     EXPECT_EQ(store.creationProgress(), 1.0);
-    EXPECT_EQ(store.createdAppPath(), bundle(QStringLiteral("Post")));
+    EXPECT_EQ(store.createdAppPath(), bundle(u"Post"_s));
     EXPECT_FALSE(QFileInfo::exists(app.appPath));
-    EXPECT_TRUE(QFileInfo(bundle(QStringLiteral("Post")) + QStringLiteral("/Contents/MacOS/Post")).isFile());
+    EXPECT_TRUE(QFileInfo(bundle(u"Post"_s) + u"/Contents/MacOS/Post"_s).isFile());
     EXPECT_EQ(m_posted, QStringList{CreationCompleted})
         << "an update reloads the lists but loads no catalogue";
     const QStringList events = eventNames();
-    EXPECT_EQ(events.last(), QStringLiteral("app_creation_started"));
-    EXPECT_EQ(events.count(QStringLiteral("app_created")), 1) << "only the creation of the app reports one";
+    EXPECT_EQ(events.last(), u"app_creation_started"_s);
+    EXPECT_EQ(events.count(u"app_created"_s), 1) << "only the creation of the app reports one";
     for (const QString& line :
-         QStringList{QStringLiteral("✅ App config updated"), QStringLiteral("✅ Updated new-style app data"),
-                     QStringLiteral("✅ App icon updated"), QStringLiteral("✅ App name updated"),
-                     QStringLiteral("📝 App renamed: Mail → Post"),
-                     QStringLiteral("✅ Updated app verified at: ") + bundle(QStringLiteral("Post"))})
+         QStringList{u"✅ App config updated"_s, u"✅ Updated new-style app data"_s, u"✅ App icon updated"_s,
+                     u"✅ App name updated"_s, u"📝 App renamed: Mail → Post"_s,
+                     u"✅ Updated app verified at: "_s + bundle(u"Post"_s)})
         EXPECT_TRUE(log.contains(line)) << line.toStdString();
 
     // Read back: the configuration, the launcher and the registry follow the edit.
     const QVariantMap stored = config(app.id);
-    EXPECT_EQ(stored.value(QStringLiteral("appName")), QStringLiteral("Post"));
-    EXPECT_EQ(stored.value(QStringLiteral("needTab")), true);
-    EXPECT_EQ(
-        stored.value(QStringLiteral("tabList")).toStringList(),
-        (QStringList{QStringLiteral("https://post.example.org"), QStringLiteral("https://news.example")}));
-    const QByteArray script = TestEnvironment::readFile(bundle(QStringLiteral("Post")) +
-                                                        QStringLiteral("/Contents/Resources/script"));
+    EXPECT_EQ(stored.value(u"appName"_s), u"Post"_s);
+    EXPECT_EQ(stored.value(u"needTab"_s), true);
+    EXPECT_EQ(stored.value(u"tabList"_s).toStringList(),
+              (QStringList{u"https://post.example.org"_s, u"https://news.example"_s}));
+    const QByteArray script = TestEnvironment::readFile(bundle(u"Post"_s) + u"/Contents/Resources/script"_s);
     EXPECT_TRUE(script.contains("https://news.example"));
-    EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(QStringLiteral("appPath")).toString(),
-              bundle(QStringLiteral("Post")));
+    EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(u"appPath"_s).toString(),
+              bundle(u"Post"_s));
 
     // And back to a single-site app under the same name.
     TessavineApp tabbed = app;
-    tabbed.name = QStringLiteral("Post");
-    tabbed.appPath = bundle(QStringLiteral("Post"));
+    tabbed.name = u"Post"_s;
+    tabbed.appPath = bundle(u"Post"_s);
     tabbed.appType = TessavineApp::AppType::tabbed;
-    tabbed.urls = stored.value(QStringLiteral("tabList")).toStringList();
+    tabbed.urls = stored.value(u"tabList"_s).toStringList();
     AppCreationWizardStore again(tabbed);
     again.setIsTabbedApp(false);
-    again.setAppURL(QStringLiteral("https://single.example"));
-    setTabURLs(again, {QStringLiteral("https://single.example")});
+    again.setAppURL(u"https://single.example"_s);
+    setTabURLs(again, {u"https://single.example"_s});
     again.beginCreation();
     finishUpdate(again);
     EXPECT_TRUE(again.showingSuccess());
-    EXPECT_EQ(again.createdAppPath(), bundle(QStringLiteral("Post")));
-    EXPECT_EQ(config(app.id).value(QStringLiteral("needTab")), false);
-    EXPECT_TRUE(TestEnvironment::readFile(bundle(QStringLiteral("Post")) +
-                                          QStringLiteral("/Contents/Resources/script"))
+    EXPECT_EQ(again.createdAppPath(), bundle(u"Post"_s));
+    EXPECT_EQ(config(app.id).value(u"needTab"_s), false);
+    EXPECT_TRUE(TestEnvironment::readFile(bundle(u"Post"_s) + u"/Contents/Resources/script"_s)
                     .contains("https://single.example"));
 }
 
 TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
 {
-    const TessavineApp app = createdApp(QStringLiteral("Mail"));
-    createdApp(QStringLiteral("Taken"));
+    const TessavineApp app = createdApp(u"Mail"_s);
+    createdApp(u"Taken"_s);
     const QVariantMap before = config(app.id);
     AppCreationWizardStore store(app);
-    store.setAppName(QStringLiteral("Taken"));
+    store.setAppName(u"Taken"_s);
     store.setIsTabbedApp(true);
     store.beginCreation();
     finishUpdate(store);
@@ -436,29 +424,28 @@ TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
     EXPECT_FALSE(store.showingSuccess());
     EXPECT_TRUE(store.showingError());
     EXPECT_EQ(store.creationError(),
-              QStringLiteral("The app could not be updated: Application already exists with that name."));
+              u"The app could not be updated: Application already exists with that name."_s);
     EXPECT_EQ(store.currentStep(), WizardStep::basics);
     EXPECT_EQ(config(app.id), before);
     EXPECT_TRUE(QFileInfo::exists(app.appPath));
     EXPECT_EQ(eventNames(),
-              (QStringList{QStringLiteral("app_creation_started"), QStringLiteral("app_created"),
-                           QStringLiteral("app_creation_started"), QStringLiteral("app_created"),
-                           QStringLiteral("app_creation_started"), QStringLiteral("error_occurred")}));
+              (QStringList{u"app_creation_started"_s, u"app_created"_s, u"app_creation_started"_s,
+                           u"app_created"_s, u"app_creation_started"_s, u"error_occurred"_s}));
 }
 
 TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)
 {
     TessavineApp app;
-    app.id = QStringLiteral("LOST");
-    app.name = QStringLiteral("Lost");
-    app.urls = {QStringLiteral("https://lost.example")};
+    app.id = u"LOST"_s;
+    app.name = u"Lost"_s;
+    app.urls = {u"https://lost.example"_s};
     AppCreationWizardStore store(app);
     store.setAppSaveLocation(m_applications);
     store.beginCreation();
     m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
     drainMainQueue();
     EXPECT_TRUE(store.showingSuccess());
-    EXPECT_TRUE(QFileInfo::exists(bundle(QStringLiteral("Lost"))));
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Lost"_s)));
     EXPECT_EQ(m_posted, (QStringList{CreationCompleted, ItemsDidLoad}));
 }
 

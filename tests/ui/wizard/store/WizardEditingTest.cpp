@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using enum BrowserType::Case;
@@ -14,12 +16,12 @@ using enum BrowserType::Case;
 TessavineApp editedApp(TessavineApp::AppType type, BrowserType browser = chrome)
 {
     TessavineApp app;
-    app.id = QStringLiteral("APP-1");
-    app.name = QStringLiteral("Mail");
-    app.appPath = TestEnvironment::home() + QStringLiteral("/Apps/Mail.app");
+    app.id = u"APP-1"_s;
+    app.name = u"Mail"_s;
+    app.appPath = TestEnvironment::home() + u"/Apps/Mail.app"_s;
     app.appType = type;
     app.browserType = browser;
-    app.urls = {QStringLiteral("https://mail.example")};
+    app.urls = {u"https://mail.example"_s};
     return app;
 }
 
@@ -48,18 +50,11 @@ TEST_F(WizardEditingTest, ATypeChangeChecksTheAddressAndFixesTheTabs)
          Type::tabbed,
          false,
          QString(),
-         {QStringLiteral("x.test")},
+         {u"x.test"_s},
          false,
-         {QStringLiteral("x.test")},
+         {u"x.test"_s},
          true},
-        {"tabbed to single site with an address",
-         Type::tabbed,
-         false,
-         QStringLiteral("a.test"),
-         {},
-         true,
-         {},
-         false},
+        {"tabbed to single site with an address", Type::tabbed, false, u"a.test"_s, {}, true, {}, false},
         {"tabbed to single site with two tabs",
          Type::tabbed,
          false,
@@ -71,26 +66,26 @@ TEST_F(WizardEditingTest, ATypeChangeChecksTheAddressAndFixesTheTabs)
         {"single site with empty tabs",
          Type::standard,
          false,
-         QStringLiteral("a.test"),
+         u"a.test"_s,
          {QString(), QString()},
          true,
-         {QStringLiteral("a.test"), QString()},
+         {u"a.test"_s, QString()},
          false},
         {"single site to tabbed without tabs",
          Type::standard,
          true,
-         QStringLiteral("a.test"),
+         u"a.test"_s,
          {},
          true,
-         {QStringLiteral("a.test")},
+         {u"a.test"_s},
          false},
         {"single site to tabbed with an address in a tab",
          Type::standard,
          true,
-         QStringLiteral("a.test"),
-         {QString(), QStringLiteral("b.test")},
+         u"a.test"_s,
+         {QString(), u"b.test"_s},
          true,
-         {QString(), QStringLiteral("b.test")},
+         {QString(), u"b.test"_s},
          false},
         {"single site to tabbed without any address",
          Type::standard,
@@ -126,8 +121,8 @@ TEST_F(WizardEditingTest, ValidatingAnEditedAppAppliesTheEngineSwitch)
     store.setTabs({});
     store.validateAll();
     EXPECT_TRUE(store.isTabbedApp()) << "the engine runs this kind only in tabbed windows";
-    EXPECT_EQ(tabURLs(store), QStringList{QStringLiteral("https://mail.example")});
-    EXPECT_TRUE(log.contains(QStringLiteral("🔄 Engine switch: Microsoft Edge → Opera")));
+    EXPECT_EQ(tabURLs(store), QStringList{u"https://mail.example"_s});
+    EXPECT_TRUE(log.contains(u"🔄 Engine switch: Microsoft Edge → Opera"_s));
 
     LogCapture quiet;
     AppCreationWizardStore back(editedApp(TessavineApp::AppType::standard, edge));
@@ -136,7 +131,7 @@ TEST_F(WizardEditingTest, ValidatingAnEditedAppAppliesTheEngineSwitch)
     EXPECT_TRUE(back.switchEngine());
     EXPECT_FALSE(back.isTabbedApp());
     for (const QString& line : quiet.lines())
-        EXPECT_FALSE(line.startsWith(QStringLiteral("🔄 Engine switch: "))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(u"🔄 Engine switch: "_s)) << line.toStdString();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Response = LoopbackHttpServer::Response;
@@ -108,7 +110,7 @@ protected:
     {
         WizardIconTest::SetUp();
         QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server.port()));
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
         m_server.setDefaultResponse(Response::notFound());
     }
     void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
@@ -132,10 +134,10 @@ TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
 {
     serveIcon("http://icons.test", Qt::green);
     AppCreationWizardStore store;
-    store.setAppURL(QStringLiteral("  http://icons.test  "));
+    store.setAppURL(u"  http://icons.test  "_s);
     store.fetchFavicon();
     EXPECT_TRUE(store.isLoadingFavicon());
-    EXPECT_EQ(store.appURL(), QStringLiteral("http://icons.test"));
+    EXPECT_EQ(store.appURL(), u"http://icons.test"_s);
     ASSERT_TRUE(waitForSearchEnd(store));
     ASSERT_FALSE(store.appIcon().isNull());
     EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(5, 5), QColor(Qt::green));
@@ -144,9 +146,9 @@ TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
     AppCreationWizardStore other;
     const Image kept(filled(8, 8, Qt::red));
     other.setAppIcon(kept);
-    other.setAppURL(QStringLiteral("http://nothing.test"));
+    other.setAppURL(u"http://nothing.test"_s);
     other.fetchFavicon();
-    EXPECT_EQ(other.appURL(), QStringLiteral("http://nothing.test"));
+    EXPECT_EQ(other.appURL(), u"http://nothing.test"_s);
     ASSERT_TRUE(waitForSearchEnd(other));
     EXPECT_EQ(other.appIcon(), kept);
 }
@@ -157,7 +159,7 @@ TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
     serveIcon("http://slow.test", Qt::green);
     m_server.setHoldAnswers(true);
     AppCreationWizardStore store;
-    store.setAppURL(QStringLiteral("http://slow.test"));
+    store.setAppURL(u"http://slow.test"_s);
     store.fetchFavicon();
     ASSERT_TRUE(m_server.waitForRequests(1));
 
@@ -179,12 +181,11 @@ TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsS
         QString urlAfter;
     };
     const QList<Case> cases{
-        {"no address", QStringLiteral(""), false, false, QStringLiteral("")},
-        {"already loading", QStringLiteral("a.test"), true, false, QStringLiteral("a.test")},
-        {"a shipped icon", QStringLiteral("a.test"), false, true, QStringLiteral("a.test")},
-        {"too short", QStringLiteral(" a.b "), false, false, QStringLiteral(" a.b ")},
-        {"not an address", QStringLiteral("exa mple.test"), false, false,
-         QStringLiteral("https://exa mple.test")},
+        {"no address", u""_s, false, false, u""_s},
+        {"already loading", u"a.test"_s, true, false, u"a.test"_s},
+        {"a shipped icon", u"a.test"_s, false, true, u"a.test"_s},
+        {"too short", u" a.b "_s, false, false, u" a.b "_s},
+        {"not an address", u"exa mple.test"_s, false, false, u"https://exa mple.test"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,21 +204,20 @@ TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsS
 
 TEST_F(FaviconSearchTest, TheChatSiteTakesItsShippedIcon)
 {
-    const QString bundle = TestEnvironment::home() + QStringLiteral("/Main.app");
-    ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));
-    ASSERT_TRUE(
-        filled(32, 32, Qt::darkGreen).save(bundle + QStringLiteral("/Contents/Resources/chatgpt.png")));
+    const QString bundle = TestEnvironment::home() + u"/Main.app"_s;
+    ASSERT_TRUE(QDir().mkpath(bundle + u"/Contents/Resources"_s));
+    ASSERT_TRUE(filled(32, 32, Qt::darkGreen).save(bundle + u"/Contents/Resources/chatgpt.png"_s));
     MainBundle::setBundlePathOverride(bundle);
 
     AppCreationWizardStore store;
-    store.setAppURL(QStringLiteral("chat.openai.com"));
+    store.setAppURL(u"chat.openai.com"_s);
     store.fetchFavicon();
     MainBundle::setBundlePathOverride(QString());
 
     EXPECT_TRUE(store.isCustomAssetIcon());
     EXPECT_FALSE(store.isLoadingFavicon());
     EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(1, 1), QColor(Qt::darkGreen));
-    EXPECT_EQ(store.appURL(), QStringLiteral("chat.openai.com"));
+    EXPECT_EQ(store.appURL(), u"chat.openai.com"_s);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using enum WizardStep;
 
-const QString Name = QStringLiteral("Mail");
-const QString URL = QStringLiteral("mail.example.com");
+const QString Name = u"Mail"_s;
+const QString URL = u"mail.example.com"_s;
 const ValidationErrorSet EverythingMissing{ValidationError::emptyAppName, ValidationError::emptyAppURL,
                                            ValidationError::invalidURL};
 
@@ -133,7 +135,7 @@ TEST_F(WizardNavigationTest, AStepWithoutAValidationStateIsNotLeftForwards)
 
 TEST_F(WizardNavigationTest, TabOperations)
 {
-    const QString url = QStringLiteral("https://x.example.com");
+    const QString url = u"https://x.example.com"_s;
     struct Case
     {
         const char* name;
@@ -164,7 +166,7 @@ TEST_F(WizardNavigationTest, TabOperations)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppCreationWizardStore store;
-        store.setAppURL(c.appURL.isNull() ? QStringLiteral("") : c.appURL);
+        store.setAppURL(c.appURL.isNull() ? u""_s : c.appURL);
         store.setIsTabbedApp(c.tabbed);
         TabItemList before;
         for (const QString& tabURL : c.before)
@@ -189,7 +191,7 @@ TEST_F(WizardNavigationTest, TheListChangesOnlyWhenTabsAreAddedOrRemoved)
     const TabItemPtr first = store.tabs().first();
     QSignalSpy urlChanges(first.get(), &TabItem::urlChanged);
 
-    first->setUrl(QStringLiteral("https://a.example.com"));
+    first->setUrl(u"https://a.example.com"_s);
     EXPECT_EQ(urlChanges.count(), 1);
     EXPECT_EQ(listChanges.count(), 0);
 

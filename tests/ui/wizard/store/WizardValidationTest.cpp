@@ -5,15 +5,16 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using E = ValidationError;
 
 TEST(ValidationErrorTest, MessagesInOrder)
 {
-    const QStringList messages{QStringLiteral("App name is required"), QStringLiteral("App URL is required"),
-                               QStringLiteral("Please enter a valid URL"),
-                               QStringLiteral("App name contains invalid characters")};
+    const QStringList messages{u"App name is required"_s, u"App URL is required"_s,
+                               u"Please enter a valid URL"_s, u"App name contains invalid characters"_s};
     const QList<ValidationError> cases = ValidationError::allCases();
     ASSERT_EQ(cases.size(), messages.size());
     const QList<ValidationError> order{E::emptyAppName, E::emptyAppURL, E::invalidURL, E::invalidAppName};
@@ -22,7 +23,7 @@ TEST(ValidationErrorTest, MessagesInOrder)
         EXPECT_EQ(cases.at(i).rawValue(), messages.at(i));
         EXPECT_EQ(ValidationError::fromRawValue(messages.at(i)), cases.at(i));
     }
-    EXPECT_FALSE(ValidationError::fromRawValue(QStringLiteral("please enter a valid url")).has_value());
+    EXPECT_FALSE(ValidationError::fromRawValue(u"please enter a valid url"_s).has_value());
     EXPECT_FALSE(ValidationError::fromRawValue(QString()).has_value());
     EXPECT_EQ((ValidationErrorSet{E::invalidURL, E::invalidURL}).size(), 1);
 }
