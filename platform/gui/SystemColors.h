@@ -19,6 +19,18 @@ public:
         Accent,
         Green,
         Red,
+        // The named accent colours, one light and one dark value each.
+        Blue,
+        Orange,
+        Indigo,
+        Brown,
+        Purple,
+        Pink,
+        Yellow,
+        Cyan,
+        Mint,
+        Teal,
+        Gray,
     };
 
     static QColor resolve(Role role, const QPalette& palette);
