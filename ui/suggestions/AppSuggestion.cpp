@@ -2,20 +2,26 @@
 
 #include "ui/suggestions/RecordHashing.h"
 
-AppSuggestion::AppSuggestion(Fields fields) : m_fields(std::move(fields))
+AppSuggestion::AppSuggestion() : d(new Data) {}
+
+AppSuggestion::AppSuggestion(Fields fields) : d(new Data)
 {
-    m_fields.id = RecordHashing::canonical(m_fields.id);
-    m_fields.name = RecordHashing::canonical(m_fields.name);
-    m_fields.url = RecordHashing::canonical(m_fields.url);
-    m_fields.iconName = RecordHashing::canonical(m_fields.iconName);
-    m_fields.description = RecordHashing::canonical(m_fields.description);
-    m_fields.tabs = RecordHashing::canonical(m_fields.tabs);
+    Fields& own = d->fields;
+    own = std::move(fields);
+    own.id = RecordHashing::canonical(own.id);
+    own.name = RecordHashing::canonical(own.name);
+    own.url = RecordHashing::canonical(own.url);
+    own.iconName = RecordHashing::canonical(own.iconName);
+    own.description = RecordHashing::canonical(own.description);
+    own.tabs = RecordHashing::canonical(own.tabs);
 }
 
 bool operator==(const AppSuggestion& a, const AppSuggestion& b)
 {
-    const AppSuggestion::Fields& x = a.m_fields;
-    const AppSuggestion::Fields& y = b.m_fields;
+    if (a.d == b.d)
+        return true;
+    const AppSuggestion::Fields& x = a.d->fields;
+    const AppSuggestion::Fields& y = b.d->fields;
     return x.id == y.id && x.name == y.name && x.url == y.url && x.iconName == y.iconName &&
            x.category == y.category && x.description == y.description && x.tabs == y.tabs &&
            x.isPopular == y.isPopular && x.incognito == y.incognito && x.isTemplate == y.isTemplate &&

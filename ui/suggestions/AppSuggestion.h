@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,8 @@
 /// One entry of the suggestions catalogue: a site, or a set of sites opened as tabs, that the
 /// user can turn into a generated app. A plain value; only `isInstalled` changes after it is
 /// made. Its texts are kept in composed Unicode form (NFC), so entries made from canonically
-/// equivalent texts are equal.
+/// equivalent texts are equal. Copies share their fields until one changes, as the store
+/// copies whole catalogues at every load and every filter run.
 class AppSuggestion final
 {
 public:
@@ -34,28 +37,36 @@ public:
         bool isInstalled = false;
     };
 
-    AppSuggestion() = default;
+    AppSuggestion();
     explicit AppSuggestion(Fields fields);
 
-    const QString& id() const { return m_fields.id; }
-    const QString& name() const { return m_fields.name; }
-    const QString& url() const { return m_fields.url; }
-    const std::optional<QString>& iconName() const { return m_fields.iconName; }
-    AppCategory category() const { return m_fields.category; }
-    const QString& description() const { return m_fields.description; }
-    const QStringList& tabs() const { return m_fields.tabs; }
-    bool isPopular() const { return m_fields.isPopular; }
-    bool incognito() const { return m_fields.incognito; }
-    bool isTemplate() const { return m_fields.isTemplate; }
-    bool isInstalled() const { return m_fields.isInstalled; }
-    void setIsInstalled(bool installed) { m_fields.isInstalled = installed; }
+    const QString& id() const { return d->fields.id; }
+    const QString& name() const { return d->fields.name; }
+    const QString& url() const { return d->fields.url; }
+    const std::optional<QString>& iconName() const { return d->fields.iconName; }
+    AppCategory category() const { return d->fields.category; }
+    const QString& description() const { return d->fields.description; }
+    const QStringList& tabs() const { return d->fields.tabs; }
+    bool isPopular() const { return d->fields.isPopular; }
+    bool incognito() const { return d->fields.incognito; }
+    bool isTemplate() const { return d->fields.isTemplate; }
+    bool isInstalled() const { return d->fields.isInstalled; }
+    void setIsInstalled(bool installed) { d->fields.isInstalled = installed; }
+
+    void swap(AppSuggestion& other) noexcept { d.swap(other.d); }
 
     /// Field by field over all eleven fields.
     friend bool operator==(const AppSuggestion& a, const AppSuggestion& b);
 
 private:
-    Fields m_fields;
+    struct Data : QSharedData
+    {
+        Fields fields;
+    };
+    QSharedDataPointer<Data> d;
 };
+
+Q_DECLARE_SHARED(AppSuggestion)
 
 using AppSuggestionList = QList<AppSuggestion>;
 

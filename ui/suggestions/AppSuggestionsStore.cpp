@@ -31,16 +31,14 @@ char16_t codePointRank(char16_t unit)
 /// UTF-16 units in place, which gives the code-point order without converting every name.
 bool precedesInPlainOrder(const AppSuggestion& a, const AppSuggestion& b)
 {
-    const QString& x = a.name();
-    const QString& y = b.name();
-    const qsizetype common = std::min(x.size(), y.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t u = x.at(i).unicode();
-        const char16_t v = y.at(i).unicode();
-        if (u != v)
-            return codePointRank(u) < codePointRank(v);
-    }
-    return x.size() < y.size();
+    const QStringView x = a.name();
+    const QStringView y = b.name();
+    const auto [u, v] = std::mismatch(x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
+    const char16_t* const xEnd = x.utf16() + x.size();
+    const char16_t* const yEnd = y.utf16() + y.size();
+    if (u == xEnd || v == yEnd)
+        return u == xEnd && v != yEnd;
+    return codePointRank(*u) < codePointRank(*v);
 }
 
 AppSuggestionList sortedInPlainOrder(AppSuggestionList list)
