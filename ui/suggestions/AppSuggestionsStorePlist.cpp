@@ -35,13 +35,12 @@ bool isDictionary(const QVariant& value)
 // Arrays and dictionaries are checked whole: one element of the wrong kind makes the whole
 // value count as absent.
 
-/// An array whose every element is a dictionary.
-std::optional<QList<QVariantMap>> dictionaryArray(const QVariant& value)
+/// The elements (of a list, or the values of a map) as dictionaries; nothing when one of them
+/// is not a dictionary.
+template <typename Elements> std::optional<QList<QVariantMap>> asDictionaries(const Elements& elements)
 {
-    if (value.metaType().id() != QMetaType::QVariantList)
-        return std::nullopt;
     QList<QVariantMap> dictionaries;
-    for (const QVariant& element : value.toList()) {
+    for (const QVariant& element : elements) {
         if (!isDictionary(element))
             return std::nullopt;
         dictionaries.append(element.toMap());
@@ -49,18 +48,20 @@ std::optional<QList<QVariantMap>> dictionaryArray(const QVariant& value)
     return dictionaries;
 }
 
+/// An array whose every element is a dictionary.
+std::optional<QList<QVariantMap>> dictionaryArray(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return std::nullopt;
+    return asDictionaries(value.toList());
+}
+
 /// A dictionary whose every value is a dictionary, in key order.
 std::optional<QList<QVariantMap>> dictionaryValues(const QVariant& value)
 {
     if (!isDictionary(value))
         return std::nullopt;
-    QList<QVariantMap> dictionaries;
-    for (const QVariant& element : value.toMap()) {
-        if (!isDictionary(element))
-            return std::nullopt;
-        dictionaries.append(element.toMap());
-    }
-    return dictionaries;
+    return asDictionaries(value.toMap());
 }
 
 /// A dictionary whose every value is a text.
