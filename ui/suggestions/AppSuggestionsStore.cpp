@@ -33,9 +33,9 @@ bool precedesInPlainOrder(const AppSuggestion& a, const AppSuggestion& b)
 {
     const QStringView x = a.name();
     const QStringView y = b.name();
-    const auto [u, v] = std::mismatch(x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
     const char16_t* const xEnd = x.utf16() + x.size();
     const char16_t* const yEnd = y.utf16() + y.size();
+    const auto [u, v] = std::mismatch(x.utf16(), xEnd, y.utf16(), yEnd);
     if (u == xEnd || v == yEnd)
         return u == xEnd && v != yEnd;
     return codePointRank(*u) < codePointRank(*v);
