@@ -1,6 +1,6 @@
 #include "AppCreationWizardStore.h"
 
-#include "ui/wizard/store/BrowserPickerOrder.h"
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "platform/core/Log.h"

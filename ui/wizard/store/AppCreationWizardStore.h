@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/home/TessavineApp.h"
-#include "ui/wizard/IconShape.h"
-#include "ui/wizard/store/BrowserType.h"
+#include "ui/model/BrowserType.h"
+#include "ui/model/IconShape.h"
+#include "ui/model/TessavineApp.h"
 #include "ui/wizard/store/CustomQuickSetup.h"
 #include "ui/wizard/store/Published.h"
 #include "ui/wizard/store/TabItem.h"

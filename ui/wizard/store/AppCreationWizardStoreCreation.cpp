@@ -1,6 +1,6 @@
 #include "AppCreationWizardStore.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "engine/ApplicationManager.h"

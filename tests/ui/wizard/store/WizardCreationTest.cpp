@@ -1,8 +1,8 @@
 #include "TestEnvironment.h"
+#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
-#include "tests/engine/TestMainBundle.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "engine/ApplicationManager.h"

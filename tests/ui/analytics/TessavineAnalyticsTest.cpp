@@ -2,9 +2,9 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
-#include "ui/kit/analytics/HttpAnalyticsClient.h"
-#include "ui/kit/analytics/NullAnalyticsClient.h"
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/HttpAnalyticsClient.h"
+#include "ui/analytics/NullAnalyticsClient.h"
+#include "ui/analytics/TessavineAnalytics.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
