@@ -10,15 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#ifdef TESSAVINE_TEST_GUI
+#if defined(TESSAVINE_TEST_GUI)
 #include <QApplication>
-
-using namespace Qt::StringLiterals;
 using TestApplication = QApplication;
+#elif defined(TESSAVINE_TEST_GUI_NO_WIDGETS)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
