@@ -1,5 +1,7 @@
 #include "Alert.h"
 
+#include "platform/core/Guarded.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -11,22 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex& responderMutex()
+Guarded<Alert::Responder>& currentResponder()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-Alert::Responder& currentResponder()
-{
-    static Alert::Responder responder;
+    static Guarded<Alert::Responder> responder;
     return responder;
 }
 
 Alert::Responder responder()
 {
-    QMutexLocker lock(&responderMutex());
-    return currentResponder();
+    return currentResponder().read();
 }
 
 QMessageBox::Icon iconFor(Alert::Style style)
@@ -112,8 +107,7 @@ void Alert::beginSheetModalForWindow(QWidget* window, std::function<void(int)> c
 
 void Alert::setResponder(Responder newResponder)
 {
-    QMutexLocker lock(&responderMutex());
-    currentResponder() = std::move(newResponder);
+    currentResponder().write(std::move(newResponder));
 }
 
 struct AlertRecorder::State

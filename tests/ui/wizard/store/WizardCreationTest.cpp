@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -329,7 +328,7 @@ protected:
     // Runs the editor's steps on their background thread and the closing animation.
     void finishUpdate(AppCreationWizardStore& store)
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [&] {
                 m_clock.advance(AppCreationWizardStore::UpdateProgressInterval);
                 return !store.isCreatingApp();
