@@ -30,9 +30,15 @@ inline bool boolean(const QVariantMap& map, const QString& key)
     return value.metaType().id() == QMetaType::Bool && value.toBool();
 }
 
-/// The value as a list of texts. A list holding anything but texts is of the wrong type as
-/// a whole, and so is any other value: both give nothing.
-inline std::optional<QStringList> stringList(const QVariant& value)
+namespace Detail {
+
+enum class OtherMembers
+{
+    Refuse,
+    Skip
+};
+
+inline std::optional<QStringList> texts(const QVariant& value, OtherMembers others)
 {
     if (value.metaType().id() == QMetaType::QStringList)
         return value.toStringList();
@@ -40,11 +46,21 @@ inline std::optional<QStringList> stringList(const QVariant& value)
         return std::nullopt;
     QStringList strings;
     for (const QVariant& entry : value.toList()) {
-        if (entry.metaType().id() != QMetaType::QString)
+        if (entry.metaType().id() == QMetaType::QString)
+            strings.append(entry.toString());
+        else if (others == OtherMembers::Refuse)
             return std::nullopt;
-        strings.append(entry.toString());
     }
     return strings;
+}
+
+} // namespace Detail
+
+/// The value as a list of texts. A list holding anything but texts is of the wrong type as
+/// a whole, and so is any other value: both give nothing.
+inline std::optional<QStringList> stringList(const QVariant& value)
+{
+    return Detail::texts(value, Detail::OtherMembers::Refuse);
 }
 
 /// The member as a list of texts; empty when it is absent or of the wrong type.
@@ -57,15 +73,7 @@ inline QStringList stringList(const QVariantMap& map, const QString& key)
 /// when the value is no list. Only for records whose usable members must survive a bad one.
 inline std::optional<QStringList> stringListSkippingOthers(const QVariant& value)
 {
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList();
-    if (value.metaType().id() != QMetaType::QVariantList)
-        return std::nullopt;
-    QStringList strings;
-    for (const QVariant& entry : value.toList())
-        if (entry.metaType().id() == QMetaType::QString)
-            strings.append(entry.toString());
-    return strings;
+    return Detail::texts(value, Detail::OtherMembers::Skip);
 }
 
 } // namespace TypedValue
