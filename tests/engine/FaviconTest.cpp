@@ -4,6 +4,7 @@
 #include "engine/VKFaviconHelper.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QThread>
