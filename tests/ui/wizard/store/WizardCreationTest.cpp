@@ -5,6 +5,7 @@
 #include "ui/kit/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
@@ -339,8 +340,7 @@ protected:
 
     QVariantMap config(const QString& id) const
     {
-        return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
-                                     u".config"_s);
+        return Plist::readDictionary(AppConfigFile::configPath(id));
     }
 };
 
