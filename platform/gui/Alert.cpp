@@ -1,5 +1,6 @@
 #include "Alert.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 
 #include <QMutex>
@@ -8,34 +9,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex& responderMutex()
+Guarded<Alert::Responder>& currentResponder()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-Alert::Responder& currentResponder()
-{
-    static Alert::Responder responder;
+    static Guarded<Alert::Responder> responder;
     return responder;
 }
 
 Alert::Responder responder()
 {
-    QMutexLocker lock(&responderMutex());
-    return currentResponder();
+    return currentResponder().read();
 }
 
-Alert::Presenter& currentPresenter()
+Guarded<Alert::Presenter>& currentPresenter()
 {
-    static Alert::Presenter presenter;
+    static Guarded<Alert::Presenter> presenter;
     return presenter;
 }
 
 Alert::Presenter presenter()
 {
-    QMutexLocker lock(&responderMutex());
-    return currentPresenter();
+    return currentPresenter().read();
 }
 
 // A program without a presenter cannot ask anyone; it must not act as if the user agreed.
@@ -76,14 +69,12 @@ void Alert::beginSheetModalForWindow(QWidget* window, std::function<void(int)> c
 
 void Alert::setPresenter(Presenter newPresenter)
 {
-    QMutexLocker lock(&responderMutex());
-    currentPresenter() = std::move(newPresenter);
+    currentPresenter().write(std::move(newPresenter));
 }
 
 void Alert::setResponder(Responder newResponder)
 {
-    QMutexLocker lock(&responderMutex());
-    currentResponder() = std::move(newResponder);
+    currentResponder().write(std::move(newResponder));
 }
 
 struct AlertRecorder::State

@@ -1,5 +1,6 @@
 #include "AlertWindow.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,7 +35,7 @@ QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
         label->setTextFormat(Qt::PlainText);
     QStringList titles = alert.buttons;
     if (titles.isEmpty())
-        titles << u"OK"_s;
+        titles << QCoreApplication::translate("Alert", "OK");
     QList<QAbstractButton*> buttons;
     for (int i = 0; i < titles.size(); ++i) {
         const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
