@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestEnvironment.h"
-#include "tests/ui/kit/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include "ui/suggestions/AppSuggestionsStore.h"
 #include "ui/suggestions/CatalogueItemsSource.h"
