@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TestEnvironment.h"
 #include "QtPrinters.h"
+#include "TestEnvironment.h"
 
 #include "ui/suggestions/AppSuggestionsStore.h"
 #include "ui/suggestions/CatalogueItemsSource.h"
