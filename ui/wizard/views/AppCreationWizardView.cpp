@@ -2,6 +2,7 @@
 
 #include "WizardFooterBar.h"
 #include "WizardHeaderBar.h"
+#include "WizardLabels.h"
 #include "WizardSheet.h"
 #include "WizardStepArea.h"
 #include "WizardStepDescriptor.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,10 +45,7 @@ AppCreationWizardView::AppCreationWizardView(std::optional<TessavineApp> editing
                                            m_dismiss();
                                    },
                                    this);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
+    auto* divider = new WizardDivider(this);
     m_stepArea = new WizardStepArea(
         [store = m_store.get()](WizardStep step) { return WizardStepViews::makeStepView(step, *store); },
         this);

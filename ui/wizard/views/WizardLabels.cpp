@@ -1,9 +1,12 @@
 #include "WizardLabels.h"
 
+#include "ui/kit/DesignTokens.h"
+
 #include "platform/gui/Symbols.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 
 TokenLabel::TokenLabel(const QString& text, const QFont& font, ColorToken color, QWidget* parent)
     : QLabel(parent), m_color(color)
@@ -60,4 +63,16 @@ void SymbolLabel::applyColor()
     if (m_size <= 0)
         return; // still being built
     setPixmap(Symbols::pixmap(m_symbol, m_size, m_color.resolve(surroundingPalette()), devicePixelRatioF()));
+}
+
+WizardDivider::WizardDivider(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void WizardDivider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Tokens::Colors::separator().resolve(palette()));
 }

@@ -45,3 +45,15 @@ private:
     QString m_symbol;
     int m_size;
 };
+
+/// A one-point line across its width in the separator colour, as the system's dividers.
+class WizardDivider final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WizardDivider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

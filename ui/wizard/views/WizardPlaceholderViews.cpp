@@ -14,7 +14,6 @@
 
 #include <QDialog>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
@@ -159,9 +158,7 @@ WizardPlaceholderSheet::WizardPlaceholderSheet(const QString& title, QSize minim
     done->setObjectName(u"doneButton"_s);
     header->addWidget(done);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto* divider = new WizardDivider(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);

@@ -12,6 +12,7 @@
 #include "ui/wizard/views/WizardHeaderBar.h"
 #include "ui/wizard/views/WizardLabels.h"
 #include "ui/wizard/views/WizardStepArea.h"
+#include "ui/wizard/views/WizardStepIndicatorRow.h"
 
 #include "platform/gui/Appearance.h"
 
@@ -44,11 +45,19 @@ inline void replaceText(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-/// Runs the step transition to its end, as the 0.3 s slide would.
+/// Runs the step transition and the indicators' change of look to their ends, as the
+/// 0.3 s slide and the 0.2 s cross-fade would.
 inline void finishSlide(const AppCreationWizardView& view)
 {
     if (QAbstractAnimation* slide = view.stepArea()->transition())
         slide->setCurrentTime(slide->totalDuration());
+    WizardStepIndicatorRow* row = view.headerBar()->indicatorRow();
+    QList<QAbstractAnimation*> looks{row->connectorAnimation()};
+    for (WizardStep step : allWizardSteps())
+        looks << row->indicator(step)->animation();
+    for (QAbstractAnimation* look : looks)
+        if (look->state() == QAbstractAnimation::Running)
+            look->setCurrentTime(look->totalDuration());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
