@@ -281,9 +281,7 @@ void BasicsStepView::useSuggestedName()
         return;
     m_store.setAppName(*suggestion);
     m_store.setAutoDetectedName(std::nullopt);
-    if (m_store.currentStep() == WizardStep::basics)
-        m_store.validateLive();
-    m_store.updateStepValidationStates();
+    appNameChanged();
 }
 
 bool BasicsStepView::eventFilter(QObject* watched, QEvent* event)

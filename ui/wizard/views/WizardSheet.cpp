@@ -10,6 +10,14 @@ WizardSheet::WizardSheet(QWidget* presenter, QString objectName, std::function<v
     setObjectName(std::move(objectName));
 }
 
+WizardSheet::~WizardSheet()
+{
+    if (QDialog* sheet = m_dialog) {
+        sheet->disconnect(this);
+        delete sheet;
+    }
+}
+
 void WizardSheet::sync(bool flag)
 {
     if (flag && !m_dialog) {

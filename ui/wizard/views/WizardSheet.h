@@ -21,6 +21,8 @@ public:
 
     WizardSheet(QWidget* presenter, QString objectName, std::function<void(bool)> setFlag,
                 ContentFactory content);
+    /// An open sheet goes with its presenter: its content may observe the presenter's store.
+    ~WizardSheet() override;
 
     /// Opens or closes the sheet to match the flag.
     void sync(bool flag);

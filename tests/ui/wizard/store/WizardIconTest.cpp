@@ -21,22 +21,6 @@ namespace {
 
 using Response = LoopbackHttpServer::Response;
 
-QImage filled(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A point given from the lower left of the 512-point canvas, as the icon's geometry is.
 QColor pixelFromLowerLeft(const QImage& image, int x, int y)
 {

@@ -8,7 +8,6 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/OneShotTimer.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -22,22 +21,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Response = LoopbackHttpServer::Response;
-
-QImage filled(int side, QColor color)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Every site the test names is answered by the loopback server, acting as the proxy.
 class BasicsStepViewTest : public ::testing::Test
@@ -64,7 +47,7 @@ protected:
     {
         m_server.setResponse(site + "/",
                              Response::ok("<html><head><link rel=\"icon\" href=\"/i.png\"></head></html>"));
-        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, color)), "image/png"));
+        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, 64, color)), "image/png"));
     }
 
     bool waitForSearchEnd() const
@@ -181,7 +164,7 @@ TEST_F(BasicsStepViewTest, TheChatSiteTakesTheShippedIconAndKeepsIt)
 {
     const QString bundle = TestEnvironment::home() + u"/Main.app"_s;
     ASSERT_TRUE(QDir().mkpath(bundle + u"/Contents/Resources"_s));
-    ASSERT_TRUE(filled(32, Qt::darkGreen).save(bundle + u"/Contents/Resources/chatgpt.png"_s));
+    ASSERT_TRUE(filled(32, 32, Qt::darkGreen).save(bundle + u"/Contents/Resources/chatgpt.png"_s));
     MainBundle::setBundlePathOverride(bundle);
     typeInto(basics()->urlField(), u"ChatGPT.com"_s);
     m_clock.advance(FaviconLoadTimer::Delay);

@@ -402,6 +402,13 @@ TEST_F(WizardFrameTest, TheSheetsFollowTheirStoreFlags)
     store.setShowingTabConfiguration(false);
     EXPECT_TRUE(!tabs || !tabs->isVisible());
     EXPECT_EQ(view->tabConfigurationSheet()->dialog(), nullptr);
+
+    // An open sheet does not outlive its wizard: its content may observe the store.
+    store.setShowingTabConfiguration(true);
+    const QPointer<QDialog> open = view->tabConfigurationSheet()->dialog();
+    ASSERT_NE(open, nullptr);
+    view.reset();
+    EXPECT_TRUE(open.isNull());
 }
 
 TEST_F(WizardFrameTest, AClosedWizardIsLeftAloneByItsTimersAndSlides)
