@@ -1,5 +1,6 @@
 #include "AppCreationWizardView.h"
 
+#include "BasicsStepView.h"
 #include "WizardFooterBar.h"
 #include "WizardHeaderBar.h"
 #include "WizardLabels.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -216,6 +218,14 @@ void AppCreationWizardView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     Log::print(BodyRenderedLine);
+    // Typing can start at once: in the address field on the first step, else Return works.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        if (BasicsStepView* basics = qobject_cast<BasicsStepView*>(m_stepArea->currentStepView()))
+            basics->urlField()->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     syncSheets();
     presentErrorIfNeeded();
 }
