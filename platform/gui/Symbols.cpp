@@ -34,6 +34,16 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
         {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
         {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
+        // Symbols without a close freedesktop icon always take our own drawing.
+        {u"textformat.abc"_s, {"", "textformat.abc.svg"}},
+        {u"gearshape.2"_s, {"", "gearshape.2.svg"}},
+        {u"checkmark.seal"_s, {"", "checkmark.seal.svg"}},
+        {u"xmark.circle.fill"_s, {"", "xmark.circle.fill.svg"}},
+        {u"link.circle.fill"_s, {"", "link.circle.fill.svg"}},
+        {u"doc.on.clipboard"_s, {"edit-paste-symbolic", "doc.on.clipboard.svg"}},
+        {u"exclamationmark.triangle.fill"_s, {"", "exclamationmark.triangle.fill.svg"}},
+        {u"app.badge.fill"_s, {"", "app.badge.fill.svg"}},
+        {u"sparkles"_s, {"", "sparkles.svg"}},
         // The suggestions catalogue's category symbols.
         {u"star.fill"_s, {"starred-symbolic", "star.fill.svg"}},
         {u"square.grid.3x3.fill"_s, {"view-app-grid-symbolic", "square.grid.3x3.fill.svg"}},

@@ -12,16 +12,19 @@ public:
     {
         Label,             // primary text
         SecondaryLabel,    // secondary text
+        TertiaryLabel,     // disabled text, placeholders
+        QuaternaryLabel,   // faintest text; fills of inactive marks
         ControlBackground, // background of lists and text fields
         WindowBackground,
         Separator,
         Control, // face of a control
         Accent,
+        ControlAccent, // the accent the user chose for controls
         Green,
         Red,
-        // The named accent colours, one light and one dark value each.
-        Blue,
         Orange,
+        Blue,
+        // The named accent colours, one light and one dark value each.
         Indigo,
         Brown,
         Purple,
