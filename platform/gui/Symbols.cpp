@@ -34,6 +34,8 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
         {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
         {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
+        {u"app"_s, {"application-x-executable-symbolic", "app.svg"}},
+        {u"gearshape.fill"_s, {"emblem-system-symbolic", "gearshape.fill.svg"}},
     };
     return table;
 }

@@ -64,8 +64,8 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name :
-         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle"}) {
+    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
+                             "app", "gearshape.fill"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
