@@ -1,17 +1,13 @@
 // The home screen's list of 1,000 generated apps, each with a real per-app configuration
 // that carries a 512-pixel icon: the first load, a reload and the library's filter runs.
 
+#include "BenchApps.h"
 #include "BenchHome.h"
 
 #include "ui/home/store/AppConfigFlags.h"
 #include "ui/home/store/HomescreenStore.h"
 
 #include "engine/AppConfigFile.h"
-#include "engine/VKAppScriptHelper.h"
-#include "engine/VKAppTracker.h"
-
-#include "platform/core/FileUtils.h"
-#include "platform/core/Plist.h"
 #include "platform/gui/Image.h"
 
 #include <QElapsedTimer>
@@ -38,38 +34,21 @@ QString iconText()
     return QString::fromLatin1(Image(image).tiffRepresentation().toBase64());
 }
 
-// The apps as the generator leaves them: bundle, launcher text, registry record and
-// configuration; every second one tabbed, every third one incognito.
+// The apps of BenchApps, each with its configuration; every third one incognito.
 void writeApps(const QString& folder)
 {
     const QString icon = iconText();
-    QVariantMap tracker;
-    for (int i = 0; i < AppCount; ++i) {
-        const QString name = u"App %1"_s.arg(i);
-        const QString bundle = folder + QLatin1Char('/') + name + u".app"_s;
-        const QString appID = VKAppTracker::uuid();
-        const bool tabbed = i % 2 == 1;
-        const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-            name, u"https://example.com/%1"_s.arg(i), u"chrome"_s, tabbed, false, i % 3 == 0, {}, appID,
-            QString(), false);
-        FileUtils::ensureDirectory(bundle + u"/Contents/MacOS"_s);
-        FileUtils::ensureDirectory(bundle + u"/Contents/Resources"_s);
-        FileUtils::writeAtomically(bundle + u"/Contents/MacOS/"_s + name, "#!/bin/sh\n");
-        FileUtils::writeAtomically(bundle + u"/Contents/Resources/script"_s, script.toUtf8());
-        Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
-                        QVariantMap{{u"CFBundleExecutable"_s, name}, {u"CFBundleIconFile"_s, u"icon.icns"_s}});
-        AppConfigFile::write(appID, {{AppConfigFile::AppName, name},
-                                     {AppConfigFile::AppURL, u"https://example.com/%1"_s.arg(i)},
-                                     {AppConfigFile::NeedTab, tabbed},
-                                     {AppConfigFile::UseIncognito, i % 3 == 0},
-                                     {AppConfigFile::RegisterAsBrowser, false},
-                                     {AppConfigFile::IsWhitelistingEnabled, false},
-                                     {AppConfigFile::ApplicationType, qint64(0)},
-                                     {AppConfigFile::AppIcon, icon}});
-        tracker.insert(appID, QVariantMap{{u"appID"_s, appID}, {u"appPath"_s, bundle}});
+    const QStringList appIDs = BenchApps::write(folder, AppCount);
+    for (int i = 0; i < appIDs.size(); ++i) {
+        AppConfigFile::write(appIDs[i], {{AppConfigFile::AppName, u"App %1"_s.arg(i)},
+                                         {AppConfigFile::AppURL, u"https://example.com/%1"_s.arg(i)},
+                                         {AppConfigFile::NeedTab, i % 2 == 1},
+                                         {AppConfigFile::UseIncognito, i % 3 == 0},
+                                         {AppConfigFile::RegisterAsBrowser, false},
+                                         {AppConfigFile::IsWhitelistingEnabled, false},
+                                         {AppConfigFile::ApplicationType, qint64(0)},
+                                         {AppConfigFile::AppIcon, icon}});
     }
-    VKAppTracker::setupConfig();
-    Plist::writeXml(VKAppTracker::trackerPath(), tracker);
 }
 
 // One home with the apps and one store, shared by the benchmarks below in their order.
@@ -135,5 +114,7 @@ BENCHMARK(firstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(reload)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(applyFilters, search, u"app 1"_s, HomescreenStore::AppSortOrder::name)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(applyFilters, name, QString(), HomescreenStore::AppSortOrder::name)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(applyFilters, date, QString(), HomescreenStore::AppSortOrder::date)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(applyFilters, name, QString(), HomescreenStore::AppSortOrder::name)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(applyFilters, date, QString(), HomescreenStore::AppSortOrder::date)
+    ->Unit(benchmark::kMillisecond);

@@ -78,12 +78,13 @@ protected:
         return VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString();
     }
 
-    // Runs the wizard's creation or update to its end, as its clock and the event loop would.
-    void finishWizard(AppCreationWizardStore& wizard)
+    // Runs the wizard's creation or update to its end, as its clock (ticking at the interval
+    // of its progress animation) and the event loop would.
+    void finishWizard(AppCreationWizardStore& wizard, std::chrono::milliseconds tick)
     {
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [&] {
-                m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
+                m_clock.advance(tick);
                 return !wizard.isCreatingApp();
             },
             20000));
@@ -315,7 +316,7 @@ TEST_F(HomescreenActionsTest, ADuplicateIsCreatedAnewAndAnEditRenamesInPlace)
         AppCreationWizardStore wizard(copy);
         wizard.setAppSaveLocation(m_applications);
         wizard.beginCreation();
-        finishWizard(wizard);
+        finishWizard(wizard, AppCreationWizardStore::CreationProgressInterval);
         EXPECT_TRUE(wizard.showingSuccess());
     }
     EXPECT_TRUE(QFileInfo(bundle(u"Mail 2"_s) + u"/Contents/Info.plist"_s).isFile());
@@ -328,13 +329,7 @@ TEST_F(HomescreenActionsTest, ADuplicateIsCreatedAnewAndAnEditRenamesInPlace)
         AppCreationWizardStore wizard(listed(store, u"Mail"_s));
         wizard.setAppName(u"Post"_s);
         wizard.beginCreation();
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [&] {
-                m_clock.advance(AppCreationWizardStore::UpdateProgressInterval);
-                return !wizard.isCreatingApp();
-            },
-            20000));
-        QCoreApplication::processEvents();
+        finishWizard(wizard, AppCreationWizardStore::UpdateProgressInterval);
         EXPECT_TRUE(wizard.showingSuccess());
     }
     listedNames = names(store.apps());
