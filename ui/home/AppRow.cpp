@@ -10,6 +10,7 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -207,6 +208,7 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
 {
     setObjectName(u"AppRow"_s);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
 
     m_iconView = new AppRowIcon(app.iconImage, this);
     m_textsView = new AppRowTexts(
@@ -317,6 +319,24 @@ void AppRow::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void AppRow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_store)
+            m_store->launchApp(m_app);
+        return;
+    case Qt::Key_Menu:
+        setHovered(true);
+        m_gearTransition->setCurrentTime(m_gearTransition->duration());
+        m_gearMenu->popup(m_gearButton->mapToGlobal(QPoint(0, m_gearButton->height())));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void AppRow::setHovered(bool hovered)

@@ -12,7 +12,8 @@ class QVariantAnimation;
 
 /// One generated app in the library's list: its icon, name and kind, and, while the pointer
 /// is over the row, a gear button whose menu holds the actions on the app. A double-click
-/// launches the app. Every action goes to the store; the row keeps only its hover state.
+/// launches the app. From the keyboard, Return launches and the menu key opens the gear's
+/// menu. Every action goes to the store; the row keeps only its hover state.
 class AppRow final : public QWidget
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();

@@ -214,6 +214,7 @@ TEST_F(AppRowTest, AnAppWithoutAPathIsNeitherLaunchedNorRevealed)
     menuItem(*row, u"Launch"_s)->trigger();
     menuItem(*row, u"Show in Finder"_s)->trigger();
     doubleClick(row.get());
+    QTest::keyClick(row.get(), Qt::Key_Return);
     EXPECT_TRUE(tools.calls().empty());
 }
 

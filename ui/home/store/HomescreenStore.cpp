@@ -67,10 +67,6 @@ void HomescreenStore::setupNotificationObservers()
 void HomescreenStore::loadApps()
 {
     setIsLoading(true);
-    if (!m_recentAppsManager) {
-        setIsLoading(false);
-        return;
-    }
     const QList<VKAppItemPtr> items = m_recentAppsManager->loadAppItems();
     QList<TessavineApp> apps;
     apps.reserve(items.size());

@@ -109,7 +109,7 @@ public:
     HOMESCREEN_STORE_PROPERTY(std::optional<TessavineApp>, editingApp, setEditingApp)
     HOMESCREEN_STORE_PROPERTY(bool, showingDockPinningTutorial, setShowingDockPinningTutorial)
 
-    /// The list manager this store made; null when none could be made.
+    /// The list manager this store made (the engine's class is linked in, so there always is one).
     VKRecentAppsManager* recentAppsManager() const { return m_recentAppsManager; }
 
     /// Loads the list from the manager, makes one record per item and filters anew.
