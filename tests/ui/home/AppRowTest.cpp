@@ -218,21 +218,14 @@ TEST_F(AppRowTest, AnAppWithoutAPathIsNeitherLaunchedNorRevealed)
     EXPECT_TRUE(tools.calls().empty());
 }
 
-class AppRowScreenshotTest : public ::testing::TestWithParam<Appearance::Scheme>
+class AppRowScreenshotTest : public AppearanceTest
 {
-protected:
-    void SetUp() override { TestEnvironment::resetHome(); }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
 };
 
 TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
 {
     const Appearance::Scheme scheme = GetParam();
-    const QString suffix = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    QApplication::setPalette(Appearance::standardPalette(scheme));
+    const QString suffix = schemeName();
     HomescreenStore store;
 
     TessavineApp withIcon;
@@ -286,9 +279,10 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
         // The icon frame sits 16 points in, centred in the row's height; without an icon the
         // placeholder symbol is drawn there.
         EXPECT_TRUE(painted(QRect(16, (image.height() - 24) / 2, 24, 24)));
-        if (!look.app.iconImage.image().isNull())
+        if (!look.app.iconImage.image().isNull()) {
             EXPECT_TRUE(colorsNear(image.pixelColor(16 + 4, image.height() / 2), QColor(15, 135, 240), 8))
                 << "the drawn icon fills its frame";
+        }
         // The gear is drawn only while hovered.
         const bool gearPainted = painted(QRect(RowWidth - 16 - 32, (image.height() - 32) / 2, 32, 32));
         EXPECT_EQ(gearPainted, look.hovered);
@@ -313,10 +307,6 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, AppRowScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(AppRowScreenshotTest);
 
 } // namespace
