@@ -1,6 +1,6 @@
 #include "HomescreenStore.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 
 #include "engine/AppBundleRemoval.h"
 #include "engine/AppConfigFile.h"

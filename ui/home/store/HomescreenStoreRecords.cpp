@@ -1,5 +1,5 @@
+#include "AppConfigFlags.h"
 #include "HomescreenStore.h"
-#include "ui/home/store/AppConfigFlags.h"
 
 #include "engine/VKAppTracker.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "tests/engine/GeneratedBundle.h"
-#include "tests/engine/GeneratorFixture.h"
 
 #include "ui/home/store/HomescreenStore.h"
 

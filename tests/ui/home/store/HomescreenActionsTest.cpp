@@ -1,6 +1,6 @@
 #include "HomeStoreFixture.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "engine/AppConfigFile.h"
