@@ -34,6 +34,8 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
         {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
         {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
+        {u"app"_s, {"application-x-executable-symbolic", "app.svg"}},
+        {u"gearshape.fill"_s, {"emblem-system-symbolic", "gearshape.fill.svg"}},
         // Symbols without a close freedesktop icon always take our own drawing.
         {u"textformat.abc"_s, {"", "textformat.abc.svg"}},
         {u"gearshape.2"_s, {"", "gearshape.2.svg"}},

@@ -92,9 +92,9 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name :
-         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle", "star.fill",
-          "list.clipboard.fill", "paintbrush.fill", "tv.fill", "person.2.fill", "app.fill"}) {
+    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
+                             "star.fill", "list.clipboard.fill", "paintbrush.fill", "tv.fill",
+                             "person.2.fill", "app.fill", "app", "gearshape.fill"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
