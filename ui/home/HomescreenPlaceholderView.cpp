@@ -4,6 +4,7 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/PrimaryButton.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,7 +20,6 @@ HomescreenPlaceholderView::HomescreenPlaceholderView(QWidget* parent) : QWidget(
     auto* subtitle = new QLabel(tr("Turn any website into an app."), this);
     subtitle->setFont(Tokens::Fonts::subheadlineFont().font());
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
 
     auto* create = new PrimaryButton(tr("Create New App"), u"plus"_s, [] {
         ShellEntryPoints::open(ShellEntryPoints::shared().showWizard, u"The creation wizard"_s);
@@ -32,6 +32,11 @@ HomescreenPlaceholderView::HomescreenPlaceholderView(QWidget* parent) : QWidget(
     layout->addWidget(title);
     layout->addWidget(subtitle);
     layout->addSpacing(12);
-    layout->addWidget(create, 0, Qt::AlignHCenter);
+    // The button takes its full width, in the middle.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(create, 2);
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
     layout->addStretch(1);
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/PrimaryButton.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,7 +24,6 @@ OnboardingPlaceholderView::OnboardingPlaceholderView(QWidget* parent) : QWidget(
     auto* subtitle = new QLabel(tr("Turn any website into an app."), this);
     subtitle->setFont(Tokens::Fonts::subheadlineFont().font());
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
 
     auto* start = new PrimaryButton(tr("Start Using Tessavine"), u"checkmark"_s, &completeOnboarding);
     start->setObjectName(u"startUsingTessavineButton"_s);
@@ -38,7 +38,12 @@ OnboardingPlaceholderView::OnboardingPlaceholderView(QWidget* parent) : QWidget(
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addLayout(texts, 1);
-    layout->addWidget(start, 0, Qt::AlignHCenter);
+    // The button takes its full width, in the middle.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(start, 2);
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
     layout->addStretch(1);
 }
 
