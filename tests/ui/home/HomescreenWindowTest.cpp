@@ -75,16 +75,19 @@ TEST_F(HomescreenWindowTest, FromAnotherThreadTheWindowOpensOnTheMainThread)
 {
     LogCapture log;
     std::thread([] { HomescreenIntegration::showHomescreenWindow(); }).join();
-    EXPECT_TRUE(log.contains(u"⚠️ showHomescreenWindow called on background thread, dispatching to main"_s));
+    EXPECT_TRUE(
+        log.contains(u"⚠️ showHomescreenWindow called on background thread, dispatching to main"_s));
     EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return HomescreenIntegration::homescreenWindow(); }));
+    ASSERT_TRUE(
+        TestEnvironment::processEventsUntil([] { return HomescreenIntegration::homescreenWindow(); }));
     EXPECT_EQ(HomescreenIntegration::homescreenWindow()->thread(), QCoreApplication::instance()->thread());
 }
 
 TEST_F(HomescreenWindowTest, CreateNewAppOpensTheWizardWhenThereIsOne)
 {
     HomescreenIntegration::showHomescreenWindow();
-    auto* create = HomescreenIntegration::homescreenWindow()->findChild<PrimaryButton*>(u"createNewAppButton"_s);
+    auto* create =
+        HomescreenIntegration::homescreenWindow()->findChild<PrimaryButton*>(u"createNewAppButton"_s);
     ASSERT_NE(create, nullptr);
 
     LogCapture log;
@@ -92,7 +95,9 @@ TEST_F(HomescreenWindowTest, CreateNewAppOpensTheWizardWhenThereIsOne)
     EXPECT_TRUE(log.contains(u"🔍 TESSAVINE: The creation wizard is not available in this build"_s));
 
     int wizards = 0;
-    ShellEntryPoints::shared().showWizard = [&wizards] { ++wizards; };
+    ShellEntryPoints::shared().showWizard = [&wizards] {
+        ++wizards;
+    };
     create->click();
     EXPECT_EQ(wizards, 1);
 }

@@ -53,12 +53,9 @@ struct FlagsCase
 TEST_F(OnboardingWindowTest, ShownUnlessBothFlagsAreSet)
 {
     const FlagsCase cases[] = {
-        {"fresh", {}, {}, true},
-        {"only seen", true, {}, true},
-        {"only set up", {}, true, true},
-        {"one of them NO", true, false, true},
-        {"both", true, true, false},
-        {"both as texts", u"YES"_s, u"YES"_s, false},
+        {"fresh", {}, {}, true},         {"only seen", true, {}, true},
+        {"only set up", {}, true, true}, {"one of them NO", true, false, true},
+        {"both", true, true, false},     {"both as texts", u"YES"_s, u"YES"_s, false},
     };
     for (const FlagsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +149,8 @@ TEST_P(OnboardingScreenshotTest, SavesAScreenshot)
 
     const QImage image = onboardingWindow()->grab().toImage();
     const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    const QString path = TestEnvironment::screenshotFolder() + u"/onboarding-placeholder-"_s + name + u".png"_s;
+    const QString path =
+        TestEnvironment::screenshotFolder() + u"/onboarding-placeholder-"_s + name + u".png"_s;
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_EQ(image.size(), QSize(800, 600));
     EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 4),
