@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
 #include "ui/kit/analytics/TessavineAnalytics.h"
 
 #include <QAction>
@@ -301,6 +302,23 @@ TEST_F(StartUpTest, MenuItemsOpenWindowsThroughTheEntryPoints)
     for (const QString& name : {u"about"_s, u"testSwiftUIWizard"_s, u"showSwiftUIHomescreen"_s})
         delegate.mainMenu().action(name)->trigger();
     EXPECT_EQ(steps, (QStringList{u"about"_s, u"wizard"_s, u"home"_s}));
+}
+
+TEST_F(LaunchTest, CheckForUpdatesIsEnabledWithTheHomeWindowAndSaysThereIsNoSource)
+{
+    storeSetupComplete(true);
+    RecordingDelegate delegate(steps);
+    EntryPointRecorder entryPoints(steps);
+    QAction* check = delegate.mainMenu().action(u"checkForUpdates"_s);
+    EXPECT_FALSE(check->isEnabled());
+    launch(delegate);
+    ASSERT_TRUE(check->isEnabled());
+
+    AlertRecorder alerts;
+    check->trigger();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Check for Updates"_s);
+    EXPECT_TRUE(alerts.alerts().first().informativeText.contains(u"no update source"_s));
 }
 
 // Reopen, closing, identity
