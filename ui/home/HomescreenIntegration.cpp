@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "ui/kit/WindowFrame.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,7 @@ void HomescreenIntegration::showHomescreenWindow()
     auto* window = new HomescreenPlaceholderView;
     // A closed home window is gone; the next call makes a new one.
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QObject::tr("Tessavine X"));
+    window->setWindowTitle(QCoreApplication::translate("HomescreenIntegration", "Tessavine X"));
     window->resize(WindowSize);
     window->setMinimumSize(MinimumSize);
     window->setMaximumSize(MaximumSize);

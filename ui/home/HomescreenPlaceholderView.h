@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/PlaceholderPane.h"
 
 /// The home window's content until the home screen's own view takes its place: the name
 /// of the application and the way to create an app.
-class HomescreenPlaceholderView final : public QWidget
+class HomescreenPlaceholderView final : public PlaceholderPane
 {
     Q_OBJECT
 

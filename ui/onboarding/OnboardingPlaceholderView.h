@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/PlaceholderPane.h"
 
 /// The onboarding window's content until the onboarding pages take its place: a welcome
 /// and the button that completes the onboarding, as the last page's button does.
-class OnboardingPlaceholderView final : public QWidget
+class OnboardingPlaceholderView final : public PlaceholderPane
 {
     Q_OBJECT
 
