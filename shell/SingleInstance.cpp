@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -50,6 +51,9 @@ QString SingleInstance::folderPath()
 
 SingleInstance::Role SingleInstance::start(const QStringList& arguments)
 {
+    // The runtime folder itself may be missing where no session manager made it.
+    FileUtils::ensureDirectory(QFileInfo(folderPath()).path(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!FileUtils::ensurePrivateFolder(folderPath())) {
         Log::nslog(u"Tessavine X: the runtime folder %1 cannot be used"_s.arg(folderPath()));
         return Role::Failed;
