@@ -3,10 +3,12 @@
 #include "shell/BoundedFetch.h"
 #include "shell/CatalogueDocument.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/ImageLoader.h"
 
 #include <QNetworkAccessManager>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -57,12 +59,20 @@ void CatalogueDownload::start(const VKEditorItemListPtr& list)
 
 void CatalogueDownload::documentArrived(const VKEditorItemListPtr& list, const QByteArray& body)
 {
-    // A failed request has an empty body, which holds no entries.
-    const QList<QVariantMap> entries = CatalogueDocument::entries(body);
-    const VKEditorItemList records = CatalogueDocument::records(entries);
-    list->append(records);
-    announce(list);
-    fetchIcons(entries, records);
+    // Records look at the registry and at the installed bundles: off the main thread. The list
+    // itself only changes on the main thread, and only while this download is the current one.
+    Dispatch::global([this, run = QPointer<QObject>(m_run.get()), list, body] {
+        // A failed request has an empty body, which holds no entries.
+        QList<QVariantMap> entries = CatalogueDocument::entries(body);
+        VKEditorItemList records = CatalogueDocument::records(entries);
+        Dispatch::main([this, run, list, entries = std::move(entries), records = std::move(records)] {
+            if (!run)
+                return;
+            list->append(records);
+            announce(list);
+            fetchIcons(entries, records);
+        });
+    });
 }
 
 void CatalogueDownload::fetchIcons(const QList<QVariantMap>& entries, const VKEditorItemList& records)

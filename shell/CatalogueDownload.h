@@ -16,9 +16,10 @@ using VKEditorItemList = QList<VKEditorItemPtr>;
 using VKEditorItemListPtr = std::shared_ptr<VKEditorItemList>;
 Q_DECLARE_METATYPE(VKEditorItemListPtr)
 
-/// Downloads the catalogue of suggested apps, fills a list with its records and announces
-/// the list with "AppItemsDidLoad" on the turn after the answer, once per download (with an
-/// empty list when the download fails), then fetches each record's icon. A new download
+/// Downloads the catalogue of suggested apps, fills a list with its records (made on the
+/// background pool, added on the main thread) and announces the list with "AppItemsDidLoad"
+/// on the turn after that, once per download (with an empty list when the download fails),
+/// then fetches each record's icon. A new download
 /// cancels a running one, which then changes and announces nothing.
 class CatalogueDownload final : public QObject
 {
