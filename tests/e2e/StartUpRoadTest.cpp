@@ -70,6 +70,16 @@ protected:
         xdotool({u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
     }
 
+    // Saves the display to build/screenshots/<name>.png for people to look at.
+    void saveScreenshot(const QString& name)
+    {
+        QProcess grabber;
+        grabber.start(QStringLiteral(TESSAVINE_SCREEN_GRABBER),
+                      {TestEnvironment::screenshotFolder() + u"/"_s + name + u".png"_s});
+        EXPECT_TRUE(grabber.waitForFinished(TestEnvironment::PatienceMs));
+        EXPECT_EQ(grabber.exitCode(), 0) << name.toStdString();
+    }
+
     static QString program() { return TestEnvironment::buildBundlePath() + u"/Contents/MacOS/Tessavine X"_s; }
 
     XvfbDisplay display;
@@ -82,6 +92,7 @@ TEST_F(StartUpRoadTest, FreshHomeOnboardsThenOpensHome)
         ASSERT_TRUE(application.started());
         ASSERT_TRUE(waitForWindow(u"Welcome to Tessavine"_s));
         EXPECT_TRUE(windowNamed(u"Tessavine X"_s).isEmpty());
+        saveScreenshot(u"startup-onboarding-xvfb"_s);
 
         clickMiddleOf(windowNamed(u"Welcome to Tessavine"_s));
         ASSERT_TRUE(waitForWindow(u"Tessavine X"_s));
@@ -90,6 +101,7 @@ TEST_F(StartUpRoadTest, FreshHomeOnboardsThenOpensHome)
         EXPECT_TRUE(UserDefaults::standard().boolForKey(u"AlreadySeenWelcome"_s));
         EXPECT_TRUE(UserDefaults::standard().boolForKey(u"setupComplete"_s));
         EXPECT_TRUE(application.isRunning());
+        saveScreenshot(u"startup-home-xvfb"_s);
     }
     ASSERT_TRUE(E2e::waitFor([&] { return windowNamed(u"Tessavine X"_s).isEmpty(); }));
 
