@@ -16,6 +16,8 @@ QWidget* startButton()
     auto* start = new PrimaryButton(OnboardingPlaceholderView::tr("Start Using Tessavine"), u"checkmark"_s,
                                     &OnboardingPlaceholderView::completeOnboarding);
     start->setObjectName(u"startUsingTessavineButton"_s);
+    // As the last page's button: Return completes the onboarding too.
+    start->setShortcut(Qt::Key_Return);
     return start;
 }
 

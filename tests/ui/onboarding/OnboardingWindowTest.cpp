@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,19 @@ TEST_F(OnboardingWindowTest, TheButtonCompletesTheOnboardingAndHandsOverToHome)
     EXPECT_TRUE(log.contains(u"📤 OnboardingCompleted notification posted"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(OnboardingWindowTest, ReturnCompletesTheOnboarding)
+{
+    OnboardingHostingController::presentOnboarding();
+    QWidget* window = onboardingWindow();
+    window->activateWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_Return);
+    // A shortcut presses the button visibly, so the click comes a moment later.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [] { return !OnboardingHostingController::shouldShowOnboarding(); }));
+    ASSERT_NE(HomescreenIntegration::homescreenWindow(), nullptr);
 }
 
 TEST_F(OnboardingWindowTest, TheWindowKeepsItsFrame)
