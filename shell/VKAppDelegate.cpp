@@ -12,7 +12,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 
 #include <QAction>
 #include <QApplication>

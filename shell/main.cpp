@@ -10,6 +10,7 @@
 #include "platform/core/UserDefaults.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "platform/widgets/WidgetPresenters.h"
 
 #include <QApplication>
 
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The core shows alerts and panels through presenters; these are the real windows.
+    WidgetPresenters::install();
     QApplication::setApplicationName(u"Tessavine X"_s);
     QApplication::setApplicationVersion(MainBundle::shortVersionString());
 
