@@ -8,9 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/widgets/WidgetPresenters.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/OnboardingHostingController.h"
-#include "platform/widgets/WidgetPresenters.h"
 
 #include <QApplication>
 
