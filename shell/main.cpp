@@ -11,6 +11,7 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/wizard/views/AppCreationWizardHostingController.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ void installEntryPoints()
     entryPoints.showHomescreenWindow = &HomescreenIntegration::showHomescreenWindow;
     entryPoints.presentOnboarding = &OnboardingHostingController::presentOnboarding;
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
+    entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
 }
 
 } // namespace

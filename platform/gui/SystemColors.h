@@ -12,13 +12,18 @@ public:
     {
         Label,             // primary text
         SecondaryLabel,    // secondary text
+        TertiaryLabel,     // disabled text, placeholders
+        QuaternaryLabel,   // faintest text; fills of inactive marks
         ControlBackground, // background of lists and text fields
         WindowBackground,
         Separator,
         Control, // face of a control
         Accent,
+        ControlAccent, // the accent the user chose for controls
         Green,
         Red,
+        Orange,
+        Blue,
     };
 
     static QColor resolve(Role role, const QPalette& palette);
