@@ -13,12 +13,9 @@ public:
     /// Shows the window, brings it in front of the others and gives it the keyboard.
     static void bringForward(QWidget* window);
 
-    /// Keeps the window's frame in the user defaults under the name: a frame saved earlier
-    /// is applied now (when it still lies on a screen), and every later move or resize is
-    /// saved.
+    /// Keeps the window's frame under the name (FrameAutosave): a frame saved earlier is
+    /// applied now when it still lies on a screen, and every later move or resize is saved.
     static void setFrameAutosaveName(QWidget* window, const QString& name);
-    /// The user-defaults key of a frame: "NSWindow Frame <name>".
-    static QString defaultsKey(const QString& name);
 
     WindowFrame() = delete;
 };

@@ -2,7 +2,9 @@
 
 #include "TestEnvironment.h"
 
+#include "platform/core/OneShotTimer.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/FrameAutosave.h"
 #include "ui/kit/WindowFrame.h"
 
 #include <QApplication>
@@ -50,9 +52,9 @@ TEST_F(WindowFrameTest, AppliesOnlyAUsableSavedFrame)
     };
     for (const SavedFrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefaults::standard().removeObject(WindowFrame::defaultsKey(u"Test"_s));
+        UserDefaults::standard().removeObject(FrameAutosave::defaultsKey(u"Test"_s));
         if (c.saved.isValid())
-            UserDefaults::standard().setObject(WindowFrame::defaultsKey(u"Test"_s), c.saved);
+            UserDefaults::standard().setObject(FrameAutosave::defaultsKey(u"Test"_s), c.saved);
         QWidget window;
         window.setGeometry(original);
         WindowFrame::setFrameAutosaveName(&window, u"Test"_s);
@@ -62,13 +64,15 @@ TEST_F(WindowFrameTest, AppliesOnlyAUsableSavedFrame)
 
 TEST_F(WindowFrameTest, SavesEveryMoveAndResizeOfAShownWindow)
 {
+    ManualTimers timers;
     QWidget window;
     window.setGeometry(10, 20, 300, 200);
     WindowFrame::setFrameAutosaveName(&window, u"Test"_s);
     window.show();
     window.setGeometry(60, 70, 310, 210);
     QCoreApplication::processEvents();
-    EXPECT_EQ(UserDefaults::standard().string(WindowFrame::defaultsKey(u"Test"_s)), u"60 70 310 210"_s);
+    timers.advance(FrameAutosave::SaveDelay);
+    EXPECT_EQ(UserDefaults::standard().string(FrameAutosave::defaultsKey(u"Test"_s)), u"60 70 310 210"_s);
 }
 
 } // namespace

@@ -9,10 +9,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/OneShotTimer.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Appearance.h"
+#include "platform/gui/FrameAutosave.h"
 #include "ui/kit/PrimaryButton.h"
-#include "ui/kit/WindowFrame.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -137,11 +138,13 @@ TEST_F(OnboardingWindowTest, ReturnCompletesTheOnboarding)
 
 TEST_F(OnboardingWindowTest, TheWindowKeepsItsFrame)
 {
+    ManualTimers timers;
     OnboardingHostingController::presentOnboarding();
     onboardingWindow()->move(40, 30);
     QCoreApplication::processEvents();
+    timers.advance(FrameAutosave::SaveDelay);
     const QRect moved = onboardingWindow()->geometry();
-    EXPECT_EQ(UserDefaults::standard().string(WindowFrame::defaultsKey(u"OnboardingWindow"_s)),
+    EXPECT_EQ(UserDefaults::standard().string(FrameAutosave::defaultsKey(u"OnboardingWindow"_s)),
               u"%1 %2 800 600"_s.arg(moved.x()).arg(moved.y()));
 
     OnboardingHostingController::presentOnboarding();
