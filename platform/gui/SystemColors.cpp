@@ -27,6 +27,12 @@ QColor SystemColors::resolve(Role role, const QPalette& palette)
         return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
     case Role::Red:
         return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+    case Role::Blue:
+        return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
+    case Role::Cyan:
+        return dark ? QColor(100, 210, 255) : QColor(50, 173, 230);
+    case Role::Orange:
+        return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
     }
     return text;
 }

@@ -19,6 +19,10 @@ public:
         Accent,
         Green,
         Red,
+        // The standard view colours of tiles and badges.
+        Blue,
+        Cyan,
+        Orange,
     };
 
     static QColor resolve(Role role, const QPalette& palette);

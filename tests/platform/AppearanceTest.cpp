@@ -44,8 +44,9 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
     const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
     using Role = SystemColors::Role;
-    for (Role role : {Role::Label, Role::SecondaryLabel, Role::ControlBackground, Role::WindowBackground,
-                      Role::Separator, Role::Accent, Role::Green, Role::Red})
+    for (Role role :
+         {Role::Label, Role::SecondaryLabel, Role::ControlBackground, Role::WindowBackground, Role::Separator,
+          Role::Accent, Role::Green, Role::Red, Role::Blue, Role::Cyan, Role::Orange})
         EXPECT_NE(SystemColors::resolve(role, light), SystemColors::resolve(role, dark)) << int(role);
     EXPECT_GT(SystemColors::resolve(Role::Label, dark).lightnessF(),
               SystemColors::resolve(Role::Label, light).lightnessF());
@@ -64,8 +65,9 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name :
-         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle"}) {
+    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
+                             "dock.rectangle", "folder.fill", "safari.fill", "mail.fill", "trash.fill",
+                             "eye.slash", "pin.fill", "power", "chevron.right"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;

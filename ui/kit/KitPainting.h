@@ -44,5 +44,7 @@ void setTextColor(QLabel* label, const QColor& color);
 
 /// An ease-in-out timing curve (cubic Bézier 0.42, 0, 0.58, 1).
 QEasingCurve easeInOut();
+/// An ease-out timing curve (cubic Bézier 0, 0, 0.58, 1).
+QEasingCurve easeOut();
 
 } // namespace KitPainting
