@@ -12,13 +12,13 @@
 
 #ifdef TESSAVINE_TEST_GUI
 #include <QApplication>
-
-using namespace Qt::StringLiterals;
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {

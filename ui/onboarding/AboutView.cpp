@@ -62,27 +62,23 @@ protected:
         }
         const QSizeF fitted = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatio);
         const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-        const QPainterPath clip = KitPainting::roundedRect(target, AboutView::IconCornerRadius);
-        // The shadow follows what is drawn: the clipped picture's silhouette.
-        QImage silhouette(picture.size(), QImage::Format_ARGB32_Premultiplied);
-        silhouette.fill(Qt::transparent);
+        // Clipped to its rounded corners first, so that the shadow follows what is drawn.
+        QImage rounded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        rounded.fill(Qt::transparent);
         {
-            QPainter tint(&silhouette);
-            tint.setRenderHint(QPainter::Antialiasing);
-            tint.scale(picture.width() / target.width(), picture.height() / target.height());
-            tint.translate(-target.topLeft());
-            tint.setClipPath(clip);
-            tint.drawImage(target, picture);
-            tint.setClipping(false);
-            tint.resetTransform();
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(silhouette.rect(),
-                          SystemColors::withOpacity(SystemColors::black(), IconShadowOpacity));
+            QPainter clip(&rounded);
+            clip.setRenderHint(QPainter::Antialiasing);
+            const qreal pixelsPerPoint = picture.width() / target.width();
+            clip.setClipPath(KitPainting::roundedRect(QRectF(rounded.rect()),
+                                                      AboutView::IconCornerRadius * pixelsPerPoint));
+            QImage pixels = picture;
+            pixels.setDevicePixelRatio(1);
+            clip.drawImage(0, 0, pixels);
         }
-        KitPainting::drawBlurred(painter, silhouette, IconShadowRadius, target.topLeft() + IconShadowOffset,
-                                 picture.width() / target.width());
-        painter.setClipPath(clip);
-        painter.drawImage(target, picture);
+        KitPainting::drawImageShadow(painter, rounded, target,
+                                     SystemColors::withOpacity(SystemColors::black(), IconShadowOpacity),
+                                     IconShadowRadius, IconShadowOffset);
+        painter.drawImage(target, rounded);
     }
 
 private:

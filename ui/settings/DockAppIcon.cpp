@@ -231,15 +231,9 @@ void DockAppIcon::paintApplicationIcon(QPainter& painter, const QRectF& icon)
     painter.scale(scale, scale);
     painter.translate(-icon.center());
     const QImage& image = applicationIcon();
-    QImage silhouette = image;
-    {
-        QPainter tint(&silhouette);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(silhouette.rect(), SystemColors::withOpacity(SystemColors::black(), ShadowOpacity));
-    }
-    const qreal pixelsPerPoint = image.width() / IconSide;
-    KitPainting::drawBlurred(painter, silhouette, ShadowRadius, icon.topLeft() + ShadowOffset,
-                             pixelsPerPoint);
+    KitPainting::drawImageShadow(painter, image, icon,
+                                 SystemColors::withOpacity(SystemColors::black(), ShadowOpacity),
+                                 ShadowRadius, ShadowOffset);
     painter.drawImage(icon, image);
     painter.restore();
 }
