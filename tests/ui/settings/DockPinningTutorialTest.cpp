@@ -144,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DockPinningTutorialButtonTest,
                                            ButtonCase{"DontShowAgainWhileHidden", true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DockPinningTutorialTest, EscapeEndsTheSheetOnceAndStoresNothing)
+{
+    QWidget home;
+    home.show();
+    int ended = 0;
+    QPointer<QDialog> sheet = DockPinningTutorialView::presentSheet(&home, [&ended] { ++ended; });
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&sheet] { return sheet.isNull(); }));
+    EXPECT_FALSE(UserDefaults::standard().persistentDomain().contains(HideKey));
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(DockPinningTutorialTest, DescriptionsWrapInsideTheSheetInsteadOfBeingCut)
 {
     DockPinningTutorialView view;
