@@ -12,6 +12,7 @@
 #include "platform/core/Trash.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 
@@ -229,18 +230,21 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
 bool ApplicationManager::confirmReplace(const QString& bundlePath)
 {
     Alert prompt;
-    prompt.messageText = u"An App with this name already exists. Do you want to replace it?"_s;
-    prompt.informativeText = u"The old App will be sent to the Trash."_s;
-    prompt.addButtonWithTitle(u"Replace App"_s);
-    prompt.addButtonWithTitle(u"Cancel"_s);
+    prompt.messageText = QCoreApplication::translate(
+        "ApplicationManager", "An App with this name already exists. Do you want to replace it?");
+    prompt.informativeText =
+        QCoreApplication::translate("ApplicationManager", "The old App will be sent to the Trash.");
+    prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Replace App"));
+    prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Cancel"));
     if (prompt.runModal() != Alert::FirstButtonReturn)
         return false;
 
     Error error;
     if (!Trash::moveToTrash(bundlePath, nullptr, &error)) {
         // Going on would write into the old bundle.
-        return failWithAlert(VeskError::veskErrorWithCode(VeskError::ApplicationExists,
-                                                          u"Application already exists with that name."_s));
+        return failWithAlert(VeskError::veskErrorWithCode(
+            VeskError::ApplicationExists,
+            QCoreApplication::translate("ApplicationManager", "Application already exists with that name.")));
     }
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
         VKAppTracker::deleteAppFromTracker(appID);
@@ -251,8 +255,10 @@ bool ApplicationManager::failWithAlert(const Error& error)
 {
     // Some steps fail without a description (the inner app cannot be copied); the alert
     // still says what happened.
-    const QString text = error.localizedDescription.isEmpty() ? u"The app could not be created."_s
-                                                              : error.localizedDescription;
+    const QString text =
+        error.localizedDescription.isEmpty()
+            ? QCoreApplication::translate("ApplicationManager", "The app could not be created.")
+            : error.localizedDescription;
     VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/Plist.h"
 #include "platform/gui/IcnsWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -31,17 +32,20 @@ bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList&
     for (const QString& path : directories) {
         if (FileUtils::itemExists(path)) {
             Log::nslog(u"File already exists at that path."_s);
-            setError(error, VeskError::veskErrorWithCode(VeskError::ApplicationExists,
-                                                         u"Application already exists with that name."_s));
+            setError(error, VeskError::veskErrorWithCode(
+                                VeskError::ApplicationExists,
+                                QCoreApplication::translate("ApplicationManager",
+                                                            "Application already exists with that name.")));
             return false;
         }
         if (!QDir().mkpath(path)) {
             const int code = errno;
             Log::nslog(u"Error creating new directory:%1"_s.arg(path));
-            setError(error,
-                     VeskError::veskErrorWithCode(
-                         code, u"The folder \"%1\" could not be created: %2"_s.arg(
-                                   QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(code)))));
+            setError(error, VeskError::veskErrorWithCode(
+                                code, QCoreApplication::translate(
+                                          "ApplicationManager", "The folder \"%1\" could not be created: %2")
+                                          .arg(QFileInfo(path).fileName(),
+                                               QString::fromLocal8Bit(std::strerror(code)))));
             return false;
         }
         Log::nslog(u"New directory created successfully."_s);
@@ -61,7 +65,8 @@ constexpr qint64 MaxStringsFileBytes = 1024 * 1024;
 
 Error iconError()
 {
-    return VeskError::veskErrorWithCode(VeskError::IconCreation, u"Error creating icon."_s);
+    return VeskError::veskErrorWithCode(
+        VeskError::IconCreation, QCoreApplication::translate("ApplicationManager", "Error creating icon."));
 }
 
 QString describe(const std::optional<Error>& error)

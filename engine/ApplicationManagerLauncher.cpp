@@ -15,6 +15,7 @@
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
@@ -168,7 +169,9 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     const QString appID = VKAppTracker::addAppTracker(bundlePath).value(u"appID"_s).toString();
     // The appID becomes launcher text and a file name.
     if (!VKAppTracker::isValidAppID(appID)) {
-        setError(error, VeskError::veskErrorWithCode(0, u"The app could not be registered."_s));
+        setError(error, VeskError::veskErrorWithCode(
+                            0, QCoreApplication::translate("ApplicationManager",
+                                                           "The app could not be registered.")));
         return false;
     }
 

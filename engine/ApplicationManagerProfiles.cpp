@@ -12,6 +12,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,7 +140,9 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     if (!readProfileFile(path, &bytes, &problem)) {
         Log::nslog(u"Could not read data from :%1"_s.arg(path));
         Dispatch::main([problem] {
-            VeskAlert::veskErrorAlertWithMessage(u"Chrome profile can't be loaded. %1"_s.arg(problem))
+            VeskAlert::veskErrorAlertWithMessage(
+                QCoreApplication::translate("ApplicationManager", "Chrome profile can't be loaded. %1")
+                    .arg(problem))
                 .runModal();
         });
         return std::nullopt;
@@ -170,7 +173,8 @@ std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, c
 {
     if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey) ||
         !ProfileImportRules::isExtensionId(extensionId))
-        return profileError(u"The extension data cannot be linked."_s);
+        return profileError(
+            QCoreApplication::translate("ApplicationManager", "The extension data cannot be linked."));
     const QDir source(browserDataFolder() + m_currentProfileKey + QLatin1Char('/') + folder);
     const QStringList entries =
         source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -190,9 +194,11 @@ std::optional<Error> ApplicationManager::copyExctentions()
 {
     // The key names the source folder: one that is not a single folder name copies nothing.
     if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey))
-        return profileError(u"The source profile cannot be used."_s);
+        return profileError(
+            QCoreApplication::translate("ApplicationManager", "The source profile cannot be used."));
     if (!m_preferenceJson)
-        return profileError(u"The source profile's preferences are not loaded."_s);
+        return profileError(QCoreApplication::translate("ApplicationManager",
+                                                        "The source profile's preferences are not loaded."));
     const QString source = browserDataFolder() + m_currentProfileKey + QLatin1Char('/');
 
     const QByteArray preferences =

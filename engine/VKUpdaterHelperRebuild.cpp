@@ -26,21 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList stringListValue(const QVariantMap& record, const QString& key)
-{
-    const QVariant v = record.value(key);
-    if (v.metaType().id() == QMetaType::QStringList)
-        return v.toStringList();
-    QStringList list;
-    if (v.metaType().id() == QMetaType::QVariantList) {
-        for (const QVariant& element : v.toList()) {
-            if (element.metaType().id() == QMetaType::QString)
-                list << element.toString();
-        }
-    }
-    return list;
-}
-
 /// Rebuilds of one bundle run one after another: the menu's update-all, the background
 /// updater and the start-up migration may each ask for the same bundle.
 class BundleGate final
@@ -145,7 +130,7 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
     QString appURL = TypedValue::string(appData, u"appURL"_s);
     const QString browser = TypedValue::string(appData, u"browserType"_s);
     const bool isTabs = TypedValue::boolean(appData, u"isTabs"_s);
-    QStringList tabs = stringListValue(appData, u"tabs"_s);
+    QStringList tabs = TypedValue::stringListSkippingOthers(appData.value(u"tabs"_s)).value_or(QStringList());
     tabs.removeAll(QString());
     // A tabbed app without start pages would start nothing, and an app window needs an
     // address: each falls back on the other.

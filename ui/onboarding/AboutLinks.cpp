@@ -6,22 +6,22 @@ namespace AboutLinks {
 
 QUrl websiteURL()
 {
-    return QUrl(QString::fromUtf8(TESSAVINE_ABOUT_WEBSITE_URL), QUrl::StrictMode);
+    return QUrl(QStringLiteral(TESSAVINE_ABOUT_WEBSITE_URL), QUrl::StrictMode);
 }
 
 QUrl privacyPolicyURL()
 {
-    return QUrl(QString::fromUtf8(TESSAVINE_ABOUT_PRIVACY_POLICY_URL), QUrl::StrictMode);
+    return QUrl(QStringLiteral(TESSAVINE_ABOUT_PRIVACY_POLICY_URL), QUrl::StrictMode);
 }
 
 QUrl termsOfServiceURL()
 {
-    return QUrl(QString::fromUtf8(TESSAVINE_ABOUT_TERMS_OF_SERVICE_URL), QUrl::StrictMode);
+    return QUrl(QStringLiteral(TESSAVINE_ABOUT_TERMS_OF_SERVICE_URL), QUrl::StrictMode);
 }
 
 QString noticeText()
 {
-    return QString::fromUtf8(TESSAVINE_ABOUT_NOTICE);
+    return QStringLiteral(TESSAVINE_ABOUT_NOTICE);
 }
 
 bool isOpenable(const QUrl& url)

@@ -1,6 +1,6 @@
 #include "BrowserPickerOrder.h"
 
-#include "ui/wizard/store/WizardStoreSupport.h"
+#include "engine/TypedValue.h"
 
 #include "platform/core/UserDefaults.h"
 
@@ -17,7 +17,7 @@ QString mruKey()
 // Anything but an array made only of texts reads as nothing remembered.
 QStringList rememberedOrder()
 {
-    return WizardStoreSupport::textList(UserDefaults::standard().object(mruKey())).value_or(QStringList());
+    return TypedValue::stringList(UserDefaults::standard().object(mruKey())).value_or(QStringList());
 }
 
 } // namespace
