@@ -2,8 +2,8 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
-#include "ApplicationManager.h"
 #include "GeneratedAppInfo.h"
+#include "GeneratedAppParts.h"
 #include "LauncherReader.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -355,8 +355,8 @@ std::optional<Error> VKAppEditHelper::replaceChromeWithAppName(const QString& fo
                                                                const VKBulkApp& appItem,
                                                                const QString& newName)
 {
-    return ApplicationManager::replaceNamesInStringsFiles(folder, appItem.appName(), appItem.appName(),
-                                                          newName);
+    return GeneratedAppParts::replaceNamesInStringsFiles(folder, appItem.appName(), appItem.appName(),
+                                                         newName);
 }
 
 bool VKAppEditHelper::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
@@ -365,12 +365,12 @@ bool VKAppEditHelper::convertImagesWithSourceImage(const Image& image, const QSt
     const QFileInfo folder(destinationDirectory);
     if (!folder.isDir() || !folder.isWritable())
         return false;
-    return ApplicationManager::writeIconFile(image, destinationDirectory, error);
+    return GeneratedAppParts::writeIconFile(image, destinationDirectory, error);
 }
 
 QList<QImage> VKAppEditHelper::refsFromImage(const Image& image)
 {
-    return ApplicationManager::refsFromImage(image);
+    return GeneratedAppParts::iconBitmaps(image);
 }
 
 Image VKAppEditHelper::imageWithRepICNSCompatFromImage(const Image& image)

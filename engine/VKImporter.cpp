@@ -189,8 +189,8 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem)
         tabs->append(VKTabModel::initWithUrlString(tab));
     manager.setTabsList(tabs);
     manager.setCurrentProfileKey(record->profileKey);
-    // The generator keeps the last document it read when a profile cannot be read; an
-    // earlier record's extensions must not reach this app.
+    // Reading keeps a document loaded earlier when this record's profile cannot be read:
+    // start from none, so only this record's profile can bring extensions.
     manager.setPreferenceJson(std::nullopt);
     manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
                                 BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +

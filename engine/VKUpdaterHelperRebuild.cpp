@@ -4,9 +4,9 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
-#include "ApplicationManager.h"
 #include "BrowserKind.h"
 #include "GeneratedAppInfo.h"
+#include "GeneratedAppParts.h"
 #include "LauncherReader.h"
 #include "TypedValue.h"
 #include "VKAppScriptHelper.h"
@@ -93,7 +93,7 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
     setupWrapper(executablePath, resourceDirectory);
 
-    if (!ApplicationManager::installNestlet(resourceDirectory))
+    if (!GeneratedAppParts::installNestlet(resourceDirectory))
         return false;
 
     Error error;
@@ -108,7 +108,7 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     info.insert(u"CFBundleName"_s, executableName);
     info.insert(u"CFBundleShortVersionString"_s, version);
     info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(executableName));
-    const QVariantMap fixed = ApplicationManager::fixedInfoPlistKeys();
+    const QVariantMap fixed = GeneratedAppParts::fixedInfoPlistKeys();
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         info.insert(it.key(), it.value());
     GeneratedAppInfo::useIconFile(info);
@@ -161,15 +161,16 @@ void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString&
     FileUtils::removeItem(executablePath);
     for (const char* name : {"AppSettings.plist", "MainMenu.nib", "TessavineHelper.app", "createEngine.sh"})
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
-    ApplicationManager::copyWrapperFiles(executablePath, resourceDirectory);
+    GeneratedAppParts::copyWrapperFiles(executablePath, resourceDirectory);
 }
 
 void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
                                                const QString& resourceDirectory)
 {
-    ApplicationManager::installNativeMessaging(profileDirectory, resourceDirectory, true);
+    GeneratedAppParts::installNativeMessaging(profileDirectory, resourceDirectory, true);
     Log::nslog(u"📡 Native messaging configured during update: manifest at %1, binary at %2"_s.arg(
-        profileDirectory + u"/NativeMessagingHosts"_s, resourceDirectory + u"/tessavinemessaginghost"_s));
+        profileDirectory + u"/NativeMessagingHosts"_s,
+        GeneratedAppParts::nativeMessagingHostPath(resourceDirectory)));
 }
 
 void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& profileDirectory,
@@ -179,7 +180,7 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
     // What earlier forms of the extension left behind.
     for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
-    ApplicationManager::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
+    GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
 }
 
 QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
@@ -191,7 +192,7 @@ QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
                 addresses << piece;
         }
     }
-    return ApplicationManager::whiteListOptionsForAddresses(addresses, false);
+    return GeneratedAppParts::whiteListOptionsForAddresses(addresses, false);
 }
 
 bool VKUpdaterHelper::preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData)
@@ -206,7 +207,7 @@ void VKUpdaterHelper::signApp(const QString& bundlePath)
 
 void VKUpdaterHelper::clearAttr(const QString& path)
 {
-    ApplicationManager::clearAttr(path);
+    GeneratedAppParts::clearQuarantine(path);
 }
 
 QString VKUpdaterHelper::preLaunchValidatorScript(const QString& appName, const QString& browser)
@@ -254,5 +255,5 @@ QString VKUpdaterHelper::checkInScript()
 
 void VKUpdaterHelper::configureCheckIn(const QString& folder)
 {
-    ApplicationManager::configureCheckIn(folder);
+    GeneratedAppParts::installCheckIn(folder);
 }
