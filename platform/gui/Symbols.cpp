@@ -44,6 +44,16 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
         {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
         {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
+        // Symbols without a close freedesktop icon always take our own drawing.
+        {u"textformat.abc"_s, {"", "textformat.abc.svg"}},
+        {u"gearshape.2"_s, {"", "gearshape.2.svg"}},
+        {u"checkmark.seal"_s, {"", "checkmark.seal.svg"}},
+        {u"xmark.circle.fill"_s, {"", "xmark.circle.fill.svg"}},
+        {u"link.circle.fill"_s, {"", "link.circle.fill.svg"}},
+        {u"doc.on.clipboard"_s, {"edit-paste-symbolic", "doc.on.clipboard.svg"}},
+        {u"exclamationmark.triangle.fill"_s, {"", "exclamationmark.triangle.fill.svg"}},
+        {u"app.badge.fill"_s, {"", "app.badge.fill.svg"}},
+        {u"sparkles"_s, {"", "sparkles.svg"}},
     };
     return table;
 }
@@ -75,7 +85,8 @@ QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qr
     if (isKnown(symbol)) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QIcon themed = QIcon::fromTheme(themeIconName(symbol));
+        const QString themeName = themeIconName(symbol);
+        const QIcon themed = themeName.isEmpty() ? QIcon() : QIcon::fromTheme(themeName);
         if (!themed.isNull()) {
             themed.paint(&painter, QRect(0, 0, side, side));
         } else {

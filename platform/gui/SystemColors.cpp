@@ -12,6 +12,12 @@ QColor SystemColors::resolve(Role role, const QPalette& palette)
     case Role::SecondaryLabel:
         text.setAlphaF(dark ? 0.55f : 0.5f);
         return text;
+    case Role::TertiaryLabel:
+        text.setAlphaF(dark ? 0.25f : 0.26f);
+        return text;
+    case Role::QuaternaryLabel:
+        text.setAlphaF(0.1f);
+        return text;
     case Role::ControlBackground:
         return palette.color(QPalette::Base);
     case Role::WindowBackground:
@@ -21,18 +27,21 @@ QColor SystemColors::resolve(Role role, const QPalette& palette)
         return text;
     case Role::Control:
         return palette.color(QPalette::Button);
+    // Linux desktops have one accent, the palette's highlight, for the application and
+    // for controls alike.
     case Role::Accent:
+    case Role::ControlAccent:
         return palette.color(QPalette::Highlight);
     case Role::Green:
         return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
     case Role::Red:
         return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+    case Role::Orange:
+        return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
     case Role::Blue:
         return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
     case Role::Cyan:
         return dark ? QColor(100, 210, 255) : QColor(50, 173, 230);
-    case Role::Orange:
-        return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
     }
     return text;
 }

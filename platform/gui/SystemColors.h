@@ -12,17 +12,19 @@ public:
     {
         Label,             // primary text
         SecondaryLabel,    // secondary text
+        TertiaryLabel,     // disabled text, placeholders
+        QuaternaryLabel,   // faintest text; fills of inactive marks
         ControlBackground, // background of lists and text fields
         WindowBackground,
         Separator,
         Control, // face of a control
         Accent,
+        ControlAccent, // the accent the user chose for controls
         Green,
         Red,
-        // The standard view colours of tiles and badges.
-        Blue,
-        Cyan,
         Orange,
+        Blue,
+        Cyan, // the Dock tiles of the pinning tutorial
     };
 
     static QColor resolve(Role role, const QPalette& palette);

@@ -44,12 +44,21 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
     const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
     using Role = SystemColors::Role;
-    for (Role role :
-         {Role::Label, Role::SecondaryLabel, Role::ControlBackground, Role::WindowBackground, Role::Separator,
-          Role::Accent, Role::Green, Role::Red, Role::Blue, Role::Cyan, Role::Orange})
+    for (Role role : {Role::Label, Role::SecondaryLabel, Role::TertiaryLabel, Role::QuaternaryLabel,
+                      Role::ControlBackground, Role::WindowBackground, Role::Separator, Role::Accent,
+                      Role::ControlAccent, Role::Green, Role::Red, Role::Orange, Role::Blue, Role::Cyan})
         EXPECT_NE(SystemColors::resolve(role, light), SystemColors::resolve(role, dark)) << int(role);
     EXPECT_GT(SystemColors::resolve(Role::Label, dark).lightnessF(),
               SystemColors::resolve(Role::Label, light).lightnessF());
+    // The label colours fade in steps: primary, secondary, tertiary, quaternary.
+    for (const QPalette& palette : {light, dark}) {
+        qreal previous = 1.01;
+        for (Role role : {Role::Label, Role::SecondaryLabel, Role::TertiaryLabel, Role::QuaternaryLabel}) {
+            const qreal alpha = SystemColors::resolve(role, palette).alphaF();
+            EXPECT_LT(alpha, previous) << int(role);
+            previous = alpha;
+        }
+    }
     EXPECT_NEAR(SystemColors::withOpacity(QColor(0, 0, 0, 51), 0.5).alphaF(), 0.1, 0.001);
 }
 
@@ -88,6 +97,35 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
         EXPECT_TRUE(painted) << name;
     }
     EXPECT_FALSE(Symbols::isKnown(u"no.such.symbol"_s));
+}
+
+// A filled symbol keeps its inner mark as a hole, so the mark shows whatever lies beneath.
+TEST(AppearanceTest, FilledSymbolsAreOurOwnDrawingsWithTheirMarksCutOut)
+{
+    struct Case
+    {
+        const char* name;
+        QPointF filled; // in 16-point symbol coordinates
+        QPointF hole;
+    } const cases[] = {
+        {"xmark.circle.fill", {8, 2}, {8, 8}},       {"exclamationmark.triangle.fill", {5, 12}, {8, 7}},
+        {"link.circle.fill", {8, 1.5}, {6.6, 10.8}}, {"app.badge.fill", {4, 12}, {10.2, 5.2}},
+        {"safari.fill", {8, 2}, {9.6, 6.4}},         {"mail.fill", {3, 10}, {8, 9.35}},
+    };
+    for (const Case& c : cases) {
+        const QString symbol = QString::fromLatin1(c.name);
+        ASSERT_TRUE(Symbols::isKnown(symbol)) << c.name;
+        ASSERT_TRUE(QFile::exists(Symbols::fallbackPath(symbol))) << c.name;
+        const QImage image = Symbols::pixmap(symbol, 64, Qt::black).toImage();
+        const auto alphaAt = [&](QPointF p) {
+            return image.pixelColor((p * 4).toPoint()).alpha();
+        };
+        EXPECT_EQ(alphaAt(c.filled), 255) << c.name;
+        EXPECT_EQ(alphaAt(c.hole), 0) << c.name;
+    }
+    for (const char* name :
+         {"textformat.abc", "gearshape.2", "checkmark.seal", "doc.on.clipboard", "sparkles"})
+        EXPECT_TRUE(QFile::exists(Symbols::fallbackPath(QString::fromLatin1(name)))) << name;
     EXPECT_EQ(Symbols::pixmap(u"no.such.symbol"_s, 16, Qt::black).toImage().pixelColor(8, 8).alpha(), 0);
 }
 

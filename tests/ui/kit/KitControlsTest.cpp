@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
+#include "ui/kit/ActivitySpinner.h"
 #include "ui/kit/CardView.h"
 #include "ui/kit/CustomizeSegmentControl.h"
 #include "ui/kit/DesignTokens.h"
@@ -393,6 +394,29 @@ TEST_F(KitControlsTest, SegmentFills)
         << "red × blue";
     EXPECT_EQ(blue.pixelColor(control.segmentFrame(0).toRect().left() + 4, 4), QColor(0, 0, 255))
         << "white × blue";
+}
+
+TEST_F(KitControlsTest, SpinnerTurnsOnlyWhileVisibleWithItsHeadSpokeStrongest)
+{
+    QWidget window;
+    auto* spinner = new ActivitySpinner(40, &window);
+    spinner->setColor(Qt::black);
+    EXPECT_EQ(spinner->size(), QSize(40, 40));
+    EXPECT_FALSE(spinner->isSpinning());
+    window.show();
+    EXPECT_TRUE(spinner->isSpinning());
+    spinner->hide();
+    EXPECT_FALSE(spinner->isSpinning()) << "a hidden spinner costs nothing";
+
+    // At rest the head is the top spoke and the turn is clockwise: the spoke it just left
+    // (top left) is the next strongest, the one it reaches next (top right) the faintest.
+    const QImage image = renderedImage(spinner);
+    const int head = image.pixelColor(20, 4).alpha();
+    const int justLeft = image.pixelColor(9, 9).alpha();
+    const int next = image.pixelColor(31, 9).alpha();
+    EXPECT_GT(head, justLeft);
+    EXPECT_GT(justLeft, next);
+    EXPECT_GT(next, 0);
 }
 
 } // namespace

@@ -221,7 +221,8 @@ public:
     static std::optional<QString> appNameFromURL(const QUrl& url, const QString& host);
     /// The name one host label suggests.
     static QString appNameFromHost(const QString& label);
-    /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit.
+    /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit,
+    /// then signals fetchedFaviconApplied.
     void fetchFavicon();
     /// A new 512 x 512 icon: the shape filled with the colour, and the image on top of it.
     static Image renderShapedIcon(const Image& image, IconShape shape, const QColor& color);
@@ -301,6 +302,8 @@ Q_SIGNALS:
     void stepValidationStatesChanged();
     void isAutoDetectingChanged();
     void autoDetectedNameChanged();
+    /// A favicon fetched from the site has just become appIcon (not a picked or shipped one).
+    void fetchedFaviconApplied();
 
 private:
     void setupObservers();

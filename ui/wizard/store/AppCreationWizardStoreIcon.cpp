@@ -82,8 +82,10 @@ void AppCreationWizardStore::fetchFavicon()
             if (!store)
                 return;
             store->setIsLoadingFavicon(false);
-            if (!image.isNull() && !image.isEmpty() && !helper->isCancelled())
-                store->setAppIcon(image);
+            if (image.isNull() || image.isEmpty() || helper->isCancelled())
+                return;
+            store->setAppIcon(image);
+            Q_EMIT store->fetchedFaviconApplied();
         });
     });
 }

@@ -20,22 +20,6 @@ namespace {
 
 using Response = LoopbackHttpServer::Response;
 
-QImage filled(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A point given from the lower left of the 512-point canvas, as the icon's geometry is.
 QColor pixelFromLowerLeft(const QImage& image, int x, int y)
 {
@@ -133,6 +117,7 @@ TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
 {
     serveIcon("http://icons.test", Qt::green);
     AppCreationWizardStore store;
+    QSignalSpy applied(&store, &AppCreationWizardStore::fetchedFaviconApplied);
     store.setAppURL(u"  http://icons.test  "_s);
     store.fetchFavicon();
     EXPECT_TRUE(store.isLoadingFavicon());
@@ -140,16 +125,19 @@ TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
     ASSERT_TRUE(waitForSearchEnd(store));
     ASSERT_FALSE(store.appIcon().isNull());
     EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(applied.count(), 1) << "the colour detection starts from this signal";
 
     // A site without an icon leaves the icon as it was.
     AppCreationWizardStore other;
     const Image kept(filled(8, 8, Qt::red));
     other.setAppIcon(kept);
+    QSignalSpy otherApplied(&other, &AppCreationWizardStore::fetchedFaviconApplied);
     other.setAppURL(u"http://nothing.test"_s);
     other.fetchFavicon();
     EXPECT_EQ(other.appURL(), u"http://nothing.test"_s);
     ASSERT_TRUE(waitForSearchEnd(other));
     EXPECT_EQ(other.appIcon(), kept);
+    EXPECT_EQ(otherApplied.count(), 0);
 }
 
 TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
@@ -158,6 +146,7 @@ TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
     serveIcon("http://slow.test", Qt::green);
     m_server.setHoldAnswers(true);
     AppCreationWizardStore store;
+    QSignalSpy applied(&store, &AppCreationWizardStore::fetchedFaviconApplied);
     store.setAppURL(u"http://slow.test"_s);
     store.fetchFavicon();
     ASSERT_TRUE(m_server.waitForRequests(1));
@@ -167,6 +156,7 @@ TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
     m_server.releaseHeld();
     ASSERT_TRUE(waitForSearchEnd(store));
     EXPECT_TRUE(store.appIcon().isNull());
+    EXPECT_EQ(applied.count(), 0);
 }
 
 TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsSet)

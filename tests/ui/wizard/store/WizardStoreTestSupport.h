@@ -5,9 +5,29 @@
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
 
 #include <ostream>
+
+/// An image of one colour.
+inline QImage filled(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+/// The image as a PNG file's bytes, as a site serves its icon.
+inline QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline QStringList tabURLs(const TabItemList& tabs)
 {

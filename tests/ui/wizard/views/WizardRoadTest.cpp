@@ -1,0 +1,182 @@
+// The road of a user through the wizard's own window: an app typed in, walked through the
+// steps with their defaults and created by the primary button; then the same app edited in
+// place. Everything is read back from disk.
+#include "LoopbackHttpServer.h"
+#include "WizardViewsTestSupport.h"
+#include "tests/support/TestMainBundle.h"
+
+#include "ui/analytics/TessavineAnalytics.h"
+#include "ui/wizard/views/AppCreationWizardHostingController.h"
+
+#include "engine/VKAppTracker.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/OneShotTimer.h"
+#include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QFileInfo>
+#include <QNetworkProxy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WizardRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        TestMainBundle::installBrowsers();
+        m_applications = TestEnvironment::home() + u"/Apps"_s;
+        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        // The icon search of the typed address reaches only the loopback server.
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
+        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        for (const QString& name : {u"CloseAppWizard"_s, u"CloseAppEdit"_s, u"AppCreationCompleted"_s})
+            NotificationCenter::defaultCenter().addObserver(
+                name, &m_observer, [this](const Notification& note) { m_posted << note.name; });
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
+
+    /// Continue until the review step, each slide run to its end.
+    void walkToReview(AppCreationWizardView& view)
+    {
+        while (view.store().currentStep() != WizardStep::review) {
+            ASSERT_TRUE(primaryButton(view)->isEnabled()) << int(view.store().currentStep());
+            click(primaryButton(view));
+            finishSlide(view);
+        }
+    }
+
+    /// Lets the creation or update run: its background work, its progress ticks, its result.
+    bool finishCreation(const AppCreationWizardStore& store)
+    {
+        return TestEnvironment::processEventsUntil(
+            [&] {
+                m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
+                return !store.isCreatingApp();
+            },
+            30000);
+    }
+
+    QString registeredID(const QString& path) const
+    {
+        const QVariantMap registry = VKAppTracker::getTracker();
+        for (auto it = registry.cbegin(); it != registry.cend(); ++it)
+            if (it.value().toMap().value(u"appPath"_s).toString() == path)
+                return it.key();
+        return QString();
+    }
+
+    QVariantMap config(const QString& id) const
+    {
+        return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
+                                     u".config"_s);
+    }
+
+    QString m_applications;
+    ManualTimers m_clock;
+    LoopbackHttpServer m_server;
+    AnalyticsRecorder m_analytics;
+    AlertRecorder m_alerts;
+    QObject m_observer;
+    QStringList m_posted;
+};
+
+TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
+{
+    AppCreationWizardHostingController::showWizard();
+    AppCreationWizardView* wizard = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == u"AppCreationWizardWindow"_s)
+            wizard = window->findChild<AppCreationWizardView*>();
+    ASSERT_NE(wizard, nullptr);
+
+    fillBasics(*wizard, u"https://mail.example.com/inbox"_s, u"Mail Box"_s);
+    walkToReview(*wizard);
+    ASSERT_EQ(primaryButton(*wizard)->title(), u"Create App"_s);
+    click(primaryButton(*wizard));
+    EXPECT_TRUE(wizard->store().isCreatingApp());
+    EXPECT_FALSE(primaryButton(*wizard)->isEnabled());
+    ASSERT_TRUE(finishCreation(wizard->store()));
+
+    EXPECT_TRUE(m_alerts.alerts().isEmpty());
+    ASSERT_TRUE(wizard->store().showingSuccess());
+    EXPECT_EQ(primaryButton(*wizard)->title(), u"Done");
+    EXPECT_FALSE(wizard->footerBar()->backButton()->isVisible());
+    EXPECT_EQ(wizard->store().createdAppPath(), bundle(u"Mail Box"_s));
+
+    // Read back from disk: the bundle, its launcher and its configuration.
+    const QVariantMap info = Plist::readDictionary(bundle(u"Mail Box"_s) + u"/Contents/Info.plist"_s);
+    EXPECT_EQ(info.value(u"CFBundleName"_s), u"Mail Box"_s);
+    EXPECT_EQ(info.value(u"CFBundleExecutable"_s), u"Mail Box"_s);
+    EXPECT_TRUE(QFileInfo(bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box"_s).isExecutable());
+    const QByteArray script =
+        TestEnvironment::readFile(bundle(u"Mail Box"_s) + u"/Contents/Resources/script"_s);
+    EXPECT_TRUE(script.contains("https://mail.example.com/inbox"));
+    const QString id = registeredID(bundle(u"Mail Box"_s));
+    ASSERT_FALSE(id.isEmpty());
+    const QVariantMap created = config(id);
+    EXPECT_EQ(created.value(u"appName"_s), u"Mail Box"_s);
+    EXPECT_EQ(created.value(u"appURL"_s), u"https://mail.example.com/inbox"_s);
+    EXPECT_EQ(created.value(u"needTab"_s), false) << "the settings step's defaults";
+
+    m_posted.clear();
+    click(primaryButton(*wizard));
+    EXPECT_EQ(m_posted, QStringList{u"CloseAppWizard"_s});
+    EXPECT_TRUE(wizard->window()->isVisible()) << "the wizard's own window closes by its close box";
+
+    // The same app edited in place, as the home screen hands it over: renamed.
+    TessavineApp app;
+    app.id = id;
+    app.name = u"Mail Box"_s;
+    app.appPath = bundle(u"Mail Box"_s);
+    app.appType = TessavineApp::AppType::standard;
+    app.browserType = BrowserType::chrome;
+    app.urls = {u"https://mail.example.com/inbox"_s};
+    int dismissed = 0;
+    auto editor = shownWizard(app, [&] { ++dismissed; });
+    ASSERT_NE(basicsStep(*editor), nullptr);
+    EXPECT_EQ(basicsStep(*editor)->nameField()->text(), u"Mail Box"_s);
+    replaceText(basicsStep(*editor)->nameField(), u"Post Box"_s);
+    walkToReview(*editor);
+    ASSERT_EQ(primaryButton(*editor)->title(), u"Update App"_s);
+    m_posted.clear();
+    click(primaryButton(*editor));
+    ASSERT_TRUE(finishCreation(editor->store()));
+
+    EXPECT_TRUE(m_alerts.alerts().isEmpty());
+    ASSERT_TRUE(editor->store().showingSuccess());
+    EXPECT_EQ(editor->store().createdAppPath(), bundle(u"Post Box"_s));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail Box"_s)));
+    // Only the executable's name follows a rename; the bundle's name keys keep theirs.
+    const QVariantMap renamed = Plist::readDictionary(bundle(u"Post Box"_s) + u"/Contents/Info.plist"_s);
+    EXPECT_EQ(renamed.value(u"CFBundleExecutable"_s), u"Post Box"_s);
+    EXPECT_EQ(renamed.value(u"CFBundleName"_s), u"Mail Box"_s);
+    EXPECT_TRUE(QFileInfo(bundle(u"Post Box"_s) + u"/Contents/MacOS/Post Box"_s).isFile());
+    EXPECT_EQ(config(id).value(u"appName"_s), u"Post Box"_s);
+    EXPECT_TRUE(TestEnvironment::readFile(bundle(u"Post Box"_s) + u"/Contents/Resources/script"_s)
+                    .contains("https://mail.example.com/inbox"));
+    EXPECT_EQ(VKAppTracker::getTracker().value(id).toMap().value(u"appPath"_s).toString(),
+              bundle(u"Post Box"_s));
+
+    click(primaryButton(*editor));
+    EXPECT_EQ(m_posted, (QStringList{u"AppCreationCompleted"_s, u"CloseAppEdit"_s}));
+    EXPECT_EQ(dismissed, 0);
+}
+
+} // namespace

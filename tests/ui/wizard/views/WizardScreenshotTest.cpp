@@ -1,0 +1,139 @@
+// Saves a picture of every step, sheet and basics state, light and dark, at the wizard
+// window's size and at the smallest size the home screen's sheets give it, to
+// build/screenshots/ for people to look at.
+#include "WizardViewsTestSupport.h"
+
+#include "ui/wizard/views/WizardSheet.h"
+
+#include "platform/core/OneShotTimer.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Shot
+{
+    Appearance::Scheme scheme;
+    QSize size;
+};
+
+QImage siteIcon()
+{
+    QImage image(128, 128, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(220, 70, 50));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 8, 112, 112), 24, 24);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({QPointF(28, 40), QPointF(100, 40), QPointF(64, 76)}));
+    return image;
+}
+
+class WizardScreenshotTest : public ::testing::TestWithParam<Shot>
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        QApplication::setPalette(Appearance::standardPalette(GetParam().scheme));
+        QDir().mkpath(TestEnvironment::screenshotFolder());
+    }
+    void TearDown() override
+    {
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    }
+
+    QString fileName(const QString& state) const
+    {
+        const Shot shot = GetParam();
+        return TestEnvironment::screenshotFolder() + u"/wizard-"_s + state +
+               u"-%1x%2-"_s.arg(shot.size.width()).arg(shot.size.height()) +
+               (shot.scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s) + u".png"_s;
+    }
+
+    void save(QWidget* widget, const QString& state) const
+    {
+        QCoreApplication::processEvents();
+        const QImage image = widget->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(fileName(state))) << state.toStdString();
+    }
+
+    ManualTimers m_clock;
+};
+
+TEST_P(WizardScreenshotTest, EveryStepSheetAndBasicsState)
+{
+    auto view = shownWizard(std::nullopt, {}, GetParam().size);
+    AppCreationWizardStore& store = view->store();
+    save(view.get(), u"basics-empty"_s);
+
+    typeInto(basicsStep(*view)->urlField(), u"mail.example.com"_s);
+    store.setIsLoadingFavicon(true);
+    save(view.get(), u"basics-detecting"_s);
+    m_clock.advance(AppCreationWizardStore::NameDetectionDelay);
+    store.setIsLoadingFavicon(false);
+    store.setAppIcon(Image(siteIcon()));
+    save(view.get(), u"basics-suggestion"_s);
+    typeInto(basicsStep(*view)->nameField(), u"Mail Box"_s);
+    save(view.get(), u"basics-filled"_s);
+
+    replaceText(basicsStep(*view)->urlField(), u"http://"_s);
+    save(view.get(), u"basics-error"_s);
+    replaceText(basicsStep(*view)->urlField(), u"https://mail.example.com"_s);
+
+    for (const auto& [step, state] :
+         {std::pair{WizardStep::browser, u"browser"_s}, std::pair{WizardStep::settings, u"settings"_s},
+          std::pair{WizardStep::review, u"review"_s}}) {
+        store.nextStep();
+        ASSERT_EQ(store.currentStep(), step);
+        view->stepArea()->transition()->setCurrentTime(150);
+        if (step == WizardStep::browser)
+            save(view.get(), u"slide-forward"_s);
+        finishSlide(*view);
+        save(view.get(), state);
+    }
+
+    store.setIsCreatingApp(true);
+    store.setCreationProgress(0.6);
+    save(view.get(), u"review-creating"_s);
+    store.setIsCreatingApp(false);
+    store.setCreationProgress(1.0);
+    store.setCreatedAppPath(TestEnvironment::home() + u"/Applications/Mail Box.app"_s);
+    store.setShowingSuccess(true);
+    save(view.get(), u"review-success"_s);
+    store.setShowingSuccess(false);
+
+    store.setShowingSettings(true);
+    QDialog* settings = view->settingsSheet()->dialog();
+    ASSERT_NE(settings, nullptr);
+    settings->resize(settings->minimumSizeHint());
+    save(settings, u"sheet-settings"_s);
+    store.setShowingSettings(false);
+
+    store.setShowingTabConfiguration(true);
+    QDialog* tabs = view->tabConfigurationSheet()->dialog();
+    ASSERT_NE(tabs, nullptr);
+    tabs->resize(tabs->minimumSizeHint());
+    save(tabs, u"sheet-tabs"_s);
+    store.setShowingTabConfiguration(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WizardScreenshotTest,
+                         ::testing::Values(Shot{Appearance::Scheme::Light, {920, 650}},
+                                           Shot{Appearance::Scheme::Dark, {920, 650}},
+                                           Shot{Appearance::Scheme::Light, {600, 400}},
+                                           Shot{Appearance::Scheme::Dark, {600, 400}}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.scheme == Appearance::Scheme::Dark ? "Dark"
+                                                                                              : "Light") +
+                                    std::to_string(info.param.size.width());
+                         });
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "AppCreationWizardManager.h"
+
+AppCreationWizardManager::AppCreationWizardManager(QObject* parent) : QObject(parent) {}
