@@ -10,6 +10,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/home/HomescreenIntegration.h"
+#include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 
@@ -37,6 +38,7 @@ void installEntryPoints()
     entryPoints.presentOnboarding = &OnboardingHostingController::presentOnboarding;
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
+    entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
 }
 
 } // namespace
