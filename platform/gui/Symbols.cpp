@@ -44,6 +44,15 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"exclamationmark.triangle.fill"_s, {"", "exclamationmark.triangle.fill.svg"}},
         {u"app.badge.fill"_s, {"", "app.badge.fill.svg"}},
         {u"sparkles"_s, {"", "sparkles.svg"}},
+        {u"app.fill"_s, {"application-x-executable-symbolic", "app.fill.svg"}},
+        {u"app.dashed"_s, {"", "app.dashed.svg"}},
+        {u"list.clipboard"_s, {"", "list.clipboard.svg"}},
+        {u"chevron.down"_s, {"pan-down-symbolic", "chevron.down.svg"}},
+        {u"arrow.up.right.square"_s, {"", "arrow.up.right.square.svg"}},
+        {u"arrow.down.circle"_s, {"", "arrow.down.circle.svg"}},
+        {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
+        {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
+        {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
     };
     return table;
 }
