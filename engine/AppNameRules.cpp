@@ -1,5 +1,9 @@
 #include "AppNameRules.h"
 
+#include "platform/core/PathComponent.h"
+
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,17 +19,26 @@ bool fail(QString* message, const QString& text)
 
 bool AppNameRules::isValidAppName(const QString& name, QString* message)
 {
-    if (name.isEmpty())
-        return fail(message, u"The app name cannot be empty."_s);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return fail(message, u"The app name cannot be \"%1\"."_s.arg(name));
-    if (name.contains(QLatin1Char('/')))
-        return fail(message, u"The app name cannot contain \"/\"."_s);
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return fail(message, u"The app name cannot contain control characters."_s);
+    using Fault = PathComponent::Fault;
+    switch (PathComponent::check(name)) {
+    case Fault::None:
+        break;
+    case Fault::Empty:
+        return fail(message, QCoreApplication::translate("AppNameRules", "The app name cannot be empty."));
+    case Fault::DotName:
+        return fail(message,
+                    QCoreApplication::translate("AppNameRules", "The app name cannot be \"%1\".").arg(name));
+    case Fault::Separator:
+        return fail(message,
+                    QCoreApplication::translate("AppNameRules", "The app name cannot contain \"/\"."));
+    case Fault::ControlCharacter:
+        return fail(message, QCoreApplication::translate("AppNameRules",
+                                                         "The app name cannot contain control characters."));
+    case Fault::TooLong:
+        return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
+    }
     // The bundle folder adds ".app"; the whole file name must fit the file system's 255 bytes.
-    if (name.toUtf8().size() > 255 - 4)
-        return fail(message, u"The app name is too long."_s);
+    if (name.toUtf8().size() > PathComponent::MaxBytes - 4)
+        return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Trash.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 
@@ -39,7 +40,7 @@ ApplicationManager& ApplicationManager::sharedManager()
     return manager;
 }
 
-ApplicationManager::ApplicationManager() : m_tabsList(makeTabList()) {}
+ApplicationManager::ApplicationManager() = default;
 
 ApplicationManager::~ApplicationManager() = default;
 
@@ -52,13 +53,25 @@ void ApplicationManager::clearApplicationsPath()
 QList<Profile> ApplicationManager::usersArray() const
 {
     QMutexLocker lock(&m_usersMutex);
-    return m_usersArray;
+    return m_app.choices.usersArray;
 }
 
 void ApplicationManager::setUsersArray(const QList<Profile>& users)
 {
     QMutexLocker lock(&m_usersMutex);
-    m_usersArray = users;
+    m_app.choices.usersArray = users;
+}
+
+AppBeingCreated::Choices ApplicationManager::chosenForThisCreation() const
+{
+    QMutexLocker lock(&m_usersMutex);
+    return m_app.choices;
+}
+
+void ApplicationManager::forgetChoices()
+{
+    QMutexLocker lock(&m_usersMutex);
+    m_app.choices = {};
 }
 
 void ApplicationManager::fetchApplicationsPath()
@@ -122,70 +135,80 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
     log(u"Starting app creation (duplicate: %1)"_s.arg(yesNo(duplicate)));
     log(u"applicationType: %1"_s.arg(m_applicationType));
 
+    // The caller's choices apply to every record of this creation and to no later one.
+    const AppBeingCreated::Choices choices = chosenForThisCreation();
     bool result = false;
     // Iterate over a snapshot: a callback may touch the caller's list.
     const QList<VKBulkAppPtr> records = m_bulkApps;
     for (const VKBulkAppPtr& record : records) {
         try {
-            result = createOne(record, duplicate, callback);
+            result = createOne(record, duplicate, choices, callback);
         } catch (const std::exception& exception) {
             log(u"Exception during app creation: %1 - %2"_s.arg(u"std::exception"_s,
                                                                 QString::fromUtf8(exception.what())));
             log(u"App details: %1, needTab: %2, applicationType: %3"_s
-                    .arg(record->appName(), yesNo(m_needTab))
+                    .arg(record->appName(), yesNo(m_app.needTab))
                     .arg(m_applicationType));
             result = false;
         }
     }
+    forgetChoices();
     log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
     return result;
 }
 
-void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicate)
+void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicate,
+                                       const AppBeingCreated::Choices& choices)
 {
-    m_appURL = record->getAppURL();
-    m_appName = duplicate ? generateAppNmeFor(*record) : record->appName();
-    m_appIcon = record->appIcon();
+    AppBeingCreated app;
+    app.choices = choices;
+    app.appURL = record->getAppURL();
+    app.appName = duplicate ? generateAppNmeFor(*record) : record->appName();
+    app.appIcon = record->appIcon();
     if (record->creationPath().isEmpty())
         clearApplicationsPath();
     else
         setApplicationsPath(record->creationPath());
-    m_isWhitelistingEnabled = record->whitelistingEnabled();
-    m_needTab = !record->tabsList()->isEmpty() || record->tabbedApp();
-    m_registerAsBrowser = record->registerAsBrowser();
-    m_incognito = record->incognito();
-    m_tabsList = record->tabsList();
+    app.isWhitelistingEnabled = record->whitelistingEnabled();
+    app.needTab = !record->tabsList()->isEmpty() || record->tabbedApp();
+    app.registerAsBrowser = record->registerAsBrowser();
+    app.incognito = record->incognito();
+    app.tabsList = record->tabsList();
 
     log(u"App configuration: needTab=%1, incognito=%2, applicationType=%3"_s
-            .arg(yesNo(m_needTab), yesNo(m_incognito))
+            .arg(yesNo(app.needTab), yesNo(app.incognito))
             .arg(m_applicationType));
     log(u"VKBulkApp.incognito: %1"_s.arg(yesNo(record->incognito())));
-    log(u"self.incognito: %1"_s.arg(yesNo(m_incognito)));
-    log(u"needTab before logic: %1"_s.arg(yesNo(m_needTab)));
+    log(u"self.incognito: %1"_s.arg(yesNo(app.incognito)));
+    log(u"needTab before logic: %1"_s.arg(yesNo(app.needTab)));
 
     // A private window and Opera only work as a tabbed window.
-    if ((m_incognito || m_applicationType == ApplicationTypeOpera) && !m_needTab) {
+    if ((app.incognito || m_applicationType == ApplicationTypeOpera) && !app.needTab) {
         log(u"Forcing needTab=YES due to incognito mode"_s);
-        m_needTab = true;
+        app.needTab = true;
     }
-    log(u"needTab after logic: %1"_s.arg(yesNo(m_needTab)));
+    log(u"needTab after logic: %1"_s.arg(yesNo(app.needTab)));
 
-    if (m_needTab && m_tabsList->isEmpty())
-        m_tabsList->append(VKTabModel::initWithUrlString(m_appURL));
+    if (app.needTab && app.tabsList->isEmpty())
+        app.tabsList->append(VKTabModel::initWithUrlString(app.appURL));
+
+    QMutexLocker lock(&m_usersMutex);
+    m_app = std::move(app);
 }
 
 bool ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
+                                   const AppBeingCreated::Choices& choices,
                                    const std::function<void()>& callback)
 {
     log(u"Processing app: %1"_s.arg(record->appName()));
-    settleOptions(record, duplicate);
+    settleOptions(record, duplicate, choices);
 
     log(u"Calling createForReal..."_s);
     const bool created = createForReal(callback);
     if (created) {
-        log(u"App creation successful for: %1"_s.arg(m_appName));
+        log(u"App creation successful for: %1"_s.arg(m_app.appName));
         VKBulkAppPtr installed = record->copy();
-        installed->setAppName(m_appName);
+        installed->setAppName(m_app.appName);
         m_bulkInstalledApps.append(installed);
     } else {
         log(u"App creation failed for: %1"_s.arg(record->appName()));
@@ -199,26 +222,26 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
 
     // The name becomes a folder name: refuse anything that would leave the applications folder.
     QString reason;
-    if (!AppNameRules::isValidAppName(m_appName, &reason))
+    if (!AppNameRules::isValidAppName(m_app.appName, &reason))
         return failWithAlert(VeskError::veskErrorWithCode(0, reason));
 
-    const QString bundle = m_applicationsPath + QLatin1Char('/') + m_appName + u".app"_s;
-    m_contentsDirectory = bundle + u"/Contents"_s;
-    m_resourceDirectory = m_contentsDirectory + u"/Resources"_s;
-    m_execDirectory = m_contentsDirectory + u"/MacOS"_s;
-    m_profileDirectory = m_contentsDirectory + u"/Profile"_s;
-    m_defaultUserDirectory = m_profileDirectory + u"/Default"_s;
-    m_extentionsDirectory = m_defaultUserDirectory + u"/Extensions"_s;
+    const QString bundle = m_applicationsPath + QLatin1Char('/') + m_app.appName + u".app"_s;
+    m_app.contentsDirectory = bundle + u"/Contents"_s;
+    m_app.resourceDirectory = m_app.contentsDirectory + u"/Resources"_s;
+    m_app.execDirectory = m_app.contentsDirectory + u"/MacOS"_s;
+    m_app.profileDirectory = m_app.contentsDirectory + u"/Profile"_s;
+    m_app.defaultUserDirectory = m_app.profileDirectory + u"/Default"_s;
+    m_app.extentionsDirectory = m_app.defaultUserDirectory + u"/Extensions"_s;
 
     const QStringList directories{
         bundle,
-        m_resourceDirectory,
-        m_execDirectory,
-        m_profileDirectory,
-        m_defaultUserDirectory,
-        m_extentionsDirectory,
-        m_defaultUserDirectory + u"/IndexedDB"_s,
-        m_defaultUserDirectory + u"/Local Storage"_s,
+        m_app.resourceDirectory,
+        m_app.execDirectory,
+        m_app.profileDirectory,
+        m_app.defaultUserDirectory,
+        m_app.extentionsDirectory,
+        m_app.defaultUserDirectory + u"/IndexedDB"_s,
+        m_app.defaultUserDirectory + u"/Local Storage"_s,
     };
     const bool created = createWithDirectories(directories);
     if (created && callback)
@@ -229,18 +252,21 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
 bool ApplicationManager::confirmReplace(const QString& bundlePath)
 {
     Alert prompt;
-    prompt.messageText = u"An App with this name already exists. Do you want to replace it?"_s;
-    prompt.informativeText = u"The old App will be sent to the Trash."_s;
-    prompt.addButtonWithTitle(u"Replace App"_s);
-    prompt.addButtonWithTitle(u"Cancel"_s);
+    prompt.messageText = QCoreApplication::translate(
+        "ApplicationManager", "An App with this name already exists. Do you want to replace it?");
+    prompt.informativeText =
+        QCoreApplication::translate("ApplicationManager", "The old App will be sent to the Trash.");
+    prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Replace App"));
+    prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Cancel"));
     if (prompt.runModal() != Alert::FirstButtonReturn)
         return false;
 
     Error error;
     if (!Trash::moveToTrash(bundlePath, nullptr, &error)) {
         // Going on would write into the old bundle.
-        return failWithAlert(VeskError::veskErrorWithCode(VeskError::ApplicationExists,
-                                                          u"Application already exists with that name."_s));
+        return failWithAlert(VeskError::veskErrorWithCode(
+            VeskError::ApplicationExists,
+            QCoreApplication::translate("ApplicationManager", "Application already exists with that name.")));
     }
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
         VKAppTracker::deleteAppFromTracker(appID);
@@ -251,8 +277,10 @@ bool ApplicationManager::failWithAlert(const Error& error)
 {
     // Some steps fail without a description (the inner app cannot be copied); the alert
     // still says what happened.
-    const QString text = error.localizedDescription.isEmpty() ? u"The app could not be created."_s
-                                                              : error.localizedDescription;
+    const QString text =
+        error.localizedDescription.isEmpty()
+            ? QCoreApplication::translate("ApplicationManager", "The app could not be created.")
+            : error.localizedDescription;
     VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }
@@ -270,23 +298,25 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
         return failWithAlert(error);
     Log::nslog(u"New app directories successfully created."_s);
 
-    if (!m_appIcon.isNull()) {
-        if (!convertImagesWithSourceImage(m_appIcon, m_resourceDirectory, &error))
+    if (!m_app.appIcon.isNull()) {
+        if (!convertImagesWithSourceImage(m_app.appIcon, m_app.resourceDirectory, &error))
             return failWithAlert(error);
         Log::nslog(u"Images successfully converted."_s);
     }
 
     // The engine reads this marker to skip its own first-run screens; a failure only costs that.
-    FileUtils::writeAtomically(m_profileDirectory + u"/First Run"_s, QByteArray());
+    FileUtils::writeAtomically(m_app.profileDirectory + u"/First Run"_s, QByteArray());
 
-    if (!createPlistFileWithDestinationDirectory(m_contentsDirectory, m_appName, m_registerAsBrowser, &error))
+    if (!createPlistFileWithDestinationDirectory(m_app.contentsDirectory, m_app.appName,
+                                                 m_app.registerAsBrowser, &error))
         return failWithAlert(error);
     Log::nslog(u"Plist successfully created."_s);
 
-    if (m_preferenceJson)
+    if (m_app.choices.preferenceJson)
         copyExctentions();
 
-    if (!createExecutableWithDestinationDirectory(m_execDirectory, m_appURL, m_profileDirectory, &error))
+    if (!createExecutableWithDestinationDirectory(m_app.execDirectory, m_app.appURL, m_app.profileDirectory,
+                                                  &error))
         return failWithAlert(error);
     Log::nslog(u"Executable successfully created."_s);
 

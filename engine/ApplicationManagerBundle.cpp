@@ -5,6 +5,7 @@
 
 #include "BrowserKind.h"
 #include "GeneratedAppInfo.h"
+#include "GeneratedAppParts.h"
 #include "VKPlistHelper.h"
 #include "VeskError.h"
 
@@ -12,14 +13,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
-#include "platform/gui/IcnsWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QStringConverter>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -31,17 +29,20 @@ bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList&
     for (const QString& path : directories) {
         if (FileUtils::itemExists(path)) {
             Log::nslog(u"File already exists at that path."_s);
-            setError(error, VeskError::veskErrorWithCode(VeskError::ApplicationExists,
-                                                         u"Application already exists with that name."_s));
+            setError(error, VeskError::veskErrorWithCode(
+                                VeskError::ApplicationExists,
+                                QCoreApplication::translate("ApplicationManager",
+                                                            "Application already exists with that name.")));
             return false;
         }
         if (!QDir().mkpath(path)) {
             const int code = errno;
             Log::nslog(u"Error creating new directory:%1"_s.arg(path));
-            setError(error,
-                     VeskError::veskErrorWithCode(
-                         code, u"The folder \"%1\" could not be created: %2"_s.arg(
-                                   QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(code)))));
+            setError(error, VeskError::veskErrorWithCode(
+                                code, QCoreApplication::translate(
+                                          "ApplicationManager", "The folder \"%1\" could not be created: %2")
+                                          .arg(QFileInfo(path).fileName(),
+                                               QString::fromLocal8Bit(std::strerror(code)))));
             return false;
         }
         Log::nslog(u"New directory created successfully."_s);
@@ -51,104 +52,22 @@ bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList&
 
 namespace {
 
-constexpr int LargeIconSide = 512;
-constexpr int MediumIconSide = 256;
-constexpr int SmallIconSide = 128;
-constexpr int LargestUsableSide = 1024;
-
-// A localized strings file of a browser is a few kilobytes.
-constexpr qint64 MaxStringsFileBytes = 1024 * 1024;
-
-Error iconError()
-{
-    return VeskError::veskErrorWithCode(VeskError::IconCreation, u"Error creating icon."_s);
-}
-
 QString describe(const std::optional<Error>& error)
 {
     return error ? error->localizedDescription : u"(null)"_s;
-}
-
-/// The whole source stretched over a square, as an icon bitmap is drawn.
-QImage iconBitmap(const QImage& source, int side)
-{
-    return source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32);
-}
-
-/// Text in double quotes of a strings file: a quote or backslash in a name must not end
-/// the value early.
-QString stringsLiteral(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), u"\\\\"_s);
-    escaped.replace(QLatin1Char('"'), u"\\\""_s);
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
 } // namespace
 
 QList<QImage> ApplicationManager::refsFromImage(const Image& image)
 {
-    QList<QImage> representations = image.representations();
-    std::stable_sort(representations.begin(), representations.end(),
-                     [](const QImage& a, const QImage& b) { return a.width() > b.width(); });
-
-    QList<QImage> bitmaps;
-    QSet<int> made;
-    auto make = [&](const QImage& source, int side) {
-        made.insert(side);
-        const QImage bitmap = iconBitmap(source, side);
-        if (!bitmap.isNull())
-            bitmaps.append(bitmap);
-    };
-
-    for (const QImage& representation : std::as_const(representations)) {
-        const int width = representation.width();
-        if (width > LargestUsableSide)
-            continue;
-        if (width >= LargeIconSide) {
-            if (!made.contains(LargeIconSide))
-                make(representation, LargeIconSide);
-        } else if (width > MediumIconSide) {
-            continue;
-        } else if (!made.contains(MediumIconSide)) {
-            make(representation, MediumIconSide);
-        } else if (width <= SmallIconSide && !made.contains(SmallIconSide)) {
-            make(representation, SmallIconSide);
-        }
-    }
-
-    // A picture of an in-between or very large size is still a usable icon: scale it rather
-    // than refuse it.
-    if (bitmaps.isEmpty() && !representations.isEmpty()) {
-        const QImage& widest = representations.first();
-        make(widest, widest.width() >= LargeIconSide ? LargeIconSide : MediumIconSide);
-    }
-    return bitmaps;
+    return GeneratedAppParts::iconBitmaps(image);
 }
 
 bool ApplicationManager::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
                                                       Error* error)
 {
-    return writeIconFile(image, destinationDirectory, error);
-}
-
-bool ApplicationManager::writeIconFile(const Image& image, const QString& destinationDirectory, Error* error)
-{
-    const QList<QImage> images = refsFromImage(image);
-    if (images.isEmpty()) {
-        Log::nslog(u"Error creating icon."_s);
-        setError(error, iconError());
-        return false;
-    }
-    if (!IcnsWriter::write(destinationDirectory + u"/icon.icns"_s, images)) {
-        Log::nslog(u"Error writing to icon.icns."_s);
-        setError(error, iconError());
-        return false;
-    }
-    Log::nslog(u"icon.icns created successfully."_s);
-    return true;
+    return GeneratedAppParts::writeIconFile(image, destinationDirectory, error);
 }
 
 QString ApplicationManager::imageData(const Image& image) const
@@ -156,40 +75,17 @@ QString ApplicationManager::imageData(const Image& image) const
     return QString::fromLatin1(image.tiffRepresentation().toBase64());
 }
 
-QVariantMap ApplicationManager::fixedInfoPlistKeys()
-{
-    return {
-        {u"CFBundleInfoDictionaryVersion"_s, u"6"_s},
-        {u"CFBundlePackageType"_s, u"APPL"_s},
-        {u"NSHighResolutionCapable"_s, true},
-        {u"NSSupportsAutomaticTermination"_s, true},
-        {u"NSSupportsSuddenTermination"_s, true},
-        {u"CFBundleVersion"_s, u"1"_s},
-        {u"LSMinimumSystemVersion"_s, u"10.10"_s},
-        {u"CFBundleDisplayName"_s, u"TessavineAppLauncher"_s},
-        {u"CFBundleSignature"_s, u"????"_s},
-        {u"DTCompiler"_s, u"com.apple.compilers.llvm.clang.1_0"_s},
-        {u"NSAppleScriptEnabled"_s, true},
-        {u"GPUEjectPolicy"_s, u"wait"_s},
-        {u"LSEnvironment"_s, QVariantMap{{u"MallocNanoZone"_s, u"0"_s}}},
-        {u"NSUserNotificationAlertStyle"_s, u"banner"_s},
-        {u"LSUIElement"_s, true},
-        {u"NSPrincipalClass"_s, u"NSApplication"_s},
-        {u"LSFileQuarantineEnabled"_s, true},
-    };
-}
-
 bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& contentsDirectory,
                                                                  const QString& appName,
                                                                  bool registerAsBrowser, Error* error)
 {
-    QVariantMap info = fixedInfoPlistKeys();
+    QVariantMap info = GeneratedAppParts::fixedInfoPlistKeys();
     GeneratedAppInfo::useIconFile(info);
     info.insert(u"CFBundleExecutable"_s, appName);
     info.insert(u"CFBundleShortVersionString"_s, MainBundle::shortVersionString());
     info.insert(u"CFBundleName"_s, appName);
     // The identifier follows the generator's current app, as the rebuild and the editors expect.
-    info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(m_appName));
+    info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(m_app.appName));
     if (registerAsBrowser) {
         info.insert(u"NSUserActivityTypes"_s, VKPlistHelper::activityTypes());
         info.insert(u"CFBundleURLTypes"_s, VKPlistHelper::urlTypes());
@@ -203,7 +99,7 @@ bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& 
 
 std::optional<Error> ApplicationManager::createInternalApplication()
 {
-    const QString copy = m_resourceDirectory + QLatin1Char('/') + browserName() + u".app"_s;
+    const QString copy = m_app.resourceDirectory + QLatin1Char('/') + browserName() + u".app"_s;
     const QString targetContents = copy + u"/Contents/"_s;
     Error error;
     if (!makeNewAppDirectoriesWithDirectories({copy, copy + u"/Contents"_s, targetContents + u"MacOS"_s},
@@ -224,7 +120,7 @@ std::optional<Error> ApplicationManager::createInternalApplication()
     if (result)
         return result;
     Log::nslog(u"2:%1"_s.arg(describe(result)));
-    if (m_preferenceJson)
+    if (m_app.choices.preferenceJson)
         copyExctentions();
     Log::nslog(u"3:%1"_s.arg(describe(result)));
     return std::nullopt;
@@ -245,14 +141,14 @@ std::optional<Error> ApplicationManager::createSymlinkFromGoogleChrome(const QSt
         executableName = BrowserKinds::forKind(ApplicationTypeChrome).displayName;
         break;
     }
-    m_chromeExecLinkePath = targetContents + u"MacOS/"_s + executableName;
+    m_app.chromeExecLinkePath = targetContents + u"MacOS/"_s + executableName;
 
     Error error;
     for (const QString& part : {u"Versions"_s, u"PkgInfo"_s, u"Helpers"_s, u"_CodeSignature"_s}) {
         if (!FileUtils::createSymbolicLink(targetContents + part, sourceContents + part, &error))
             return error;
     }
-    if (!FileUtils::createSymbolicLink(m_chromeExecLinkePath, getCromePath(), &error))
+    if (!FileUtils::createSymbolicLink(m_app.chromeExecLinkePath, getCromePath(), &error))
         return error;
     return std::nullopt;
 }
@@ -268,9 +164,9 @@ std::optional<Error> ApplicationManager::copyFilesFromChrome(const QString& sour
 
     bool readable = false;
     QVariantMap info = Plist::readDictionary(sourceContents + u"Info.plist"_s, &readable);
-    if (!m_appIcon.isNull()) {
+    if (!m_app.appIcon.isNull()) {
         GeneratedAppInfo::useIconFile(info);
-        if (!convertImagesWithSourceImage(m_appIcon, targetResources, &error))
+        if (!convertImagesWithSourceImage(m_app.appIcon, targetResources, &error))
             return error;
         Log::nslog(u"Images successfully converted."_s);
     }
@@ -309,48 +205,6 @@ std::optional<Error> ApplicationManager::replaceChromeWithAppName(const QString&
     default:
         break;
     }
-    return replaceNamesInStringsFiles(resourcesFolder, displayName, shortName, m_appName);
-}
-
-std::optional<Error> ApplicationManager::replaceNamesInStringsFiles(const QString& resourcesFolder,
-                                                                    const QString& displayName,
-                                                                    const QString& shortName,
-                                                                    const QString& newName)
-{
-    const QString appLiteral = stringsLiteral(newName);
-    const QString displayEntry = u"CFBundleDisplayName = "_s;
-    const QString nameEntry = u"CFBundleName = "_s;
-
-    const QStringList entries =
-        QDir(resourcesFolder)
-            .entryList({u"*.lproj"_s}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries) {
-        const QString path = u"%1/%2/InfoPlist.strings"_s.arg(resourcesFolder, entry);
-        bool ok = false;
-        const QByteArray bytes = FileUtils::readCapped(path, MaxStringsFileBytes, &ok);
-        if (!ok)
-            return VeskError::veskErrorWithCode(0, u"The file \"%1\" could not be read."_s.arg(path));
-
-        // Keep the file's own encoding (these files are often UTF-16 with a byte-order mark).
-        const std::optional<QStringConverter::Encoding> detected = QStringConverter::encodingForData(bytes);
-        const QStringConverter::Encoding encoding = detected.value_or(QStringConverter::Utf8);
-        QStringDecoder decoder(encoding);
-        QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            return VeskError::veskErrorWithCode(
-                0, u"The text encoding of \"%1\" could not be determined."_s.arg(path));
-
-        text.replace(displayEntry + stringsLiteral(displayName), displayEntry + appLiteral);
-        text.replace(nameEntry + stringsLiteral(shortName), nameEntry + appLiteral);
-
-        const bool hadBom =
-            bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-        QStringEncoder encoder(encoding,
-                               hadBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        const QByteArray encoded = encoder.encode(text);
-        Error error;
-        if (!FileUtils::writeAtomically(path, encoded, &error))
-            return error;
-    }
-    return std::nullopt;
+    return GeneratedAppParts::replaceNamesInStringsFiles(resourcesFolder, displayName, shortName,
+                                                         m_app.appName);
 }

@@ -6,28 +6,33 @@
 
 QVariantMap ApplicationManager::appConfig() const
 {
+    return appConfigFor(m_app.appURL);
+}
+
+QVariantMap ApplicationManager::appConfigFor(const QString& appURL) const
+{
     QVariantList tabs;
-    if (m_needTab) {
-        for (const VKTabModelPtr& tab : std::as_const(*m_tabsList))
+    if (m_app.needTab) {
+        for (const VKTabModelPtr& tab : std::as_const(*m_app.tabsList))
             tabs << tab->tabUrlString();
     }
 
     QVariantMap config{
-        {AppConfigFile::NeedTab, m_needTab},
-        {AppConfigFile::IsWhitelistingEnabled, m_isWhitelistingEnabled},
-        {AppConfigFile::RegisterAsBrowser, m_registerAsBrowser},
-        {AppConfigFile::UseIncognito, m_incognito},
+        {AppConfigFile::NeedTab, m_app.needTab},
+        {AppConfigFile::IsWhitelistingEnabled, m_app.isWhitelistingEnabled},
+        {AppConfigFile::RegisterAsBrowser, m_app.registerAsBrowser},
+        {AppConfigFile::UseIncognito, m_app.incognito},
         {AppConfigFile::ApplicationType, qint64(m_applicationType)},
         {AppConfigFile::TabList, tabs},
-        {AppConfigFile::AppName, m_appName},
-        {AppConfigFile::AppURL, m_appURL},
+        {AppConfigFile::AppName, m_app.appName},
+        {AppConfigFile::AppURL, appURL},
     };
-    if (!m_currentProfileKey.isEmpty())
-        config.insert(AppConfigFile::CurrentProfileKey, m_currentProfileKey);
-    if (!m_selectedExtensions.isEmpty())
-        config.insert(AppConfigFile::SelectedExtensions, QVariant(m_selectedExtensions).toList());
-    if (!m_appIcon.isNull())
-        config.insert(AppConfigFile::AppIcon, imageData(m_appIcon));
+    if (!m_app.choices.currentProfileKey.isEmpty())
+        config.insert(AppConfigFile::CurrentProfileKey, m_app.choices.currentProfileKey);
+    if (!m_app.choices.selectedExtensions.isEmpty())
+        config.insert(AppConfigFile::SelectedExtensions, QVariant(m_app.choices.selectedExtensions).toList());
+    if (!m_app.appIcon.isNull())
+        config.insert(AppConfigFile::AppIcon, imageData(m_app.appIcon));
     return config;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ QString ApplicationManager::getPreferencePath(const QString& profileKey) const
 std::optional<QVariantMap> ApplicationManager::getPreferenceJson()
 {
     isUsingChromium();
-    const QString path = getPreferencePath(m_currentProfileKey);
+    const QString path = getPreferencePath(m_app.choices.currentProfileKey);
     logPreferencesAccess(path);
 
     QByteArray bytes;
@@ -121,10 +122,10 @@ std::optional<QVariantMap> ApplicationManager::getPreferenceJson()
     }
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
-        m_preferenceJson.reset();
+        m_app.choices.preferenceJson.reset();
     else
-        m_preferenceJson = document.object().toVariantMap();
-    return m_preferenceJson;
+        m_app.choices.preferenceJson = document.object().toVariantMap();
+    return m_app.choices.preferenceJson;
 }
 
 std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path)
@@ -139,7 +140,9 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     if (!readProfileFile(path, &bytes, &problem)) {
         Log::nslog(u"Could not read data from :%1"_s.arg(path));
         Dispatch::main([problem] {
-            VeskAlert::veskErrorAlertWithMessage(u"Chrome profile can't be loaded. %1"_s.arg(problem))
+            VeskAlert::veskErrorAlertWithMessage(
+                QCoreApplication::translate("ApplicationManager", "Chrome profile can't be loaded. %1")
+                    .arg(problem))
                 .runModal();
         });
         return std::nullopt;
@@ -154,31 +157,33 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     m_profiles = mapMember(document.object().toVariantMap(), u"profile"_s);
     logPreferencesAccess(path);
 
-    if (!m_currentProfileKey.isEmpty() && !isReadableFile(getPreferencePath(m_currentProfileKey)))
-        m_currentProfileKey.clear();
-    if (m_currentProfileKey.isEmpty() && m_profiles) {
-        m_currentProfileKey = profileKeyMember(m_profiles->value(u"last_used"_s));
+    if (!m_app.choices.currentProfileKey.isEmpty() &&
+        !isReadableFile(getPreferencePath(m_app.choices.currentProfileKey)))
+        m_app.choices.currentProfileKey.clear();
+    if (m_app.choices.currentProfileKey.isEmpty() && m_profiles) {
+        m_app.choices.currentProfileKey = profileKeyMember(m_profiles->value(u"last_used"_s));
         const QVariant active = m_profiles->value(u"last_active_profiles"_s);
-        if (m_currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
+        if (m_app.choices.currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
             !active.toList().isEmpty())
-            m_currentProfileKey = profileKeyMember(active.toList().first());
+            m_app.choices.currentProfileKey = profileKeyMember(active.toList().first());
     }
     return m_profiles;
 }
 
 std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, const QString& extensionId)
 {
-    if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey) ||
+    if (!ProfileImportRules::isSafeProfileKey(m_app.choices.currentProfileKey) ||
         !ProfileImportRules::isExtensionId(extensionId))
-        return profileError(u"The extension data cannot be linked."_s);
-    const QDir source(browserDataFolder() + m_currentProfileKey + QLatin1Char('/') + folder);
+        return profileError(
+            QCoreApplication::translate("ApplicationManager", "The extension data cannot be linked."));
+    const QDir source(browserDataFolder() + m_app.choices.currentProfileKey + QLatin1Char('/') + folder);
     const QStringList entries =
         source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (!entry.contains(extensionId))
             continue;
         Error error;
-        if (!FileUtils::createSymbolicLink(m_defaultUserDirectory + QLatin1Char('/') + folder +
+        if (!FileUtils::createSymbolicLink(m_app.defaultUserDirectory + QLatin1Char('/') + folder +
                                                QLatin1Char('/') + entry,
                                            source.filePath(entry), &error))
             return error;
@@ -189,21 +194,24 @@ std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, c
 std::optional<Error> ApplicationManager::copyExctentions()
 {
     // The key names the source folder: one that is not a single folder name copies nothing.
-    if (!ProfileImportRules::isSafeProfileKey(m_currentProfileKey))
-        return profileError(u"The source profile cannot be used."_s);
-    if (!m_preferenceJson)
-        return profileError(u"The source profile's preferences are not loaded."_s);
-    const QString source = browserDataFolder() + m_currentProfileKey + QLatin1Char('/');
+    if (!ProfileImportRules::isSafeProfileKey(m_app.choices.currentProfileKey))
+        return profileError(
+            QCoreApplication::translate("ApplicationManager", "The source profile cannot be used."));
+    if (!m_app.choices.preferenceJson)
+        return profileError(QCoreApplication::translate("ApplicationManager",
+                                                        "The source profile's preferences are not loaded."));
+    const QString source = browserDataFolder() + m_app.choices.currentProfileKey + QLatin1Char('/');
 
-    const QByteArray preferences =
-        QJsonDocument(QJsonObject::fromVariantMap(*m_preferenceJson)).toJson(QJsonDocument::Compact);
+    const QByteArray preferences = QJsonDocument(QJsonObject::fromVariantMap(*m_app.choices.preferenceJson))
+                                       .toJson(QJsonDocument::Compact);
     Error error;
-    if (!FileUtils::writeAtomically(m_defaultUserDirectory + QLatin1Char('/') + SecurePreferencesName,
+    if (!FileUtils::writeAtomically(m_app.defaultUserDirectory + QLatin1Char('/') + SecurePreferencesName,
                                     preferences, &error))
         return error;
 
     const QVariantMap settings =
-        mapMember(mapMember(*m_preferenceJson, u"extensions"_s).value_or(QVariantMap()), u"settings"_s)
+        mapMember(mapMember(*m_app.choices.preferenceJson, u"extensions"_s).value_or(QVariantMap()),
+                  u"settings"_s)
             .value_or(QVariantMap());
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
         const std::optional<QVariantMap> record = mapMember(settings, it.key());
@@ -214,7 +222,7 @@ std::optional<Error> ApplicationManager::copyExctentions()
             Log::nslog(u"📦 Extension: Skipped an extension with an invalid identifier"_s);
             continue;
         }
-        if (!FileUtils::createSymbolicLink(m_extentionsDirectory + QLatin1Char('/') + it.key(),
+        if (!FileUtils::createSymbolicLink(m_app.extentionsDirectory + QLatin1Char('/') + it.key(),
                                            source + u"Extensions/"_s + it.key(), &error))
             return error;
         if (auto failure = copyFromFolder(u"Local Storage"_s, it.key()))
@@ -224,7 +232,7 @@ std::optional<Error> ApplicationManager::copyExctentions()
     }
 
     for (const QString& item : ExtensionDataItems) {
-        if (!FileUtils::copyItem(source + item, m_defaultUserDirectory + QLatin1Char('/') + item, &error))
+        if (!FileUtils::copyItem(source + item, m_app.defaultUserDirectory + QLatin1Char('/') + item, &error))
             return error;
     }
     return std::nullopt;
@@ -245,8 +253,8 @@ void ApplicationManager::createProfiles()
         const QString source = QDir::cleanPath(browserDataFolder() + QLatin1Char('/') + profile.profileKey());
         Log::nslog(u"profileToCopyPath:%1 "_s.arg(source));
         // The app's own Default profile exists already, so a source "Default" is not copied.
-        FileUtils::copyItem(source,
-                            QDir::cleanPath(m_profileDirectory + QLatin1Char('/') + profile.profileKey()));
+        FileUtils::copyItem(
+            source, QDir::cleanPath(m_app.profileDirectory + QLatin1Char('/') + profile.profileKey()));
     }
 
     QJsonObject infoCache;
@@ -263,5 +271,5 @@ void ApplicationManager::createProfiles()
     };
     const QByteArray text = QJsonDocument(localState).toJson(QJsonDocument::Indented);
     Log::nslog(u"localState:%1 "_s.arg(QString::fromUtf8(text)));
-    FileUtils::writeAtomically(m_profileDirectory + u"/Local State"_s, text);
+    FileUtils::writeAtomically(m_app.profileDirectory + u"/Local State"_s, text);
 }

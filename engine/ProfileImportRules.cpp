@@ -1,9 +1,10 @@
 #include "ProfileImportRules.h"
 
+#include "platform/core/PathComponent.h"
+
 bool ProfileImportRules::isSafeProfileKey(const QString& key)
 {
-    return !key.isEmpty() && key != QLatin1String(".") && key != QLatin1String("..") &&
-           !key.contains(QLatin1Char('/')) && !key.contains(QChar(u'\0'));
+    return PathComponent::isSingle(key);
 }
 
 bool ProfileImportRules::isExtensionId(const QString& identifier)

@@ -11,7 +11,7 @@ public:
     /// The largest Local State or Secure Preferences file read (real ones are well under 1 MiB).
     static constexpr qint64 MaxProfileFileBytes = 16 * 1024 * 1024;
 
-    /// A profile key usable as one folder name: not empty, not "." or "..", no "/" and no NUL.
+    /// A profile key usable as one folder name (`PathComponent::isSingle`).
     static bool isSafeProfileKey(const QString& key);
     /// An extension identifier as browsers make them: 32 letters from "a" to "p".
     static bool isExtensionId(const QString& identifier);

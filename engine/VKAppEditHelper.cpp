@@ -2,8 +2,8 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
-#include "ApplicationManager.h"
 #include "GeneratedAppInfo.h"
+#include "GeneratedAppParts.h"
 #include "LauncherReader.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -48,7 +49,7 @@ bool fail(Error* error, int code, const QString& text)
 
 bool missingSettings(Error* error)
 {
-    return fail(error, 0, u"The app's settings are missing."_s);
+    return fail(error, 0, QCoreApplication::translate("VKAppEditHelper", "The app's settings are missing."));
 }
 
 /// The launcher's text; nothing when it cannot be read whole or is not UTF-8 text, so that
@@ -86,10 +87,13 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
         return fail(error, 0, message);
     const QFileInfo bundle(item.path());
     if (item.path().isEmpty() || bundle.fileName().isEmpty())
-        return fail(error, 0, u"The app's location is unknown."_s);
+        return fail(error, 0,
+                    QCoreApplication::translate("VKAppEditHelper", "The app's location is unknown."));
     const QString target = bundle.path() + QLatin1Char('/') + newName + u".app"_s;
     if (target != item.path() && FileUtils::itemExists(target))
-        return fail(error, VeskError::ApplicationExists, u"Application already exists with that name."_s);
+        return fail(
+            error, VeskError::ApplicationExists,
+            QCoreApplication::translate("VKAppEditHelper", "Application already exists with that name."));
     return true;
 }
 
@@ -273,7 +277,8 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
     if (written)
         Log::nslog(u"Images successfully converted."_s);
     else if (iconError.domain.isEmpty())
-        fail(error, VeskError::IconCreation, u"Error creating icon."_s);
+        fail(error, VeskError::IconCreation,
+             QCoreApplication::translate("VKAppEditHelper", "Error creating icon."));
     else
         setError(error, iconError);
     if (item.appItem())
@@ -350,8 +355,8 @@ std::optional<Error> VKAppEditHelper::replaceChromeWithAppName(const QString& fo
                                                                const VKBulkApp& appItem,
                                                                const QString& newName)
 {
-    return ApplicationManager::replaceNamesInStringsFiles(folder, appItem.appName(), appItem.appName(),
-                                                          newName);
+    return GeneratedAppParts::replaceNamesInStringsFiles(folder, appItem.appName(), appItem.appName(),
+                                                         newName);
 }
 
 bool VKAppEditHelper::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
@@ -360,12 +365,12 @@ bool VKAppEditHelper::convertImagesWithSourceImage(const Image& image, const QSt
     const QFileInfo folder(destinationDirectory);
     if (!folder.isDir() || !folder.isWritable())
         return false;
-    return ApplicationManager::writeIconFile(image, destinationDirectory, error);
+    return GeneratedAppParts::writeIconFile(image, destinationDirectory, error);
 }
 
 QList<QImage> VKAppEditHelper::refsFromImage(const Image& image)
 {
-    return ApplicationManager::refsFromImage(image);
+    return GeneratedAppParts::iconBitmaps(image);
 }
 
 Image VKAppEditHelper::imageWithRepICNSCompatFromImage(const Image& image)

@@ -2,6 +2,7 @@
 
 #include "GeneratedAppInfo.h"
 
+#include "platform/core/PathComponent.h"
 #include "platform/gui/ImageLoader.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ QString VKAppItem::bundleIconPath(const QString& bundlePath)
     const QVariant named = info.value(u"CFBundleIconFile"_s);
     if (named.metaType().id() == QMetaType::QString && !named.toString().isEmpty())
         file = named.toString();
-    if (file.contains(QLatin1Char('/')) || file == QLatin1String("..") || file == QLatin1String("."))
+    if (!PathComponent::isSingle(file))
         return {};
     if (!file.contains(QLatin1Char('.')))
         file += u".icns"_s;

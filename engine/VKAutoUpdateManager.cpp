@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
@@ -207,7 +208,8 @@ void VKAutoUpdateManager::performBackgroundUpdates()
             } else {
                 Log::nslog(u"Auto-update: Failed to update %1"_s.arg(name));
                 toDelegate([name](VKAutoUpdateManagerDelegate& delegate) {
-                    delegate.autoUpdateFailed(name, u"Update failed"_s);
+                    delegate.autoUpdateFailed(
+                        name, QCoreApplication::translate("VKAutoUpdateManager", "Update failed"));
                 });
             }
         } catch (const std::exception& exception) {

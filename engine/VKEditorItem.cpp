@@ -34,13 +34,10 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
     const QString iconName = TypedValue::string(entry, u"icon_name"_s);
     if (images && !iconName.isEmpty())
         app.setAppIcon(images(iconName));
-    const QVariant tabs = entry.value(u"tabs"_s);
-    if (tabs.metaType().id() == QMetaType::QVariantList || tabs.metaType().id() == QMetaType::QStringList) {
+    if (const std::optional<QStringList> tabs = TypedValue::stringList(entry.value(u"tabs"_s))) {
         VKTabList list;
-        for (const QVariant& tab : tabs.toList()) {
-            if (tab.metaType().id() == QMetaType::QString)
-                list << VKTabModel::initWithUrlString(tab.toString());
-        }
+        for (const QString& tab : *tabs)
+            list << VKTabModel::initWithUrlString(tab);
         app.setTabsList(makeTabList(std::move(list)));
     }
 

@@ -11,6 +11,7 @@
 #include "platform/gui/ImageLoader.h"
 #include "platform/gui/SavePanel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSet>
@@ -46,8 +47,9 @@ void refreshFromApp(QVariantMap& config, const QString& appPath)
 VKExporter::Outcome save(const QVariantMap& result)
 {
     SavePanel panel;
-    panel.title = u"Exporting Apps Config"_s;
-    panel.message = u"Please select a path where to save exported app config."_s;
+    panel.title = QCoreApplication::translate("VKExporter", "Exporting Apps Config");
+    panel.message =
+        QCoreApplication::translate("VKExporter", "Please select a path where to save exported app config.");
     panel.directory = Paths::documents();
     panel.nameFieldStringValue = VKExporter::ProposedFileName;
     panel.canCreateDirectories = true;

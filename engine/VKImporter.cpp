@@ -16,6 +16,7 @@
 #include "platform/gui/ImageLoader.h"
 #include "platform/gui/OpenPanel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -58,21 +59,6 @@ bool isInteger(const QVariant& value)
     }
 }
 
-// A list holding anything but strings is of the wrong type as a whole, so it counts as absent.
-QStringList stringListValue(const QVariantMap& config, const QString& key)
-{
-    const QVariant value = config.value(key);
-    if (value.metaType().id() != QMetaType::QVariantList)
-        return {};
-    QStringList strings;
-    for (const QVariant& item : value.toList()) {
-        if (item.metaType().id() != QMetaType::QString)
-            return {};
-        strings << item.toString();
-    }
-    return strings;
-}
-
 qint32 applicationTypeValue(const QVariantMap& config)
 {
     const QVariant value = config.value(AppConfigFile::ApplicationType);
@@ -90,13 +76,13 @@ QString problemOf(const ImportRecord& record)
     if (!AppNameRules::isValidAppName(record.name, &reason))
         return reason;
     if (!AppAddressRules::isValidAddress(record.address))
-        return u"The address is not a valid web address."_s;
+        return QCoreApplication::translate("VKImporter", "The address is not a valid web address.");
     if (!std::all_of(record.tabs.cbegin(), record.tabs.cend(), AppAddressRules::isValidAddress))
-        return u"A tab address is not a valid web address."_s;
+        return QCoreApplication::translate("VKImporter", "A tab address is not a valid web address.");
     if (!record.profileKey.isEmpty() && !ProfileImportRules::isSafeProfileKey(record.profileKey))
-        return u"The browser profile name cannot be used."_s;
+        return QCoreApplication::translate("VKImporter", "The browser profile name cannot be used.");
     if (!std::all_of(record.extensions.cbegin(), record.extensions.cend(), ProfileImportRules::isExtensionId))
-        return u"An extension identifier is not valid."_s;
+        return QCoreApplication::translate("VKImporter", "An extension identifier is not valid.");
     return {};
 }
 
@@ -105,9 +91,9 @@ std::optional<ImportRecord> checkedRecord(const QVariantMap& config, QString* pr
     ImportRecord record;
     record.name = TypedValue::string(config, AppConfigFile::AppName);
     record.address = TypedValue::string(config, AppConfigFile::AppURL);
-    record.tabs = stringListValue(config, AppConfigFile::TabList);
+    record.tabs = TypedValue::stringList(config, AppConfigFile::TabList);
     record.profileKey = TypedValue::string(config, AppConfigFile::CurrentProfileKey);
-    record.extensions = stringListValue(config, AppConfigFile::SelectedExtensions);
+    record.extensions = TypedValue::stringList(config, AppConfigFile::SelectedExtensions);
     record.icon = TypedValue::string(config, AppConfigFile::AppIcon);
     record.applicationType = applicationTypeValue(config);
     record.registerAsBrowser = TypedValue::boolean(config, AppConfigFile::RegisterAsBrowser);
@@ -138,10 +124,12 @@ QString labelOf(const QString& key, const QVariant& value)
 void reportSkipped(const QStringList& lines)
 {
     Alert alert;
-    alert.messageText = lines.size() == 1 ? u"One app could not be imported."_s
-                                          : u"%1 apps could not be imported."_s.arg(lines.size());
+    alert.messageText =
+        lines.size() == 1
+            ? QCoreApplication::translate("VKImporter", "One app could not be imported.")
+            : QCoreApplication::translate("VKImporter", "%1 apps could not be imported.").arg(lines.size());
     alert.informativeText = lines.join(QLatin1Char('\n'));
-    alert.addButtonWithTitle(u"OK"_s);
+    alert.addButtonWithTitle(QCoreApplication::translate("VKImporter", "OK"));
     alert.runModal();
 }
 
@@ -162,9 +150,9 @@ void VKImporter::importFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         Alert alert;
-        alert.messageText = u"Error"_s;
-        alert.informativeText = u"Invalid App Config File"_s;
-        alert.addButtonWithTitle(u"Ok"_s);
+        alert.messageText = QCoreApplication::translate("VKImporter", "Error");
+        alert.informativeText = QCoreApplication::translate("VKImporter", "Invalid App Config File");
+        alert.addButtonWithTitle(QCoreApplication::translate("VKImporter", "Ok"));
         alert.runModal();
         return;
     }
@@ -179,7 +167,7 @@ void VKImporter::importFile(const QString& path)
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         QString problem;
         if (it.value().metaType().id() != QMetaType::QVariantMap)
-            problem = u"The entry is no app configuration."_s;
+            problem = QCoreApplication::translate("VKImporter", "The entry is no app configuration.");
         else if (createApp(it.value().toMap(), &problem) || problem.isEmpty())
             continue;
         skipped << labelOf(it.key(), it.value()) + u": "_s + problem;
@@ -201,8 +189,8 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem)
         tabs->append(VKTabModel::initWithUrlString(tab));
     manager.setTabsList(tabs);
     manager.setCurrentProfileKey(record->profileKey);
-    // The generator keeps the last document it read when a profile cannot be read; an
-    // earlier record's extensions must not reach this app.
+    // Reading keeps a document loaded earlier when this record's profile cannot be read:
+    // start from none, so only this record's profile can bring extensions.
     manager.setPreferenceJson(std::nullopt);
     manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
                                 BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +

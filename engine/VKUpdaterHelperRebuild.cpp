@@ -4,9 +4,9 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
-#include "ApplicationManager.h"
 #include "BrowserKind.h"
 #include "GeneratedAppInfo.h"
+#include "GeneratedAppParts.h"
 #include "LauncherReader.h"
 #include "TypedValue.h"
 #include "VKAppScriptHelper.h"
@@ -25,21 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList stringListValue(const QVariantMap& record, const QString& key)
-{
-    const QVariant v = record.value(key);
-    if (v.metaType().id() == QMetaType::QStringList)
-        return v.toStringList();
-    QStringList list;
-    if (v.metaType().id() == QMetaType::QVariantList) {
-        for (const QVariant& element : v.toList()) {
-            if (element.metaType().id() == QMetaType::QString)
-                list << element.toString();
-        }
-    }
-    return list;
-}
 
 /// Rebuilds of one bundle run one after another: the menu's update-all, the background
 /// updater and the start-up migration may each ask for the same bundle.
@@ -108,7 +93,7 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
     setupWrapper(executablePath, resourceDirectory);
 
-    if (!ApplicationManager::installNestlet(resourceDirectory))
+    if (!GeneratedAppParts::installNestlet(resourceDirectory))
         return false;
 
     Error error;
@@ -123,7 +108,7 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     info.insert(u"CFBundleName"_s, executableName);
     info.insert(u"CFBundleShortVersionString"_s, version);
     info.insert(u"CFBundleIdentifier"_s, GeneratedAppInfo::identifierForAppName(executableName));
-    const QVariantMap fixed = ApplicationManager::fixedInfoPlistKeys();
+    const QVariantMap fixed = GeneratedAppParts::fixedInfoPlistKeys();
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         info.insert(it.key(), it.value());
     GeneratedAppInfo::useIconFile(info);
@@ -145,7 +130,7 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
     QString appURL = TypedValue::string(appData, u"appURL"_s);
     const QString browser = TypedValue::string(appData, u"browserType"_s);
     const bool isTabs = TypedValue::boolean(appData, u"isTabs"_s);
-    QStringList tabs = stringListValue(appData, u"tabs"_s);
+    QStringList tabs = TypedValue::stringListSkippingOthers(appData.value(u"tabs"_s)).value_or(QStringList());
     tabs.removeAll(QString());
     // A tabbed app without start pages would start nothing, and an app window needs an
     // address: each falls back on the other.
@@ -176,15 +161,16 @@ void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString&
     FileUtils::removeItem(executablePath);
     for (const char* name : {"AppSettings.plist", "MainMenu.nib", "TessavineHelper.app", "createEngine.sh"})
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
-    ApplicationManager::copyWrapperFiles(executablePath, resourceDirectory);
+    GeneratedAppParts::copyWrapperFiles(executablePath, resourceDirectory);
 }
 
 void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
                                                const QString& resourceDirectory)
 {
-    ApplicationManager::installNativeMessaging(profileDirectory, resourceDirectory, true);
+    GeneratedAppParts::installNativeMessaging(profileDirectory, resourceDirectory, true);
     Log::nslog(u"📡 Native messaging configured during update: manifest at %1, binary at %2"_s.arg(
-        profileDirectory + u"/NativeMessagingHosts"_s, resourceDirectory + u"/tessavinemessaginghost"_s));
+        profileDirectory + u"/NativeMessagingHosts"_s,
+        GeneratedAppParts::nativeMessagingHostPath(resourceDirectory)));
 }
 
 void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& profileDirectory,
@@ -194,7 +180,7 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
     // What earlier forms of the extension left behind.
     for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
-    ApplicationManager::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
+    GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
 }
 
 QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
@@ -206,7 +192,7 @@ QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
                 addresses << piece;
         }
     }
-    return ApplicationManager::whiteListOptionsForAddresses(addresses, false);
+    return GeneratedAppParts::whiteListOptionsForAddresses(addresses, false);
 }
 
 bool VKUpdaterHelper::preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData)
@@ -221,7 +207,7 @@ void VKUpdaterHelper::signApp(const QString& bundlePath)
 
 void VKUpdaterHelper::clearAttr(const QString& path)
 {
-    ApplicationManager::clearAttr(path);
+    GeneratedAppParts::clearQuarantine(path);
 }
 
 QString VKUpdaterHelper::preLaunchValidatorScript(const QString& appName, const QString& browser)
@@ -269,5 +255,5 @@ QString VKUpdaterHelper::checkInScript()
 
 void VKUpdaterHelper::configureCheckIn(const QString& folder)
 {
-    ApplicationManager::configureCheckIn(folder);
+    GeneratedAppParts::installCheckIn(folder);
 }

@@ -1,5 +1,7 @@
 #include "VeskAlert.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -9,7 +11,7 @@ Alert makeAlert(const QString& title, const QString& message)
     Alert alert;
     alert.messageText = title;
     alert.informativeText = message;
-    alert.addButtonWithTitle(u"OK"_s);
+    alert.addButtonWithTitle(QCoreApplication::translate("VeskAlert", "OK"));
     return alert;
 }
 
@@ -17,10 +19,10 @@ Alert makeAlert(const QString& title, const QString& message)
 
 Alert VeskAlert::veskErrorAlertWithMessage(const QString& message)
 {
-    return makeAlert(u"Tessavine Error"_s, message);
+    return makeAlert(QCoreApplication::translate("VeskAlert", "Tessavine Error"), message);
 }
 
 Alert VeskAlert::veskSuccessAlertWithMessage(const QString& message)
 {
-    return makeAlert(u"Tessavine"_s, message);
+    return makeAlert(QCoreApplication::translate("VeskAlert", "Tessavine"), message);
 }

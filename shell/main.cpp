@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
+#include "platform/widgets/WidgetPresenters.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The core shows alerts and panels through presenters; these are the real windows.
+    WidgetPresenters::install();
     QApplication::setApplicationName(u"Tessavine X"_s);
     QApplication::setApplicationVersion(MainBundle::shortVersionString());
     Log::print(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()));

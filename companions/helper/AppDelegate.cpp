@@ -5,6 +5,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathComponent.h"
 #include "platform/core/ToolRunner.h"
 
 #include <QDir>
@@ -201,8 +202,7 @@ void AppDelegate::startThread(void (AppDelegate::*work)())
 
 bool AppDelegate::isUsableAppName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/'));
+    return PathComponent::isSingle(name);
 }
 
 QString AppDelegate::literalPattern(const QString& text)

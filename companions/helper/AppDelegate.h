@@ -2,7 +2,7 @@
 
 #include "HelperTiming.h"
 
-#include "platform/core/Atomic.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Workspace.h"
 
 #include <QObject>
@@ -62,7 +62,7 @@ public:
     /// Whether the start-up could make the channel to the host.
     bool hasChannel() const { return m_kessling != nullptr; }
 
-    /// An app name that names exactly one item of <Resources>: not empty, ".", ".." and without "/".
+    /// An app name that names exactly one item of <Resources> (`PathComponent::isSingle`).
     static bool isUsableAppName(const QString& name);
     /// text as an extended regular expression that matches exactly that text.
     static QString literalPattern(const QString& text);
@@ -85,9 +85,9 @@ private:
     // Written by the search thread before the watch starts, read only afterwards.
     QString m_applicationPath;
     std::optional<RunningProcess> m_runningApplication;
-    Atomic<bool> m_cleanUpRunning{false};
+    Guarded<bool> m_cleanUpRunning{false};
     std::unique_ptr<Kessling> m_kessling;
-    Atomic<std::optional<QString>> m_appNameBundlePath;
+    Guarded<std::optional<QString>> m_appNameBundlePath;
 
     // Lets a search in progress end early when the helper ends for another reason.
     std::atomic<bool> m_stopping{false};

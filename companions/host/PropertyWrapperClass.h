@@ -1,7 +1,7 @@
 #pragma once
 
 #include "companions/channel/Kessling.h"
-#include "platform/core/Atomic.h"
+#include "platform/core/Guarded.h"
 
 #include <QObject>
 #include <QString>
@@ -95,9 +95,9 @@ public:
     };
 
 private:
-    Atomic<bool> m_isWorking{false};
-    Atomic<bool> m_suspend{false};
-    Atomic<bool> m_quit{false};
+    Guarded<bool> m_isWorking{false};
+    Guarded<bool> m_suspend{false};
+    Guarded<bool> m_quit{false};
     QString m_hostFolder;
     Environment m_environment;
     // Work queued to the main thread goes through this object, so none of it runs once the

@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "Guarded.h"
+
 #include <QMutex>
 #include <QStringList>
 
@@ -7,29 +9,25 @@
 
 namespace {
 
-QMutex& sinkMutex()
+Guarded<Log::Sink>& currentSink()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-Log::Sink& currentSink()
-{
-    static Log::Sink sink;
+    static Guarded<Log::Sink> sink;
     return sink;
 }
 
+// Lines are written under the sink's lock, so lines of different threads never mix.
 void emitLine(Log::Channel channel, const QString& line)
 {
-    QMutexLocker lock(&sinkMutex());
-    if (currentSink()) {
-        currentSink()(channel, line);
-        return;
-    }
-    const QByteArray bytes = line.toUtf8() + '\n';
-    FILE* stream = channel == Log::Channel::Print ? stdout : stderr;
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    currentSink().update([&](const Log::Sink& sink) {
+        if (sink) {
+            sink(channel, line);
+            return;
+        }
+        const QByteArray bytes = line.toUtf8() + '\n';
+        FILE* stream = channel == Log::Channel::Print ? stdout : stderr;
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+        std::fflush(stream);
+    });
 }
 
 } // namespace
@@ -46,8 +44,7 @@ void Log::nslog(const QString& line)
 
 void Log::setSink(Sink sink)
 {
-    QMutexLocker lock(&sinkMutex());
-    currentSink() = std::move(sink);
+    currentSink().write(std::move(sink));
 }
 
 struct LogCapture::State

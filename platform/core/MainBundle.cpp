@@ -1,24 +1,18 @@
 #include "MainBundle.h"
 
+#include "Guarded.h"
 #include "Plist.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex& overrideMutex()
+Guarded<QString>& bundleOverride()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-QString& bundleOverride()
-{
-    static QString path;
+    static Guarded<QString> path;
     return path;
 }
 
@@ -33,11 +27,9 @@ QString executableFolder()
 
 QString MainBundle::bundlePath()
 {
-    {
-        QMutexLocker lock(&overrideMutex());
-        if (!bundleOverride().isEmpty())
-            return bundleOverride();
-    }
+    const QString overridden = bundleOverride().read();
+    if (!overridden.isEmpty())
+        return overridden;
     return QDir::cleanPath(executableFolder() + u"/../.."_s);
 }
 
@@ -61,6 +53,5 @@ QString MainBundle::shortVersionString()
 
 void MainBundle::setBundlePathOverride(const QString& bundlePath)
 {
-    QMutexLocker lock(&overrideMutex());
-    bundleOverride() = bundlePath;
+    bundleOverride().write(bundlePath);
 }

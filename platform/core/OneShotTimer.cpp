@@ -134,3 +134,8 @@ std::chrono::milliseconds ManualTimers::now() const
 {
     return manualClock().now;
 }
+
+qsizetype ManualTimers::pendingCount() const
+{
+    return manualClock().pending.size();
+}

@@ -52,4 +52,6 @@ public:
     /// Moves the clock on, firing every timer that falls due, earliest first.
     void advance(std::chrono::milliseconds by);
     std::chrono::milliseconds now() const;
+    /// How many timers wait for the clock: a test sees whether anything was started.
+    qsizetype pendingCount() const;
 };

@@ -1,7 +1,9 @@
 #include "Paths.h"
 
+#include "Guarded.h"
+#include "PathComponent.h"
+
 #include <QDir>
-#include <QMutex>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -21,15 +23,9 @@ QString fromEnvironment(const char* name, const QString& fallback)
     return QDir::cleanPath(value);
 }
 
-QMutex& realHomeMutex()
+Guarded<QString>& realHomeOverride()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-QString& realHomeOverride()
-{
-    static QString path;
+    static Guarded<QString> path;
     return path;
 }
 
@@ -42,11 +38,9 @@ QString Paths::home()
 
 QString Paths::realHome()
 {
-    {
-        QMutexLocker lock(&realHomeMutex());
-        if (!realHomeOverride().isEmpty())
-            return realHomeOverride();
-    }
+    const QString overridden = realHomeOverride().read();
+    if (!overridden.isEmpty())
+        return overridden;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry{};
@@ -58,8 +52,7 @@ QString Paths::realHome()
 
 void Paths::setRealHomeOverride(const QString& path)
 {
-    QMutexLocker lock(&realHomeMutex());
-    realHomeOverride() = path;
+    realHomeOverride().write(path);
 }
 
 QString Paths::applicationSupport()
@@ -94,8 +87,7 @@ QString Paths::resolveApplicationsFolder(const QString& setting)
 
 std::optional<QString> Paths::applicationGroupContainer(const QString& groupIdentifier)
 {
-    if (groupIdentifier.isEmpty() || groupIdentifier == QLatin1String(".") ||
-        groupIdentifier == QLatin1String("..") || groupIdentifier.contains(QLatin1Char('/')))
+    if (!PathComponent::isSingle(groupIdentifier))
         return std::nullopt;
     return applicationSupport() + u"/Group Containers/"_s + groupIdentifier;
 }

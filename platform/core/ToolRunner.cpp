@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 
+#include "Guarded.h"
 #include "Log.h"
 
 #include <QDirIterator>
@@ -17,25 +18,15 @@ namespace {
 const QString CodesignPath = u"/usr/bin/codesign"_s;
 const QString XattrPath = u"/usr/bin/xattr"_s;
 
-QMutex& interceptorMutex()
+Guarded<ToolRunner::Interceptor>& currentInterceptor()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-ToolRunner::Interceptor& currentInterceptor()
-{
-    static ToolRunner::Interceptor interceptor;
+    static Guarded<ToolRunner::Interceptor> interceptor;
     return interceptor;
 }
 
 std::optional<ToolResult> intercept(const ToolRunner::Call& call)
 {
-    ToolRunner::Interceptor interceptor;
-    {
-        QMutexLocker lock(&interceptorMutex());
-        interceptor = currentInterceptor();
-    }
+    const ToolRunner::Interceptor interceptor = currentInterceptor().read();
     return interceptor ? interceptor(call) : std::nullopt;
 }
 
@@ -169,8 +160,7 @@ bool ToolRunner::startDetached(const QString& program, const QStringList& argume
 
 void ToolRunner::setInterceptor(Interceptor interceptor)
 {
-    QMutexLocker lock(&interceptorMutex());
-    currentInterceptor() = std::move(interceptor);
+    currentInterceptor().write(std::move(interceptor));
 }
 
 struct ToolRecorder::State

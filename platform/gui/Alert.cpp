@@ -1,77 +1,42 @@
 #include "Alert.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
+#include "platform/core/Guarded.h"
+#include "platform/core/Log.h"
+
 #include <QMutex>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex& responderMutex()
+Guarded<Alert::Responder>& currentResponder()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-Alert::Responder& currentResponder()
-{
-    static Alert::Responder responder;
+    static Guarded<Alert::Responder> responder;
     return responder;
 }
 
 Alert::Responder responder()
 {
-    QMutexLocker lock(&responderMutex());
-    return currentResponder();
+    return currentResponder().read();
 }
 
-QMessageBox::Icon iconFor(Alert::Style style)
+Guarded<Alert::Presenter>& currentPresenter()
 {
-    switch (style) {
-    case Alert::Style::Informational:
-        return QMessageBox::Information;
-    case Alert::Style::Critical:
-        return QMessageBox::Critical;
-    case Alert::Style::Warning:
-        break;
-    }
-    return QMessageBox::Warning;
+    static Guarded<Alert::Presenter> presenter;
+    return presenter;
 }
 
-// Builds the dialog; returns the buttons in the order the alert lists them.
-QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
+Alert::Presenter presenter()
 {
-    box.setIcon(iconFor(alert.style));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(alert.messageText);
-    box.setInformativeText(alert.informativeText);
-    // The informative text is a QLabel inside the box; keep it plain as well.
-    for (QLabel* label : box.findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
-    QStringList titles = alert.buttons;
-    if (titles.isEmpty())
-        titles << u"OK"_s;
-    QList<QAbstractButton*> buttons;
-    for (int i = 0; i < titles.size(); ++i) {
-        const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-        buttons << box.addButton(titles.at(i), role);
-    }
-    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
-    if (alert.accessoryView) {
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addWidget(alert.accessoryView, grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    return buttons;
+    return currentPresenter().read();
 }
 
-int answerOf(const QList<QAbstractButton*>& buttons, QAbstractButton* clicked)
+// A program without a presenter cannot ask anyone; it must not act as if the user agreed.
+int answerUnshown(const Alert& alert)
 {
-    const int index = buttons.indexOf(clicked);
-    return Alert::FirstButtonReturn + (index < 0 ? 0 : index);
+    Log::nslog(u"No alert presenter installed; cancelled alert: %1"_s.arg(alert.messageText));
+    return alert.buttons.isEmpty() ? Alert::FirstButtonReturn
+                                   : Alert::FirstButtonReturn + int(alert.buttons.size()) - 1;
 }
 
 } // namespace
@@ -80,12 +45,9 @@ int Alert::runModal() const
 {
     if (auto respond = responder())
         return respond(*this);
-    QMessageBox box;
-    const QList<QAbstractButton*> buttons = buildBox(*this, box);
-    box.exec();
-    if (accessoryView)
-        accessoryView->setParent(nullptr);
-    return answerOf(buttons, box.clickedButton());
+    if (auto present = presenter(); present.runModal)
+        return present.runModal(*this);
+    return answerUnshown(*this);
 }
 
 void Alert::beginSheetModalForWindow(QWidget* window, std::function<void(int)> completionHandler) const
@@ -96,24 +58,23 @@ void Alert::beginSheetModalForWindow(QWidget* window, std::function<void(int)> c
             completionHandler(answer);
         return;
     }
-    auto* box = new QMessageBox(window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    const QList<QAbstractButton*> buttons = buildBox(*this, *box);
-    QWidget* accessory = accessoryView;
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, accessory, completionHandler](int) {
-        if (accessory)
-            accessory->setParent(nullptr);
-        if (completionHandler)
-            completionHandler(answerOf(buttons, box->clickedButton()));
-    });
-    box->open();
+    if (auto present = presenter(); present.beginSheetModalForWindow) {
+        present.beginSheetModalForWindow(*this, window, std::move(completionHandler));
+        return;
+    }
+    const int answer = answerUnshown(*this);
+    if (completionHandler)
+        completionHandler(answer);
+}
+
+void Alert::setPresenter(Presenter newPresenter)
+{
+    currentPresenter().write(std::move(newPresenter));
 }
 
 void Alert::setResponder(Responder newResponder)
 {
-    QMutexLocker lock(&responderMutex());
-    currentResponder() = std::move(newResponder);
+    currentResponder().write(std::move(newResponder));
 }
 
 struct AlertRecorder::State

@@ -8,8 +8,9 @@
 class QWidget;
 
 /// A modal alert: a message, an informative text, buttons and an optional accessory view.
-/// Texts are always shown as plain text. Tests install a responder that records each
-/// alert and answers it with a scripted button, so nothing blocks.
+/// Texts are always shown as plain text. The value links no widgets: the application installs
+/// the presenter that shows the window (platform/widgets) at start, and tests install a
+/// responder that records each alert and answers it with a scripted button, so nothing blocks.
 class Alert final
 {
 public:
@@ -38,6 +39,17 @@ public:
     int runModal() const;
     /// Shows the alert as a sheet on a window; the handler gets the answer.
     void beginSheetModalForWindow(QWidget* window, std::function<void(int)> completionHandler) const;
+
+    /// Shows alerts on screen. Without one (a program that installed none) every alert is
+    /// logged and answered with its last button, the one that cancels.
+    struct Presenter
+    {
+        std::function<int(const Alert&)> runModal;
+        std::function<void(const Alert&, QWidget* window, std::function<void(int)> completionHandler)>
+            beginSheetModalForWindow;
+    };
+    /// Installs the presenter; the application does so once at start.
+    static void setPresenter(Presenter presenter);
 
     using Responder = std::function<int(const Alert&)>;
     /// Answers every alert in place of showing it. For tests; empty restores real alerts.

@@ -1,6 +1,6 @@
 #include "OpenPanel.h"
 
-#include <QFileDialog>
+#include "platform/core/Log.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,26 +12,27 @@ OpenPanel::Responder& currentResponder()
     return responder;
 }
 
+OpenPanel::Presenter& currentPresenter()
+{
+    static OpenPanel::Presenter presenter;
+    return presenter;
+}
+
 } // namespace
 
 std::optional<QString> OpenPanel::runModal() const
 {
     if (const Responder& respond = currentResponder())
         return respond(*this);
-    QFileDialog dialog(nullptr, title, directory);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!allowedFileTypes.isEmpty()) {
-        QStringList patterns;
-        for (const QString& type : allowedFileTypes)
-            patterns << u"*."_s + type;
-        dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
-    }
-    if (!message.isEmpty())
-        dialog.setLabelText(QFileDialog::LookIn, message);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (const Presenter& present = currentPresenter())
+        return present(*this);
+    Log::nslog(u"No panel presenter installed; cancelled panel: %1"_s.arg(title));
+    return std::nullopt;
+}
+
+void OpenPanel::setPresenter(Presenter presenter)
+{
+    currentPresenter() = std::move(presenter);
 }
 
 void OpenPanel::setResponder(Responder responder)

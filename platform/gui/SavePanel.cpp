@@ -1,7 +1,8 @@
 #include "SavePanel.h"
 
-#include <QDir>
-#include <QFileDialog>
+#include "platform/core/Log.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -11,24 +12,27 @@ SavePanel::Responder& currentResponder()
     return responder;
 }
 
+SavePanel::Presenter& currentPresenter()
+{
+    static SavePanel::Presenter presenter;
+    return presenter;
+}
+
 } // namespace
 
 std::optional<QString> SavePanel::runModal() const
 {
     if (const Responder& respond = currentResponder())
         return respond(*this);
-    QFileDialog dialog(nullptr, title, directory);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!canCreateDirectories)
-        dialog.setOption(QFileDialog::ReadOnly);
-    if (!nameFieldStringValue.isEmpty())
-        dialog.selectFile(QDir(directory).filePath(nameFieldStringValue));
-    if (!message.isEmpty())
-        dialog.setLabelText(QFileDialog::LookIn, message);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (const Presenter& present = currentPresenter())
+        return present(*this);
+    Log::nslog(u"No panel presenter installed; cancelled panel: %1"_s.arg(title));
+    return std::nullopt;
+}
+
+void SavePanel::setPresenter(Presenter presenter)
+{
+    currentPresenter() = std::move(presenter);
 }
 
 void SavePanel::setResponder(Responder responder)

@@ -21,6 +21,11 @@ public:
     /// Shows the panel; the chosen path as the user confirmed it, or nothing on cancel.
     std::optional<QString> runModal() const;
 
+    /// Shows the panel on screen (platform/widgets); the application installs it once at start.
+    /// Without one (a program that installed none) every panel is logged and cancelled.
+    using Presenter = std::function<std::optional<QString>(const SavePanel&)>;
+    static void setPresenter(Presenter presenter);
+
     using Responder = std::function<std::optional<QString>(const SavePanel&)>;
     /// Answers every save panel in place of showing it. For tests; empty restores real panels.
     static void setResponder(Responder responder);

@@ -1,11 +1,11 @@
 #include "ProcessTable.h"
 
-#include <QDeadlineTimer>
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QThread>
 
 #include <signal.h>
 #include <unistd.h>
@@ -107,30 +107,31 @@ int ProcessTable::killEverythingInside(const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     int killed = 0;
-    QDeadlineTimer deadline(20'000);
-    while (!deadline.hasExpired()) {
-        const QList<ProcessInfo> processes = snapshot();
-        QSet<pid_t> sessions;
-        for (const ProcessInfo& process : processes) {
-            if (process.pid != ::getpid() && (process.isInside(folder) || process.isInside(canonical)))
-                sessions.insert(process.session);
-        }
-        // The test's own session is never a target; only what it started in sessions of their own.
-        sessions.remove(::getsid(0));
-        QList<pid_t> targets;
-        for (const ProcessInfo& process : processes) {
-            if (process.pid == ::getpid())
-                continue;
-            if (sessions.contains(process.session) || process.isInside(folder) || process.isInside(canonical))
-                targets << process.pid;
-        }
-        if (targets.isEmpty())
-            break;
-        for (const pid_t pid : std::as_const(targets)) {
-            if (::kill(pid, SIGKILL) == 0)
-                ++killed;
-        }
-        QThread::msleep(100);
-    }
+    // A process may start others while it is being killed: look again until none is left.
+    TestEnvironment::processEventsUntil(
+        [&] {
+            const QList<ProcessInfo> processes = snapshot();
+            QSet<pid_t> sessions;
+            for (const ProcessInfo& process : processes) {
+                if (process.pid != ::getpid() && (process.isInside(folder) || process.isInside(canonical)))
+                    sessions.insert(process.session);
+            }
+            // The test's own session is never a target; only what it started in sessions of their own.
+            sessions.remove(::getsid(0));
+            QList<pid_t> targets;
+            for (const ProcessInfo& process : processes) {
+                if (process.pid == ::getpid())
+                    continue;
+                if (sessions.contains(process.session) || process.isInside(folder) ||
+                    process.isInside(canonical))
+                    targets << process.pid;
+            }
+            for (const pid_t pid : std::as_const(targets)) {
+                if (::kill(pid, SIGKILL) == 0)
+                    ++killed;
+            }
+            return targets.isEmpty();
+        },
+        20'000);
     return killed;
 }

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKEditorItem.h"
 #include "engine/VKRecentAppsManager.h"
@@ -193,7 +194,8 @@ TEST_F(AppListTest, EditorItemFromAListedApp)
     spec.tabs = {u"https://a.example.com/"_s, u"https://b.example.com/"_s};
     spec.appID = id(1);
     app(spec);
-    const QString configPath = VKAppTracker::getAppBundle() + QLatin1Char('/') + id(1) + u".config"_s;
+    const QString configPath = AppConfigFile::configPath(id(1));
+    ASSERT_FALSE(configPath.isEmpty());
 
     struct Case
     {

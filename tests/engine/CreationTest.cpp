@@ -180,9 +180,50 @@ std::string describe(const std::vector<ToolRunner::Call>& calls)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+const QString SourceExtension = u"abcdefghijklmnopabcdefghijklmnop"_s;
+
 class CreationTest : public GeneratorFixture
 {
 protected:
+    /// The data folder of an installed Chrome whose last used profile, "Profile 1", has one
+    /// web-store extension and the extension data items; returns the folder.
+    static QString writeSourceBrowser()
+    {
+        const QString data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+        TestEnvironment::writeFile(
+            data + u"/Local State"_s,
+            R"({"profile": {"last_used": "Profile 1", "info_cache": {"Default": {"name": "Personal"},)"
+            R"( "Profile 1": {"name": "Work"}}}})");
+        TestEnvironment::writeFile(data + u"/Profile 1/Secure Preferences"_s,
+                                   R"({"extensions": {"settings": {")" + SourceExtension.toUtf8() +
+                                       R"(": {"from_webstore": true}}}})");
+        for (const char* item : {"Extension Rules", "Local Extension Settings", "Sync Extension Settings",
+                                 "Extension State", "Shortcuts"})
+            TestEnvironment::writeFile(data + u"/Profile 1/"_s + QLatin1String(item) + u"/LOG"_s, "x");
+        TestEnvironment::writeFile(data + u"/Profile 1/Bookmarks"_s, "{}");
+        return data;
+    }
+
+    /// What the profile chooser leaves: the source profile read, its preferences loaded and
+    /// "Profile 1" ticked for copying.
+    static void chooseSourceProfile(ApplicationManager& manager, const QString& data)
+    {
+        const std::optional<QVariantMap> profiles = manager.getProfilesFromPath(data + u"/Local State"_s);
+        ASSERT_TRUE(profiles);
+        ASSERT_TRUE(manager.getPreferenceJson());
+        QList<Profile> users;
+        const QVariantMap cache = profiles->value(u"info_cache"_s).toMap();
+        for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
+            Profile profile;
+            profile.setProfileKey(it.key());
+            profile.setProfileName(it.value().toMap().value(u"name"_s).toString());
+            profile.setUserDict(it.value().toMap());
+            profile.setShouldImport(it.key() == QLatin1String("Profile 1"));
+            users << profile;
+        }
+        manager.setUsersArray(users);
+    }
+
     VKBulkAppPtr record(const CreationCase& c) const
     {
         auto app = std::make_shared<VKBulkApp>();
@@ -382,42 +423,17 @@ TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)
 
 TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported)
 {
-    const QString data = TestEnvironment::home() + u"/.config/google-chrome"_s;
-    const QString extension = u"abcdefghijklmnopabcdefghijklmnop"_s;
-    TestEnvironment::writeFile(
-        data + u"/Local State"_s,
-        R"({"profile": {"last_used": "Profile 1", "info_cache": {"Default": {"name": "Personal"},)"
-        R"( "Profile 1": {"name": "Work"}}}})");
-    TestEnvironment::writeFile(data + u"/Profile 1/Secure Preferences"_s,
-                               R"({"extensions": {"settings": {")" + extension.toUtf8() +
-                                   R"(": {"from_webstore": true}}}})");
-    for (const char* item : {"Extension Rules", "Local Extension Settings", "Sync Extension Settings",
-                             "Extension State", "Shortcuts"})
-        TestEnvironment::writeFile(data + u"/Profile 1/"_s + QLatin1String(item) + u"/LOG"_s, "x");
-    TestEnvironment::writeFile(data + u"/Profile 1/Bookmarks"_s, "{}");
+    const QString data = writeSourceBrowser();
 
     AlertRecorder alerts;
     ApplicationManager manager;
-    const std::optional<QVariantMap> profiles = manager.getProfilesFromPath(data + u"/Local State"_s);
-    ASSERT_TRUE(profiles);
-    ASSERT_TRUE(manager.getPreferenceJson());
-    QList<Profile> users;
-    const QVariantMap cache = profiles->value(u"info_cache"_s).toMap();
-    for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
-        Profile profile;
-        profile.setProfileKey(it.key());
-        profile.setProfileName(it.value().toMap().value(u"name"_s).toString());
-        profile.setUserDict(it.value().toMap());
-        profile.setShouldImport(it.key() == QLatin1String("Profile 1"));
-        users << profile;
-    }
-    manager.setUsersArray(users);
+    chooseSourceProfile(manager, data);
     manager.bulkApps() = {record(CreationCase())};
     ASSERT_TRUE(manager.create(false, [] {}));
 
     const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
-    EXPECT_EQ(QFileInfo(profile + u"/Default/Extensions/"_s + extension).symLinkTarget(),
-              data + u"/Profile 1/Extensions/"_s + extension);
+    EXPECT_EQ(QFileInfo(profile + u"/Default/Extensions/"_s + SourceExtension).symLinkTarget(),
+              data + u"/Profile 1/Extensions/"_s + SourceExtension);
     EXPECT_TRUE(QFileInfo(profile + u"/Profile 1/Bookmarks"_s).isFile());
     EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(VKAppTracker::getTracker().firstKey()))
                   .value(u"currentProfileKey"_s),
@@ -428,6 +444,84 @@ TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported
             .toVariantMap();
     EXPECT_EQ(localState.value(u"profile"_s).toMap().value(u"info_cache"_s).toMap().keys(),
               QStringList{u"Profile 1"_s});
+}
+
+// What a caller chose for one creation (a source profile, ticked profiles, extensions)
+// must not reach the next app the same generator makes.
+TEST_F(CreationTest, AnAppCreatedAfterAProfileImportCopiesNothing)
+{
+    const QString data = writeSourceBrowser();
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    chooseSourceProfile(manager, data);
+    manager.setSelectedExtensions({SourceExtension});
+    manager.bulkApps() = {record(CreationCase())};
+    ASSERT_TRUE(manager.create(false, [] {}));
+    const QString firstID = VKAppTracker::appIDsForPath(bundle(u"Mail Box"_s)).value(0);
+    ASSERT_TRUE(QFileInfo(bundle(u"Mail Box"_s) + u"/Contents/Profile/Profile 1"_s).isDir())
+        << "the first app has the import";
+
+    CreationCase second;
+    second.name = u"Plain"_s;
+    manager.bulkApps() = {record(second)};
+    ASSERT_TRUE(manager.create(false, [] {}));
+
+    const QString profile = bundle(u"Plain"_s) + u"/Contents/Profile"_s;
+    EXPECT_TRUE(QDir(profile + u"/Default/Extensions"_s).isEmpty()) << "no extension linked";
+    for (const char* item : {"Secure Preferences", "Extension Rules", "Local Extension Settings",
+                             "Sync Extension Settings", "Extension State", "Shortcuts"})
+        EXPECT_FALSE(QFileInfo::exists(profile + u"/Default/"_s + QLatin1String(item))) << item;
+    EXPECT_FALSE(QFileInfo::exists(profile + u"/Profile 1"_s)) << "no profile copied";
+    const QVariantMap localState =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s))
+            .object()
+            .toVariantMap();
+    EXPECT_TRUE(localState.value(u"profile"_s).toMap().value(u"info_cache"_s).toMap().isEmpty());
+
+    const QStringList ids = VKAppTracker::appIDsForPath(bundle(u"Plain"_s));
+    ASSERT_EQ(ids.size(), 1);
+    const QVariantMap config = Plist::readDictionary(AppConfigFile::configPath(ids.first()));
+    EXPECT_FALSE(config.contains(u"currentProfileKey"_s));
+    EXPECT_FALSE(config.contains(u"selectedExtensions"_s));
+    EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(firstID)).value(u"selectedExtensions"_s),
+              QVariant(QVariantList{SourceExtension}))
+        << "the first app keeps what was chosen for it";
+}
+
+// The launcher step writes the app it is handed: the address and profile folder it gets
+// decide the script, the configuration and the native-messaging manifest.
+TEST_F(CreationTest, TheLauncherStepUsesTheAddressAndProfileFolderItIsHanded)
+{
+    UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    ApplicationManager manager;
+    const QString app = bundle(u"Handed"_s);
+    const QString profile = TestEnvironment::home() + u"/Elsewhere/Profile"_s;
+    ASSERT_TRUE(QDir().mkpath(app + u"/Contents/MacOS"_s));
+    ASSERT_TRUE(QDir().mkpath(app + u"/Contents/Resources"_s));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    manager.setAppName(u"Handed"_s);
+    manager.setAppURL(u"http://stale.example"_s);
+    manager.setResourceDirectory(app + u"/Contents/Resources"_s);
+    manager.setProfileDirectory(app + u"/Contents/Profile"_s);
+
+    Error error;
+    ASSERT_TRUE(manager.createExecutableWithDestinationDirectory(
+        app + u"/Contents/MacOS"_s, u"https://handed.example/start"_s, profile, &error))
+        << error.localizedDescription.toStdString();
+
+    const QString script =
+        QString::fromUtf8(TestEnvironment::readFile(app + u"/Contents/Resources/script"_s));
+    EXPECT_TRUE(script.contains(u"https://handed.example/start"_s));
+    EXPECT_FALSE(script.contains(u"stale.example"_s));
+    const QVariantMap config =
+        Plist::readDictionary(AppConfigFile::configPath(VKAppTracker::appIDsForPath(app).value(0)));
+    EXPECT_EQ(config.value(u"appURL"_s), QVariant(u"https://handed.example/start"_s));
+    EXPECT_TRUE(
+        TestEnvironment::readFile(app + u"/Contents/Resources/data.json"_s).contains("handed.example"));
+    EXPECT_TRUE(QFileInfo::exists(profile + u"/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s));
+    EXPECT_FALSE(QFileInfo::exists(app + u"/Contents/Profile/NativeMessagingHosts"_s));
 }
 
 // The created app's executable, started as the desktop would, starts the engine from the

@@ -4,9 +4,9 @@
 #include "engine/VKFaviconHelper.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkProxy>
-#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ protected:
     /// outcome) is gone.
     static void waitForEnd(const std::shared_ptr<Outcome>& outcome)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.use_count() == 1; }, 20000));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return outcome.use_count() == 1; }, 20000));
         ASSERT_EQ(outcome->calls, 1);
         EXPECT_FALSE(outcome->onMainThread);
     }
@@ -409,7 +409,7 @@ TEST_F(FaviconTest, SecondEntryPointCompletesOnce)
         ++outcome->calls;
         outcome->image = image;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.use_count() == 1; }, 20000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return outcome.use_count() == 1; }, 20000));
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->image.largestRepresentation().width(), 16);
 }
@@ -428,7 +428,7 @@ TEST_F(FaviconTest, HelperMayGoAwayWhileItsSearchRuns)
         ASSERT_TRUE(m_server.waitForRequests(1));
     }
     m_server.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.use_count() == 1; }, 20000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return outcome.use_count() == 1; }, 20000));
     EXPECT_EQ(outcome->calls, 1);
 }
 

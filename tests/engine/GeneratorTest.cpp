@@ -235,6 +235,28 @@ TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertAndLaterRecordsStillRun)
     EXPECT_TRUE(QFileInfo(bundle(u"First"_s)).isDir()) << "what was written stays";
 }
 
+TEST_F(GeneratorTest, TheCallersChoicesHoldForEveryRecordOfOneCreationOnly)
+{
+    Profile ticked;
+    ticked.setProfileKey(u"Profile 1"_s);
+    ticked.setShouldImport(true);
+    m_manager.setPreferenceJson(QVariantMap{{u"extensions"_s, QVariantMap{}}});
+    m_manager.setCurrentProfileKey(u"Profile 1"_s);
+    m_manager.setSelectedExtensions({u"aaaabbbbccccddddeeeeffffgggghhhh"_s});
+    m_manager.setUsersArray({ticked});
+    ASSERT_TRUE(create({makeApp(u"First"_s), makeApp(u"Second"_s)}));
+    EXPECT_EQ(m_manager.steps.count(u"extensions"_s), 2) << "both records of the creation";
+
+    EXPECT_FALSE(m_manager.preferenceJson());
+    EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
+    EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
+    EXPECT_TRUE(m_manager.usersArray().isEmpty());
+
+    m_manager.steps.clear();
+    ASSERT_TRUE(create({makeApp(u"Third"_s)}));
+    EXPECT_FALSE(m_manager.steps.contains(u"extensions"_s)) << "the next creation starts without them";
+}
+
 TEST_F(GeneratorTest, ResultIsThatOfTheLastRecord)
 {
     AlertRecorder alerts;

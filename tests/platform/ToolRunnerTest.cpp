@@ -3,10 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -73,9 +71,7 @@ TEST_F(ToolRunnerTest, ADetachedProgramGetsNoneOfOurStreams)
          u"shell=$$; (readlink /proc/$shell/fd/0 /proc/$shell/fd/1 /proc/$shell/fd/2) > \"$0.part\"; "
          "mv \"$0.part\" \"$0\""_s,
          report}));
-    QDeadlineTimer deadline(10'000);
-    while (!QFileInfo::exists(report) && !deadline.hasExpired())
-        QThread::msleep(20);
+    TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(report); });
     EXPECT_EQ(TestEnvironment::readFile(report), QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
 }
 

@@ -1,10 +1,11 @@
 #include "LoopbackHttpServer.h"
 
+#include "TestEnvironment.h"
+
 #include <QMutex>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -188,5 +189,5 @@ int LoopbackHttpServer::answeredCount() const
 
 bool LoopbackHttpServer::waitForRequests(int n) const
 {
-    return QTest::qWaitFor([&] { return requests().size() >= n; }, 5000);
+    return TestEnvironment::processEventsUntil([&] { return requests().size() >= n; }, 5000);
 }

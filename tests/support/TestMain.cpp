@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#ifdef TESSAVINE_TEST_GUI
+#if defined(TESSAVINE_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(TESSAVINE_TEST_GUI_NO_WIDGETS)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/SegmentedControl.h"
+#include "platform/widgets/SegmentedControl.h"
 
 /// A segmented control whose selected segment is painted red and the others white,
 /// under the ordinary label and image.

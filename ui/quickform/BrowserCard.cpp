@@ -27,7 +27,9 @@ QColor role(SystemColors::Role r, const QPalette& palette, qreal opacity = 1.0)
 
 QColor mix(const QColor& from, const QColor& to, qreal t)
 {
-    const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
+    const auto lerp = [t](float a, float b) {
+        return a + (b - a) * float(t);
+    };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
 }
@@ -69,7 +71,8 @@ void drawTwoLines(QPainter& painter, const QString& text, const QFont& font, con
     const QFontMetricsF metrics(font);
     qreal y = box.top();
     for (const QString& line : lines) {
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop,
                          metrics.elidedText(line, Qt::ElideRight, box.width()));
         y += metrics.lineSpacing();
     }
@@ -222,7 +225,9 @@ void BrowserCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, look.borderWidth));
     painter.drawPath(shape);
     if (hasFocus()) {
-        painter.setPen(QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::ControlAccent, pal), 0.8), 2));
+        painter.setPen(QPen(
+            SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::ControlAccent, pal), 0.8),
+            2));
         painter.drawPath(KitPainting::roundedRect(card.adjusted(2, 2, -2, -2), CornerRadius - 2));
     }
 
@@ -252,7 +257,8 @@ void BrowserCard::paintEvent(QPaintEvent*)
     QColor nameColor = look.content;
     nameColor.setAlphaF(nameColor.alphaF() * float(look.contentOpacity));
     painter.setPen(nameColor);
-    drawTwoLines(painter, m_browser.displayName(), nameFont, QRectF(inner.left(), y, inner.width(), nameHeight));
+    drawTwoLines(painter, m_browser.displayName(), nameFont,
+                 QRectF(inner.left(), y, inner.width(), nameHeight));
     y += nameHeight + Spacing;
 
     const QFontMetricsF statusMetrics(statusFont);

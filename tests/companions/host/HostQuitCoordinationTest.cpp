@@ -13,7 +13,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -231,13 +230,10 @@ TEST_F(TwoHostsTest, AQuitMessageEndsOnlyTheHostOfTheAppItNames)
     }
 
     // The helper names the engine slot; here in another letter case than the app's folder.
-    QElapsedTimer sincePost;
-    sincePost.start();
+    // Ending well inside the wait shows the message, not the five-minute fallback, ended it;
+    // how quickly is the quit check's interval, checked without a clock in HostPiecesTest.
     HelperQuitMessage::send(helper, (alpha + u"/Alpha.app"_s).toUpper());
     EXPECT_EQ(alphaHost->waitForExit(10'000), std::optional<int>(0));
-    const qint64 quitMs = sincePost.elapsed();
-    EXPECT_LT(quitMs, 200) << "the first host ends within 0.2 s of the post";
-    RecordProperty("quitMilliseconds", int(quitMs));
     EXPECT_EQ(betaHost->waitForExit(RefusalWindowMs), std::nullopt) << "the second host keeps running";
     EXPECT_EQ(optionsReply(*betaHost), QByteArray(R"({"options": {"app":"Beta"}})"));
 

@@ -4,7 +4,6 @@
 
 #include <QProcess>
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -143,20 +142,21 @@ void SpawnedHost::closeOutput()
 
 std::optional<int> SpawnedHost::waitForExit(int deadlineMs)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (m_pid > 0) {
-        int status = 0;
-        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0 || elapsed.elapsed() >= deadlineMs)
-            break;
-        ::usleep(2000);
-    }
-    return std::nullopt;
+    std::optional<int> exitCode;
+    TestEnvironment::processEventsUntil(
+        [&] {
+            if (m_pid <= 0)
+                return true;
+            int status = 0;
+            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            return done != 0;
+        },
+        deadlineMs);
+    return exitCode;
 }
 
 } // namespace HostTestSupport

@@ -47,18 +47,19 @@ TEST(BrowserCardLook, SelectionWinsOverHoverAndHoverOverInstallation)
     const Case cases[] = {
         {true, true, false, accent, accent, 2, u"Selected"_s, 0.6},
         {true, false, true, accent, accent, 2, u"Selected"_s, 1.0},
-        {false, true, true, role(Role::ControlAccent, palette, 0.1), role(Role::ControlAccent, palette, 0.5), 1,
-         u"Installed"_s, 1.0},
-        {false, true, false, role(Role::ControlAccent, palette, 0.1), role(Role::ControlAccent, palette, 0.5), 1,
-         u"Configure"_s, 0.6},
+        {false, true, true, role(Role::ControlAccent, palette, 0.1), role(Role::ControlAccent, palette, 0.5),
+         1, u"Installed"_s, 1.0},
+        {false, true, false, role(Role::ControlAccent, palette, 0.1), role(Role::ControlAccent, palette, 0.5),
+         1, u"Configure"_s, 0.6},
         {false, false, true, role(Role::ControlBackground, palette), role(Role::Separator, palette), 1,
          u"Installed"_s, 1.0},
-        {false, false, false, role(Role::ControlBackground, palette, 0.8), role(Role::Orange, palette, 0.3), 1,
-         u"Configure"_s, 0.6},
+        {false, false, false, role(Role::ControlBackground, palette, 0.8), role(Role::Orange, palette, 0.3),
+         1, u"Configure"_s, 0.6},
     };
     for (const Case& c : cases) {
         const BrowserCard::Look look = BrowserCard::lookFor(c.selected, c.hovered, c.installed, palette);
-        const std::string what = std::to_string(c.selected) + std::to_string(c.hovered) + std::to_string(c.installed);
+        const std::string what =
+            std::to_string(c.selected) + std::to_string(c.hovered) + std::to_string(c.installed);
         EXPECT_EQ(look.fill, c.fill) << what;
         EXPECT_EQ(look.border, c.border) << what;
         EXPECT_EQ(look.borderWidth, c.width) << what;
@@ -66,7 +67,8 @@ TEST(BrowserCardLook, SelectionWinsOverHoverAndHoverOverInstallation)
         EXPECT_EQ(look.contentOpacity, c.opacity) << what;
     }
     EXPECT_EQ(BrowserCard::lookFor(true, false, true, palette).content, SystemColors::white());
-    EXPECT_EQ(BrowserCard::lookFor(false, false, false, palette).statusTextColor, role(Role::Orange, palette));
+    EXPECT_EQ(BrowserCard::lookFor(false, false, false, palette).statusTextColor,
+              role(Role::Orange, palette));
 }
 
 TEST(BrowserCardBehaviour, AClickOnlyCallsTheActionAndHoverGrowsTheCard)
@@ -125,7 +127,8 @@ TEST(AppIconViewLook, SpinnerImageOrPlaceholder)
 
     AppIconView empty(Image(), false);
     EXPECT_TRUE(empty.showsPlaceholder());
-    EXPECT_EQ(empty.size(), QSize(AppIconView::Side + 2 * AppIconView::Outset, AppIconView::Side + 2 * AppIconView::Outset));
+    EXPECT_EQ(empty.size(), QSize(AppIconView::Side + 2 * AppIconView::Outset,
+                                  AppIconView::Side + 2 * AppIconView::Outset));
 }
 
 // A gallery of every card state and the icon preview, light and dark, for people to look at.
@@ -166,7 +169,8 @@ TEST(QuickformGallery, CardsAndIconViews)
         gallery.show();
         QCoreApplication::processEvents();
         const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-        ASSERT_TRUE(gallery.grab().save(TestEnvironment::screenshotFolder() + u"/quickform-cards-"_s + name + u".png"_s));
+        ASSERT_TRUE(gallery.grab().save(TestEnvironment::screenshotFolder() + u"/quickform-cards-"_s + name +
+                                        u".png"_s));
     }
     QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
 }

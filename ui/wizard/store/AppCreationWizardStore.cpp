@@ -1,10 +1,13 @@
 #include "AppCreationWizardStore.h"
 
-#include "ui/wizard/store/BrowserPickerOrder.h"
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/wizard/store/WizardStoreSupport.h"
+
+#include "engine/TypedValue.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PathComponent.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/ResourceImages.h"
 
@@ -83,11 +86,11 @@ std::optional<QVariantMap> templateDictionary(const QVariant& wizardTemplate)
     }
 }
 
-// A catalogue's icon name is only ever a name: nothing that could lead out of the
-// application's own images.
+// A catalogue's icon name is only ever a name: one path component without a "\" or ".."
+// anywhere, nothing that could lead out of the application's own images.
 bool isPlainResourceName(const QString& name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(u".."_s);
+    return PathComponent::isSingle(name) && !name.contains(QLatin1Char('\\')) && !name.contains(u".."_s);
 }
 
 Image templateIcon(const QString& fileName)
@@ -152,8 +155,7 @@ void AppCreationWizardStore::applyTemplate(const QVariantMap& wizardTemplate)
     if (templateFlag(wizardTemplate, u"isTemplate"_s))
         setIsTabbedApp(true);
 
-    const std::optional<QStringList> templateTabs =
-        WizardStoreSupport::textList(wizardTemplate.value(u"tabs"_s));
+    const std::optional<QStringList> templateTabs = TypedValue::stringList(wizardTemplate.value(u"tabs"_s));
     if (templateTabs && !templateTabs->isEmpty()) {
         setIsTabbedApp(true);
         replaceTabs(*templateTabs);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/home/TessavineApp.h"
-#include "ui/wizard/IconShape.h"
-#include "ui/wizard/store/BrowserType.h"
+#include "ui/model/BrowserType.h"
+#include "ui/model/IconShape.h"
+#include "ui/model/TessavineApp.h"
 #include "ui/wizard/store/CustomQuickSetup.h"
 #include "ui/wizard/store/Published.h"
 #include "ui/wizard/store/TabItem.h"
@@ -13,6 +13,7 @@
 #include "platform/gui/Image.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -251,6 +252,9 @@ public:
     QString quickSetupDescription() const;
     /// True when at least one tab holds an address.
     bool hasSavableTabs() const;
+    /// The current time, which dates the quick setups' creation and use. Tests replace it.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
 
     /// User default under which the quick setups are stored (JSON data).
     static const QString CustomQuickSetupsKey;
@@ -264,7 +268,7 @@ public:
     /// The closing animation of an in-place update.
     static constexpr std::chrono::milliseconds UpdateProgressInterval{100};
     static constexpr double UpdateProgressIncrement = 0.2;
-    /// The message shown when the engine could not write the app.
+    /// The message shown (translated) when the engine could not write the app.
     static const QString CreationFailedMessage;
 
 Q_SIGNALS:
@@ -376,6 +380,9 @@ private:
     bool m_storedQuickSetupsUnreadable = false;
     /// Drives the progress animations of the creation and the in-place update.
     OneShotTimer m_progressTimer;
+    Clock m_clock = [] {
+        return QDateTime::currentDateTimeUtc();
+    };
 };
 
 #undef WIZARD_STORE_PROPERTY

@@ -1,6 +1,6 @@
 #include "AppCreationWizardStore.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "engine/ApplicationManager.h"
@@ -8,6 +8,7 @@
 #include "engine/VKTabModel.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
@@ -18,12 +19,18 @@
 
 using namespace Qt::StringLiterals;
 
-const QString AppCreationWizardStore::CreationFailedMessage =
-    u"App creation failed. Please check your settings and try again."_s;
+namespace {
 
+const char* const CreationFailedText = QT_TRANSLATE_NOOP(
+    "AppCreationWizardStore", "App creation failed. Please check your settings and try again.");
+
+} // namespace
+
+const QString AppCreationWizardStore::CreationFailedMessage = QString::fromUtf8(CreationFailedText);
+
+using FileUtils::itemExists;
 using WizardStoreSupport::AppCreationCompletedNotification;
 using WizardStoreSupport::boolText;
-using WizardStoreSupport::itemExists;
 
 namespace {
 
@@ -151,7 +158,7 @@ void AppCreationWizardStore::startCreation(ApplicationManager& manager)
     if (!created) {
         Dispatch::main([store] {
             if (store)
-                store->handleCreationError(CreationFailedMessage);
+                store->handleCreationError(tr(CreationFailedText));
         });
     }
 }

@@ -1,7 +1,8 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/wizard/store/TextCase.h"
-#include "ui/wizard/store/WizardStoreSupport.h"
+
+#include "platform/core/WebAddress.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -141,7 +142,7 @@ void AppCreationWizardStore::autoDetectAppName()
 
 void AppCreationWizardStore::detectAppName(const QString& address, NameHandler completion)
 {
-    const QUrl url = WizardStoreSupport::typedWebAddress(address);
+    const QUrl url = WebAddress::fromTyped(address);
     if (!url.isValid() || url.host().isEmpty()) {
         completion(std::nullopt);
         return;

@@ -1,10 +1,10 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/wizard/store/TextCase.h"
-#include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/core/WebAddress.h"
 
 #include <QUrl>
 
@@ -55,6 +55,11 @@ void AppCreationWizardStore::saveCustomQuickSetups()
                                        CustomQuickSetup::encodeList(customQuickSetups()));
 }
 
+void AppCreationWizardStore::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
 void AppCreationWizardStore::addCustomQuickSetup(const QString& name, const QString& description,
                                                  const QStringList& urls)
 {
@@ -63,7 +68,7 @@ void AppCreationWizardStore::addCustomQuickSetup(const QString& name, const QStr
     setup.name = name;
     setup.description = description;
     setup.urls = urls;
-    setup.createdAt = QDateTime::currentDateTimeUtc();
+    setup.createdAt = m_clock();
     CustomQuickSetupList setups = customQuickSetups();
     setups.append(setup);
     setCustomQuickSetups(setups);
@@ -96,7 +101,7 @@ void AppCreationWizardStore::applyQuickSetup(const CustomQuickSetup& setup)
     const auto found = std::find_if(setups.begin(), setups.end(),
                                     [&setup](const CustomQuickSetup& entry) { return entry.id == setup.id; });
     if (found != setups.end()) {
-        found->lastUsed = QDateTime::currentDateTimeUtc();
+        found->lastUsed = m_clock();
         setCustomQuickSetups(setups);
         saveCustomQuickSetups();
     }
@@ -125,11 +130,11 @@ QString AppCreationWizardStore::suggestedQuickSetupName() const
 {
     const QStringList urls = nonEmptyTabAddresses();
     if (urls.isEmpty())
-        return u"My Setup"_s;
+        return tr("My Setup");
 
     QStringList hosts;
     for (const QString& address : urls) {
-        const QUrl url = WizardStoreSupport::typedWebAddress(address);
+        const QUrl url = WebAddress::fromTyped(address);
         if (url.isValid() && !url.host().isEmpty())
             hosts.append(url.host().remove(u"www."_s));
     }
@@ -147,9 +152,9 @@ QString AppCreationWizardStore::quickSetupDescription() const
 {
     const qsizetype count = nonEmptyTabAddresses().size();
     if (count == 0)
-        return u"Custom tab configuration"_s;
+        return tr("Custom tab configuration");
     if (count == 1)
-        return u"Single site configuration"_s;
+        return tr("Single site configuration");
     if (count <= 3)
         return QString::number(count) + u" sites configuration"_s;
     return u"Multi-site configuration with "_s + QString::number(count) + u" tabs"_s;

@@ -2,11 +2,13 @@
 
 #include "ui/wizard/store/WizardStoreSupport.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKBulkApp.h"
 #include "engine/VKEditorItem.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -16,9 +18,9 @@
 
 using namespace Qt::StringLiterals;
 
+using FileUtils::itemExists;
 using WizardStoreSupport::AppCreationCompletedNotification;
 using WizardStoreSupport::boolText;
-using WizardStoreSupport::itemExists;
 
 namespace {
 
@@ -94,7 +96,7 @@ void AppCreationWizardStore::updateExistingApp()
             if (!store)
                 return;
             if (failure) {
-                store->handleCreationError(u"The app could not be updated: "_s + *failure);
+                store->handleCreationError(tr("The app could not be updated: ") + *failure);
                 // Some parts may have changed: let the lists show what is on disk now.
                 NotificationCenter::defaultCenter().post(AppCreationCompletedNotification);
                 return;
@@ -146,8 +148,8 @@ void AppCreationWizardStore::finishInPlaceUpdate(QPointer<AppCreationWizardStore
         const QString path = store->createdAppPath();
         if (itemExists(path)) {
             Log::print(u"✅ Updated app verified at: "_s + path);
-            const QString configPath = trackerDirectory() + QLatin1Char('/') + editedApp.id + u".config"_s;
-            if (itemExists(configPath))
+            const QString configPath = AppConfigFile::configPath(editedApp.id);
+            if (!configPath.isEmpty() && itemExists(configPath))
                 Log::print(u"✅ App config file updated at: "_s + configPath);
         } else {
             Log::print(u"❌ App not found at expected path: "_s + path);

@@ -1,14 +1,15 @@
 #include "ValidationError.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
 
 constexpr const char* Messages[] = {
-    "App name is required",
-    "App URL is required",
-    "Please enter a valid URL",
-    "App name contains invalid characters",
+    QT_TRANSLATE_NOOP("ValidationError", "App name is required"),
+    QT_TRANSLATE_NOOP("ValidationError", "App URL is required"),
+    QT_TRANSLATE_NOOP("ValidationError", "Please enter a valid URL"),
+    QT_TRANSLATE_NOOP("ValidationError", "App name contains invalid characters"),
 };
 
 } // namespace
@@ -29,6 +30,11 @@ QList<ValidationError> ValidationError::allCases()
 QString ValidationError::rawValue() const
 {
     return QString::fromLatin1(Messages[m_case]);
+}
+
+QString ValidationError::message() const
+{
+    return QCoreApplication::translate("ValidationError", Messages[m_case]);
 }
 
 size_t qHash(ValidationError error, size_t seed) noexcept

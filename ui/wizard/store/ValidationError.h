@@ -6,7 +6,8 @@
 
 #include <optional>
 
-/// What is wrong with the wizard's input. The raw value is the message shown to the user.
+/// What is wrong with the wizard's input. The raw value is the message's source text; views
+/// show message(), the same text translated.
 class ValidationError final
 {
 public:
@@ -26,8 +27,10 @@ public:
     static QList<ValidationError> allCases();
 
     constexpr Case value() const noexcept { return m_case; }
-    /// The user-facing message.
+    /// The message's source text, which identifies the error.
     QString rawValue() const;
+    /// The message for the user, translated.
+    QString message() const;
 
     friend constexpr bool operator==(ValidationError, ValidationError) noexcept = default;
 

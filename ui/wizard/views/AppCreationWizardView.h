@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/home/TessavineApp.h"
+#include "ui/model/TessavineApp.h"
 #include "ui/wizard/store/WizardStep.h"
 
 #include <QVariant>

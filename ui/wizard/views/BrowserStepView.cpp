@@ -4,9 +4,9 @@
 #include "WizardLabels.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
-#include "ui/wizard/store/BrowserPickerOrder.h"
 
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -44,9 +44,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QPainterPath shape = KitPainting::roundedRect(box, 8);
         painter.fillPath(shape, SystemColors::resolve(SystemColors::Role::ControlBackground, palette()));
-        painter.setPen(QPen(SystemColors::withOpacity(
-                                SystemColors::resolve(SystemColors::Role::Label, palette()), 0.1),
-                            1));
+        painter.setPen(QPen(
+            SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, palette()), 0.1), 1));
         painter.drawPath(shape);
     }
 };
@@ -103,7 +102,8 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     m_contentLayout->addStretch(1);
 
     m_scroll = new ScrollViewWithHint(content, m_showScrollHint);
-    connect(m_scroll, &ScrollViewWithHint::showHintChanged, this, [this](bool shown) { m_showScrollHint = shown; });
+    connect(m_scroll, &ScrollViewWithHint::showHintChanged, this,
+            [this](bool shown) { m_showScrollHint = shown; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +120,8 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     connect(m_noticeAnimation, &QVariantAnimation::finished, this,
             [this] { revealNotice(m_noticeAnimation->endValue().toReal()); });
 
-    connect(&store, &AppCreationWizardStore::selectedBrowserChanged, this, &BrowserStepView::selectionChanged);
+    connect(&store, &AppCreationWizardStore::selectedBrowserChanged, this,
+            &BrowserStepView::selectionChanged);
     connect(m_search, &QLineEdit::textChanged, this, &BrowserStepView::rebuildCards);
     applyPadding();
     showNotice(m_store.selectedBrowser() == BrowserType::opera, false);
@@ -140,7 +141,8 @@ QWidget* BrowserStepView::makeSearchField()
     frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 8, 12, 8);
-    row->addWidget(new SymbolLabel(u"magnifyingglass"_s, 14, ColorToken::system(SystemColors::Role::SecondaryLabel)));
+    row->addWidget(
+        new SymbolLabel(u"magnifyingglass"_s, 14, ColorToken::system(SystemColors::Role::SecondaryLabel)));
     m_search = new QLineEdit;
     m_search->setObjectName(u"browserSearchField"_s);
     m_search->setPlaceholderText(tr("Search browsers..."));
@@ -166,15 +168,17 @@ QWidget* BrowserStepView::makeOperaNotice()
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(8);
-    row->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, 12, ColorToken::system(SystemColors::Role::Orange)),
+    row->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, 12,
+                                   ColorToken::system(SystemColors::Role::Orange)),
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new TokenLabel(tr("Opera Browser Notice"), SystemFont::font(11, QFont::DemiBold),
                                     ColorToken::system(SystemColors::Role::Label)));
-    auto* detail = new TokenLabel(
-        tr("Opera browser apps always open as tabbed apps. Multi-tab support has been automatically enabled."),
-        SystemFont::font(10), ColorToken::system(SystemColors::Role::SecondaryLabel));
+    auto* detail =
+        new TokenLabel(tr("Opera browser apps always open as tabbed apps. Multi-tab support has been "
+                          "automatically enabled."),
+                       SystemFont::font(10), ColorToken::system(SystemColors::Role::SecondaryLabel));
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
@@ -306,7 +310,8 @@ void BrowserStepView::revealNotice(qreal shown)
 {
     // The strip moves up from the bottom edge while it fades in; at rest it takes the
     // height its text needs.
-    m_notice->setMaximumHeight(shown >= 1.0 ? QWIDGETSIZE_MAX : qRound(m_notice->sizeHint().height() * shown));
+    m_notice->setMaximumHeight(shown >= 1.0 ? QWIDGETSIZE_MAX
+                                            : qRound(m_notice->sizeHint().height() * shown));
     static_cast<QGraphicsOpacityEffect*>(m_notice->graphicsEffect())->setOpacity(shown);
     m_notice->setVisible(shown > 0.0 || m_noticeAnimation->endValue().toReal() > 0.0);
 }

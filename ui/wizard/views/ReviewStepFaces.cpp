@@ -75,11 +75,12 @@ private:
             return m_full;
         if (m_mode == Qt::ElideRight) {
             const QString first = m_full.left(lines[1].textStart()).trimmed();
-            return first + QLatin1Char('\n')
-                   + metrics.elidedText(m_full.mid(lines[1].textStart()), Qt::ElideRight, width);
+            return first + QLatin1Char('\n') +
+                   metrics.elidedText(m_full.mid(lines[1].textStart()), Qt::ElideRight, width);
         }
         // Middle: keep the start and the end, broken over two lines.
-        const QString middle = metrics.elidedText(m_full, Qt::ElideMiddle, 2 * width - metrics.averageCharWidth() * 2);
+        const QString middle =
+            metrics.elidedText(m_full, Qt::ElideMiddle, 2 * width - metrics.averageCharWidth() * 2);
         const int split = middle.size() / 2;
         return middle.left(split) + QLatin1Char('\n') + middle.mid(split);
     }
@@ -118,8 +119,8 @@ protected:
             mask.setCompositionMode(QPainter::CompositionMode_SourceIn);
             mask.fillRect(silhouette.rect(), SystemColors::withOpacity(SystemColors::black(), 0.15));
         }
-        const QImage scaled = silhouette.scaled(target.size().toSize() * devicePixelRatioF(), Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
+        const QImage scaled = silhouette.scaled(target.size().toSize() * devicePixelRatioF(),
+                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         KitPainting::drawBlurred(painter, scaled, 4, target.topLeft() + QPointF(0, 2), devicePixelRatioF());
         painter.drawImage(target, m_image);
     }
@@ -223,7 +224,8 @@ ReviewFace::ReviewFace(const AppCreationWizardStore& store, QWidget* parent) : Q
     heading->addWidget(new SymbolLabel(u"list.clipboard"_s, 14, Colors::brightBlue()));
     QFont headingFont = Fonts::subheadlineFont().font();
     headingFont.setWeight(QFont::Medium);
-    heading->addWidget(new TokenLabel(ReviewStepView::tr("Configuration Summary"), headingFont, Colors::primaryText()));
+    heading->addWidget(
+        new TokenLabel(ReviewStepView::tr("Configuration Summary"), headingFont, Colors::primaryText()));
     heading->addStretch(1);
     summaryStack->addLayout(heading);
     auto* rows = new QVBoxLayout;
@@ -337,7 +339,8 @@ void CreationGraphic::paintEvent(QPaintEvent*)
             const qreal scale = dotScale(i);
             if (scale <= 0)
                 continue;
-            const QPointF at = centre + QPointF(DotOrbit * std::cos(i * M_PI / 4), DotOrbit * std::sin(i * M_PI / 4));
+            const QPointF at =
+                centre + QPointF(DotOrbit * std::cos(i * M_PI / 4), DotOrbit * std::sin(i * M_PI / 4));
             painter.drawEllipse(at, 2 * scale, 2 * scale);
         }
     }
@@ -352,7 +355,8 @@ void CreationGraphic::paintEvent(QPaintEvent*)
     painter.restore();
 
     const qreal scale = m_badge->currentValue().toReal() > 0 ? m_badge->currentValue().toReal() : 1.0;
-    const QImage badge = ReviewStepIcons::badgeImage(m_store, resolved(Colors::brightBlue(), this), devicePixelRatioF());
+    const QImage badge =
+        ReviewStepIcons::badgeImage(m_store, resolved(Colors::brightBlue(), this), devicePixelRatioF());
     painter.translate(centre);
     painter.scale(scale, scale);
     const QRectF box(-IconSide / 2.0, -IconSide / 2.0, IconSide, IconSide);
@@ -371,7 +375,8 @@ void CreationGraphic::paintEvent(QPaintEvent*)
 
 // MARK: Progress bar
 
-CreationProgressBar::CreationProgressBar(QWidget* parent) : QWidget(parent), m_width(new QVariantAnimation(this))
+CreationProgressBar::CreationProgressBar(QWidget* parent)
+    : QWidget(parent), m_width(new QVariantAnimation(this))
 {
     setObjectName(u"creationProgressBar"_s);
     setFixedSize(Width, Height);
@@ -402,7 +407,8 @@ void CreationProgressBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, Width, Height);
-    painter.fillPath(KitPainting::roundedRect(track, 6), Colors::brightBlue().withOpacity(0.2).resolve(palette()));
+    painter.fillPath(KitPainting::roundedRect(track, 6),
+                     Colors::brightBlue().withOpacity(0.2).resolve(palette()));
     // A progress past its end still fills only the track.
     const qreal width = qBound<qreal>(0, fillWidth(), Width);
     if (width <= 0)
@@ -417,7 +423,8 @@ void CreationProgressBar::paintEvent(QPaintEvent*)
 // MARK: Creating face
 
 CreatingFace::CreatingFace(const AppCreationWizardStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_graphic(new CreationGraphic(store, false)), m_bar(new CreationProgressBar),
+    : QWidget(parent), m_store(store), m_graphic(new CreationGraphic(store, false)),
+      m_bar(new CreationProgressBar),
       m_title(new TokenLabel(ReviewStepView::tr("Creating %1...").arg(store.appName()),
                              Fonts::title3MediumFont().font(), Colors::primaryText())),
       m_stage(new TokenLabel(QString(), Fonts::bodyFont().font(), Colors::secondaryText())),
@@ -506,8 +513,8 @@ QFont buttonFont()
 }
 } // namespace
 
-ReviewActionButton::ReviewActionButton(const QString& symbol, const QString& title, int width, const QColor& fill,
-                                       QWidget* parent)
+ReviewActionButton::ReviewActionButton(const QString& symbol, const QString& title, int width,
+                                       const QColor& fill, QWidget* parent)
     : QAbstractButton(parent), m_symbol(symbol), m_fill(fill)
 {
     setText(title);
@@ -545,8 +552,9 @@ void ReviewActionButton::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font);
     const qreal textWidth = qMin(room, metrics.horizontalAdvance(text()));
     qreal x = box.center().x() - (ButtonSymbolSize + ButtonSpacing + textWidth) / 2;
-    painter.drawPixmap(QPointF(x, box.center().y() - ButtonSymbolSize / 2.0),
-                       Symbols::pixmap(m_symbol, ButtonSymbolSize, SystemColors::white(), devicePixelRatioF()));
+    painter.drawPixmap(
+        QPointF(x, box.center().y() - ButtonSymbolSize / 2.0),
+        Symbols::pixmap(m_symbol, ButtonSymbolSize, SystemColors::white(), devicePixelRatioF()));
     x += ButtonSymbolSize + ButtonSpacing;
     painter.setFont(font);
     painter.setPen(SystemColors::white());
@@ -556,21 +564,24 @@ void ReviewActionButton::paintEvent(QPaintEvent*)
 
 // MARK: Success face
 
-SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QWidget* parent) : QWidget(parent)
+SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(u"successFace"_s);
     const bool update = ReviewStepView::usesUpdateWording(store);
     QFont titleFont = Fonts::title2SemiboldFont().font();
     titleFont.setWeight(QFont::DemiBold);
-    auto* title = new TokenLabel(update ? ReviewStepView::tr("App Updated!") : ReviewStepView::tr("App Created!"),
-                                 titleFont, Colors::primaryText());
+    auto* title =
+        new TokenLabel(update ? ReviewStepView::tr("App Updated!") : ReviewStepView::tr("App Created!"),
+                       titleFont, Colors::primaryText());
     title->setObjectName(u"successTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     m_title = title;
-    auto* message = new TokenLabel(
-        update ? ReviewStepView::tr("%1 has been successfully updated.").arg(store.appName())
-               : ReviewStepView::tr("%1 has been successfully created and is ready to use.").arg(store.appName()),
-        Fonts::bodyFont().font(), Colors::secondaryText());
+    auto* message =
+        new TokenLabel(update ? ReviewStepView::tr("%1 has been successfully updated.").arg(store.appName())
+                              : ReviewStepView::tr("%1 has been successfully created and is ready to use.")
+                                    .arg(store.appName()),
+                       Fonts::bodyFont().font(), Colors::secondaryText());
     message->setObjectName(u"successMessage"_s);
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);

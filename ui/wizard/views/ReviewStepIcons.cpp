@@ -92,8 +92,8 @@ QImage composedPreview(const AppCreationWizardStore& store)
         QImage composed;
     };
     static Cached cached;
-    if (cached.composed.isNull() || !(cached.icon == store.appIcon()) || !(cached.shape == store.selectedIconShape())
-        || cached.color != store.selectedIconColor()) {
+    if (cached.composed.isNull() || !(cached.icon == store.appIcon()) ||
+        !(cached.shape == store.selectedIconShape()) || cached.color != store.selectedIconColor()) {
         cached = {store.appIcon(), store.selectedIconShape(), store.selectedIconColor(),
                   composeEnhancedIcon(store.appIcon().largestRepresentation(), store.selectedIconShape(),
                                       store.selectedIconColor())};
@@ -111,7 +111,8 @@ QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholder
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, BadgeSide, BadgeSide);
     const QImage icon = store.appIcon().largestRepresentation();
-    const Badge which = badgeCase(store.hasCustomIconEnhancements(), store.isCustomAssetIcon(), !icon.isNull());
+    const Badge which =
+        badgeCase(store.hasCustomIconEnhancements(), store.isCustomAssetIcon(), !icon.isNull());
     if (which != Badge::CustomAsset)
         painter.setClipPath(KitPainting::roundedRect(box, BadgeCornerRadius));
     switch (which) {
@@ -124,8 +125,9 @@ QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholder
         break;
     case Badge::Placeholder:
         painter.fillRect(box, Qt::white);
-        painter.drawPixmap(QPointF((BadgeSide - PlaceholderSymbolSize) / 2.0, (BadgeSide - PlaceholderSymbolSize) / 2.0),
-                           Symbols::pixmap(u"app.fill"_s, PlaceholderSymbolSize, placeholderTint, devicePixelRatio));
+        painter.drawPixmap(
+            QPointF((BadgeSide - PlaceholderSymbolSize) / 2.0, (BadgeSide - PlaceholderSymbolSize) / 2.0),
+            Symbols::pixmap(u"app.fill"_s, PlaceholderSymbolSize, placeholderTint, devicePixelRatio));
         break;
     }
     return badge;

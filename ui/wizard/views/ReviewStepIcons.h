@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/wizard/IconShape.h"
+#include "ui/model/IconShape.h"
 
 #include <QColor>
 #include <QImage>

@@ -25,15 +25,13 @@ namespace {
 
 // The workspace's reveal and folder opening arrive with the home screen's work; until then
 // the calls compile to nothing.
-template <typename W = Workspace>
-void revealInFileManager(const QString& path)
+template <typename W = Workspace> void revealInFileManager(const QString& path)
 {
     if constexpr (requires { W::revealFile(path); })
         W::revealFile(path);
 }
 
-template <typename W = Workspace>
-void openFolderInFileManager(const QString& folder)
+template <typename W = Workspace> void openFolderInFileManager(const QString& folder)
 {
     if constexpr (requires { W::openFolder(folder); })
         W::openFolder(folder);
@@ -42,7 +40,8 @@ void openFolderInFileManager(const QString& folder)
 } // namespace
 
 ReviewStepView::ReviewStepView(AppCreationWizardStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_scroll(new QScrollArea(this)), m_transition(new QVariantAnimation(this))
+    : QWidget(parent), m_store(store), m_scroll(new QScrollArea(this)),
+      m_transition(new QVariantAnimation(this))
 {
     setObjectName(u"reviewStep"_s);
     m_scroll->setObjectName(u"reviewScrollArea"_s);
@@ -156,8 +155,9 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
     if (store.enableIncognito())
         items.append({tr("Incognito Mode"), tr("Enabled")});
     if (store.hasCustomIconEnhancements())
-        items.append({tr("Custom Icon"),
-                      tr("Enhanced with %1").arg(QLocale().toLower(store.selectedIconShape().displayName()))});
+        items.append(
+            {tr("Custom Icon"),
+             tr("Enhanced with %1").arg(QLocale().toLower(store.selectedIconShape().displayName()))});
     items.append({tr("Save Location"), store.appSaveLocation()});
     return items;
 }
@@ -171,7 +171,8 @@ QString ReviewStepView::expectedAppPath(const AppCreationWizardStore& store)
 {
     if (!store.createdAppPath().isEmpty())
         return store.createdAppPath();
-    return Paths::resolveApplicationsFolder(store.appSaveLocation()) + QLatin1Char('/') + store.appName() + u".app"_s;
+    return Paths::resolveApplicationsFolder(store.appSaveLocation()) + QLatin1Char('/') + store.appName() +
+           u".app"_s;
 }
 
 void ReviewStepView::revealCreatedApp()

@@ -154,9 +154,8 @@ void ScrollViewWithHint::placeCapsule()
 void ScrollViewWithHint::scheduleHint()
 {
     using std::chrono::milliseconds;
-    OneShotTimer::singleShot(milliseconds(FadeInAt), this, [this] {
-        animateHintOpacity(1.0, FadeInDuration, KitPainting::easeInOut());
-    });
+    OneShotTimer::singleShot(milliseconds(FadeInAt), this,
+                             [this] { animateHintOpacity(1.0, FadeInDuration, KitPainting::easeInOut()); });
     OneShotTimer::singleShot(milliseconds(FadeOutAt), this, [this] {
         QEasingCurve easeOut(QEasingCurve::BezierSpline);
         easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QNetworkProxy>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -423,7 +422,7 @@ TEST_F(TemplateTest, TemplatesFillANewApp)
         if (c.assetIcon) {
             EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(0, 0), QColor(Qt::red));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !store.isLoadingFavicon(); }, 20000));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return !store.isLoadingFavicon(); }, 20000));
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,17 +65,21 @@ protected:
 
 TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
 {
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const QDateTime created(QDate(2026, 3, 1), QTime(9, 30, 15, 250), Qt::UTC);
+    QDateTime now = created;
+    const auto clock = [&now] {
+        return now;
+    };
     {
         AppCreationWizardStore store;
+        store.setClock(clock);
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
         store.addCustomQuickSetup(u"Work"_s, u"Mail and chat"_s,
                                   {u"https://mail.example"_s, u" chat.example "_s});
-        QTest::qWait(2); // a later creation time
+        now = now.addMSecs(2); // a later creation time
         store.addCustomQuickSetup(u"Empty"_s, QString(), {});
         EXPECT_EQ(names(store.customQuickSetups()), (QStringList{u"Work"_s, u"Empty"_s}));
     }
-    const QDateTime after = QDateTime::currentDateTimeUtc();
 
     const QJsonArray stored = storedSetups();
     ASSERT_EQ(stored.size(), 2);
@@ -90,10 +93,11 @@ TEST_F(QuickSetupsTest, SetupsAreStoredAsJsonAndReadBackByANewStore)
         << work.value(u"id"_s).toString().toStdString();
     EXPECT_EQ(work.value(u"urls"_s).toArray(), (QJsonArray{u"https://mail.example"_s, u" chat.example "_s}));
     const double createdAt = work.value(u"createdAt"_s).toDouble();
-    EXPECT_GE(createdAt, storedSeconds(before) - 0.001);
-    EXPECT_LE(createdAt, storedSeconds(after) + 0.001);
+    EXPECT_NEAR(createdAt, storedSeconds(created), 0.0005);
 
+    now = now.addSecs(60);
     AppCreationWizardStore reader;
+    reader.setClock(clock);
     const CustomQuickSetupList loaded = reader.customQuickSetups();
     ASSERT_EQ(names(loaded), (QStringList{u"Empty"_s, u"Work"_s})) << "newest first";
     EXPECT_EQ(loaded.at(1).id.toString(QUuid::WithoutBraces).toUpper(), work.value(u"id"_s).toString());

@@ -1,6 +1,6 @@
 #include "WizardStoreTestSupport.h"
 
-#include "ui/wizard/IconShape.h"
+#include "ui/model/IconShape.h"
 #include "ui/wizard/store/WizardStep.h"
 
 #include <gtest/gtest.h>

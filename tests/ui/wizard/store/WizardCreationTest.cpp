@@ -1,10 +1,11 @@
 #include "TestEnvironment.h"
+#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
-#include "tests/engine/TestMainBundle.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -329,7 +329,7 @@ protected:
     // Runs the editor's steps on their background thread and the closing animation.
     void finishUpdate(AppCreationWizardStore& store)
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [&] {
                 m_clock.advance(AppCreationWizardStore::UpdateProgressInterval);
                 return !store.isCreatingApp();
@@ -340,8 +340,7 @@ protected:
 
     QVariantMap config(const QString& id) const
     {
-        return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
-                                     u".config"_s);
+        return Plist::readDictionary(AppConfigFile::configPath(id));
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QNetworkProxy>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +107,7 @@ protected:
 
     static bool waitForSearchEnd(const AppCreationWizardStore& store)
     {
-        return QTest::qWaitFor([&] { return !store.isLoadingFavicon(); }, 20000);
+        return TestEnvironment::processEventsUntil([&] { return !store.isLoadingFavicon(); }, 20000);
     }
 
     LoopbackHttpServer m_server;
@@ -177,6 +176,9 @@ TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsS
         {"too short", u" a.b "_s, false, false, u" a.b "_s},
         {"not an address", u"exa mple.test"_s, false, false, u"https://exa mple.test"_s},
     };
+    // Every search arms its time limit before it asks the network, and that timer outlives
+    // the store; so no pending timer after the stores are gone means no search began.
+    ManualTimers timers;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppCreationWizardStore store;
@@ -188,7 +190,7 @@ TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsS
         EXPECT_EQ(store.appURL(), c.urlAfter);
         EXPECT_TRUE(store.appIcon().isNull());
     }
-    QTest::qWait(50);
+    EXPECT_EQ(timers.pendingCount(), 0);
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 

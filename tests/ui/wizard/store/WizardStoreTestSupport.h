@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tests/ui/kit/QtPrinters.h"
+#include "QtPrinters.h"
+#include "tests/ui/model/ModelTestSupport.h"
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
@@ -54,16 +55,6 @@ inline void PrintTo(WizardStep step, std::ostream* out)
 {
     static const char* const names[] = {"basics", "browser", "settings", "review"};
     *out << names[int(step)];
-}
-
-inline void PrintTo(IconShape shape, std::ostream* out)
-{
-    *out << shape.rawValue().toStdString();
-}
-
-inline void PrintTo(BrowserType type, std::ostream* out)
-{
-    *out << type.rawValue().toStdString();
 }
 
 inline void PrintTo(const ValidationErrorSet& errors, std::ostream* out)

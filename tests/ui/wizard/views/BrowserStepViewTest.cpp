@@ -3,8 +3,8 @@
 // one-time hint.
 #include "WizardViewsTestSupport.h"
 
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/quickform/BrowserCard.h"
-#include "ui/wizard/store/BrowserPickerOrder.h"
 #include "ui/wizard/views/BrowserStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
 
@@ -127,7 +127,8 @@ TEST_F(BrowserStepViewTest, OperaTurnsTabsOnAndShowsItsNotice)
     EXPECT_TRUE(step->card(opera)->isSelected());
     EXPECT_FALSE(step->card(brave)->isSelected());
     EXPECT_TRUE(step->operaNotice()->isVisibleTo(step.get()));
-    EXPECT_EQ(step->contentBottomPadding(), BrowserStepView::ContentPadding + BrowserStepView::OperaBottomPadding);
+    EXPECT_EQ(step->contentBottomPadding(),
+              BrowserStepView::ContentPadding + BrowserStepView::OperaBottomPadding);
     step->noticeAnimation()->setCurrentTime(BrowserStepView::NoticeDuration);
     QStringList texts;
     for (QLabel* label : step->operaNotice()->findChildren<QLabel*>())

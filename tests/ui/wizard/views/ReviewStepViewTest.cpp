@@ -88,8 +88,9 @@ TEST(ReviewStepLayout, FaceHeightsWidthsAndSpacers)
         int estimate;
         int width;
     };
-    for (const Case& c : {Case{false, false, Face::Review, 400, 420}, Case{false, true, Face::Creating, 280, 400},
-                          Case{true, false, Face::Success, 320, 320}, Case{true, true, Face::Success, 320, 320}}) {
+    for (const Case& c :
+         {Case{false, false, Face::Review, 400, 420}, Case{false, true, Face::Creating, 280, 400},
+          Case{true, false, Face::Success, 320, 320}, Case{true, true, Face::Success, 320, 320}}) {
         const Face face = ReviewStepView::faceFor(c.success, c.creating);
         EXPECT_EQ(face, c.face);
         EXPECT_EQ(ReviewStepView::estimatedFaceHeight(face), c.estimate);
@@ -115,11 +116,28 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
     };
     const QString location = u"/Applications/"_s;
     const Case cases[] = {
-        {"all off", false, 3, false, false, false,
+        {"all off",
+         false,
+         3,
+         false,
+         false,
+         false,
          {{u"Browser Engine"_s, u"Google Chrome"_s}, {u"Save Location"_s, location}}},
-        {"tabbed without tabs", true, 0, false, false, false,
-         {{u"Browser Engine"_s, u"Google Chrome"_s}, {u"Tabs"_s, u"0 configured"_s}, {u"Save Location"_s, location}}},
-        {"all on", true, 2, true, true, true,
+        {"tabbed without tabs",
+         true,
+         0,
+         false,
+         false,
+         false,
+         {{u"Browser Engine"_s, u"Google Chrome"_s},
+          {u"Tabs"_s, u"0 configured"_s},
+          {u"Save Location"_s, location}}},
+        {"all on",
+         true,
+         2,
+         true,
+         true,
+         true,
          {{u"Browser Engine"_s, u"Google Chrome"_s},
           {u"Tabs"_s, u"2 configured"_s},
           {u"Default Browser"_s, u"Enabled"_s},
@@ -167,15 +185,17 @@ TEST(ReviewStepIcons, HeaderAndBadgeCases)
         H header;
         B badge;
     };
-    for (const Case& c : {Case{true, true, true, H::Enhanced, B::Enhanced}, Case{true, false, true, H::Enhanced, B::Enhanced},
-                          Case{false, true, true, H::CustomAsset, B::CustomAsset},
-                          Case{false, false, true, H::IconView, B::Plain},
-                          Case{true, false, false, H::IconView, B::Placeholder},
-                          Case{false, true, false, H::IconView, B::Placeholder},
-                          Case{false, false, false, H::IconView, B::Placeholder}}) {
+    for (const Case& c :
+         {Case{true, true, true, H::Enhanced, B::Enhanced}, Case{true, false, true, H::Enhanced, B::Enhanced},
+          Case{false, true, true, H::CustomAsset, B::CustomAsset},
+          Case{false, false, true, H::IconView, B::Plain},
+          Case{true, false, false, H::IconView, B::Placeholder},
+          Case{false, true, false, H::IconView, B::Placeholder},
+          Case{false, false, false, H::IconView, B::Placeholder}}) {
         EXPECT_EQ(ReviewStepIcons::headerIconCase(c.enhanced, c.asset, c.icon), c.header)
             << c.enhanced << c.asset << c.icon;
-        EXPECT_EQ(ReviewStepIcons::badgeCase(c.enhanced, c.asset, c.icon), c.badge) << c.enhanced << c.asset << c.icon;
+        EXPECT_EQ(ReviewStepIcons::badgeCase(c.enhanced, c.asset, c.icon), c.badge)
+            << c.enhanced << c.asset << c.icon;
     }
 }
 
@@ -195,19 +215,19 @@ TEST(ReviewStepIcons, ComposedIconPlacesShapeAndIconFromTheLowerLeft)
         QColor expected;
     };
     const Case cases[] = {
-        {IconShape::square, {41, 43}, green},           // just inside the shape's top-left
-        {IconShape::square, {469, 471}, green},         // just inside its bottom-right
-        {IconShape::square, {39, 256}, Qt::transparent}, // 40 from the left edge
-        {IconShape::square, {256, 41}, Qt::transparent}, // 42 from the top edge
+        {IconShape::square, {41, 43}, green},             // just inside the shape's top-left
+        {IconShape::square, {469, 471}, green},           // just inside its bottom-right
+        {IconShape::square, {39, 256}, Qt::transparent},  // 40 from the left edge
+        {IconShape::square, {256, 41}, Qt::transparent},  // 42 from the top edge
         {IconShape::square, {256, 473}, Qt::transparent}, // 40 from the bottom edge
         {IconShape::square, {471, 256}, Qt::transparent}, // 42 from the right edge
-        {IconShape::circle, {45, 47}, Qt::transparent},  // a circle leaves the corners clear
+        {IconShape::circle, {45, 47}, Qt::transparent},   // a circle leaves the corners clear
         {IconShape::circle, {255, 45}, green},
         {IconShape::roundedSquare, {42, 44}, Qt::transparent},
         {IconShape::roundedSquare, {60, 256}, green},
-        {IconShape::square, {256, 140}, Qt::red},   // upper half of the icon stays on top
-        {IconShape::square, {256, 370}, Qt::blue},  // lower half at the bottom
-        {IconShape::square, {130, 200}, Qt::red},   // the icon starts at 128
+        {IconShape::square, {256, 140}, Qt::red},  // upper half of the icon stays on top
+        {IconShape::square, {256, 370}, Qt::blue}, // lower half at the bottom
+        {IconShape::square, {130, 200}, Qt::red},  // the icon starts at 128
         {IconShape::square, {126, 200}, green},
         {IconShape::square, {386, 200}, green},
     };
@@ -227,7 +247,8 @@ TEST_F(ReviewStepViewTest, TheHeaderShowsTheIconCaseAndTheNameAndAddress)
 {
     {
         auto step = shownStep();
-        EXPECT_NE(step->findChild<AppIconView*>(), nullptr) << "no icon: the preview card with its placeholder";
+        EXPECT_NE(step->findChild<AppIconView*>(), nullptr)
+            << "no icon: the preview card with its placeholder";
         EXPECT_TRUE(step->findChild<AppIconView*>()->showsPlaceholder());
         EXPECT_EQ(step->findChild<QLabel*>(u"reviewAppName"_s)->text(), u"Mail Box"_s);
         EXPECT_EQ(step->findChild<QLabel*>(u"reviewAppAddress"_s)->text(), u"https://mail.example.com"_s);
@@ -303,7 +324,8 @@ TEST_F(ReviewStepViewTest, SuccessFaceWordingAndButtons)
     const Case cases[] = {
         {"new app", std::nullopt, made, u"App Created!"_s,
          u"Mail Box has been successfully created and is ready to use."_s, true},
-        {"edited in place", made, made, u"App Updated!"_s, u"Mail Box has been successfully updated."_s, true},
+        {"edited in place", made, made, u"App Updated!"_s, u"Mail Box has been successfully updated."_s,
+         true},
         {"duplicate", QString(), made, u"App Created!"_s,
          u"Mail Box has been successfully created and is ready to use."_s, true},
         {"no created path", std::nullopt, QString(), u"App Created!"_s,
@@ -350,7 +372,8 @@ TEST_F(ReviewStepViewTest, RevealLooksForTheAppAndLogsWhatItFound)
 
     // The platform's applications folder means the user's own.
     m_store->setAppSaveLocation(u"/Applications"_s);
-    EXPECT_EQ(ReviewStepView::expectedAppPath(*m_store), Paths::resolveApplicationsFolder(u"/Applications"_s) + u"/Gone.app"_s);
+    EXPECT_EQ(ReviewStepView::expectedAppPath(*m_store),
+              Paths::resolveApplicationsFolder(u"/Applications"_s) + u"/Gone.app"_s);
     m_store->setCreatedAppPath(u"/somewhere/Made.app"_s);
     EXPECT_EQ(ReviewStepView::expectedAppPath(*m_store), u"/somewhere/Made.app"_s);
 }
@@ -363,7 +386,8 @@ TEST_F(ReviewStepViewTest, FacesSitBetweenSpacersAndAShortWindowScrolls)
     EXPECT_GE(step->faceView()->mapTo(scroll->widget(), QPoint()).y(), 20);
 
     auto tall = shownStep(900);
-    const QRect face(tall->faceView()->mapTo(tall->scrollArea()->widget(), QPoint()), tall->faceView()->size());
+    const QRect face(tall->faceView()->mapTo(tall->scrollArea()->widget(), QPoint()),
+                     tall->faceView()->size());
     const int below = tall->scrollArea()->widget()->height() - face.bottom() - 1;
     EXPECT_NEAR(face.top(), below, 2) << "centred";
 }

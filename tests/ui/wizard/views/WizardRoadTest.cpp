@@ -2,10 +2,10 @@
 // steps with their defaults and created by the primary button; then the same app edited in
 // place. Everything is read back from disk.
 #include "LoopbackHttpServer.h"
+#include "TestMainBundle.h"
 #include "WizardViewsTestSupport.h"
-#include "tests/engine/TestMainBundle.h"
 
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/TessavineAnalytics.h"
 #include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/BrowserStepView.h"
@@ -17,8 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
-#include "platform/core/ToolRunner.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
@@ -229,9 +229,9 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
     auto* creating = qobject_cast<CreatingFace*>(reviewStep(*view)->faceView());
     ASSERT_NE(creating, nullptr);
     EXPECT_EQ(creating->titleLabel()->text(), u"Creating Daily News..."_s);
-    for (const auto& [progress, stage] : {std::pair{0.0, u"Preparing app structure..."_s},
-                                          std::pair{0.3, u"Configuring browser engine..."_s},
-                                          std::pair{0.9, u"Finalizing app bundle..."_s}}) {
+    for (const auto& [progress, stage] :
+         {std::pair{0.0, u"Preparing app structure..."_s}, std::pair{0.3, u"Configuring browser engine..."_s},
+          std::pair{0.9, u"Finalizing app bundle..."_s}}) {
         advanceProgressTo(view->store(), progress);
         ASSERT_TRUE(view->store().isCreatingApp());
         EXPECT_EQ(creating->stageLabel()->text(), stage) << progress;
@@ -252,7 +252,8 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
     EXPECT_EQ(stored.value(u"appName"_s), u"Daily News"_s);
     EXPECT_EQ(stored.value(u"appURL"_s), u"https://news.example.com/today"_s);
     EXPECT_EQ(stored.value(u"applicationType"_s).toInt(), BrowserType(BrowserType::brave).ordinal());
-    EXPECT_EQ(Plist::readDictionary(made + u"/Contents/Info.plist"_s).value(u"CFBundleName"_s), u"Daily News"_s);
+    EXPECT_EQ(Plist::readDictionary(made + u"/Contents/Info.plist"_s).value(u"CFBundleName"_s),
+              u"Daily News"_s);
 
     ToolRecorder tools;
     LogCapture log;

@@ -1,6 +1,6 @@
 #include "BrowserPickerOrder.h"
 
-#include "ui/wizard/store/WizardStoreSupport.h"
+#include "engine/TypedValue.h"
 
 #include "platform/core/UserDefaults.h"
 
@@ -17,7 +17,7 @@ QString mruKey()
 // Anything but an array made only of texts reads as nothing remembered.
 QStringList rememberedOrder()
 {
-    return WizardStoreSupport::textList(UserDefaults::standard().object(mruKey())).value_or(QStringList());
+    return TypedValue::stringList(UserDefaults::standard().object(mruKey())).value_or(QStringList());
 }
 
 } // namespace
@@ -51,7 +51,9 @@ QList<BrowserType> filterBrowsers(const QList<BrowserType>& order, const QString
 
 QList<BrowserType> browserDisplayOrder(const QSet<BrowserType>& installed, const QString& searchText)
 {
-    auto passes = [&](BrowserType kind) { return browserMatchesSearch(kind, searchText); };
+    auto passes = [&](BrowserType kind) {
+        return browserMatchesSearch(kind, searchText);
+    };
 
     QList<BrowserType> result;
     QSet<BrowserType> placed;

@@ -1,8 +1,8 @@
+#include "ModelTestSupport.h"
 #include "TestEnvironment.h"
-#include "WizardStoreTestSupport.h"
 
-#include "ui/wizard/store/BrowserPickerOrder.h"
-#include "ui/wizard/store/BrowserType.h"
+#include "ui/model/BrowserPickerOrder.h"
+#include "ui/model/BrowserType.h"
 
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"

@@ -2,9 +2,9 @@
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
-#include "ui/kit/analytics/HttpAnalyticsClient.h"
-#include "ui/kit/analytics/NullAnalyticsClient.h"
-#include "ui/kit/analytics/TessavineAnalytics.h"
+#include "ui/analytics/HttpAnalyticsClient.h"
+#include "ui/analytics/NullAnalyticsClient.h"
+#include "ui/analytics/TessavineAnalytics.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,7 +268,7 @@ TEST(HttpAnalyticsClientTest, PostsEachEventAsJsonWithTheKey)
     reporter.trackFeatureUsed(u"new_app_button_clicked"_s, {{u"count"_s, 7}});
 
     ASSERT_TRUE(server.waitForRequests(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.answeredCount() == 3; }, 5000));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return server.answeredCount() == 3; }, 5000));
     QStringList names;
     for (const LoopbackHttpServer::Request& request : server.requests()) {
         EXPECT_EQ(request.method, QByteArray("POST"));
@@ -306,7 +305,7 @@ TEST(HttpAnalyticsClientTest, ASlowServerDoesNotHoldUpTheCaller)
 
     ASSERT_TRUE(server.waitForRequests(2));
     server.releaseHeld();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.answeredCount() == 2; }, 5000));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return server.answeredCount() == 2; }, 5000));
 }
 
 TEST(HttpAnalyticsClientTest, AClientWithoutKeySendsNothing)

@@ -7,22 +7,22 @@
 
 namespace {
 
+// The raw values are the engine's kind tokens (`BrowserKindInfo::token`).
 struct TypeInfo
 {
     BrowserType::Case type;
-    const char* rawValue;
     const char* displayName;
     const char* iconName;
 };
 
 // The engine calls kind 1 "Google Chrome Canary"; the pickers show the shorter name.
 constexpr TypeInfo Types[] = {
-    {BrowserType::chrome, "chrome", "Google Chrome", "Chrome"},
-    {BrowserType::canary, "canary", "Chrome Canary", "canary"},
-    {BrowserType::brave, "brave", "Brave Browser", "brave"},
-    {BrowserType::edge, "edge", "Microsoft Edge", "edge"},
-    {BrowserType::opera, "opera", "Opera", "opera"},
-    {BrowserType::chromium, "chromium", "Chromium", "Chrome"},
+    {.type = BrowserType::chrome, .displayName = "Google Chrome", .iconName = "Chrome"},
+    {.type = BrowserType::canary, .displayName = "Chrome Canary", .iconName = "canary"},
+    {.type = BrowserType::brave, .displayName = "Brave Browser", .iconName = "brave"},
+    {.type = BrowserType::edge, .displayName = "Microsoft Edge", .iconName = "edge"},
+    {.type = BrowserType::opera, .displayName = "Opera", .iconName = "opera"},
+    {.type = BrowserType::chromium, .displayName = "Chromium", .iconName = "Chrome"},
 };
 
 const TypeInfo& infoOf(BrowserType type)
@@ -35,7 +35,7 @@ const TypeInfo& infoOf(BrowserType type)
 std::optional<BrowserType> BrowserType::fromRawValue(const QString& rawValue)
 {
     for (const TypeInfo& info : Types)
-        if (rawValue == QLatin1String(info.rawValue))
+        if (rawValue == BrowserKinds::forKind(info.type).token)
             return BrowserType(info.type);
     return std::nullopt;
 }
@@ -54,7 +54,7 @@ QList<BrowserType> BrowserType::allCases()
 
 QString BrowserType::rawValue() const
 {
-    return QString::fromLatin1(infoOf(*this).rawValue);
+    return BrowserKinds::forKind(ordinal()).token;
 }
 
 QString BrowserType::displayName() const

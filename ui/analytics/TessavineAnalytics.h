@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/analytics/AnalyticsClient.h"
+#include "ui/analytics/AnalyticsClient.h"
 
 #include <QList>
 #include <QString>

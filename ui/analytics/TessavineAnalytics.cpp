@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/core/WebAddress.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -209,8 +210,7 @@ QVariantMap TessavineAnalytics::createAppSettingsDict(bool isTabbedApp, bool reg
 QString TessavineAnalytics::extractDomain(const QString& address)
 {
     const QString invalid = u"invalid_url"_s;
-    const QString text = address.startsWith(QLatin1String("http")) ? address : u"https://"_s + address;
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url = WebAddress::fromTyped(address);
     if (!url.isValid())
         return invalid;
     QString host = url.host();

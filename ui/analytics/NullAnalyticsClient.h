@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/analytics/AnalyticsClient.h"
+#include "ui/analytics/AnalyticsClient.h"
 
 /// The client used when no analytics service is configured: it sends nothing.
 class NullAnalyticsClient final : public AnalyticsClient

@@ -1,6 +1,6 @@
 #include "SegmentedControl.h"
 
-#include "SystemColors.h"
+#include "platform/gui/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,6 @@
 #include "IconShape.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -13,9 +14,10 @@ struct ShapeInfo
 };
 
 constexpr ShapeInfo Shapes[] = {
-    {IconShape::circle, "circle", "Circle (Classic macOS)", "circle"},
-    {IconShape::roundedSquare, "roundedSquare", "Rounded (Modern macOS)", "app.fill"},
-    {IconShape::square, "square", "Square Frame", "square"},
+    {IconShape::circle, "circle", QT_TRANSLATE_NOOP("IconShape", "Circle (Classic macOS)"), "circle"},
+    {IconShape::roundedSquare, "roundedSquare", QT_TRANSLATE_NOOP("IconShape", "Rounded (Modern macOS)"),
+     "app.fill"},
+    {IconShape::square, "square", QT_TRANSLATE_NOOP("IconShape", "Square Frame"), "square"},
 };
 
 const ShapeInfo& infoOf(IconShape shape)
@@ -45,7 +47,7 @@ QString IconShape::rawValue() const
 
 QString IconShape::displayName() const
 {
-    return QString::fromLatin1(infoOf(*this).displayName);
+    return QCoreApplication::translate("IconShape", infoOf(*this).displayName);
 }
 
 QString IconShape::symbolName() const

@@ -1,4 +1,4 @@
-#include "ui/home/TessavineApp.h"
+#include "ui/model/TessavineApp.h"
 
 #include <QSet>
 

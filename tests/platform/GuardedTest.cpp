@@ -1,4 +1,4 @@
-#include "platform/core/Atomic.h"
+#include "platform/core/Guarded.h"
 
 #include <QString>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-TEST(AtomicTest, ConcurrentWritesLeaveOneWholeValue)
+TEST(GuardedTest, ConcurrentWritesLeaveOneWholeValue)
 {
     const QString first(1000, QLatin1Char('a'));
     const QString second(2000, QLatin1Char('b'));
-    Atomic<std::optional<QString>> cell;
+    Guarded<std::optional<QString>> cell;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
@@ -32,10 +32,10 @@ TEST(AtomicTest, ConcurrentWritesLeaveOneWholeValue)
     EXPECT_TRUE(last == first || last == second);
 }
 
-TEST(AtomicTest, TestAndSetSucceedsExactlyOnce)
+TEST(GuardedTest, TestAndSetSucceedsExactlyOnce)
 {
     for (int round = 0; round < 50; ++round) {
-        Atomic<bool> guard(false);
+        Guarded<bool> guard(false);
         std::atomic<int> winners = 0;
         std::atomic<bool> go = false;
         std::vector<std::thread> threads;

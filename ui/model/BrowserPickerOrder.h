@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/wizard/store/BrowserType.h"
+#include "ui/model/BrowserType.h"
 
 #include <QList>
 #include <QSet>

@@ -4,14 +4,15 @@
 #include <utility>
 
 /// A value kept with its own lock. The companions share their flags between threads
-/// through such cells; each access takes the lock for exactly one read, write or update,
-/// so no code ever holds two cells' locks at once.
-template <typename T> class Atomic final
+/// through such cells, and the platform's test seams (the log sink, the alert responder,
+/// the tool interceptor, the bundle and home overrides) keep what a test installs in one.
+/// Each access takes the lock for exactly one read, write or update.
+template <typename T> class Guarded final
 {
 public:
-    explicit Atomic(T value = T{}) : m_value(std::move(value)) {}
-    Atomic(const Atomic&) = delete;
-    Atomic& operator=(const Atomic&) = delete;
+    explicit Guarded(T value = T{}) : m_value(std::move(value)) {}
+    Guarded(const Guarded&) = delete;
+    Guarded& operator=(const Guarded&) = delete;
 
     /// A copy of the value.
     T read() const

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Profile.h"
+#include "VKTabModel.h"
+
+#include "platform/gui/Image.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+/// The app one creation writes: what its caller chose for it, the options settled from its
+/// record and the folders of its bundle. The generator makes a new one for every record and
+/// every creation step reads it, so nothing an earlier creation chose reaches a later one.
+struct AppBeingCreated
+{
+    /// What the caller chose for this creation before it started: the source browser
+    /// profile with its Secure Preferences, the profiles to copy and the extensions.
+    struct Choices
+    {
+        std::optional<QVariantMap> preferenceJson;
+        QString currentProfileKey;
+        QStringList selectedExtensions;
+        QList<Profile> usersArray;
+    };
+    Choices choices;
+
+    // Settled from the record.
+    QString appName;
+    /// The normalised address.
+    QString appURL;
+    Image appIcon;
+    bool needTab = false;
+    bool isWhitelistingEnabled = false;
+    bool registerAsBrowser = false;
+    bool incognito = false;
+    VKTabListPtr tabsList = makeTabList();
+
+    // The bundle's folders.
+    QString contentsDirectory;
+    QString resourceDirectory;
+    QString execDirectory;
+    QString profileDirectory;
+    QString defaultUserDirectory;
+    QString extentionsDirectory;
+    /// Only an internal copy of the browser sets it; empty on the creation road.
+    QString chromeExecLinkePath;
+};

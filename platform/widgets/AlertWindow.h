@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/gui/Alert.h"
+
+#include <functional>
+
+class QWidget;
+
+/// Shows an Alert as a message box: its icon by style, plain texts, its buttons in order (the
+/// first one the default) and its accessory view below the texts.
+class AlertWindow final
+{
+public:
+    /// Shows the alert and waits for a button; returns Alert::FirstButtonReturn + its index.
+    static int runModal(const Alert& alert);
+    /// Opens the alert modal to the window (to the application without one) and returns at once;
+    /// the handler gets the answer.
+    static void beginSheetModalForWindow(const Alert& alert, QWidget* window,
+                                         std::function<void(int)> completionHandler);
+
+    AlertWindow() = delete;
+};

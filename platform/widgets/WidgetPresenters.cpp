@@ -1,0 +1,11 @@
+#include "WidgetPresenters.h"
+
+#include "AlertWindow.h"
+#include "FileDialogs.h"
+
+void WidgetPresenters::install()
+{
+    Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
+    OpenPanel::setPresenter(&FileDialogs::runOpenPanel);
+    SavePanel::setPresenter(&FileDialogs::runSavePanel);
+}
