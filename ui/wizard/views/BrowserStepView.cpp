@@ -66,6 +66,16 @@ protected:
     }
 };
 
+// A row that gives the widget the full width up to its maximum and centres it beyond that.
+QHBoxLayout* centredRow(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    return row;
+}
+
 } // namespace
 
 BrowserStepView::InstalledProbe::InstalledProbe(BrowserType::ExistenceTest exists)
@@ -87,7 +97,7 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     content->setObjectName(u"browserStepContent"_s);
     m_contentLayout = new QVBoxLayout(content);
     m_contentLayout->setSpacing(24);
-    m_contentLayout->addWidget(makeSearchField(), 0, Qt::AlignHCenter);
+    m_contentLayout->addLayout(centredRow(makeSearchField()));
 
     auto* gridBox = new QWidget;
     gridBox->setObjectName(u"browserGrid"_s);
@@ -98,7 +108,8 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     m_grid->setVerticalSpacing(GridSpacing);
     for (int column = 0; column < Columns; ++column)
         m_grid->setColumnStretch(column, 1);
-    m_contentLayout->addWidget(gridBox);
+    gridBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_contentLayout->addLayout(centredRow(gridBox));
     m_contentLayout->addStretch(1);
 
     m_scroll = new ScrollViewWithHint(content, m_showScrollHint);

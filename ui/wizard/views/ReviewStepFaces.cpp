@@ -22,6 +22,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 
 #include <cmath>
 
@@ -211,8 +212,10 @@ ReviewFace::ReviewFace(const AppCreationWizardStore& store, QWidget* parent) : Q
     auto* address = new TwoLineLabel(store.appURL(), Fonts::captionFont().font(), Colors::secondaryText(),
                                      Qt::ElideMiddle);
     address->setObjectName(u"reviewAppAddress"_s);
+    texts->addStretch(1);
     texts->addWidget(name);
     texts->addWidget(address);
+    texts->addStretch(1);
     headerRow->addLayout(texts, 1);
 
     auto* summary = new QWidget;
@@ -547,8 +550,13 @@ void ReviewActionButton::paintEvent(QPaintEvent*)
     QFont font = buttonFont();
     const qreal room = box.width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
     const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > room)
-        font.setPointSizeF(font.pointSizeF() * qMax(0.8, room / natural));
+    if (natural > room) {
+        const qreal factor = qMax(0.8, room / natural);
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qMax(1, qFloor(font.pixelSize() * factor)));
+        else
+            font.setPointSizeF(font.pointSizeF() * factor);
+    }
     const QFontMetricsF metrics(font);
     const qreal textWidth = qMin(room, metrics.horizontalAdvance(text()));
     qreal x = box.center().x() - (ButtonSymbolSize + ButtonSpacing + textWidth) / 2;
@@ -585,13 +593,15 @@ SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QW
     message->setObjectName(u"successMessage"_s);
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
-    message->setMaximumWidth(320);
+    message->setMaximumWidth(ReviewStepView::faceMaximumWidth(ReviewStepView::Face::Success));
+    // The whole message stays readable: the label keeps the height its wrapped lines need.
+    message->setMinimumHeight(message->heightForWidth(message->maximumWidth()));
     m_message = message;
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
     texts->addWidget(title);
-    texts->addWidget(message, 0, Qt::AlignHCenter);
+    texts->addWidget(message);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);

@@ -97,6 +97,7 @@ public:
     /// The fill's width to reach.
     qreal fillWidthTarget() const { return m_target; }
     qreal fillWidth() const;
+    QVariantAnimation* widthAnimation() const { return m_width; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

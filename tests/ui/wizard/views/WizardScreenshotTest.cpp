@@ -4,6 +4,7 @@
 #include "WizardViewsTestSupport.h"
 
 #include "ui/wizard/views/BrowserStepView.h"
+#include "ui/wizard/views/ReviewStepFaces.h"
 #include "ui/wizard/views/ReviewStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
 #include "ui/wizard/views/WizardSheet.h"
@@ -67,6 +68,9 @@ protected:
         for (ReviewStepView* review : widget->findChildren<ReviewStepView*>())
             if (review->faceTransition()->state() == QAbstractAnimation::Running)
                 review->faceTransition()->setCurrentTime(review->faceTransition()->duration());
+        for (CreationProgressBar* bar : widget->findChildren<CreationProgressBar*>())
+            if (bar->widthAnimation()->state() == QAbstractAnimation::Running)
+                bar->widthAnimation()->setCurrentTime(bar->widthAnimation()->duration());
         const QImage image = widget->grab().toImage();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(fileName(state))) << state.toStdString();
