@@ -27,17 +27,6 @@ constexpr BrowserType edge = BrowserType::edge;
 constexpr BrowserType opera = BrowserType::opera;
 constexpr BrowserType chromium = BrowserType::chromium;
 
-// Only the kinds named count as installed, whatever this machine has.
-BrowserType::ExistenceTest installedOnly(QSet<BrowserType> kinds)
-{
-    return [kinds](const QString& path) {
-        for (BrowserType kind : kinds)
-            if (path == kind.standardBundlePath())
-                return true;
-        return false;
-    };
-}
-
 class BrowserStepViewTest : public ::testing::Test
 {
 protected:

@@ -79,6 +79,20 @@ protected:
             30000);
     }
 
+    /// A single-window Google Chrome app made in the applications folder, as the home screen
+    /// hands it to an edit.
+    TessavineApp createdApp(const QString& id, const QString& name, const QString& address) const
+    {
+        TessavineApp app;
+        app.id = id;
+        app.name = name;
+        app.appPath = bundle(name);
+        app.appType = TessavineApp::AppType::standard;
+        app.browserType = BrowserType::chrome;
+        app.urls = {address};
+        return app;
+    }
+
     QString registeredID(const QString& path) const
     {
         const QVariantMap registry = VKAppTracker::getTracker();
@@ -162,13 +176,7 @@ TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
     EXPECT_TRUE(wizard->window()->isVisible()) << "the wizard's own window closes by its close box";
 
     // The same app edited in place, as the home screen hands it over: renamed.
-    TessavineApp app;
-    app.id = id;
-    app.name = u"Mail Box"_s;
-    app.appPath = bundle(u"Mail Box"_s);
-    app.appType = TessavineApp::AppType::standard;
-    app.browserType = BrowserType::chrome;
-    app.urls = {u"https://mail.example.com/inbox"_s};
+    const TessavineApp app = createdApp(id, u"Mail Box"_s, u"https://mail.example.com/inbox"_s);
     int dismissed = 0;
     auto editor = shownWizard(app, [&] { ++dismissed; });
     ASSERT_NE(basicsStep(*editor), nullptr);
@@ -279,14 +287,7 @@ TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationReturnsToTheBa
     ASSERT_FALSE(id.isEmpty());
     first.reset();
 
-    TessavineApp app;
-    app.id = id;
-    app.name = u"Tools"_s;
-    app.appPath = bundle(u"Tools"_s);
-    app.appType = TessavineApp::AppType::standard;
-    app.browserType = BrowserType::chrome;
-    app.urls = {u"https://tools.example.com"_s};
-    auto editor = shownWizard(app);
+    auto editor = shownWizard(createdApp(id, u"Tools"_s, u"https://tools.example.com"_s));
     replaceText(basicsStep(*editor)->nameField(), u"Tool Shed"_s);
     walkToReview(*editor);
     ASSERT_EQ(primaryButton(*editor)->title(), u"Update App"_s);

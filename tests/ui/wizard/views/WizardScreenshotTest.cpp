@@ -147,12 +147,7 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
         return qobject_cast<BrowserStepView*>(view->stepArea()->currentStepView());
     };
     const auto showBrowsers = [&](QSet<BrowserType> installed) {
-        BrowserStepView::InstalledProbe probe([installed](const QString& path) {
-            for (BrowserType kind : installed)
-                if (path == kind.standardBundlePath())
-                    return true;
-            return false;
-        });
+        BrowserStepView::InstalledProbe probe(installedOnly(installed));
         store.goToStep(WizardStep::basics);
         finishSlide(*view);
         store.goToStep(WizardStep::browser);

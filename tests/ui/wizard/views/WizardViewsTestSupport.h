@@ -23,6 +23,17 @@
 
 #include <gtest/gtest.h>
 
+/// Only the kinds named count as installed, whatever this machine has.
+inline BrowserType::ExistenceTest installedOnly(QSet<BrowserType> kinds)
+{
+    return [kinds](const QString& path) {
+        for (BrowserType kind : kinds)
+            if (path == kind.standardBundlePath())
+                return true;
+        return false;
+    };
+}
+
 /// A click in the middle of a button, as the user makes it.
 inline void click(QAbstractButton* button)
 {
