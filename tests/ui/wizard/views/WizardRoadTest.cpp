@@ -2,8 +2,8 @@
 // steps with their defaults and created by the primary button; then the same app edited in
 // place. Everything is read back from disk.
 #include "LoopbackHttpServer.h"
-#include "TestMainBundle.h"
 #include "WizardViewsTestSupport.h"
+#include "tests/support/TestMainBundle.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
 #include "ui/quickform/BrowserCard.h"
