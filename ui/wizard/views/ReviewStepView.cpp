@@ -21,24 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The workspace's reveal and folder opening arrive with the home screen's work; until then
-// the calls compile to nothing.
-template <typename W = Workspace> void revealInFileManager(const QString& path)
-{
-    if constexpr (requires { W::revealFile(path); })
-        W::revealFile(path);
-}
-
-template <typename W = Workspace> void openFolderInFileManager(const QString& folder)
-{
-    if constexpr (requires { W::openFolder(folder); })
-        W::openFolder(folder);
-}
-
-} // namespace
-
 ReviewStepView::ReviewStepView(AppCreationWizardStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_scroll(new QScrollArea(this)),
       m_transition(new QVariantAnimation(this))
@@ -180,10 +162,10 @@ void ReviewStepView::revealCreatedApp()
     const QString path = expectedAppPath(m_store);
     if (FileUtils::itemExists(path)) {
         Log::print(u"✅ App exists at: "_s + path);
-        revealInFileManager(path);
+        Workspace::revealFile(path);
     } else {
         Log::print(u"❌ App does not exist at: "_s + path);
-        openFolderInFileManager(m_store.appSaveLocation());
+        Workspace::openFolder(m_store.appSaveLocation());
     }
 }
 

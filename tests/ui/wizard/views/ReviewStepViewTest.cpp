@@ -360,6 +360,8 @@ TEST_F(ReviewStepViewTest, RevealLooksForTheAppAndLogsWhatItFound)
     m_store->setAppSaveLocation(folder);
     LogCapture log;
     ToolRecorder tools;
+    tools.fake(Workspace::busTool(), ToolResult{true, 0, {}, {}});
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
     auto step = shownStep();
 
     // Without a created path the app is looked for under the save location.
@@ -369,6 +371,10 @@ TEST_F(ReviewStepViewTest, RevealLooksForTheAppAndLogsWhatItFound)
     step->revealCreatedApp();
     EXPECT_EQ(log.printLines(), (QStringList{u"✅ App exists at: "_s + folder + u"/Mail Box.app"_s,
                                              u"❌ App does not exist at: "_s + folder + u"/Gone.app"_s}));
+    const QStringList shown = fileManagerCalls(tools);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(fileLink(folder))) << "the app, or its folder without a bus";
+    EXPECT_EQ(shown[1], fileLink(folder)) << "the save location's folder, nothing selected";
 
     // The platform's applications folder means the user's own.
     m_store->setAppSaveLocation(u"/Applications"_s);

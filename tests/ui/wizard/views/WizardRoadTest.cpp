@@ -264,6 +264,8 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
               u"Daily News"_s);
 
     ToolRecorder tools;
+    tools.fake(Workspace::busTool(), ToolResult{true, 0, {}, {}});
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
     LogCapture log;
     ASSERT_NE(success->launchButton(), nullptr);
     click(success->launchButton());
@@ -274,6 +276,9 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
     for (const ToolRunner::Call& call : tools.calls())
         launched = launched || call.program.startsWith(made + u"/Contents/MacOS/"_s);
     EXPECT_TRUE(launched) << "the bundle's executable was started";
+    const QStringList shown = fileManagerCalls(tools);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(fileLink(m_applications))) << shown.first().toStdString();
 }
 
 TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationReturnsToTheBasics)
