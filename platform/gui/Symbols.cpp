@@ -79,6 +79,10 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
         {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
         {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
+        // The suggestion cards' badges and the workspace popover's tool cells.
+        {u"rectangle.on.rectangle"_s, {"", "rectangle.on.rectangle.svg"}},
+        {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
+        {u"link"_s, {"", "link.svg"}},
     };
     return table;
 }
