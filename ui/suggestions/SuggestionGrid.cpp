@@ -70,7 +70,7 @@ int probeCardHeight(bool withDescription)
     AppSuggestion::Fields fields;
     fields.name = u"x"_s;
     if (withDescription)
-        fields.description = u"x\nx"_s;
+        fields.description = u"x "_s.repeated(400);
     const SuggestionCard probe(AppSuggestion(fields), nullptr, {});
     return probe.heightForWidth(400) - 2 * SuggestionCard::Outset;
 }
