@@ -381,25 +381,22 @@ void AppSuggestionsView::refreshChips()
 
 void AppSuggestionsView::refreshContent()
 {
-    switch (contentState()) {
-    case ContentState::Loading:
+    if (m_store->isLoading()) {
         m_content->setCurrentIndex(0);
         return;
-    case ContentState::Results: {
-        const AppSuggestionList visible = visibleSuggestions();
+    }
+    const AppSuggestionList visible = visibleSuggestions();
+    if (!visible.isEmpty()) {
         if (visible != m_grid->suggestions())
             m_grid->setSuggestions(visible);
         m_content->setCurrentWidget(m_grid);
         return;
     }
-    case ContentState::Empty:
-        m_grid->setSuggestions({});
-        m_emptySymbol->setSymbol(emptySymbol());
-        m_emptyHeading->setText(emptyHeading());
-        m_emptyHint->setText(emptyHint());
-        m_content->setCurrentIndex(2);
-        return;
-    }
+    m_grid->setSuggestions({});
+    m_emptySymbol->setSymbol(emptySymbol());
+    m_emptyHeading->setText(emptyHeading());
+    m_emptyHint->setText(emptyHint());
+    m_content->setCurrentIndex(2);
 }
 
 void AppSuggestionsView::selectCategory(AppCategory category)

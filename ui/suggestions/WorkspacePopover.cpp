@@ -24,7 +24,6 @@ WorkspacePopover::WorkspacePopover(const AppSuggestion& suggestion, std::functio
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, ArrowSize, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_content);
     // A tool-tip window gets no keys or outside clicks of its own: watch the application's.
     qApp->installEventFilter(this);
@@ -35,9 +34,17 @@ WorkspacePopover::~WorkspacePopover()
     qApp->removeEventFilter(this);
 }
 
+void WorkspacePopover::fitContent()
+{
+    // The description wraps: the height follows the fixed width.
+    const int contentHeight = m_content->heightForWidth(WorkspacePopoverView::Width);
+    m_content->setFixedHeight(contentHeight > 0 ? contentHeight : m_content->sizeHint().height());
+    setFixedSize(WorkspacePopoverView::Width, m_content->height() + ArrowSize);
+}
+
 void WorkspacePopover::showFor(QWidget* anchor)
 {
-    adjustSize();
+    fitContent();
     const QRect anchorRect(anchor->mapToGlobal(QPoint()), anchor->size());
     const QScreen* screen = anchor->screen();
     const QRect available =
@@ -48,7 +55,6 @@ void WorkspacePopover::showFor(QWidget* anchor)
     if (onTop != m_arrowOnTop) {
         m_arrowOnTop = onTop;
         layout()->setContentsMargins(0, onTop ? ArrowSize : 0, 0, onTop ? 0 : ArrowSize);
-        adjustSize();
     }
     move(placement.frame.topLeft());
     show();

@@ -33,6 +33,7 @@ protected:
 
 private:
     void closeFromOutside();
+    void fitContent();
 
     WorkspacePopoverView* m_content;
     std::function<void()> m_closedFromOutside;

@@ -114,7 +114,6 @@ WorkspacePopoverView::WorkspacePopoverView(const AppSuggestion& suggestion, QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Padding, Padding, Padding, Padding);
     layout->setSpacing(Spacing);
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new SymbolLabel(u"rectangle.stack.fill"_s, 16, categoryColor, this));
