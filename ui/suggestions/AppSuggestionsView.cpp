@@ -284,6 +284,11 @@ QWidget* AppSuggestionsView::makeEmptyState()
     return page;
 }
 
+void AppSuggestionsView::paintEvent(QPaintEvent*)
+{
+    paintWindowGround(this);
+}
+
 QString AppSuggestionsView::searchText() const
 {
     return m_searchField->text();

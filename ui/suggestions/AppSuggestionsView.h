@@ -81,6 +81,9 @@ public:
     /// The open install sheet, or null.
     QDialog* installSheet() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* makeHeader();
     QWidget* makeSearchField();
