@@ -135,18 +135,21 @@ AppSuggestionsView::AppSuggestionsView(std::function<void()> dismiss, QWidget* p
         [this](const Notification&) { setShowingAppCreation(false); },
         NotificationCenter::Delivery::Deferred);
 
+    // The selected category's list changes only with the store; the search runs over it at
+    // every keystroke.
     connect(m_store, &AppSuggestionsStore::categorizedSuggestionsChanged, this, [this] {
         rebuildChips();
-        refreshContent();
+        refreshCategoryList();
     });
     connect(m_store, &AppSuggestionsStore::selectedCategoryChanged, this, [this] {
         refreshChips();
-        refreshContent();
+        refreshCategoryList();
     });
-    connect(m_store, &AppSuggestionsStore::suggestionsChanged, this, &AppSuggestionsView::refreshContent);
+    connect(m_store, &AppSuggestionsStore::suggestionsChanged, this,
+            &AppSuggestionsView::refreshCategoryList);
     connect(m_store, &AppSuggestionsStore::isLoadingChanged, this, &AppSuggestionsView::refreshContent);
     rebuildChips();
-    refreshContent();
+    refreshCategoryList();
 }
 
 AppSuggestionsView::~AppSuggestionsView()
@@ -299,21 +302,48 @@ void AppSuggestionsView::setSearchText(const QString& text)
     m_searchField->setText(text);
 }
 
-bool AppSuggestionsView::matchesSearch(const AppSuggestion& suggestion, const QString& searchText)
+namespace {
+
+/// The category titles, translated once per search rather than once per entry.
+class CategoryTitles final
+{
+public:
+    CategoryTitles()
+    {
+        for (const AppCategory category : AppCategory::allCases())
+            m_titles[category.value()] = category.title();
+    }
+    const QString& of(AppCategory category) const { return m_titles[category.value()]; }
+
+private:
+    QString m_titles[AppCategory::other + 1];
+};
+
+bool matches(const AppSuggestion& suggestion, const QString& searchText, const QString& categoryTitle)
 {
     return suggestion.name().contains(searchText, Qt::CaseInsensitive) ||
            suggestion.description().contains(searchText, Qt::CaseInsensitive) ||
            suggestion.url().contains(searchText, Qt::CaseInsensitive) ||
-           suggestion.category().title().contains(searchText, Qt::CaseInsensitive);
+           categoryTitle.contains(searchText, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool AppSuggestionsView::matchesSearch(const AppSuggestion& suggestion, const QString& searchText)
+{
+    return matches(suggestion, searchText, suggestion.category().title());
 }
 
 AppSuggestionList AppSuggestionsView::visibleSuggestions() const
 {
-    AppSuggestionList list = m_store->filteredSuggestions();
     const QString text = searchText();
     if (text.isEmpty())
-        return list;
-    list.removeIf([&text](const AppSuggestion& suggestion) { return !matchesSearch(suggestion, text); });
+        return m_categoryList;
+    const CategoryTitles titles;
+    AppSuggestionList list;
+    for (const AppSuggestion& suggestion : m_categoryList)
+        if (matches(suggestion, text, titles.of(suggestion.category())))
+            list.append(suggestion);
     return list;
 }
 
@@ -382,6 +412,12 @@ void AppSuggestionsView::refreshChips()
         // Counts are the entries whose own category it is, also for popular and all.
         chip->setCount(int(groups.value(chip->category()).size()));
     }
+}
+
+void AppSuggestionsView::refreshCategoryList()
+{
+    m_categoryList = m_store->filteredSuggestions();
+    refreshContent();
 }
 
 void AppSuggestionsView::refreshContent()
