@@ -308,6 +308,22 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
 
+TEST_F(LauncherRunTest, AppsNamedLikeAToolStartTheirEngine)
+{
+    for (const QString& name : StandInTools::names()) {
+        AppOptions options;
+        options.name = name;
+        const QString bundle = makeApp(options);
+        QFile::remove(m_engineLog);
+        start(bundle);
+        const QStringList argv = waitForEngine();
+        ASSERT_FALSE(argv.isEmpty()) << name.toStdString();
+        EXPECT_EQ(argv.first(),
+                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s)
+            << name.toStdString();
+    }
+}
+
 TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 {
     AppOptions options;
