@@ -437,6 +437,21 @@ LauncherValues launcherValues(const QString& appName, const QString& appURL, con
     return v;
 }
 
+// The registry snippet is appended to the text as it stands: its first line feed ends the
+// line before it and its last one ends its own "fi". As one line of the joined text it
+// therefore drops both, or every launcher would get an empty line too many on each side.
+void appendRegistrySnippet(ScriptText& s, const QString& appID)
+{
+    QString snippet = VKAppTracker::shellUpdateCode(appID);
+    if (snippet.isEmpty())
+        return;
+    if (snippet.startsWith(QLatin1Char('\n')))
+        snippet.remove(0, 1);
+    if (snippet.endsWith(QLatin1Char('\n')))
+        snippet.chop(1);
+    s << snippet;
+}
+
 QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, const QString& appID)
 {
     ScriptText s;
@@ -452,7 +467,7 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
       << "ARGS=\"$1\"";
     if (v.update)
         s << "";
-    s << VKAppTracker::shellUpdateCode(appID);
+    appendRegistrySnippet(s, appID);
     if (!v.update)
         appendFirstLaunch(s);
     appendModeValues(s, v, rawAppAddress);

@@ -157,6 +157,24 @@ TEST_P(LauncherGoldenTest, MatchesGoldenFileAndParses)
     EXPECT_EQ(bashSyntaxErrors(script), QString());
 }
 
+TEST_F(VKAppScriptHelperTest, RegistrySnippetKeepsItsOwnLineFeeds)
+{
+    FixedUser user;
+    const QString snippet = VKAppTracker::shellUpdateCode(AppID);
+    // The creation form follows with the first-launch block's empty line; the rebuild form
+    // has one extra empty line after "ARGS" and goes on with the mode values.
+    const QList<std::pair<QString, QString>> cases{
+        {VKAppScriptHelper::createExecutableScriptWithAppName(
+             u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s, false, false, false, {}, AppID, {}, false),
+         u"ARGS=\"$1\""_s + snippet + u"\n# Check for first launch"_s},
+        {VKAppScriptHelper::updatedScriptWithAppName(u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s,
+                                                     false, false, {}, AppID, false),
+         u"ARGS=\"$1\"\n"_s + snippet + u"\nNEEDTAB="_s},
+    };
+    for (const auto& [script, expected] : cases)
+        EXPECT_TRUE(script.contains(expected)) << script.toStdString();
+}
+
 TEST_F(VKAppScriptHelperTest, AddressesAreEncodedAndNamesEscaped)
 {
     struct Case

@@ -79,13 +79,11 @@ done
 setup "$PWD"
 ARGS="$1"
 
-
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.appPath -string "$(dirname "$(dirname "$PWD")")" /home/tester/.local/share/Tessavine/tracker.plist
 fi
-
 
 # Check for first launch and prepare Chrome Web Store URL
 FIRST_RUN_FILE="$PWD/../Profile/First Run"
