@@ -197,6 +197,22 @@ TEST_F(VKAppScriptHelperTest, AddressesAreEncodedAndNamesEscaped)
     }
 }
 
+TEST_F(VKAppScriptHelperTest, PatternValuesMatchOnlyThemselves)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"Mail Box"_s, u"Mail Box"_s},
+        {u"Mail (Work)"_s, u"Mail \\\\(Work\\\\)"_s},
+        {u"a.b*c+d?e"_s, u"a\\\\.b\\\\*c\\\\+d\\\\?e"_s},
+        {u"[x]{2}|^"_s, u"\\\\[x\\\\]\\\\{2\\\\}\\\\|\\\\^"_s},
+        // The shell takes one level of backslashes away inside double quotes.
+        {u"cost$"_s, u"cost\\\\\\$"_s},
+        {u"back\\slash"_s, u"back\\\\\\\\slash"_s},
+        {u"say \"hi\" `now`"_s, u"say \\\"hi\\\" \\`now\\`"_s},
+    };
+    for (const auto& [name, written] : cases)
+        EXPECT_EQ(VKAppScriptHelper::escapedPatternValue(name), written) << name.toStdString();
+}
+
 TEST_F(VKAppScriptHelperTest, EngineNamingTable)
 {
     struct Row

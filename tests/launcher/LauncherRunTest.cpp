@@ -324,6 +324,33 @@ TEST_F(LauncherRunTest, AppsNamedLikeAToolStartTheirEngine)
     }
 }
 
+TEST_F(LauncherRunTest, NamesWithPatternCharactersStartOnceAndAreFoundWhileRunning)
+{
+    // Every app stays running while the next starts, so a pattern that matched too much
+    // would find another app's engine, and one that matched too little would start twice.
+    const QStringList names{u"dot.d"_s,   u"star*d"_s,      u"plus+d"_s, u"ask?d"_s,    u"Mail (Work)"_s,
+                            u"[set]d"_s,  u"brace{2}d"_s,   u"pipe|d"_s, u"^caret d"_s, u"dollar$d"_s,
+                            u"back\\d"_s, u"two  blanks"_s, u"d"_s};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        AppOptions options;
+        options.name = name;
+        const QString bundle = makeApp(options);
+        QFile::remove(m_engineLog);
+        start(bundle);
+        const QStringList argv = waitForEngine();
+        ASSERT_FALSE(argv.isEmpty());
+        EXPECT_EQ(argv.first(),
+                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s);
+
+        QFile::remove(m_engineLog);
+        QProcess* second = start(bundle);
+        ASSERT_TRUE(second->waitForFinished(30000));
+        EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(m_engineLog)) << "a second engine started";
+    }
+}
+
 TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 {
     AppOptions options;
@@ -341,7 +368,7 @@ TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 
 TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)
 {
-    const QString tools = TestEnvironment::home() + u"/tools"_s;
+    const QString tools = TestEnvironment::home() + u"/tools/"_s + StandInTools::toolFolderName();
     ASSERT_TRUE(StandInTools::ensureToolFolder(tools, launcherBinary()));
     const QString engineApp = TestEnvironment::home() + u"/Brave Browser.app"_s;
     const QString info = engineApp + u"/Contents/Info.plist"_s;
