@@ -20,6 +20,7 @@
 #include "platform/gui/SavePanel.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -258,6 +259,25 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
                                  u"odd"_s}));
     // The next record read no profile: nothing of the earlier document reaches it.
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Notes"_s) + u"/Contents/Profile/Default/Secure Preferences"_s));
+}
+
+TEST_F(ImportTest, AMissingProfileFileIsOneAlertAfterTheImport)
+{
+    QFile::remove(Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
+                  u"Local State"_s);
+    const QString file = writeImportFile(threeRecords());
+    AlertRecorder alerts;
+    ToolRecorder tools;
+
+    VKImporter::importFile(file);
+    EXPECT_EQ(VKAppTracker::getTracker().size(), 3);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().constFirst().messageText, u"Tessavine Error"_s);
+    EXPECT_TRUE(alerts.alerts().constFirst().informativeText.startsWith(u"Chrome profile can't be loaded."_s))
+        << alerts.alerts().constFirst().informativeText.toStdString();
 }
 
 TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
