@@ -4,6 +4,7 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     using Role = SystemColors::Role;
     for (Role role : {Role::Label, Role::SecondaryLabel, Role::TertiaryLabel, Role::QuaternaryLabel,
                       Role::ControlBackground, Role::WindowBackground, Role::Separator, Role::Accent,
-                      Role::ControlAccent, Role::Green, Role::Red, Role::Orange, Role::Blue})
+                      Role::ControlAccent, Role::Green, Role::Red, Role::Orange, Role::Blue, Role::Cyan})
         EXPECT_NE(SystemColors::resolve(role, light), SystemColors::resolve(role, dark)) << int(role);
     EXPECT_GT(SystemColors::resolve(Role::Label, dark).lightnessF(),
               SystemColors::resolve(Role::Label, light).lightnessF());
@@ -62,6 +63,23 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     EXPECT_NEAR(SystemColors::withOpacity(QColor(0, 0, 0, 51), 0.5).alphaF(), 0.1, 0.001);
 }
 
+TEST(AppearanceTest, NamedAccentColoursHaveALightAndADarkValue)
+{
+    const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
+    const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
+    using Role = SystemColors::Role;
+    QSet<QRgb> seen;
+    for (Role role : {Role::Blue, Role::Orange, Role::Indigo, Role::Brown, Role::Purple, Role::Pink,
+                      Role::Yellow, Role::Cyan, Role::Mint, Role::Teal, Role::Gray}) {
+        const QColor inLight = SystemColors::resolve(role, light);
+        const QColor inDark = SystemColors::resolve(role, dark);
+        EXPECT_NE(inLight, inDark) << int(role);
+        EXPECT_EQ(inLight.alpha(), 255) << int(role);
+        EXPECT_TRUE(seen.insert(inLight.rgb()) != seen.end()) << int(role);
+    }
+    EXPECT_EQ(seen.size(), 11) << "every named colour is a colour of its own";
+}
+
 TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 {
     EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Body).pixelSize(), 13);
@@ -74,8 +92,13 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name :
-         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle"}) {
+    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
+                             "star.fill", "list.clipboard.fill", "paintbrush.fill", "tv.fill",
+                             "person.2.fill", "app.fill", "app", "gearshape.fill"}) {
+        "dock.rectangle", "folder.fill", "safari.fill", "mail.fill", "trash.fill", "eye.slash", "pin.fill",
+            "power", "chevron.right"
+    })
+    {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
@@ -95,6 +118,15 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
         }
         EXPECT_TRUE(painted) << name;
     }
+    // Symbols the theme has no counterpart of are always drawn from our own file.
+    for (const char* name :
+         {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill"}) {
+        const QString symbol = QString::fromLatin1(name);
+        ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
+        EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;
+        EXPECT_TRUE(QFile::exists(Symbols::fallbackPath(symbol))) << name;
+        EXPECT_GT(Symbols::pixmap(symbol, 16, Qt::black).toImage().pixelColor(8, 8).alpha(), 0) << name;
+    }
     EXPECT_FALSE(Symbols::isKnown(u"no.such.symbol"_s));
 }
 
@@ -107,10 +139,9 @@ TEST(AppearanceTest, FilledSymbolsAreOurOwnDrawingsWithTheirMarksCutOut)
         QPointF filled; // in 16-point symbol coordinates
         QPointF hole;
     } const cases[] = {
-        {"xmark.circle.fill", {8, 2}, {8, 8}},
-        {"exclamationmark.triangle.fill", {5, 12}, {8, 7}},
-        {"link.circle.fill", {8, 1.5}, {6.6, 10.8}},
-        {"app.badge.fill", {4, 12}, {10.2, 5.2}},
+        {"xmark.circle.fill", {8, 2}, {8, 8}},       {"exclamationmark.triangle.fill", {5, 12}, {8, 7}},
+        {"link.circle.fill", {8, 1.5}, {6.6, 10.8}}, {"app.badge.fill", {4, 12}, {10.2, 5.2}},
+        {"safari.fill", {8, 2}, {9.6, 6.4}},         {"mail.fill", {3, 10}, {8, 9.35}},
     };
     for (const Case& c : cases) {
         const QString symbol = QString::fromLatin1(c.name);
