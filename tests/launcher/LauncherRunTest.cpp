@@ -150,6 +150,19 @@ protected:
         return m_running.back().get();
     }
 
+    // Lays out an app of that name and starts it; its engine must start from its own slot.
+    QString startNamedApp(const QString& name)
+    {
+        AppOptions options;
+        options.name = name;
+        const QString bundle = makeApp(options);
+        QFile::remove(m_engineLog);
+        start(bundle);
+        EXPECT_EQ(waitForEngine().value(0),
+                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s);
+        return bundle;
+    }
+
     QStringList waitForEngine()
     {
         EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_engineLog); })) << "the engine never started";
@@ -311,16 +324,8 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
 TEST_F(LauncherRunTest, AppsNamedLikeAToolStartTheirEngine)
 {
     for (const QString& name : StandInTools::names()) {
-        AppOptions options;
-        options.name = name;
-        const QString bundle = makeApp(options);
-        QFile::remove(m_engineLog);
-        start(bundle);
-        const QStringList argv = waitForEngine();
-        ASSERT_FALSE(argv.isEmpty()) << name.toStdString();
-        EXPECT_EQ(argv.first(),
-                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s)
-            << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        startNamedApp(name);
     }
 }
 
@@ -333,15 +338,7 @@ TEST_F(LauncherRunTest, NamesWithPatternCharactersStartOnceAndAreFoundWhileRunni
                             u"back\\d"_s, u"two  blanks"_s, u"d"_s};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        AppOptions options;
-        options.name = name;
-        const QString bundle = makeApp(options);
-        QFile::remove(m_engineLog);
-        start(bundle);
-        const QStringList argv = waitForEngine();
-        ASSERT_FALSE(argv.isEmpty());
-        EXPECT_EQ(argv.first(),
-                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s);
+        const QString bundle = startNamedApp(name);
 
         QFile::remove(m_engineLog);
         QProcess* second = start(bundle);
