@@ -92,13 +92,30 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
-                             "star.fill", "list.clipboard.fill", "paintbrush.fill", "tv.fill",
-                             "person.2.fill", "app.fill", "app", "gearshape.fill"}) {
-        "dock.rectangle", "folder.fill", "safari.fill", "mail.fill", "trash.fill", "eye.slash", "pin.fill",
-            "power", "chevron.right"
-    })
-    {
+    for (const char* name : {"plus",
+                             "star",
+                             "square.and.arrow.down",
+                             "gear",
+                             "trash",
+                             "globe",
+                             "info.circle",
+                             "star.fill",
+                             "list.clipboard.fill",
+                             "paintbrush.fill",
+                             "tv.fill",
+                             "person.2.fill",
+                             "app.fill",
+                             "app",
+                             "gearshape.fill",
+                             "dock.rectangle",
+                             "folder.fill",
+                             "safari.fill",
+                             "mail.fill",
+                             "trash.fill",
+                             "eye.slash",
+                             "pin.fill",
+                             "power",
+                             "chevron.right"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
