@@ -80,7 +80,8 @@ QString slotExecutable(const LauncherValues& v)
 
 // The folder the script runs in as a `pgrep -f` pattern: the bundle's path holds the app's
 // name and may hold any character that means something to a regular expression.
-const char* const PatternOfFolder = "PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')";
+const char* const PatternOfFolder =
+    "PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')";
 
 void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
