@@ -24,8 +24,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,24 @@ protected:
                            Symbols::pixmap(u"xmark.circle.fill"_s, SymbolSize,
                                            Tokens::Colors::secondaryText().resolve(palette()),
                                            devicePixelRatioF()));
+    }
+};
+
+/// The horizontal category bar: a plain mouse wheel scrolls it sideways too, as it has no
+/// vertical extent.
+class CategoryBar final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int steps = qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - steps * bar->singleStep() / 40);
+        event->accept();
     }
 };
 
@@ -219,7 +239,7 @@ QWidget* AppSuggestionsView::makeSearchField()
 
 QWidget* AppSuggestionsView::makeCategoryBar()
 {
-    auto* bar = new QScrollArea(this);
+    auto* bar = new CategoryBar(this);
     bar->setObjectName(u"categoryBar"_s);
     bar->setFrameShape(QFrame::NoFrame);
     bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
