@@ -162,6 +162,7 @@ void CustomSetupSheet::rebuildRows()
             rowLayout->addWidget(remove);
         }
         m_rowsLayout->addWidget(row);
+        row->show();
     }
     updateSaveButton();
 }

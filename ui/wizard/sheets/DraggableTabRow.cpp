@@ -229,6 +229,12 @@ void DraggableTabRow::paintEvent(QPaintEvent*)
     const qreal width = borderWidth();
     const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     const QPainterPath outline = KitPainting::roundedRect(box, CornerRadius);
+    // A dragged row passes over the others: it hides them under its tint.
+    if (m_dragProgress > 0) {
+        painter.setOpacity(m_dragProgress);
+        painter.fillPath(outline, Tokens::Colors::cardBackground().resolve(palette()));
+        painter.setOpacity(1);
+    }
     painter.fillPath(outline, fillColor());
     painter.setPen(QPen(borderColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPath(outline);

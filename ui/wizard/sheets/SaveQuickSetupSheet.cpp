@@ -116,6 +116,7 @@ void SaveQuickSetupSheet::rebuildCurrentTabs()
         rowLayout->addWidget(number);
         rowLayout->addWidget(address, 1);
         m_tabRowsLayout->addWidget(row);
+        row->show();
     }
 }
 

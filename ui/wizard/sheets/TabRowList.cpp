@@ -2,6 +2,10 @@
 
 #include "DraggableTabRow.h"
 
+#include <QEvent>
+
+#include <cmath>
+
 TabRowList::TabRowList(DeleteAction onDelete, MoveAction onMove, QWidget* parent)
     : QWidget(parent), m_onDelete(std::move(onDelete)), m_onMove(std::move(onMove))
 {
@@ -25,6 +29,8 @@ void TabRowList::setTabs(const TabItemList& tabs)
                 tab, i, i == 0, canDelete, [this, id = tab->id()] { deleteTab(id); },
                 [this](int from, int to) { m_onMove(from, to); }, this);
             connect(row, &DraggableTabRow::placementChanged, this, &TabRowList::layoutRows);
+            // Its height counts at once: measured with the style it will be drawn in.
+            row->ensurePolished();
             row->show();
         }
         kept.insert(tab->id(), row);
@@ -35,7 +41,6 @@ void TabRowList::setTabs(const TabItemList& tabs)
         gone->deleteLater();
     }
     m_rows = kept;
-    updateGeometry();
     setFixedHeight(contentHeight());
     layoutRows();
 }
@@ -73,6 +78,16 @@ int TabRowList::contentHeight() const
     return height;
 }
 
+bool TabRowList::event(QEvent* event)
+{
+    // A row whose content changed size (a label shown, a style applied) asks for a new place.
+    if (event->type() == QEvent::LayoutRequest) {
+        setFixedHeight(contentHeight());
+        layoutRows();
+    }
+    return QWidget::event(event);
+}
+
 void TabRowList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -84,7 +99,9 @@ void TabRowList::layoutRows()
     int y = 0;
     for (DraggableTabRow* row : std::as_const(m_order)) {
         const int height = row->sizeHint().height();
-        const QRectF slot(0, y, width(), height);
+        // Room at the sides, so that the grown row of a drag is not cut off.
+        const qreal inset = std::ceil(width() * (DraggableTabRow::DraggingScale - 1) / 2);
+        const QRectF slot(inset, y, width() - 2 * inset, height);
         const qreal scale = row->currentScale();
         QRectF placed(QPointF(0, 0), slot.size() * scale);
         placed.moveCenter(slot.center() + row->dragOffset());

@@ -444,25 +444,30 @@ void WizardTabConfigurationSheet::refreshSaveOption()
 void WizardTabConfigurationSheet::setupsChanged()
 {
     const CustomQuickSetupList setups = m_store.customQuickSetups();
+    const auto add = [](QWidget* container, QWidget* child) {
+        container->layout()->addWidget(child);
+        child->show();
+    };
 
     retireChildren(m_savedOptions);
     m_savedOptions->setVisible(!setups.isEmpty());
     if (!setups.isEmpty()) {
-        m_savedOptions->layout()->addWidget(new WizardDivider(m_savedOptions));
+        add(m_savedOptions, new WizardDivider(m_savedOptions));
         for (const CustomQuickSetup& setup :
              setups.first(std::min<qsizetype>(OfferedSetupCount, setups.size())))
-            m_savedOptions->layout()->addWidget(new WizardQuickSetupOption(
-                setup.name, setup.description, [this, setup] { m_store.applyQuickSetup(setup); },
-                m_savedOptions));
+            add(m_savedOptions, new WizardQuickSetupOption(
+                                    setup.name, setup.description,
+                                    [this, setup] { m_store.applyQuickSetup(setup); }, m_savedOptions));
     }
 
     retireChildren(m_setupRows);
     m_noSetupsHint->setVisible(setups.isEmpty());
     m_setupRows->setVisible(!setups.isEmpty());
     for (const CustomQuickSetup& setup : setups)
-        m_setupRows->layout()->addWidget(new CustomSetupRowInline(
-            setup, [this, setup] { m_store.applyQuickSetup(setup); },
-            [this, setup] { setSetupToEdit(setup); }, [this, setup] { deleteSetup(setup); }, m_setupRows));
+        add(m_setupRows, new CustomSetupRowInline(
+                             setup, [this, setup] { m_store.applyQuickSetup(setup); },
+                             [this, setup] { setSetupToEdit(setup); }, [this, setup] { deleteSetup(setup); },
+                             m_setupRows));
 }
 
 EmptyTabsBox::EmptyTabsBox(QWidget* parent) : QWidget(parent)

@@ -58,10 +58,13 @@ inline void finish(QVariantAnimation* animation)
         animation->setCurrentTime(animation->totalDuration());
 }
 
-/// Lets queued work (moves, deletes, deferred deletions) run.
+/// Lets queued work (moves, deletes, deferred deletions) run, and layouts settle: a change
+/// of size climbs one level of nested layouts per round of the event loop.
 inline void settle()
 {
-    QCoreApplication::processEvents();
+    constexpr int Rounds = 8;
+    for (int round = 0; round < Rounds; ++round)
+        QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -119,6 +119,12 @@ TEST_F(TabConfigurationSheetTest, TheTabCardFollowsTheListAndItsDeleteRules)
     settle();
     EXPECT_EQ(tabURLs(*m_store), (QStringList{u"a.example"_s, QString()}));
     EXPECT_EQ(sheet.tabCountLabel()->text(), u"Tabs (2)"_s);
+    const auto bottomOfRows = [&sheet] {
+        return sheet.tabRows()->mapTo(&sheet, QPoint(0, sheet.tabRows()->height())).y();
+    };
+    EXPECT_GE(sheet.tabRows()->height(), tabRow(sheet, 0)->height() + tabRow(sheet, 1)->height());
+    EXPECT_GT(sheet.addTabButton()->mapTo(&sheet, QPoint()).y(), bottomOfRows())
+        << "the card grows with the list";
     EXPECT_TRUE(sheet.dragHint()->isVisible());
     EXPECT_EQ(sheet.dragHint()->text(), u"• Drag to reorder"_s);
     DraggableTabRow* second = tabRow(sheet, 1);
