@@ -1,5 +1,6 @@
 #include "CustomSetupRowInline.h"
 
+#include "SheetAnimation.h"
 #include "SystemStyleButton.h"
 
 #include "ui/kit/DesignTokens.h"
@@ -155,10 +156,7 @@ void CustomSetupRowInline::setHovered(bool hovered)
     if (m_isHovered == hovered)
         return;
     m_isHovered = hovered;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverAnimation->start();
+    animateFromTo(m_hoverAnimation, m_hoverProgress, hovered ? 1.0 : 0.0);
 }
 
 void CustomSetupRowInline::applyHoverProgress(qreal progress)

@@ -1,6 +1,5 @@
 #include "CustomSetupSheets.h"
 
-#include "QuickSetupSheetFrame.h"
 #include "SystemStyleButton.h"
 
 #include "ui/kit/CardView.h"
@@ -38,22 +37,11 @@ QStringList CustomSetupSheet::cleanedURLs(const QStringList& urls)
 CustomSetupSheet::CustomSetupSheet(AppCreationWizardStore& store, const QString& title, const QString& name,
                                    const QString& description, const QStringList& urls, DismissAction dismiss,
                                    QWidget* parent)
-    : QWidget(parent), m_store(store), m_dismiss(std::move(dismiss)),
-      m_frame(new QuickSetupSheetFrame(title, this)), m_urls(urls)
+    : QuickSetupSheet(title, std::move(dismiss), parent), m_store(store), m_urls(urls)
 {
-    setFixedSize(QuickSetupSheetFrame::FrameSize);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
-
-    connect(cancelButton(), &QAbstractButton::clicked, this, [this] { m_dismiss(); });
     connect(saveButton(), &QAbstractButton::clicked, this, &CustomSetupSheet::save);
-
-    SetupDetailsCard details(name, description);
-    m_nameField = details.nameField;
-    m_descriptionField = details.descriptionField;
-    connect(m_nameField, &QLineEdit::textChanged, this, &CustomSetupSheet::updateSaveButton);
-    m_frame->addCard(details.card);
+    addDetailsCard(name, description);
+    connect(nameField(), &QLineEdit::textChanged, this, &CustomSetupSheet::updateSaveButton);
 
     SetupCard urlsCard;
     urlsCard.card->setObjectName(u"urlsCard"_s);
@@ -79,29 +67,9 @@ CustomSetupSheet::CustomSetupSheet(AppCreationWizardStore& store, const QString&
     m_validation->setObjectName(u"urlValidationMessage"_s);
     m_validation->hide();
     urlsCard.body->addWidget(m_validation);
-    m_frame->addCard(urlsCard.card);
+    addCard(urlsCard.card);
 
     rebuildRows();
-}
-
-QString CustomSetupSheet::name() const
-{
-    return m_nameField->text();
-}
-
-QString CustomSetupSheet::description() const
-{
-    return m_descriptionField->text();
-}
-
-SystemStyleButton* CustomSetupSheet::saveButton() const
-{
-    return m_frame->saveButton();
-}
-
-SystemStyleButton* CustomSetupSheet::cancelButton() const
-{
-    return m_frame->cancelButton();
 }
 
 QLineEdit* CustomSetupSheet::urlField(int row) const
@@ -181,7 +149,7 @@ void CustomSetupSheet::save()
         return;
     }
     store(name().trimmed(), description().trimmed(), cleaned);
-    m_dismiss();
+    dismiss();
 }
 
 CreateCustomSetupSheet::CreateCustomSetupSheet(AppCreationWizardStore& store, DismissAction dismiss,

@@ -1,29 +1,25 @@
 #pragma once
 
+#include "QuickSetupSheet.h"
+
 #include "ui/wizard/store/CustomQuickSetup.h"
 
 #include <QStringList>
-#include <QWidget>
-
-#include <functional>
 
 class AppCreationWizardStore;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class QuickSetupSheetFrame;
 class SystemStyleButton;
 
 /// What the sheets that write a quick setup by hand share: the details card, one address
 /// row per entry with "Add URL" and "Remove", and a Save that trims what was typed and hands
 /// it to the store, or shows why it cannot. Everything typed stays in the sheet until then.
-class CustomSetupSheet : public QWidget
+class CustomSetupSheet : public QuickSetupSheet
 {
     Q_OBJECT
 
 public:
-    using DismissAction = std::function<void()>;
-
     /// Save is offered while a name is typed (blanks count) and some address is not blank.
     static bool canSave(const QString& name, const QStringList& urls);
     /// The addresses trimmed, blank ones dropped, in order.
@@ -31,8 +27,6 @@ public:
     /// Placeholder of the address fields.
     static const QString AddressPlaceholder;
 
-    QString name() const;
-    QString description() const;
     QStringList urls() const { return m_urls; }
     bool showingURLValidation() const { return m_showingURLValidation; }
 
@@ -42,12 +36,7 @@ public:
     /// message instead and stays open.
     void save();
 
-    QuickSetupSheetFrame* frame() const { return m_frame; }
-    SystemStyleButton* saveButton() const;
-    SystemStyleButton* cancelButton() const;
     SystemStyleButton* addURLButton() const { return m_addURL; }
-    QLineEdit* nameField() const { return m_nameField; }
-    QLineEdit* descriptionField() const { return m_descriptionField; }
     /// The address field of a row; null past the end.
     QLineEdit* urlField(int row) const;
     /// The Remove button of a row; null when there is none.
@@ -68,10 +57,6 @@ private:
     void rebuildRows();
     void updateSaveButton();
 
-    DismissAction m_dismiss;
-    QuickSetupSheetFrame* m_frame;
-    QLineEdit* m_nameField;
-    QLineEdit* m_descriptionField;
     SystemStyleButton* m_addURL;
     QWidget* m_rows;
     QVBoxLayout* m_rowsLayout;

@@ -1,5 +1,6 @@
 #include "DraggableTabRow.h"
 
+#include "SheetAnimation.h"
 #include "SystemStyleButton.h"
 
 #include "ui/kit/DesignTokens.h"
@@ -170,10 +171,7 @@ void DraggableTabRow::dragEnded(QPointF translation)
         QMetaObject::invokeMethod(
             this, [this, from = m_index, target] { m_onMove(from, target); }, Qt::QueuedConnection);
     }
-    m_returnAnimation->stop();
-    m_returnAnimation->setStartValue(m_dragOffset);
-    m_returnAnimation->setEndValue(QPointF(0, 0));
-    m_returnAnimation->start();
+    animateFromTo(m_returnAnimation, m_dragOffset, QPointF(0, 0));
 }
 
 void DraggableTabRow::pasteURL()
@@ -288,7 +286,7 @@ void DraggableTabRow::setHovered(bool hovered)
     if (m_isHovered == hovered)
         return;
     m_isHovered = hovered;
-    animateTo(m_hoverAnimation, m_hoverProgress, hovered ? 1.0 : 0.0);
+    animateFromTo(m_hoverAnimation, m_hoverProgress, hovered ? 1.0 : 0.0);
 }
 
 void DraggableTabRow::setDragging(bool dragging)
@@ -298,7 +296,7 @@ void DraggableTabRow::setDragging(bool dragging)
     m_isDragging = dragging;
     if (dragging)
         raise();
-    animateTo(m_dragAnimation, m_dragProgress, dragging ? 1.0 : 0.0);
+    animateFromTo(m_dragAnimation, m_dragProgress, dragging ? 1.0 : 0.0);
 }
 
 void DraggableTabRow::setDragOffset(QPointF offset)
@@ -314,14 +312,6 @@ void DraggableTabRow::refreshLook()
     m_handle->setColor(ColorToken::fixed(handleColor()));
     m_deleteOpacity->setOpacity(mix(RestingDeleteOpacity, 1.0, m_hoverProgress));
     update();
-}
-
-void DraggableTabRow::animateTo(QVariantAnimation* animation, qreal from, qreal to)
-{
-    animation->stop();
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    animation->start();
 }
 
 TabPositionBadge::TabPositionBadge(QWidget* parent) : QWidget(parent)

@@ -101,7 +101,6 @@ private:
     void setDragging(bool dragging);
     void setDragOffset(QPointF offset);
     void refreshLook();
-    static void animateTo(QVariantAnimation* animation, qreal from, qreal to);
 
     TabItemPtr m_tab;
     int m_index;

@@ -1,6 +1,5 @@
 #include "SaveQuickSetupSheet.h"
 
-#include "QuickSetupSheetFrame.h"
 #include "SystemStyleButton.h"
 
 #include "ui/kit/CardView.h"
@@ -24,15 +23,9 @@ constexpr int NumberWidth = 20;
 
 SaveQuickSetupSheet::SaveQuickSetupSheet(AppCreationWizardStore& store, DismissAction dismiss,
                                          QWidget* parent)
-    : QWidget(parent), m_store(store), m_dismiss(std::move(dismiss)),
-      m_frame(new QuickSetupSheetFrame(tr("Save Quick Setup"), this))
+    : QuickSetupSheet(tr("Save Quick Setup"), std::move(dismiss), parent), m_store(store)
 {
     setObjectName(u"SaveQuickSetupSheet"_s);
-    setFixedSize(QuickSetupSheetFrame::FrameSize);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
-    connect(cancelButton(), &QAbstractButton::clicked, this, [this] { m_dismiss(); });
     connect(saveButton(), &QAbstractButton::clicked, this, &SaveQuickSetupSheet::save);
 
     SetupCard tabsCard;
@@ -45,41 +38,18 @@ SaveQuickSetupSheet::SaveQuickSetupSheet(AppCreationWizardStore& store, DismissA
     m_tabRowsLayout->setContentsMargins(0, 0, 0, 0);
     m_tabRowsLayout->setSpacing(8);
     tabsCard.body->addWidget(m_tabRows);
-    m_frame->addCard(tabsCard.card);
+    addCard(tabsCard.card);
 
     // The proposals are made once, from the tabs as they are now.
-    SetupDetailsCard details(store.suggestedQuickSetupName(), store.quickSetupDescription());
-    m_nameField = details.nameField;
-    m_descriptionField = details.descriptionField;
-    m_frame->addCard(details.card);
+    addDetailsCard(store.suggestedQuickSetupName(), store.quickSetupDescription());
     const auto updateSave = [this] {
         saveButton()->setEnabled(!name().isEmpty());
     };
-    connect(m_nameField, &QLineEdit::textChanged, this, updateSave);
+    connect(nameField(), &QLineEdit::textChanged, this, updateSave);
     updateSave();
 
     connect(&store, &AppCreationWizardStore::tabsChanged, this, &SaveQuickSetupSheet::observeTabs);
     observeTabs();
-}
-
-QString SaveQuickSetupSheet::name() const
-{
-    return m_nameField->text();
-}
-
-QString SaveQuickSetupSheet::description() const
-{
-    return m_descriptionField->text();
-}
-
-SystemStyleButton* SaveQuickSetupSheet::saveButton() const
-{
-    return m_frame->saveButton();
-}
-
-SystemStyleButton* SaveQuickSetupSheet::cancelButton() const
-{
-    return m_frame->cancelButton();
 }
 
 void SaveQuickSetupSheet::observeTabs()
@@ -132,5 +102,5 @@ QStringList SaveQuickSetupSheet::currentTabRows() const
 void SaveQuickSetupSheet::save()
 {
     m_store.saveTabsAsQuickSetup(name().trimmed(), description().trimmed());
-    m_dismiss();
+    dismiss();
 }

@@ -1,5 +1,7 @@
 #include "SystemStyleButton.h"
 
+#include "SheetAnimation.h"
+
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 
@@ -149,18 +151,12 @@ void SystemStyleButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
     m_hovered = true;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(1.0);
-    m_hoverAnimation->start();
+    animateFromTo(m_hoverAnimation, m_hoverProgress, 1.0);
 }
 
 void SystemStyleButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     m_hovered = false;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(0.0);
-    m_hoverAnimation->start();
+    animateFromTo(m_hoverAnimation, m_hoverProgress, 0.0);
 }

@@ -3,6 +3,7 @@
 #include "CustomSetupRowInline.h"
 #include "CustomSetupSheets.h"
 #include "DraggableTabRow.h"
+#include "QuickSetupSheet.h"
 #include "SaveQuickSetupSheet.h"
 #include "SystemStyleButton.h"
 #include "TabRowList.h"
@@ -107,15 +108,7 @@ WizardTabConfigurationSheet::WizardTabConfigurationSheet(AppCreationWizardStore&
     cards->addLayout(centred(makeManageCard()));
     cards->addStretch(1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"scrollArea"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    m_scroll = sheetScrollArea(content, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -177,10 +170,9 @@ QWidget* WizardTabConfigurationSheet::makeHeader()
 
 QWidget* WizardTabConfigurationSheet::makeInfoCard()
 {
-    auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    SetupCard card(12);
+    card.card->setObjectName(u"tabSetupCard"_s);
+    QVBoxLayout* stack = card.body;
     auto* heading = new QHBoxLayout;
     heading->addWidget(new SymbolLabel(u"info.circle"_s, 16, Tokens::Colors::brightBlue()));
     heading->addWidget(new TokenLabel(tr("Tab Setup"), Tokens::Fonts::headlineMediumFont().font(),
@@ -193,17 +185,14 @@ QWidget* WizardTabConfigurationSheet::makeInfoCard()
                        Tokens::Fonts::bodyFont().font(), Tokens::Colors::secondaryText());
     text->setWordWrap(true);
     stack->addWidget(text);
-    CardView* card = cardStyle(content);
-    card->setObjectName(u"tabSetupCard"_s);
-    return card;
+    return card.card;
 }
 
 QWidget* WizardTabConfigurationSheet::makeTabsCard()
 {
-    auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
+    SetupCard card(16);
+    card.card->setObjectName(u"tabsCard"_s);
+    QVBoxLayout* stack = card.body;
 
     auto* heading = new QHBoxLayout;
     m_tabCount =
@@ -231,17 +220,14 @@ QWidget* WizardTabConfigurationSheet::makeTabsCard()
     addRow->addWidget(m_addTab);
     stack->addLayout(addRow);
 
-    CardView* card = cardStyle(content);
-    card->setObjectName(u"tabsCard"_s);
-    return card;
+    return card.card;
 }
 
 QWidget* WizardTabConfigurationSheet::makeQuickSetupCard()
 {
-    auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    SetupCard card(12);
+    card.card->setObjectName(u"quickSetupCard"_s);
+    QVBoxLayout* stack = card.body;
     stack->addWidget(new TessavineSectionHeader(tr("Quick Setup"), u"bolt.fill"_s));
 
     m_quickOptions = new QVBoxLayout;
@@ -273,17 +259,14 @@ QWidget* WizardTabConfigurationSheet::makeQuickSetupCard()
     m_quickOptions->addWidget(m_saveOption);
     stack->addLayout(m_quickOptions);
 
-    CardView* card = cardStyle(content);
-    card->setObjectName(u"quickSetupCard"_s);
-    return card;
+    return card.card;
 }
 
 QWidget* WizardTabConfigurationSheet::makeManageCard()
 {
-    auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    SetupCard card(12);
+    card.card->setObjectName(u"manageSetupsCard"_s);
+    QVBoxLayout* stack = card.body;
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(new TessavineSectionHeader(tr("Manage Custom Setups"), u"person.crop.circle.fill"_s));
@@ -310,9 +293,7 @@ QWidget* WizardTabConfigurationSheet::makeManageCard()
     rows->setSpacing(8);
     stack->addWidget(m_setupRows);
 
-    CardView* card = cardStyle(content);
-    card->setObjectName(u"manageSetupsCard"_s);
-    return card;
+    return card.card;
 }
 
 void WizardTabConfigurationSheet::showEvent(QShowEvent* event)
@@ -325,8 +306,7 @@ void WizardTabConfigurationSheet::showEvent(QShowEvent* event)
 void WizardTabConfigurationSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Tokens::Colors::windowBackground().resolve(palette()));
-    painter.fillRect(m_header->geometry(), Tokens::Colors::cardBackground().resolve(palette()));
+    paintSheetBackground(painter, *this, *m_header);
 }
 
 void WizardTabConfigurationSheet::onAppearPrepareTabs()

@@ -83,7 +83,7 @@ TEST_F(CustomSetupSheetsTest, SaveIsOfferedWhileANameIsTypedAndSomeAddressIsNotB
 TEST_F(CustomSetupSheetsTest, CreatingStoresTheTrimmedTextsAndAddressesInRowOrder)
 {
     auto sheet = createSheet();
-    EXPECT_EQ(sheet->frame()->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Create Custom Setup"_s);
+    EXPECT_EQ(sheet->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Create Custom Setup"_s);
     EXPECT_EQ(sheet->removeButton(0), nullptr) << "a single row has no Remove";
     EXPECT_EQ(sheet->urlField(0)->placeholderText(), CustomSetupSheet::AddressPlaceholder);
     fill(*sheet, u"  News <b>Desk</b> "_s, {u"  news.example "_s, QString(), u"\tpaper.example/today"_s});
@@ -144,7 +144,7 @@ TEST_F(CustomSetupSheetsTest, EditingReplacesTheTextsAndAddressesAndKeepsIdAndDa
 
     EditCustomSetupSheet sheet(*m_store, original, [this] { ++m_dismissed; });
     sheet.show();
-    EXPECT_EQ(sheet.frame()->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Edit Custom Setup"_s);
+    EXPECT_EQ(sheet.findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Edit Custom Setup"_s);
     EXPECT_EQ(sheet.nameField()->text(), u"Work"_s);
     EXPECT_EQ(sheet.descriptionField()->text(), u"Office"_s);
     EXPECT_EQ(sheet.urlField(1)->text(), u"b.example"_s);

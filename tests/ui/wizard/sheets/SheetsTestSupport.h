@@ -8,7 +8,7 @@
 #include "ui/kit/TessavineButton.h"
 #include "ui/wizard/sheets/CustomSetupRowInline.h"
 #include "ui/wizard/sheets/DraggableTabRow.h"
-#include "ui/wizard/sheets/QuickSetupSheetFrame.h"
+#include "ui/wizard/sheets/QuickSetupSheet.h"
 #include "ui/wizard/sheets/SystemStyleButton.h"
 #include "ui/wizard/sheets/TabRowList.h"
 #include "ui/wizard/sheets/WizardQuickSetupOption.h"
