@@ -96,6 +96,9 @@ TEST_P(TabSheetScreenshotTest, TabSheetStates)
     dialog = view->tabConfigurationSheet()->dialog();
     sheet = dialog->findChild<WizardTabConfigurationSheet*>();
     save(dialog, u"several"_s);
+    sheet->scrollArea()->ensureWidgetVisible(sheet->quickSetupOptions().last(), 0, 24);
+    save(dialog, u"several-quick-setup"_s);
+    sheet->scrollArea()->verticalScrollBar()->setValue(0);
 
     DraggableTabRow* hovered = tabRow(*sheet, 1);
     sendEnter(hovered);
