@@ -6,6 +6,7 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/wizard/views/WizardLabels.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -116,6 +117,13 @@ QScrollArea* sheetScrollArea(QWidget* content, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;
+}
+
+QWidget* fixedSizeSheet(QDialog* sheet, QWidget* content)
+{
+    if (QLayout* layout = sheet->layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    return content;
 }
 
 void paintSheetBackground(QPainter& painter, const QWidget& sheet, const QWidget& header)

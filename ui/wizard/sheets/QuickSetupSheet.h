@@ -5,6 +5,7 @@
 #include <functional>
 
 class CardView;
+class QDialog;
 class QLineEdit;
 class QPainter;
 class QScrollArea;
@@ -70,6 +71,9 @@ struct SetupCard
 /// The sheets' scroll area: vertical only, its scroll bar always shown, over the sheet's
 /// own background.
 QScrollArea* sheetScrollArea(QWidget* content, QWidget* parent);
+
+/// Gives a sheet's dialog the fixed size of its content, and returns the content.
+QWidget* fixedSizeSheet(QDialog* sheet, QWidget* content);
 
 /// The sheets' background: the window colour, and the card colour behind the header band.
 void paintSheetBackground(QPainter& painter, const QWidget& sheet, const QWidget& header);

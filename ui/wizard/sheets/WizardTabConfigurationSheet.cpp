@@ -119,10 +119,14 @@ WizardTabConfigurationSheet::WizardTabConfigurationSheet(AppCreationWizardStore&
 
     m_createSheet = new WizardSheet(
         this, u"createCustomSetupSheet"_s, [this](bool shown) { setShowingCreateSetup(shown); },
-        [this](QDialog* sheet) { return new CreateCustomSetupSheet(m_store, [sheet] { sheet->accept(); }); });
+        [this](QDialog* sheet) {
+            return fixedSizeSheet(sheet, new CreateCustomSetupSheet(m_store, [sheet] { sheet->accept(); }));
+        });
     m_saveSheet = new WizardSheet(
         this, u"saveQuickSetupSheet"_s, [this](bool shown) { setShowingSaveSetup(shown); },
-        [this](QDialog* sheet) { return new SaveQuickSetupSheet(m_store, [sheet] { sheet->accept(); }); });
+        [this](QDialog* sheet) {
+            return fixedSizeSheet(sheet, new SaveQuickSetupSheet(m_store, [sheet] { sheet->accept(); }));
+        });
     m_editSheet = new WizardSheet(
         this, u"editCustomSetupSheet"_s,
         [this](bool shown) {
@@ -130,8 +134,9 @@ WizardTabConfigurationSheet::WizardTabConfigurationSheet(AppCreationWizardStore&
                 setSetupToEdit(std::nullopt);
         },
         [this](QDialog* sheet) {
-            return new EditCustomSetupSheet(m_store, m_setupToEdit.value_or(CustomQuickSetup()),
-                                            [sheet] { sheet->accept(); });
+            return fixedSizeSheet(sheet, new EditCustomSetupSheet(m_store,
+                                                                  m_setupToEdit.value_or(CustomQuickSetup()),
+                                                                  [sheet] { sheet->accept(); }));
         });
 
     connect(&store, &AppCreationWizardStore::tabsChanged, this, &WizardTabConfigurationSheet::tabsChanged);

@@ -5,6 +5,7 @@
 #include "ReviewStepView.h"
 #include "WizardPlaceholderViews.h"
 
+#include "ui/wizard/sheets/QuickSetupSheet.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ QWidget* makeSettingsSheet(QDialog* sheet)
 QWidget* makeTabConfigurationSheet(AppCreationWizardStore& store, QDialog* sheet)
 {
     sheet->setWindowTitle(WizardTabConfigurationSheet::tr("Tab Configuration"));
-    return new WizardTabConfigurationSheet(store, [sheet] { sheet->accept(); });
+    return fixedSizeSheet(sheet, new WizardTabConfigurationSheet(store, [sheet] { sheet->accept(); }));
 }
 
 } // namespace WizardStepViews

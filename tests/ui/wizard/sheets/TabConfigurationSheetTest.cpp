@@ -358,6 +358,7 @@ TEST_F(TabConfigurationSheetTest, TheWizardFramePresentsTheSheetWhileItsFlagIsRa
     auto* sheet = dialog->findChild<WizardTabConfigurationSheet*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->size(), WizardTabConfigurationSheet::SheetSize);
+    EXPECT_EQ(dialog->size(), WizardTabConfigurationSheet::SheetSize) << "the sheet keeps its size";
     EXPECT_EQ(tabURLs(store), QStringList{u"https://mail.example"_s}) << "the appear handler ran";
 
     // "Done" closes it at once; what was changed stays.
