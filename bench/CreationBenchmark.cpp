@@ -6,11 +6,13 @@
 #include "BenchHome.h"
 
 #include "engine/ApplicationManager.h"
+#include "engine/GeneratedAppDesktopEntry.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
 
 #include <QDir>
@@ -95,8 +97,46 @@ void createOneApp(benchmark::State& state)
     MainBundle::setBundlePathOverride(QString());
 }
 
+/// The desktop entry of one created app with its four icons: the bundle's icon decoded,
+/// scaled and encoded as PNG, every file written atomically. The desktop database refresh
+/// is an outside program and is left out (answered in place).
+void publishDesktopEntry(benchmark::State& state)
+{
+    const BenchHome home;
+    MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
+    const QString applications = home.path() + u"/Applications"_s;
+    QDir().mkpath(applications);
+    QImage picture(512, 512, QImage::Format_ARGB32);
+    picture.fill(QColor(0x20, 0x80, 0xc0));
+
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
+    ApplicationManager manager;
+    auto app = std::make_shared<VKBulkApp>();
+    app->setAppName(u"Bench"_s);
+    app->setAppURL(u"https://mail.example.com/inbox"_s);
+    app->setAppIcon(Image(picture));
+    app->setCreationPath(applications);
+    manager.bulkApps() = {app};
+    const QString bundle = applications + u"/Bench.app"_s;
+    if (!manager.create(false, [] {}) || VKAppTracker::appIDsForPath(bundle).isEmpty()) {
+        state.SkipWithError("creation failed");
+        return;
+    }
+    const QString appID = VKAppTracker::appIDsForPath(bundle).first();
+    for (auto _ : state) {
+        if (!GeneratedAppDesktopEntry::publish(appID, bundle)) {
+            state.SkipWithError("the entry was not written");
+            break;
+        }
+    }
+    MainBundle::setBundlePathOverride(QString());
+}
+
 } // namespace
 
+BENCHMARK(publishDesktopEntry)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(createOneApp)
     ->Arg(0)
     ->Arg(256)

@@ -2,6 +2,7 @@
 
 #include "AppNameRules.h"
 #include "BrowserKind.h"
+#include "GeneratedAppDesktopEntry.h"
 #include "VKAppTracker.h"
 #include "VeskAlert.h"
 #include "VeskError.h"
@@ -268,8 +269,10 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
             VeskError::ApplicationExists,
             QCoreApplication::translate("ApplicationManager", "Application already exists with that name.")));
     }
-    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath)) {
         VKAppTracker::deleteAppFromTracker(appID);
+        GeneratedAppDesktopEntry::withdraw(appID);
+    }
     return true;
 }
 
@@ -321,5 +324,7 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
+    // Last, so that the desktop never lists an app that is not complete.
+    GeneratedAppDesktopEntry::publishForBundle(bundle);
     return true;
 }

@@ -1,0 +1,96 @@
+#include "GeneratedAppDesktopEntry.h"
+
+#include "GeneratedAppInfo.h"
+#include "VKAppItem.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/DesktopEntries.h"
+#include "platform/core/Log.h"
+#include "platform/core/PathComponent.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/ImageLoader.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+
+using namespace Qt::StringLiterals;
+
+const QString GeneratedAppDesktopEntry::SettingKey = u"createDesktopEntries"_s;
+
+namespace {
+
+QString infoText(const QVariantMap& info, const QString& key)
+{
+    const QVariant value = info.value(key);
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+}
+
+DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
+{
+    DesktopEntries::IconPngs pngs;
+    const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
+    if (iconFile.isEmpty())
+        return pngs;
+    const QImage largest = ImageLoader::fromFile(iconFile).largestRepresentation();
+    if (largest.isNull())
+        return pngs;
+    for (const int size : DesktopEntries::IconSizes) {
+        const QImage scaled =
+            largest.size() == QSize(size, size)
+                ? largest
+                : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (scaled.save(&buffer, "PNG"))
+            pngs[size] = bytes;
+    }
+    return pngs;
+}
+
+} // namespace
+
+bool GeneratedAppDesktopEntry::isEnabled()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    return !defaults.object(SettingKey).isValid() || defaults.boolForKey(SettingKey);
+}
+
+bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bundlePath)
+{
+    if (!isEnabled())
+        return false;
+    bool ok = false;
+    const QVariantMap info = GeneratedAppInfo::read(bundlePath, &ok);
+    const QString executable = infoText(info, u"CFBundleExecutable"_s);
+    if (!ok || !PathComponent::isSingle(executable))
+        return false;
+    QString name = infoText(info, u"CFBundleName"_s);
+    if (name.isEmpty())
+        name = QFileInfo(bundlePath).completeBaseName();
+
+    DesktopEntries::Entry entry;
+    entry.appID = appID;
+    entry.name = name;
+    entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
+    entry.registersAsBrowser = info.contains(u"CFBundleURLTypes"_s);
+    QString error;
+    if (!DesktopEntries::write(entry, iconPngs(bundlePath), &error)) {
+        Log::nslog(u"The app's desktop entry was not written: "_s + error);
+        return false;
+    }
+    return true;
+}
+
+void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath)
+{
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
+        publish(appID, bundlePath);
+}
+
+void GeneratedAppDesktopEntry::withdraw(const QString& appID)
+{
+    if (!DesktopEntries::remove(appID))
+        Log::nslog(u"The app's desktop entry could not be removed."_s);
+}
