@@ -66,9 +66,9 @@ bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bund
     const QString executable = infoText(info, u"CFBundleExecutable"_s);
     if (!ok || !PathComponent::isSingle(executable))
         return false;
-    QString name = infoText(info, u"CFBundleName"_s);
-    if (name.isEmpty())
-        name = QFileInfo(bundlePath).completeBaseName();
+    // The folder's name is the app's name as the user sees it: a rename changes it and the
+    // executable, never CFBundleName.
+    const QString name = QFileInfo(bundlePath).completeBaseName();
 
     DesktopEntries::Entry entry;
     entry.appID = appID;

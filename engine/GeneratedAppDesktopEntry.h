@@ -13,7 +13,7 @@ public:
     static bool isEnabled();
 
     /// Writes (or rewrites) the entry of the registered app from what its bundle says: the
-    /// name and executable of its Info.plist, its icon file, whether it registers as a
+    /// folder's name, the executable of its Info.plist, its icon file, whether it registers as a
     /// browser. Nothing when the setting is off or the bundle has no usable Info.plist.
     static bool publish(const QString& appID, const QString& bundlePath);
     /// publish() for every appID the registry holds for the bundle.
