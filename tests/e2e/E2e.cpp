@@ -19,6 +19,17 @@ QString missingPrerequisite()
     return {};
 }
 
+QByteArray engineWrapperScript(const QString& engineBinary)
+{
+    QByteArray switches;
+    for (const QString& value : browserSwitches())
+        switches += " '" + value.toUtf8() + '\'';
+    return "#!/bin/bash\n"
+           "if [ \"$1\" = --version ]; then exec " +
+           engineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + engineBinary.toUtf8() + switches +
+           " \"$@\"\n";
+}
+
 QStringList browserSwitches()
 {
     return {u"--no-sandbox"_s,

@@ -32,6 +32,11 @@ QString missingPrerequisite();
 /// nothing, so no test reaches beyond the machine.
 QStringList browserSwitches();
 
+/// A stand-in for an installed browser's program: starts the engine binary with
+/// browserSwitches(), keeping the path it was started by as argv[0], as the browser folders of
+/// the platform do (the launcher and the helper know the app's engine by that path).
+QByteArray engineWrapperScript(const QString& engineBinary);
+
 /// When the start page below follows its first link.
 enum class FirstClick
 {

@@ -1,0 +1,87 @@
+// A generated app started the way the desktop starts it: through its desktop entry, by the
+// desktop's own launcher program, on a virtual display with Debian's Chromium.
+
+#include "BrowserRun.h"
+#include "E2e.h"
+#include "ProcessTable.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
+#include "engine/VKAppTracker.h"
+#include "platform/core/BrowserBundles.h"
+#include "platform/core/DesktopEntries.h"
+#include "platform/gui/Alert.h"
+
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
+const QString Gio = u"/usr/bin/gio"_s;
+
+class DesktopLaunchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+    void TearDown() override { ProcessTable::killEverythingInside(TestEnvironment::home()); }
+};
+
+TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
+{
+    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    if (!QFileInfo(EngineBinary).isExecutable() || !QFileInfo(Gio).isExecutable())
+        GTEST_SKIP() << "chromium or gio is absent; install chromium and libglib2.0-bin to run this test";
+
+    const XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display.name());
+
+    const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
+    TestEnvironment::writeExecutable(engineProgram, E2e::engineWrapperScript(EngineBinary));
+    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
+    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                        {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
+
+    // A name with a blank and characters the entry must quote. (Not "%": GLib checks the
+    // program of Exec before it undoes the "%%" escape, so it never loads such an entry.)
+    const QString name = u"Desk $Top \"1\""_s;
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(name);
+    record->setAppURL(u"http://www.one.test:9/start"_s);
+    record->setCreationPath(TestEnvironment::home() + u"/Applications"_s);
+    {
+        AlertRecorder alerts;
+        ApplicationManager manager;
+        manager.setApplicationType(ApplicationTypeChromium);
+        manager.bulkApps() = {record};
+        ASSERT_TRUE(manager.create(false, [] {}));
+    }
+    const QString bundle = TestEnvironment::home() + u"/Applications/"_s + name + u".app"_s;
+    const QStringList appIDs = VKAppTracker::appIDsForPath(bundle);
+    ASSERT_EQ(appIDs.size(), 1);
+    const QString entry = DesktopEntries::entryPath(appIDs.first());
+    ASSERT_TRUE(QFileInfo::exists(entry));
+
+    BrowserRun launch;
+    // gio ends once it has started the app; a failure to load the entry ends it at once.
+    ASSERT_TRUE(launch.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home()));
+    const QString slotEngine = bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Chromium"_s;
+    QList<ProcessInfo> engines;
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+    })) << "the engine never started:\n"
+        << launch.outputTail().constData();
+    EXPECT_EQ(engines.first().executable, QFileInfo(EngineBinary).canonicalFilePath());
+    EXPECT_TRUE(engines.first().arguments.contains(u"--user-data-dir=./../Profile"_s));
+}
+
+} // namespace
