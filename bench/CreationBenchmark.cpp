@@ -9,6 +9,7 @@
 #include "engine/GeneratedAppDesktopEntry.h"
 #include "engine/VKAppTracker.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
@@ -134,8 +135,28 @@ void publishDesktopEntry(benchmark::State& state)
     MainBundle::setBundlePathOverride(QString());
 }
 
+/// The files alone: the entry and four ready PNG icons written, as DesktopEntries does it.
+void writeDesktopEntryFiles(benchmark::State& state)
+{
+    const BenchHome home;
+    ToolRecorder tools;
+    tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
+    DesktopEntries::IconPngs icons;
+    for (const int size : DesktopEntries::IconSizes)
+        icons[size] = QByteArray(size * size / 4, 'x'); // about a real icon's PNG size
+    const DesktopEntries::Entry entry{u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s, u"Bench"_s,
+                                      home.path() + u"/Applications/Bench.app/Contents/MacOS/Bench"_s};
+    for (auto _ : state) {
+        if (!DesktopEntries::write(entry, icons)) {
+            state.SkipWithError("the entry was not written");
+            break;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(writeDesktopEntryFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(publishDesktopEntry)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(createOneApp)
     ->Arg(0)

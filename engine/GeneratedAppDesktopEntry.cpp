@@ -26,24 +26,32 @@ QString infoText(const QVariantMap& info, const QString& key)
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
 }
 
+// The icon file's own bitmap of a size where it has one, else the largest scaled down.
+QImage bitmapOfSize(const Image& icon, int size)
+{
+    for (const QImage& representation : icon.representations()) {
+        if (representation.size() == QSize(size, size))
+            return representation;
+    }
+    const QImage largest = icon.largestRepresentation();
+    return largest.isNull() ? largest
+                            : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
 {
+    // Light compression: the icons are written on every edit, and size hardly matters here.
+    constexpr int PngQuality = 80;
     DesktopEntries::IconPngs pngs;
     const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
-    if (iconFile.isEmpty())
-        return pngs;
-    const QImage largest = ImageLoader::fromFile(iconFile).largestRepresentation();
-    if (largest.isNull())
+    const Image icon = iconFile.isEmpty() ? Image() : ImageLoader::fromFile(iconFile);
+    if (icon.isEmpty())
         return pngs;
     for (const int size : DesktopEntries::IconSizes) {
-        const QImage scaled =
-            largest.size() == QSize(size, size)
-                ? largest
-                : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (scaled.save(&buffer, "PNG"))
+        if (bitmapOfSize(icon, size).save(&buffer, "PNG", PngQuality))
             pngs[size] = bytes;
     }
     return pngs;

@@ -173,6 +173,8 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
         return false;
     }
 
+    // The files are derived from the bundle and written anew by every edit and rebuild: atomic,
+    // so no reader sees half a file, but without waiting for the disk.
     for (const int size : IconSizes) {
         const QString path = iconPath(entry.appID, size);
         const auto icon = icons.find(size);
@@ -182,7 +184,7 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
         }
         Error failure;
         if (!FileUtils::ensureDirectory(QFileInfo(path).path()) ||
-            !FileUtils::writeAtomically(path, icon->second, &failure)) {
+            !FileUtils::writeAtomicallyWithoutSync(path, icon->second, &failure)) {
             if (error)
                 *error = u"The icon could not be written to %1."_s.arg(path);
             return false;
@@ -192,7 +194,7 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     Error failure;
     const QString path = entryPath(entry.appID);
     if (!FileUtils::ensureDirectory(applicationsFolder()) ||
-        !FileUtils::writeAtomically(path, text->toUtf8(), &failure)) {
+        !FileUtils::writeAtomicallyWithoutSync(path, text->toUtf8(), &failure)) {
         if (error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;

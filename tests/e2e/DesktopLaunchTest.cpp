@@ -10,7 +10,6 @@
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
-#include "platform/core/BrowserBundles.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/gui/Alert.h"
 
@@ -45,11 +44,7 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DISPLAY"_s, display.name());
 
-    const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
-    TestEnvironment::writeExecutable(engineProgram, E2e::engineWrapperScript(EngineBinary));
-    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
-    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
-                                        {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
 
     // A name with a blank and characters the entry must quote. (Not "%": GLib checks the
     // program of Exec before it undoes the "%%" escape, so it never loads such an entry.)

@@ -3,6 +3,9 @@
 #include "LocalSites.h"
 #include "XvfbDisplay.h"
 
+#include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,15 +22,21 @@ QString missingPrerequisite()
     return {};
 }
 
-QByteArray engineWrapperScript(const QString& engineBinary)
+QString presentEngineAsChromium(const QString& engineBinary)
 {
     QByteArray switches;
     for (const QString& value : browserSwitches())
         switches += " '" + value.toUtf8() + '\'';
-    return "#!/bin/bash\n"
-           "if [ \"$1\" = --version ]; then exec " +
-           engineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + engineBinary.toUtf8() + switches +
-           " \"$@\"\n";
+    const QString program = TestEnvironment::home() + u"/test-browser/chromium"_s;
+    TestEnvironment::writeExecutable(program, "#!/bin/bash\n"
+                                              "if [ \"$1\" = --version ]; then exec " +
+                                                  engineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " +
+                                                  engineBinary.toUtf8() + switches + " \"$@\"\n");
+    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
+    if (!BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                 {chromium.displayName, chromium.bundleIdentifier, {program}}))
+        return {};
+    return program;
 }
 
 QStringList browserSwitches()

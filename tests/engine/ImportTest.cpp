@@ -11,6 +11,7 @@
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
@@ -333,9 +334,11 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
     EXPECT_FALSE(script.contains("$(id)"));
     EXPECT_TRUE(script.contains("%24(id)"));
 
-    // Nothing new outside the applications folder but the app records and settings.
+    // Nothing new outside the applications folder but the app records, settings and the
+    // apps' desktop entries and icons.
     const QStringList allowed{m_applications + QLatin1Char('/'), VKAppTracker::getAppBundle(),
-                              Paths::preferences() + QLatin1Char('/')};
+                              Paths::preferences() + QLatin1Char('/'), DesktopEntries::applicationsFolder(),
+                              Paths::applicationSupport() + u"/icons"_s};
     for (const QString& path : treeOf(TestEnvironment::home())) {
         if (before.contains(path) || path == m_applications)
             continue;
