@@ -1,8 +1,11 @@
 #include "Workspace.h"
 
+#include "FileUtils.h"
+#include "Paths.h"
 #include "Plist.h"
 #include "ToolRunner.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +20,19 @@ bool refuse(Error* error, const QString& bundlePath, const QString& reason)
     setError(error,
              {u"com.vesk"_s, 0, u"The application \"%1\" cannot be opened: %2"_s.arg(bundlePath, reason)});
     return false;
+}
+
+// A local path as the fully encoded file link that file managers take. dbus-send splits an
+// array argument at commas, so they are encoded as well (an equivalent link).
+QString fileLink(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).replace(QLatin1Char(','), u"%2C"_s);
+}
+
+bool sessionBusAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+           QFileInfo(Workspace::busTool()).isExecutable();
 }
 
 } // namespace
@@ -65,4 +81,44 @@ bool Workspace::openApplication(const QString& bundlePath, Error* error)
     if (!ToolRunner::startDetached(program, {}))
         return refuse(error, bundlePath, u"\"%1\" could not be started."_s.arg(program));
     return true;
+}
+
+bool Workspace::revealFile(const QString& path, Error* error)
+{
+    if (!QDir::isAbsolutePath(path) || !FileUtils::itemExists(path)) {
+        setError(error, {u"com.vesk"_s, 0, u"There is nothing to show at \"%1\"."_s.arg(path)});
+        return false;
+    }
+    const QString item = QDir::cleanPath(path);
+    if (sessionBusAvailable()) {
+        const QStringList arguments{u"--session"_s,
+                                    u"--type=method_call"_s,
+                                    u"--dest=org.freedesktop.FileManager1"_s,
+                                    u"/org/freedesktop/FileManager1"_s,
+                                    u"org.freedesktop.FileManager1.ShowItems"_s,
+                                    u"array:string:"_s + fileLink(item),
+                                    u"string:"_s};
+        if (ToolRunner::startDetached(busTool(), arguments))
+            return true;
+    }
+    return openFolder(QFileInfo(item).absolutePath(), error);
+}
+
+bool Workspace::openFolder(const QString& folder, Error* error)
+{
+    const QString resolved = Paths::resolveApplicationsFolder(folder);
+    if (!QDir::isAbsolutePath(resolved) || !QFileInfo(resolved).isDir()) {
+        setError(error, {u"com.vesk"_s, 0, u"The folder \"%1\" does not exist."_s.arg(resolved)});
+        return false;
+    }
+    if (!ToolRunner::startDetached(openTool(), {fileLink(QDir::cleanPath(resolved))})) {
+        setError(error, {u"com.vesk"_s, 0, u"Could not start %1"_s.arg(openTool())});
+        return false;
+    }
+    return true;
+}
+
+QString Workspace::busTool()
+{
+    return u"/usr/bin/dbus-send"_s;
 }

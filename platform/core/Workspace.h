@@ -42,6 +42,21 @@ public:
     /// The tool that hands links to the desktop.
     static QString openTool();
 
+    /// Shows the item at the absolute path selected in the file manager: asks the desktop's
+    /// file manager over the session bus (freedesktop FileManager1 ShowItems, through
+    /// busTool()); without a session bus or that tool, opens the folder that holds the item
+    /// (openFolder). Started detached and never through a shell. Refused when nothing is at
+    /// the path.
+    static bool revealFile(const QString& path, Error* error = nullptr);
+
+    /// Opens a folder in the file manager through openTool(), detached. The platform's
+    /// applications folder ("/Applications") means Paths::resolveApplicationsFolder's folder.
+    /// Refused unless the folder exists.
+    static bool openFolder(const QString& folder, Error* error = nullptr);
+
+    /// The tool that sends messages on the session bus.
+    static QString busTool();
+
     /// Starts the application bundle's executable, Contents/MacOS/<CFBundleExecutable>,
     /// detached, without arguments and never through a shell. Refused unless the bundle has a
     /// readable Contents/Info.plist whose CFBundleExecutable is a text without "/" that names

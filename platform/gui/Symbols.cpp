@@ -34,6 +34,8 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"magnifyingglass"_s, {"edit-find-symbolic", "magnifyingglass.svg"}},
         {u"arrow.clockwise"_s, {"view-refresh-symbolic", "arrow.clockwise.svg"}},
         {u"pencil"_s, {"document-edit-symbolic", "pencil.svg"}},
+        {u"app"_s, {"application-x-executable-symbolic", "app.svg"}},
+        {u"gearshape.fill"_s, {"emblem-system-symbolic", "gearshape.fill.svg"}},
         // Symbols without a close freedesktop icon always take our own drawing.
         {u"textformat.abc"_s, {"", "textformat.abc.svg"}},
         {u"gearshape.2"_s, {"", "gearshape.2.svg"}},
@@ -44,6 +46,20 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"exclamationmark.triangle.fill"_s, {"", "exclamationmark.triangle.fill.svg"}},
         {u"app.badge.fill"_s, {"", "app.badge.fill.svg"}},
         {u"sparkles"_s, {"", "sparkles.svg"}},
+        // The suggestions catalogue's category symbols.
+        {u"star.fill"_s, {"starred-symbolic", "star.fill.svg"}},
+        {u"square.grid.3x3.fill"_s, {"view-app-grid-symbolic", "square.grid.3x3.fill.svg"}},
+        {u"rectangle.stack.fill"_s, {"view-paged-symbolic", "rectangle.stack.fill.svg"}},
+        {u"brain.head.profile"_s, {"", "brain.head.profile.svg"}},
+        {u"message.fill"_s, {"", "message.fill.svg"}},
+        {u"list.clipboard.fill"_s, {"edit-paste-symbolic", "list.clipboard.fill.svg"}},
+        {u"paintbrush.fill"_s, {"applications-graphics-symbolic", "paintbrush.fill.svg"}},
+        {u"hammer.fill"_s, {"applications-engineering-symbolic", "hammer.fill.svg"}},
+        {u"tv.fill"_s, {"video-display-symbolic", "tv.fill.svg"}},
+        {u"person.2.fill"_s, {"system-users-symbolic", "person.2.fill.svg"}},
+        {u"dollarsign.circle.fill"_s, {"", "dollarsign.circle.fill.svg"}},
+        {u"graduationcap.fill"_s, {"", "graduationcap.fill.svg"}},
+        {u"app.fill"_s, {"application-x-executable-symbolic", "app.fill.svg"}},
     };
     return table;
 }
@@ -75,6 +91,7 @@ QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qr
     if (isKnown(symbol)) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        // Symbols without a theme counterpart are always drawn from our own file.
         const QString themeName = themeIconName(symbol);
         const QIcon themed = themeName.isEmpty() ? QIcon() : QIcon::fromTheme(themeName);
         if (!themed.isNull()) {

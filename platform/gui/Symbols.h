@@ -13,7 +13,8 @@ class Symbols final
 public:
     /// True for a name in the table.
     static bool isKnown(const QString& symbol);
-    /// The freedesktop icon name of a symbol; empty for an unknown one.
+    /// The freedesktop icon name of a symbol; empty for an unknown one and for one that the
+    /// theme has no counterpart of.
     static QString themeIconName(const QString& symbol);
     /// The symbol's own drawing, a resource path; empty for an unknown one.
     static QString fallbackPath(const QString& symbol);

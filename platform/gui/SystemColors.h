@@ -24,6 +24,16 @@ public:
         Red,
         Orange,
         Blue,
+        // The named accent colours, one light and one dark value each.
+        Indigo,
+        Brown,
+        Purple,
+        Pink,
+        Yellow,
+        Cyan,
+        Mint,
+        Teal,
+        Gray,
     };
 
     static QColor resolve(Role role, const QPalette& palette);

@@ -1,6 +1,7 @@
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 
+#include "engine/AppBundleRemoval.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/GeneratedAppDesktopEntry.h"
@@ -146,7 +147,8 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     EXPECT_EQ(desktopFiles(), expectedFiles({replacement}));
     EXPECT_FALSE(entryText(replacement).contains(u"Categories="_s));
 
-    GeneratedAppDesktopEntry::withdraw(replacement);
+    // The home screen's delete takes the entry and icons with the bundle.
+    ASSERT_TRUE(AppBundleRemoval::removeBundle(replacement, u"Post"_s, bundle(u"Post"_s)));
     EXPECT_TRUE(desktopFiles().isEmpty());
 }
 

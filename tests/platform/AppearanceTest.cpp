@@ -4,6 +4,7 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,23 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     EXPECT_NEAR(SystemColors::withOpacity(QColor(0, 0, 0, 51), 0.5).alphaF(), 0.1, 0.001);
 }
 
+TEST(AppearanceTest, NamedAccentColoursHaveALightAndADarkValue)
+{
+    const QPalette light = Appearance::standardPalette(Appearance::Scheme::Light);
+    const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
+    using Role = SystemColors::Role;
+    QSet<QRgb> seen;
+    for (Role role : {Role::Blue, Role::Orange, Role::Indigo, Role::Brown, Role::Purple, Role::Pink,
+                      Role::Yellow, Role::Cyan, Role::Mint, Role::Teal, Role::Gray}) {
+        const QColor inLight = SystemColors::resolve(role, light);
+        const QColor inDark = SystemColors::resolve(role, dark);
+        EXPECT_NE(inLight, inDark) << int(role);
+        EXPECT_EQ(inLight.alpha(), 255) << int(role);
+        EXPECT_TRUE(seen.insert(inLight.rgb()) != seen.end()) << int(role);
+    }
+    EXPECT_EQ(seen.size(), 11) << "every named colour is a colour of its own";
+}
+
 TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 {
     EXPECT_EQ(SystemFont::font(SystemFont::TextStyle::Body).pixelSize(), 13);
@@ -74,8 +92,9 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name :
-         {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle"}) {
+    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
+                             "star.fill", "list.clipboard.fill", "paintbrush.fill", "tv.fill",
+                             "person.2.fill", "app.fill", "app", "gearshape.fill"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
@@ -94,6 +113,15 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
             }
         }
         EXPECT_TRUE(painted) << name;
+    }
+    // Symbols the theme has no counterpart of are always drawn from our own file.
+    for (const char* name :
+         {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill"}) {
+        const QString symbol = QString::fromLatin1(name);
+        ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
+        EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;
+        EXPECT_TRUE(QFile::exists(Symbols::fallbackPath(symbol))) << name;
+        EXPECT_GT(Symbols::pixmap(symbol, 16, Qt::black).toImage().pixelColor(8, 8).alpha(), 0) << name;
     }
     EXPECT_FALSE(Symbols::isKnown(u"no.such.symbol"_s));
 }

@@ -1,11 +1,13 @@
 #include "TestEnvironment.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/Workspace.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,96 @@ TEST(WorkspaceTest, RefusesFoldersThatDoNotDeclareARunnableExecutable)
         EXPECT_TRUE(error.localizedDescription.contains(bundle)) << qPrintable(error.localizedDescription);
         EXPECT_TRUE(recorder.calls().empty());
     }
+}
+
+// Sets or clears the session bus address for one test.
+class SessionBus final
+{
+public:
+    explicit SessionBus(const QByteArray& address) : m_saved(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+    {
+        if (address.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+    ~SessionBus()
+    {
+        if (m_saved.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_saved);
+    }
+
+private:
+    QByteArray m_saved;
+};
+
+TEST(WorkspaceTest, RevealsAnItemThroughTheFileManagerOrItsFolder)
+{
+    if (!QFileInfo(Workspace::busTool()).isExecutable())
+        GTEST_SKIP() << "no " << Workspace::busTool().toStdString();
+    TestEnvironment::resetHome();
+    const QString folder = TestEnvironment::home() + u"/My Apps, old"_s;
+    const QString bundle = folder + u"/Mail 2.app"_s;
+    ASSERT_TRUE(FileUtils::ensureDirectory(bundle + u"/Contents"_s));
+    const QString link = TestEnvironment::home() + u"/My%20Apps%2C%20old"_s;
+
+    {
+        SessionBus bus("unix:path=/nonexistent");
+        ToolRecorder recorder;
+        recorder.fake(Workspace::busTool(), ToolResult{true, 0, {}, {}});
+        EXPECT_TRUE(Workspace::revealFile(bundle));
+        const auto calls = recorder.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].program, u"/usr/bin/dbus-send"_s);
+        EXPECT_TRUE(calls[0].detached);
+        EXPECT_EQ(
+            calls[0].arguments,
+            (QStringList{u"--session"_s, u"--type=method_call"_s, u"--dest=org.freedesktop.FileManager1"_s,
+                         u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1.ShowItems"_s,
+                         u"array:string:file://"_s + link + u"/Mail%202.app"_s, u"string:"_s}));
+    }
+    {
+        SessionBus none({});
+        ToolRecorder recorder;
+        recorder.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+        EXPECT_TRUE(Workspace::revealFile(bundle + u"/"_s));
+        const auto calls = recorder.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].program, u"/usr/bin/xdg-open"_s);
+        EXPECT_TRUE(calls[0].detached);
+        EXPECT_EQ(calls[0].arguments, QStringList{u"file://"_s + link});
+    }
+}
+
+TEST(WorkspaceTest, RevealsAndOpensOnlyWhatExists)
+{
+    TestEnvironment::resetHome();
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/file"_s, "x");
+    SessionBus none({});
+    ToolRecorder recorder;
+    Error error;
+    for (const QString& path :
+         QStringList{QString(), u"relative/Mail.app"_s, TestEnvironment::home() + u"/Gone.app"_s}) {
+        EXPECT_FALSE(Workspace::revealFile(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.localizedDescription.isEmpty());
+    }
+    for (const QString& folder : QStringList{QString(), u"relative"_s, TestEnvironment::home() + u"/file"_s,
+                                             TestEnvironment::home() + u"/Gone"_s, u"/Applications"_s}) {
+        EXPECT_FALSE(Workspace::openFolder(folder, &error)) << folder.toStdString();
+        EXPECT_FALSE(error.localizedDescription.isEmpty());
+    }
+    EXPECT_TRUE(recorder.calls().empty());
+
+    // The platform's applications folder is the user's own.
+    ASSERT_TRUE(FileUtils::ensureDirectory(Paths::defaultApplicationsFolder()));
+    recorder.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    EXPECT_TRUE(Workspace::openFolder(u"/Applications"_s));
+    ASSERT_EQ(recorder.calls().size(), 1u);
+    EXPECT_EQ(
+        recorder.calls()[0].arguments,
+        QStringList{QUrl::fromLocalFile(Paths::defaultApplicationsFolder()).toString(QUrl::FullyEncoded)});
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "ui/model/BrowserType.h"
 
-#include "platform/gui/Image.h"
+#include "platform/gui/DeferredImage.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +32,8 @@ struct TessavineApp
     /// The app's identifier in the registry of generated apps.
     QString id;
     QString name;
-    /// Null when the app has no icon.
-    Image iconImage;
+    /// The bundle's icon, read when first drawn; null when the app has no icon.
+    DeferredImage iconImage;
     /// The generated bundle; empty when unknown.
     QString appPath;
     AppType appType = AppType::standard;

@@ -174,21 +174,14 @@ QWidget* buildGallery()
     return gallery;
 }
 
-class KitGalleryTest : public ::testing::TestWithParam<Appearance::Scheme>
+class KitGalleryTest : public AppearanceTest
 {
-protected:
-    void SetUp() override { TestEnvironment::resetHome(); }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
 };
 
 TEST_P(KitGalleryTest, SavesAScreenshotOfEveryControl)
 {
     const Appearance::Scheme scheme = GetParam();
-    const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    QApplication::setPalette(Appearance::standardPalette(scheme));
+    const QString name = schemeName();
 
     std::unique_ptr<QWidget> gallery(buildGallery());
     gallery->adjustSize();
@@ -213,10 +206,6 @@ TEST_P(KitGalleryTest, SavesAScreenshotOfEveryControl)
     popover->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(KitGalleryTest);
 
 } // namespace

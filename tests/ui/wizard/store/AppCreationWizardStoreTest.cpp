@@ -268,7 +268,7 @@ TEST_F(AppCreationWizardStoreTest, EditingAnApp)
         EXPECT_EQ(store.editingApp()->id, u"APP-1"_s);
         EXPECT_EQ(store.appName(), u"Mail"_s);
         EXPECT_EQ(store.appURL(), c.appURL);
-        EXPECT_EQ(store.appIcon(), edited.iconImage);
+        EXPECT_EQ(store.appIcon(), edited.iconImage.image());
         EXPECT_EQ(store.selectedBrowser(), edge);
         EXPECT_TRUE(store.didApplyInitialBrowserFromPickerOrder());
         EXPECT_TRUE(store.registerAsBrowser());

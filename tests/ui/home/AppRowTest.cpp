@@ -1,0 +1,312 @@
+#include "tests/ui/home/store/HomeStoreFixture.h"
+#include "tests/ui/kit/KitTestSupport.h"
+
+#include "ui/home/AppRow.h"
+#include "ui/kit/KitPainting.h"
+
+#include "platform/core/Workspace.h"
+#include "platform/gui/Alert.h"
+#include "platform/gui/Appearance.h"
+#include "platform/gui/SavePanel.h"
+
+#include "platform/core/ToolRunner.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int RowWidth = 300;
+
+// A made-up app icon: a blue rounded square with a white bar.
+Image drawnIcon()
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(15, 135, 240));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(16, 28, 32, 8));
+    return Image(image);
+}
+
+class AppRowTest : public HomeStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        HomeStoreFixture::SetUp();
+        m_savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // reveals open the folder through the desktop's opener
+    }
+    void TearDown() override
+    {
+        if (!m_savedBus.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedBus);
+        SavePanel::setResponder({});
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    }
+
+    static std::unique_ptr<AppRow> shownRow(const TessavineApp& app, HomescreenStore* store)
+    {
+        auto row = std::make_unique<AppRow>(app, store);
+        row->resize(RowWidth, row->sizeHint().height());
+        // Away from the pointer, which rests at the screen's corner.
+        row->move(200, 200);
+        row->show();
+        QCoreApplication::processEvents();
+        return row;
+    }
+
+    static QAction* menuItem(const AppRow& row, const QString& title)
+    {
+        for (QAction* action : row.gearMenu()->actions())
+            if (action->text() == title)
+                return action;
+        ADD_FAILURE() << "no menu item " << title.toStdString();
+        return nullptr;
+    }
+
+    static void doubleClick(QWidget* widget)
+    {
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier,
+                           QPoint(widget->width() / 2, widget->height() / 2));
+    }
+
+    QByteArray m_savedBus;
+};
+
+TEST_F(AppRowTest, ShowsTheNameOnOneLineAndTheKindBelow)
+{
+    HomescreenStore store;
+    TessavineApp app;
+    app.id = VKAppTracker::uuid();
+    app.name = u"A very long application name that cannot fit into the row at all"_s;
+    app.appType = TessavineApp::AppType::tabbed;
+    const auto row = shownRow(app, &store);
+
+    EXPECT_EQ(row->kindText(), u"Tabbed App"_s);
+    EXPECT_TRUE(row->displayedName().endsWith(QChar(0x2026))) << row->displayedName().toStdString();
+    EXPECT_LT(row->displayedName().size(), app.name.size());
+    EXPECT_EQ(row->height(), 48) << "8 + 32 + 8: the gear's place is kept";
+    EXPECT_FALSE(row->gearButton()->isVisible());
+
+    app.name = u"Mail"_s;
+    app.appType = TessavineApp::AppType::standard;
+    const auto shortRow = shownRow(app, &store);
+    EXPECT_EQ(shortRow->displayedName(), u"Mail"_s);
+    EXPECT_EQ(shortRow->kindText(), u"Standard App"_s);
+}
+
+TEST_F(AppRowTest, TheGearComesWithThePointerAndLeavesWithIt)
+{
+    HomescreenStore store;
+    TessavineApp app;
+    app.name = u"Mail"_s;
+    const auto row = shownRow(app, &store);
+    QVariantAnimation* transition = row->gearTransition();
+    EXPECT_EQ(transition->duration(), 150);
+    EXPECT_EQ(transition->easingCurve(), KitPainting::easeInOut());
+
+    sendEnter(row.get());
+    EXPECT_TRUE(row->isHovered());
+    EXPECT_TRUE(row->gearButton()->isVisible());
+    EXPECT_EQ(transition->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(transition->endValue().toReal(), 1.0);
+    transition->setCurrentTime(transition->duration());
+    EXPECT_EQ(row->gearButton()->size(), QSize(32, 32));
+
+    sendLeave(row.get());
+    EXPECT_FALSE(row->isHovered());
+    EXPECT_TRUE(row->gearButton()->isVisible()) << "it fades out first";
+    EXPECT_EQ(transition->endValue().toReal(), 0.0);
+    transition->setCurrentTime(transition->duration());
+    EXPECT_FALSE(row->gearButton()->isVisible());
+
+    // Back in before the gear has gone: it turns round from where it is.
+    sendEnter(row.get());
+    transition->setCurrentTime(transition->duration() / 2);
+    const qreal halfway = transition->currentValue().toReal();
+    sendLeave(row.get());
+    EXPECT_DOUBLE_EQ(transition->startValue().toReal(), halfway);
+}
+
+TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
+{
+    const QString appID = writeApp(u"Mail"_s);
+    HomescreenStore store;
+    ASSERT_EQ(store.apps().size(), 1);
+    const TessavineApp mail = store.apps().first();
+    const auto row = shownRow(mail, &store);
+
+    QStringList titles;
+    for (QAction* action : row->gearMenu()->actions())
+        titles << (action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(titles, (QStringList{u"Launch"_s, u"Duplicate"_s, u"Edit"_s, u"Export"_s, u"Show in Finder"_s,
+                                   u"-"_s, u"Delete"_s}));
+    EXPECT_TRUE(menuItem(*row, u"Delete"_s)->property("destructive").toBool());
+    EXPECT_EQ(row->gearButton()->menu(), row->gearMenu());
+
+    ToolRecorder tools;
+    const QString program = bundle(u"Mail"_s) + u"/Contents/MacOS/Mail"_s;
+    tools.fake(program, ToolResult{true, 0, {}, {}});
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    menuItem(*row, u"Launch"_s)->trigger();
+    doubleClick(row.get());
+    menuItem(*row, u"Show in Finder"_s)->trigger();
+    const auto calls = tools.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].program, program);
+    EXPECT_EQ(calls[1].program, program);
+    EXPECT_EQ(calls[2].program, Workspace::openTool());
+    EXPECT_EQ(calls[2].arguments,
+              QStringList{QUrl::fromLocalFile(m_applications).toString(QUrl::FullyEncoded)});
+
+    menuItem(*row, u"Edit"_s)->trigger();
+    ASSERT_TRUE(store.editingApp().has_value());
+    EXPECT_EQ(store.editingApp()->id, appID);
+    EXPECT_EQ(store.editingApp()->appPath, bundle(u"Mail"_s));
+    EXPECT_TRUE(store.showingAppEdit());
+
+    store.setShowingAppEdit(false);
+    menuItem(*row, u"Duplicate"_s)->trigger();
+    EXPECT_NE(store.editingApp()->id, appID);
+    EXPECT_EQ(store.editingApp()->name, u"Mail 2"_s);
+    EXPECT_TRUE(store.editingApp()->appPath.isEmpty());
+    EXPECT_TRUE(store.showingAppEdit());
+
+    int savePanels = 0;
+    SavePanel::setResponder([&](const SavePanel&) -> std::optional<QString> {
+        ++savePanels;
+        return std::nullopt;
+    });
+    menuItem(*row, u"Export"_s)->trigger();
+    EXPECT_EQ(savePanels, 1);
+
+    AlertRecorder alerts({u"Cancel"_s});
+    menuItem(*row, u"Delete"_s)->trigger();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts()[0].messageText, u"Delete Mail?"_s);
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s)));
+}
+
+TEST_F(AppRowTest, AnAppWithoutAPathIsNeitherLaunchedNorRevealed)
+{
+    HomescreenStore store;
+    TessavineApp app;
+    app.id = VKAppTracker::uuid();
+    app.name = u"Unsaved"_s;
+    const auto row = shownRow(app, &store);
+    ToolRecorder tools;
+    menuItem(*row, u"Launch"_s)->trigger();
+    menuItem(*row, u"Show in Finder"_s)->trigger();
+    doubleClick(row.get());
+    QTest::keyClick(row.get(), Qt::Key_Return);
+    EXPECT_TRUE(tools.calls().empty());
+}
+
+class AppRowScreenshotTest : public AppearanceTest
+{
+};
+
+TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
+{
+    const Appearance::Scheme scheme = GetParam();
+    const QString suffix = schemeName();
+    HomescreenStore store;
+
+    TessavineApp withIcon;
+    withIcon.name = u"Mail"_s;
+    withIcon.iconImage = drawnIcon();
+    TessavineApp withoutIcon;
+    withoutIcon.name = u"Team Board"_s;
+    withoutIcon.appType = TessavineApp::AppType::tabbed;
+    TessavineApp longName = withIcon;
+    longName.name = u"An application whose name is far too long for one row of the list"_s;
+
+    struct Look
+    {
+        QString name;
+        TessavineApp app;
+        bool hovered;
+    };
+    const QColor window = Appearance::standardPalette(scheme).color(QPalette::Window);
+    for (const Look& look : std::vector<Look>{{u"icon"_s, withIcon, false},
+                                              {u"none"_s, withoutIcon, false},
+                                              {u"long"_s, longName, false},
+                                              {u"hovered"_s, withIcon, true}}) {
+        SCOPED_TRACE(look.name.toStdString());
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* row = new AppRow(look.app, &store, &frame);
+        layout->addWidget(row);
+        frame.resize(RowWidth, row->sizeHint().height());
+        frame.move(200, 200);
+        frame.show();
+        QCoreApplication::processEvents();
+        if (look.hovered) {
+            sendEnter(row);
+            row->gearTransition()->setCurrentTime(row->gearTransition()->duration());
+        }
+        const QImage image = frame.grab().toImage();
+        const QString path =
+            TestEnvironment::screenshotFolder() + u"/home-row-"_s + look.name + u"-"_s + suffix + u".png"_s;
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        EXPECT_EQ(image.pixelColor(2, 2), window);
+
+        const auto painted = [&](const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.pixelColor(x, y) != window)
+                        return true;
+            return false;
+        };
+        // The icon frame sits 16 points in, centred in the row's height; without an icon the
+        // placeholder symbol is drawn there.
+        EXPECT_TRUE(painted(QRect(16, (image.height() - 24) / 2, 24, 24)));
+        if (!look.app.iconImage.image().isNull()) {
+            EXPECT_TRUE(colorsNear(image.pixelColor(16 + 4, image.height() / 2), QColor(15, 135, 240), 8))
+                << "the drawn icon fills its frame";
+        }
+        // The gear is drawn only while hovered.
+        const bool gearPainted = painted(QRect(RowWidth - 16 - 32, (image.height() - 32) / 2, 32, 32));
+        EXPECT_EQ(gearPainted, look.hovered);
+
+        if (look.hovered) {
+            // The gear's menu, its destructive entry in red.
+            QMenu* menu = row->gearMenu();
+            menu->popup(row->gearButton()->mapToGlobal(QPoint(0, 32)));
+            QCoreApplication::processEvents();
+            const QImage shown = menu->grab().toImage();
+            menu->hide();
+            ASSERT_TRUE(
+                shown.save(TestEnvironment::screenshotFolder() + u"/home-row-menu-"_s + suffix + u".png"_s));
+            bool red = false;
+            for (int y = shown.height() * 3 / 4; y < shown.height() && !red; ++y)
+                for (int x = 0; x < shown.width() && !red; ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    red = pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+                }
+            EXPECT_TRUE(red) << "\"Delete\" is drawn in red";
+        }
+    }
+}
+
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(AppRowScreenshotTest);
+
+} // namespace

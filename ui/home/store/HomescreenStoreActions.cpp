@@ -1,0 +1,111 @@
+#include "HomescreenStore.h"
+
+#include "ui/analytics/TessavineAnalytics.h"
+
+#include "engine/AppBundleRemoval.h"
+#include "engine/AppConfigFile.h"
+#include "engine/VKAppTracker.h"
+#include "engine/VKExporter.h"
+#include "engine/VKImporter.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/OneShotTimer.h"
+#include "platform/core/Workspace.h"
+#include "platform/gui/Alert.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+void HomescreenStore::createNewApp()
+{
+    TessavineAnalytics::shared().trackFeatureUsed(u"new_app_button_clicked"_s,
+                                                  QVariantMap{{u"source"_s, u"homescreen"_s}});
+    setShowingAppCreation(true);
+}
+
+void HomescreenStore::importConfiguration()
+{
+    VKImporter::importConfig();
+    // Whether or not a file was picked. Bound to the store, so a closed home window is not
+    // touched.
+    OneShotTimer::singleShot(ImportReloadDelay, this, [this] { loadApps(); });
+}
+
+void HomescreenStore::launchApp(const TessavineApp& app)
+{
+    if (app.appPath.isEmpty())
+        return;
+    Workspace::openApplication(app.appPath);
+}
+
+void HomescreenStore::deleteApp(const TessavineApp& app)
+{
+    Alert confirmation;
+    confirmation.style = Alert::Style::Warning;
+    confirmation.messageText = tr("Delete %1?").arg(app.name);
+    confirmation.informativeText = tr(
+        "This will permanently delete the app from your Applications folder. This action cannot be undone.");
+    confirmation.addButtonWithTitle(tr("Delete"));
+    confirmation.addButtonWithTitle(tr("Cancel"));
+    if (confirmation.runModal() != Alert::FirstButtonReturn)
+        return;
+
+    QList<TessavineApp> remaining = m_apps;
+    remaining.removeAll(app);
+    setApps(remaining);
+    applyFilters();
+
+    Error error;
+    if (!AppBundleRemoval::removeBundle(app.id, app.name, app.appPath, &error)) {
+        Log::print(u"Failed to delete app: "_s + error.localizedDescription);
+        loadApps();
+        Alert failure;
+        failure.style = Alert::Style::Warning;
+        failure.messageText = tr("Failed to delete app");
+        failure.informativeText = error.localizedDescription;
+        failure.addButtonWithTitle(tr("OK"));
+        failure.runModal();
+        return;
+    }
+    // The per-app configuration stays on disk.
+    VKAppTracker::deleteAppFromTracker(app.id);
+}
+
+void HomescreenStore::duplicateApp(const TessavineApp& app)
+{
+    Log::nslog(u"🔍 TESSAVINE: Duplicating app: "_s + app.name + u" with browserType: "_s +
+               app.browserType.rawValue());
+    TessavineApp copy = app;
+    copy.id = VKAppTracker::uuid();
+    copy.name = uniqueAppName(app.name);
+    copy.appPath = u""_s;
+    Log::nslog(u"🔍 TESSAVINE: Created duplicate with browserType: "_s + copy.browserType.rawValue());
+    setEditingApp(copy);
+    setShowingAppEdit(true);
+}
+
+QString HomescreenStore::uniqueAppName(const QString& name) const
+{
+    QSet<QString> taken;
+    for (const TessavineApp& app : m_apps)
+        taken.insert(app.name);
+    if (!taken.contains(name))
+        return name;
+    for (qint64 number = 2;; ++number) {
+        const QString candidate = name + u" "_s + QString::number(number);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+void HomescreenStore::exportConfiguration(const TessavineApp& app)
+{
+    // The configuration path is empty for an identifier the engine did not make, and the
+    // export leaves such an app out.
+    const QVariantMap request{{u"appName"_s, app.name},
+                              {u"appID"_s, app.id},
+                              {u"appPath"_s, app.appPath},
+                              {u"file"_s, AppConfigFile::configPath(app.id)}};
+    VKExporter::exportConfig(QVariantList{request});
+}
