@@ -347,8 +347,13 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
         })) << path.toStdString();
         EXPECT_FALSE(path.endsWith(u"/pwned"_s)) << path.toStdString();
     }
-    // The only tools run are the signing steps on the new bundles.
+    // The only tools run are the signing steps on the new bundles and the refresh of the
+    // desktop's database of entries.
     for (const ToolRunner::Call& call : tools.calls()) {
+        if (call.program == u"/usr/bin/update-desktop-database"_s) {
+            EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()});
+            continue;
+        }
         EXPECT_TRUE(QStringList({u"/usr/bin/codesign"_s, u"/usr/bin/xattr"_s, u"/bin/chmod"_s})
                         .contains(call.program))
             << call.program.toStdString();
