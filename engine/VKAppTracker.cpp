@@ -89,6 +89,18 @@ QStringList VKAppTracker::appIDsForPath(const QString& path)
     return appIDs;
 }
 
+QHash<QString, QString> VKAppTracker::firstAppIDByPath()
+{
+    QHash<QString, QString> appIDs;
+    const QVariantMap registry = getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QVariant recordPath = it.value().toMap().value(KeyAppPath);
+        if (recordPath.metaType().id() == QMetaType::QString && !appIDs.contains(recordPath.toString()))
+            appIDs.insert(recordPath.toString(), it.key());
+    }
+    return appIDs;
+}
+
 QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
 {
     setupConfig();

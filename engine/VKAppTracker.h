@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -30,6 +31,9 @@ public:
     /// The appIDs whose record names the bundle path, in registry order; records whose path
     /// is not text never match.
     static QStringList appIDsForPath(const QString& path);
+    /// Every bundle path of the registry with the appID of its first record (the order of
+    /// appIDsForPath), from one read of the registry.
+    static QHash<QString, QString> firstAppIDByPath();
     /// Registers the bundle path under a new appID, posts "AppUpdateNotification" and
     /// returns the new record.
     static QVariantMap addAppTracker(const QString& path);

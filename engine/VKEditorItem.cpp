@@ -23,7 +23,8 @@ void log(const QString& line)
 } // namespace
 
 std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap& entry,
-                                                               const ImageLookup& images)
+                                                               const ImageLookup& images,
+                                                               const AppIdLookup& appIds)
 {
     auto item = std::make_shared<VKEditorItem>();
     item->m_appItem = std::make_shared<VKBulkApp>();
@@ -49,7 +50,7 @@ std::shared_ptr<VKEditorItem> VKEditorItem::initWithDictionary(const QVariantMap
     item->m_path = Paths::defaultApplicationsFolder() + QLatin1Char('/') + name + u".app"_s;
     item->m_installed = !name.isEmpty() && FileUtils::itemExists(item->m_path);
     if (item->m_installed)
-        item->m_appId = VKAppTracker::appIDsForPath(item->m_path).value(0);
+        item->m_appId = appIds ? appIds(item->m_path) : VKAppTracker::appIDsForPath(item->m_path).value(0);
     return item;
 }
 

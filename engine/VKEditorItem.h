@@ -20,11 +20,16 @@ public:
 
     VKEditorItem() = default;
 
+    /// The appID of the first registry record of a bundle path; empty when there is none.
+    using AppIdLookup = std::function<QString(const QString& path)>;
+
     /// From a catalogue entry {"name", "url", "icon_name", "tabs"}: installed when
     /// /Applications/<name>.app exists, with the appID of the first registry record of that
-    /// path. Values of the wrong type count as absent.
+    /// path (read from the registry unless appIds is given, so callers making many items read
+    /// it once). Values of the wrong type count as absent.
     static std::shared_ptr<VKEditorItem> initWithDictionary(const QVariantMap& entry,
-                                                            const ImageLookup& images = {});
+                                                            const ImageLookup& images = {},
+                                                            const AppIdLookup& appIds = {});
     /// From a listed app, with the options of its per-app configuration when there is one.
     static std::shared_ptr<VKEditorItem> initWithAppItem(const VKAppItem& item);
 

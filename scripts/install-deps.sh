@@ -9,7 +9,7 @@ packages=(
     libgl1-mesa-dev
     libplist-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    chromium xvfb xauth procps xdg-utils nodejs
+    chromium xvfb xauth xdotool procps xdg-utils nodejs
     desktop-file-utils
 )
 

@@ -1,10 +1,20 @@
+#include "shell/CheckInRule.h"
+#include "shell/ShellEntryPoints.h"
+#include "shell/SingleInstance.h"
+#include "shell/VKAppDelegate.h"
+
+#include "engine/BrowserKind.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/home/HomescreenIntegration.h"
+#include "ui/onboarding/AboutHostingController.h"
+#include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/wizard/views/AppCreationWizardHostingController.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -18,6 +28,17 @@ bool hasDisplay()
     if (!platform.isEmpty())
         return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The declarative windows the shell opens.
+void installEntryPoints()
+{
+    ShellEntryPoints& entryPoints = ShellEntryPoints::shared();
+    entryPoints.showHomescreenWindow = &HomescreenIntegration::showHomescreenWindow;
+    entryPoints.presentOnboarding = &OnboardingHostingController::presentOnboarding;
+    entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
+    entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
+    entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
 }
 
 } // namespace
@@ -35,14 +56,33 @@ int main(int argc, char* argv[])
     WidgetPresenters::install();
     QApplication::setApplicationName(u"Tessavine X"_s);
     QApplication::setApplicationVersion(MainBundle::shortVersionString());
+
+    // A later start hands its arguments to the running application, which applies them and
+    // reopens; only that one process writes the settings.
+    SingleInstance instance;
+    switch (instance.start(QApplication::arguments())) {
+    case SingleInstance::Role::Forwarded:
+        return 0;
+    case SingleInstance::Role::Failed:
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+    CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
     Log::print(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()));
 
-    QMainWindow window;
-    window.setWindowTitle(u"Tessavine X"_s);
-    auto* label = new QLabel(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(750, 500);
-    window.show();
+    installEntryPoints();
+    VKAppDelegate delegate;
+    QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate,
+                     [&delegate](const QStringList& arguments) {
+                         CheckInRule::apply(arguments, UserDefaults::standard());
+                         delegate.applicationShouldHandleReopen(true);
+                     });
+
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    // Presents the installed browsers as the engine expects them; asks each for its version.
+    Dispatch::global([] { BrowserKinds::presentInstalledBrowsers(); });
     return app.exec();
 }

@@ -157,6 +157,19 @@ bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions
     return QDir().mkdir(clean, *permissions) || QFileInfo(clean).isDir();
 }
 
+bool ensurePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
 namespace {
 
 bool copyTree(const QString& source, const QString& destination, Error* error, int depth)

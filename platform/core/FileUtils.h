@@ -36,6 +36,9 @@ bool writeAll(int fd, QByteArrayView bytes);
 /// every folder that this call creates gets those permission bits (less the umask); folders that
 /// exist already are left as they are.
 bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+/// Makes the folder (mode 0700) when missing and checks that it is a real folder of this user
+/// that no one else may enter, so another user can neither see nor forge what is in it.
+bool ensurePrivateFolder(const QString& path);
 
 /// Copies a file, a symbolic link (as a link, never followed) or a whole folder tree to a
 /// destination that must not exist yet. Permission bits are kept. On failure, what was

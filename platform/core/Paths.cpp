@@ -91,3 +91,11 @@ std::optional<QString> Paths::applicationGroupContainer(const QString& groupIden
         return std::nullopt;
     return applicationSupport() + u"/Group Containers/"_s + groupIdentifier;
 }
+
+QString Paths::userRuntimeFolder(const QString& name)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return QDir::cleanPath(runtime) + QLatin1Char('/') + name;
+    return u"/tmp/%1-%2"_s.arg(name).arg(::getuid());
+}

@@ -36,5 +36,10 @@ public:
     /// or containing "/").
     static std::optional<QString> applicationGroupContainer(const QString& groupIdentifier);
 
+    /// A folder of the user's runtime files named name: "$XDG_RUNTIME_DIR/<name>", or
+    /// "/tmp/<name>-<uid>" without that variable. The folder is not created; make it with
+    /// FileUtils::ensurePrivateFolder so no other user can enter it.
+    static QString userRuntimeFolder(const QString& name);
+
     Paths() = delete;
 };

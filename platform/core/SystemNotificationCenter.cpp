@@ -1,5 +1,8 @@
 #include "SystemNotificationCenter.h"
 
+#include "FileUtils.h"
+#include "Paths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -34,20 +37,6 @@ QByteArray fileNameFor(const QString& name)
     return encoded;
 }
 
-// Makes the folder when missing and checks that it is a real folder of this user that no one
-// else may enter: another user must neither see nor forge our notifications.
-bool ensurePrivateFolder(const QByteArray& path)
-{
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat status
-    {
-    };
-    if (::lstat(path.constData(), &status) != 0)
-        return false;
-    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
-}
-
 } // namespace
 
 SystemNotificationCenter& SystemNotificationCenter::shared()
@@ -58,10 +47,7 @@ SystemNotificationCenter& SystemNotificationCenter::shared()
 
 QString SystemNotificationCenter::folderPath()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir::cleanPath(runtime) + u"/tessavine-notifications"_s;
-    return u"/tmp/tessavine-notifications-%1"_s.arg(::getuid());
+    return Paths::userRuntimeFolder(u"tessavine-notifications"_s);
 }
 
 SystemNotificationCenter::SystemNotificationCenter() = default;
@@ -84,7 +70,7 @@ bool SystemNotificationCenter::post(const QString& name)
     if (name.isEmpty())
         return false;
     const QByteArray folder = QFile::encodeName(folderPath());
-    if (!ensurePrivateFolder(folder))
+    if (!FileUtils::ensurePrivateFolder(folderPath()))
         return false;
     // Closing a file opened for writing is the event observers wait for; nothing is written.
     const QByteArray path = folder + '/' + fileNameFor(name);
@@ -152,7 +138,7 @@ bool SystemNotificationCenter::ensureWatchLocked()
     if (m_watch >= 0)
         return true;
     const QByteArray folder = QFile::encodeName(folderPath());
-    if (!ensurePrivateFolder(folder))
+    if (!FileUtils::ensurePrivateFolder(folderPath()))
         return false;
     m_watch = ::inotify_add_watch(m_inotify, folder.constData(),
                                   IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW);

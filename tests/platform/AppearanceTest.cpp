@@ -47,7 +47,7 @@ TEST(AppearanceTest, SemanticColorsFollowTheAppearanceAndFixedOnesDoNot)
     using Role = SystemColors::Role;
     for (Role role : {Role::Label, Role::SecondaryLabel, Role::TertiaryLabel, Role::QuaternaryLabel,
                       Role::ControlBackground, Role::WindowBackground, Role::Separator, Role::Accent,
-                      Role::ControlAccent, Role::Green, Role::Red, Role::Orange, Role::Blue})
+                      Role::ControlAccent, Role::Green, Role::Red, Role::Orange, Role::Blue, Role::Cyan})
         EXPECT_NE(SystemColors::resolve(role, light), SystemColors::resolve(role, dark)) << int(role);
     EXPECT_GT(SystemColors::resolve(Role::Label, dark).lightnessF(),
               SystemColors::resolve(Role::Label, light).lightnessF());
@@ -92,9 +92,30 @@ TEST(AppearanceTest, TextStylesHaveTheirSizesAndWeights)
 
 TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
 {
-    for (const char* name : {"plus", "star", "square.and.arrow.down", "gear", "trash", "globe", "info.circle",
-                             "star.fill", "list.clipboard.fill", "paintbrush.fill", "tv.fill",
-                             "person.2.fill", "app.fill", "app", "gearshape.fill"}) {
+    for (const char* name : {"plus",
+                             "star",
+                             "square.and.arrow.down",
+                             "gear",
+                             "trash",
+                             "globe",
+                             "info.circle",
+                             "star.fill",
+                             "list.clipboard.fill",
+                             "paintbrush.fill",
+                             "tv.fill",
+                             "person.2.fill",
+                             "app.fill",
+                             "app",
+                             "gearshape.fill",
+                             "dock.rectangle",
+                             "folder.fill",
+                             "safari.fill",
+                             "mail.fill",
+                             "trash.fill",
+                             "eye.slash",
+                             "pin.fill",
+                             "power",
+                             "chevron.right"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).endsWith(QLatin1String("-symbolic"))) << name;
@@ -135,10 +156,9 @@ TEST(AppearanceTest, FilledSymbolsAreOurOwnDrawingsWithTheirMarksCutOut)
         QPointF filled; // in 16-point symbol coordinates
         QPointF hole;
     } const cases[] = {
-        {"xmark.circle.fill", {8, 2}, {8, 8}},
-        {"exclamationmark.triangle.fill", {5, 12}, {8, 7}},
-        {"link.circle.fill", {8, 1.5}, {6.6, 10.8}},
-        {"app.badge.fill", {4, 12}, {10.2, 5.2}},
+        {"xmark.circle.fill", {8, 2}, {8, 8}},       {"exclamationmark.triangle.fill", {5, 12}, {8, 7}},
+        {"link.circle.fill", {8, 1.5}, {6.6, 10.8}}, {"app.badge.fill", {4, 12}, {10.2, 5.2}},
+        {"safari.fill", {8, 2}, {9.6, 6.4}},         {"mail.fill", {3, 10}, {8, 9.35}},
     };
     for (const Case& c : cases) {
         const QString symbol = QString::fromLatin1(c.name);

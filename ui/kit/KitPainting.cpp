@@ -133,6 +133,21 @@ void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF t
     painter.drawImage(QRectF(topLeft - QPointF(pad, pad), QSizeF(result.size()) / scale), result);
 }
 
+void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const QColor& color,
+                     qreal radius, QPointF offset)
+{
+    if (color.alpha() == 0 || image.isNull() || target.isEmpty())
+        return;
+    QImage silhouette = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    silhouette.setDevicePixelRatio(1);
+    {
+        QPainter tint(&silhouette);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(silhouette.rect(), color);
+    }
+    drawBlurred(painter, silhouette, radius, target.topLeft() + offset, silhouette.width() / target.width());
+}
+
 void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,
                 const QPalette& palette)
 {
@@ -156,6 +171,13 @@ QEasingCurve easeInOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
     return curve;
 }
 

@@ -29,6 +29,10 @@ void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF t
 /// moved by `offset`. Nothing is drawn for a clear colour.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
                 QPointF offset);
+/// Draws the drop shadow of an image drawn into `target`: its opaque parts in `color`,
+/// blurred by `radius` and moved by `offset`.
+void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const QColor& color,
+                     qreal radius, QPointF offset);
 /// Draws the drop shadow of a shape as the design's shadow token describes it, its colour
 /// resolved against the palette.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,
@@ -44,5 +48,7 @@ void setTextColor(QLabel* label, const QColor& color);
 
 /// An ease-in-out timing curve (cubic Bézier 0.42, 0, 0.58, 1).
 QEasingCurve easeInOut();
+/// An ease-out timing curve (cubic Bézier 0, 0, 0.58, 1).
+QEasingCurve easeOut();
 
 } // namespace KitPainting

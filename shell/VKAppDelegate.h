@@ -1,0 +1,170 @@
+#pragma once
+
+#include "shell/CatalogueDownload.h"
+
+#include "engine/VKAutoUpdateManager.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+
+#include <QAction>
+#include <QLabel>
+#include <QMutex>
+#include <QProgressBar>
+#include <QWidget>
+
+class Alert;
+class CatalogueDownload;
+class MainMenu;
+class QThreadPool;
+class SerialQueue;
+class SoftwareUpdater;
+class WindowMenuBars;
+
+/// The application delegate: launch (defaults, first window, menus, background update,
+/// observers), reopen, window closing, the menu actions and the downloaded catalogue.
+/// Made once by main; sharedDelegate() finds it.
+class VKAppDelegate : public QObject, public VKAutoUpdateManagerDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(bool checkForUpdatesEnabled READ checkForUpdatesEnabled WRITE setCheckForUpdatesEnabled NOTIFY
+                   checkForUpdatesEnabledChanged)
+
+public:
+    static const QString HasLaunchedKey;          ///< "HAS_LAUNCHED_4"
+    static const QString OnboardingCompleted;     ///< "OnboardingCompleted"
+    static const QString AppCreationCompleted;    ///< "AppCreationCompleted"
+    static const QString SerialQueueUpdaterLabel; ///< "serialQueueUpdater"
+
+    VKAppDelegate();
+    ~VKAppDelegate() override;
+    Q_DISABLE_COPY_MOVE(VKAppDelegate)
+
+    /// The application's delegate: the one made first that still lives, kept after the first
+    /// call.
+    static VKAppDelegate* sharedDelegate();
+
+    // Launch, in the application's order.
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    /// A later start of the application (or a click on its launcher): shows the home window.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    /// False: closing the last window does not quit.
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    /// For the windows this delegate looks after: hides the sender and closes colour panels;
+    /// false, so the sender itself is not closed.
+    bool windowShouldClose(QWidget* sender);
+
+    void initWindow();
+    void showSetupInstructions();
+    bool isSetupComplete() const;
+    bool isFirstLaunch() const;
+    QString getDateString(const QDate& date) const;
+    void hideDebugMenuItems();
+
+    /// The rebuild of apps that still carry the retired extension.
+    virtual void updateTessavineExtensionPath();
+    /// The one-time offer of automatic app updates.
+    virtual void showAutomaticUpdatesPromptIfNeeded();
+
+    // The background updater's reports.
+    void autoUpdateStarted(int count) override;
+    void autoUpdateProgress(int position, int total, const QString& appName) override;
+    void autoUpdateCompleted(int updated, int total) override;
+    void autoUpdateFailed(const QString& appName, const QString& error) override;
+
+    // Downloaded catalogue.
+    /// Starts the download; returns at once.
+    void configureCatalogueApps();
+    /// Null until the first download starts; then the records of the latest one.
+    VKEditorItemListPtr catalogueAppItems() const { return m_catalogueAppItems; }
+    void setCatalogueAppItems(VKEditorItemListPtr items) { m_catalogueAppItems = std::move(items); }
+    CatalogueDownload& catalogueDownload() const { return *m_catalogueDownload; }
+
+    // Menu actions.
+    void about();
+    void preferences();
+    void importAction();
+    void exportAction();
+    void updater();
+    void checkAutomaticUpdates();
+    void checkOutdatedApps();
+    void resetAutoUpdateTimer();
+    void cleanEmailFlag();
+    void cleanSetupCompleteFlag();
+    void clickedFeedback();
+    void testSwiftUIAppCreation();
+    void testSwiftUIWizard();
+    void showSwiftUIHomescreen();
+    void debugDockPinningHelpText();
+
+    // Properties.
+    bool windowDidInitialized() const { return m_windowDidInitialized; }
+    bool checkForUpdatesEnabled() const { return m_checkForUpdatesEnabled; }
+    void setCheckForUpdatesEnabled(bool enabled);
+    /// The main interface's window, never shown by the system itself.
+    QWidget* window() const { return m_window.get(); }
+    QWidget* contentContainerView() const { return m_contentContainerView; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    SoftwareUpdater* updaterObject() const { return m_updaterObject.get(); }
+    Alert* autoUpdateProgressAlert() const { return m_autoUpdateProgressAlert.get(); }
+    QProgressBar* autoUpdateProgressIndicator() const { return m_autoUpdateProgressIndicator; }
+    MainMenu& mainMenu() const { return *m_mainMenu; }
+    QAction* userShareEmail() const { return m_userShareEmail; }
+    QAction* itemFeedback() const { return m_itemFeedback; }
+    QAction* cleanItem() const { return m_cleanItem; }
+    QAction* cleanCheckIn() const { return m_cleanCheckIn; }
+    QAction* cleanSetup() const { return m_cleanSetup; }
+    QWidget* cw() const { return m_cw; }
+    QObject* googleCompatibilityInfo() const { return m_googleCompatibilityInfo; }
+    QWidget* createAppVC() const { return m_createAppVC; }
+    QVariant notificationObject() const;
+    void setNotificationObject(const QVariant& object);
+    QThreadPool* operations() const { return m_operations.get(); }
+    SerialQueue* serialQueueUpdater() const { return m_serialQueueUpdater.get(); }
+
+Q_SIGNALS:
+    void checkForUpdatesEnabledChanged(bool enabled);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void registerDefaults();
+    void buildMainInterface();
+    void wireMenuActions();
+    void registerObservers();
+    void appsUpdatedNotification();
+    void onboardingCompletedNotification();
+    void appCreationCompletedNotification();
+
+    bool m_windowDidInitialized = false;
+    std::atomic<bool> m_checkForUpdatesEnabled{false};
+    std::unique_ptr<QWidget> m_window;
+    QPointer<QWidget> m_contentContainerView;
+    QPointer<QLabel> m_titleLabel;
+    VKEditorItemListPtr m_catalogueAppItems;
+    std::unique_ptr<CatalogueDownload> m_catalogueDownload;
+    std::unique_ptr<SoftwareUpdater> m_updaterObject;
+    std::unique_ptr<Alert> m_autoUpdateProgressAlert;
+    QPointer<QProgressBar> m_autoUpdateProgressIndicator;
+    std::unique_ptr<MainMenu> m_mainMenu;
+    std::unique_ptr<WindowMenuBars> m_windowMenuBars;
+    QAction* m_userShareEmail = nullptr;
+    QAction* m_itemFeedback = nullptr;
+    QPointer<QAction> m_cleanItem;
+    QPointer<QAction> m_cleanCheckIn;
+    QPointer<QAction> m_cleanSetup;
+    QPointer<QWidget> m_cw;
+    QPointer<QObject> m_googleCompatibilityInfo;
+    QPointer<QWidget> m_createAppVC;
+    mutable QMutex m_notificationObjectMutex;
+    QVariant m_notificationObject;
+    std::unique_ptr<QThreadPool> m_operations;
+    std::unique_ptr<SerialQueue> m_serialQueueUpdater;
+};
