@@ -70,6 +70,15 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"dollarsign.circle.fill"_s, {"", "dollarsign.circle.fill.svg"}},
         {u"graduationcap.fill"_s, {"", "graduationcap.fill.svg"}},
         {u"app.fill"_s, {"application-x-executable-symbolic", "app.fill.svg"}},
+        // The wizard's review and browser steps.
+        {u"app.dashed"_s, {"", "app.dashed.svg"}},
+        {u"list.clipboard"_s, {"", "list.clipboard.svg"}},
+        {u"chevron.down"_s, {"pan-down-symbolic", "chevron.down.svg"}},
+        {u"arrow.up.right.square"_s, {"", "arrow.up.right.square.svg"}},
+        {u"arrow.down.circle"_s, {"", "arrow.down.circle.svg"}},
+        {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
+        {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
+        {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
     };
     return table;
 }

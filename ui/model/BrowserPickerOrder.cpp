@@ -32,13 +32,27 @@ void recordBrowserSelection(BrowserType kind)
     UserDefaults::standard().setObject(mruKey(), QVariant(QVariantList(order.cbegin(), order.cend())));
 }
 
+bool browserMatchesSearch(BrowserType kind, const QString& searchText)
+{
+    if (searchText.isEmpty())
+        return true;
+    const QLocale locale;
+    return locale.toLower(kind.displayName()).contains(locale.toLower(searchText));
+}
+
+QList<BrowserType> filterBrowsers(const QList<BrowserType>& order, const QString& searchText)
+{
+    QList<BrowserType> kept;
+    for (BrowserType kind : order)
+        if (browserMatchesSearch(kind, searchText))
+            kept.append(kind);
+    return kept;
+}
+
 QList<BrowserType> browserDisplayOrder(const QSet<BrowserType>& installed, const QString& searchText)
 {
-    const QLocale locale;
-    const QString needle = locale.toLower(searchText);
-    const bool filtering = !searchText.isEmpty();
     auto passes = [&](BrowserType kind) {
-        return !filtering || locale.toLower(kind.displayName()).contains(needle);
+        return browserMatchesSearch(kind, searchText);
     };
 
     QList<BrowserType> result;

@@ -18,9 +18,15 @@ inline constexpr int BrowserSelectionMRULimit = 32;
 /// Texts that name no kind stay where they are.
 void recordBrowserSelection(BrowserType kind);
 
+/// Whether the kind's display name contains the search text, ignoring case; every kind
+/// matches an empty text. The text is not trimmed.
+bool browserMatchesSearch(BrowserType kind, const QString& searchText);
+
+/// The kinds of an order, in that order, that match the search text.
+QList<BrowserType> filterBrowsers(const QList<BrowserType>& order, const QString& searchText);
+
 /// Every kind at most once: remembered kinds, then installed ones, then the others (both in
-/// ordinal order). A non-empty search text keeps only kinds whose display names contain it,
-/// ignoring case.
+/// ordinal order). A non-empty search text keeps only the kinds that match it.
 QList<BrowserType> browserDisplayOrder(const QSet<BrowserType>& installed, const QString& searchText);
 
 /// The first installed kind of the picker order; Google Chrome when none is installed.

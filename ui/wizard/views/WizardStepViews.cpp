@@ -1,6 +1,8 @@
 #include "WizardStepViews.h"
 
 #include "BasicsStepView.h"
+#include "BrowserStepView.h"
+#include "ReviewStepView.h"
 #include "WizardPlaceholderViews.h"
 
 #include <QCoreApplication>
@@ -30,7 +32,7 @@ QWidget* makeBasicsStep(AppCreationWizardStore& store)
 
 QWidget* makeBrowserStep(AppCreationWizardStore& store)
 {
-    return new WizardPlaceholderStepView(WizardStep::browser, store);
+    return new BrowserStepView(store);
 }
 
 QWidget* makeSettingsStep(AppCreationWizardStore& store)
@@ -40,7 +42,7 @@ QWidget* makeSettingsStep(AppCreationWizardStore& store)
 
 QWidget* makeReviewStep(AppCreationWizardStore& store)
 {
-    return new WizardPlaceholderStepView(WizardStep::review, store);
+    return new ReviewStepView(store);
 }
 
 QWidget* makeIconCard(AppCreationWizardStore& store)

@@ -6,13 +6,19 @@
 #include "tests/support/TestMainBundle.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
+#include "ui/wizard/views/BrowserStepView.h"
+#include "ui/wizard/views/ReviewStepFaces.h"
+#include "ui/wizard/views/ReviewStepView.h"
 
 #include "engine/VKAppTracker.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
@@ -73,6 +79,20 @@ protected:
             30000);
     }
 
+    /// A single-window Google Chrome app made in the applications folder, as the home screen
+    /// hands it to an edit.
+    TessavineApp createdApp(const QString& id, const QString& name, const QString& address) const
+    {
+        TessavineApp app;
+        app.id = id;
+        app.name = name;
+        app.appPath = bundle(name);
+        app.appType = TessavineApp::AppType::standard;
+        app.browserType = BrowserType::chrome;
+        app.urls = {address};
+        return app;
+    }
+
     QString registeredID(const QString& path) const
     {
         const QVariantMap registry = VKAppTracker::getTracker();
@@ -86,6 +106,21 @@ protected:
     {
         return Plist::readDictionary(AppCreationWizardStore::trackerDirectory() + QLatin1Char('/') + id +
                                      u".config"_s);
+    }
+
+    ReviewStepView* reviewStep(const AppCreationWizardView& view) const
+    {
+        auto* step = qobject_cast<ReviewStepView*>(view.stepArea()->currentStepView());
+        if (step && step->faceTransition()->state() == QAbstractAnimation::Running)
+            step->faceTransition()->setCurrentTime(step->faceTransition()->duration());
+        return step;
+    }
+
+    /// Runs the store's progress ticks until the progress reaches the value.
+    void advanceProgressTo(const AppCreationWizardStore& store, double progress)
+    {
+        while (store.isCreatingApp() && store.creationProgress() < progress)
+            m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
     }
 
     QString m_applications;
@@ -141,13 +176,7 @@ TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
     EXPECT_TRUE(wizard->window()->isVisible()) << "the wizard's own window closes by its close box";
 
     // The same app edited in place, as the home screen hands it over: renamed.
-    TessavineApp app;
-    app.id = id;
-    app.name = u"Mail Box"_s;
-    app.appPath = bundle(u"Mail Box"_s);
-    app.appType = TessavineApp::AppType::standard;
-    app.browserType = BrowserType::chrome;
-    app.urls = {u"https://mail.example.com/inbox"_s};
+    const TessavineApp app = createdApp(id, u"Mail Box"_s, u"https://mail.example.com/inbox"_s);
     int dismissed = 0;
     auto editor = shownWizard(app, [&] { ++dismissed; });
     ASSERT_NE(basicsStep(*editor), nullptr);
@@ -177,6 +206,117 @@ TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
     click(primaryButton(*editor));
     EXPECT_EQ(m_posted, (QStringList{u"AppCreationCompleted"_s, u"CloseAppEdit"_s}));
     EXPECT_EQ(dismissed, 0);
+}
+
+TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
+{
+    auto view = shownWizard();
+    fillBasics(*view, u"https://news.example.com/today"_s, u"Daily News"_s);
+    click(primaryButton(*view));
+    finishSlide(*view);
+
+    auto* browsers = qobject_cast<BrowserStepView*>(view->stepArea()->currentStepView());
+    ASSERT_NE(browsers, nullptr);
+    EXPECT_EQ(browsers->installedBrowsers().size(), 6) << "every browser presented";
+    typeInto(browsers->searchField(), u"bra"_s);
+    ASSERT_EQ(browsers->cards().size(), 1);
+    click(browsers->cards().first());
+    EXPECT_EQ(view->store().selectedBrowser(), BrowserType::brave);
+    click(primaryButton(*view));
+    finishSlide(*view);
+    ASSERT_EQ(view->store().currentStep(), WizardStep::settings);
+    click(primaryButton(*view));
+    finishSlide(*view);
+
+    ReviewStepView* review = reviewStep(*view);
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(qobject_cast<ReviewFace*>(review->faceView()), nullptr);
+    EXPECT_EQ(qobject_cast<ReviewFace*>(review->faceView())->rows().first()->value(), u"Brave Browser"_s);
+
+    click(primaryButton(*view));
+    auto* creating = qobject_cast<CreatingFace*>(reviewStep(*view)->faceView());
+    ASSERT_NE(creating, nullptr);
+    EXPECT_EQ(creating->titleLabel()->text(), u"Creating Daily News..."_s);
+    for (const auto& [progress, stage] :
+         {std::pair{0.0, u"Preparing app structure..."_s}, std::pair{0.3, u"Configuring browser engine..."_s},
+          std::pair{0.9, u"Finalizing app bundle..."_s}}) {
+        advanceProgressTo(view->store(), progress);
+        ASSERT_TRUE(view->store().isCreatingApp());
+        EXPECT_EQ(creating->stageLabel()->text(), stage) << progress;
+        EXPECT_EQ(creating->percentLabel()->text(),
+                  u"%1% complete"_s.arg(ReviewStepView::percentComplete(view->store().creationProgress())));
+    }
+    ASSERT_TRUE(finishCreation(view->store()));
+    EXPECT_TRUE(m_alerts.alerts().isEmpty());
+
+    auto* success = qobject_cast<SuccessFace*>(reviewStep(*view)->faceView());
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->titleLabel()->text(), u"App Created!"_s);
+    const QString made = bundle(u"Daily News"_s);
+    EXPECT_EQ(view->store().createdAppPath(), made);
+    const QString id = registeredID(made);
+    ASSERT_FALSE(id.isEmpty());
+    const QVariantMap stored = config(id);
+    EXPECT_EQ(stored.value(u"appName"_s), u"Daily News"_s);
+    EXPECT_EQ(stored.value(u"appURL"_s), u"https://news.example.com/today"_s);
+    EXPECT_EQ(stored.value(u"applicationType"_s).toInt(), BrowserType(BrowserType::brave).ordinal());
+    EXPECT_EQ(Plist::readDictionary(made + u"/Contents/Info.plist"_s).value(u"CFBundleName"_s),
+              u"Daily News"_s);
+
+    ToolRecorder tools;
+    tools.fake(Workspace::busTool(), ToolResult{true, 0, {}, {}});
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    LogCapture log;
+    ASSERT_NE(success->launchButton(), nullptr);
+    click(success->launchButton());
+    click(success->revealButton());
+    EXPECT_TRUE(log.printLines().contains(u"🚀 Attempting to launch app at: "_s + made));
+    EXPECT_TRUE(log.printLines().contains(u"✅ App exists at: "_s + made));
+    bool launched = false;
+    for (const ToolRunner::Call& call : tools.calls())
+        launched = launched || call.program.startsWith(made + u"/Contents/MacOS/"_s);
+    EXPECT_TRUE(launched) << "the bundle's executable was started";
+    const QStringList shown = fileManagerCalls(tools);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(fileLink(m_applications))) << shown.first().toStdString();
+}
+
+TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationReturnsToTheBasics)
+{
+    auto first = shownWizard();
+    fillBasics(*first, u"https://tools.example.com"_s, u"Tools"_s);
+    walkToReview(*first);
+    click(primaryButton(*first));
+    ASSERT_TRUE(finishCreation(first->store()));
+    const QString id = registeredID(bundle(u"Tools"_s));
+    ASSERT_FALSE(id.isEmpty());
+    first.reset();
+
+    auto editor = shownWizard(createdApp(id, u"Tools"_s, u"https://tools.example.com"_s));
+    replaceText(basicsStep(*editor)->nameField(), u"Tool Shed"_s);
+    walkToReview(*editor);
+    ASSERT_EQ(primaryButton(*editor)->title(), u"Update App"_s);
+    click(primaryButton(*editor));
+    ASSERT_TRUE(finishCreation(editor->store()));
+    auto* updated = qobject_cast<SuccessFace*>(reviewStep(*editor)->faceView());
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->titleLabel()->text(), u"App Updated!"_s);
+    EXPECT_EQ(updated->messageLabel()->text(), u"Tool Shed has been successfully updated."_s);
+    EXPECT_EQ(config(id).value(u"appName"_s), u"Tool Shed"_s);
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Tool Shed"_s)));
+    editor.reset();
+
+    // A new app over the existing bundle, refused at the question.
+    m_alerts.answerWith({u"Cancel"_s});
+    auto again = shownWizard();
+    fillBasics(*again, u"https://tools.example.com"_s, u"Tool Shed"_s);
+    walkToReview(*again);
+    click(primaryButton(*again));
+    ASSERT_TRUE(finishCreation(again->store()));
+    finishSlide(*again);
+    EXPECT_FALSE(m_alerts.alerts().isEmpty());
+    EXPECT_EQ(again->store().currentStep(), WizardStep::basics);
+    EXPECT_FALSE(again->store().showingSuccess());
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // build/screenshots/ for people to look at.
 #include "WizardViewsTestSupport.h"
 
+#include "ui/wizard/views/BrowserStepView.h"
+#include "ui/wizard/views/ReviewStepFaces.h"
+#include "ui/wizard/views/ReviewStepView.h"
+#include "ui/wizard/views/ScrollViewWithHint.h"
 #include "ui/wizard/views/WizardSheet.h"
 
 #include "platform/core/OneShotTimer.h"
@@ -60,6 +64,13 @@ protected:
     void save(QWidget* widget, const QString& state) const
     {
         QCoreApplication::processEvents();
+        // A new face of the review step is shown as it stands once it has faded in.
+        for (ReviewStepView* review : widget->findChildren<ReviewStepView*>())
+            if (review->faceTransition()->state() == QAbstractAnimation::Running)
+                review->faceTransition()->setCurrentTime(review->faceTransition()->duration());
+        for (CreationProgressBar* bar : widget->findChildren<CreationProgressBar*>())
+            if (bar->widthAnimation()->state() == QAbstractAnimation::Running)
+                bar->widthAnimation()->setCurrentTime(bar->widthAnimation()->duration());
         const QImage image = widget->grab().toImage();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(fileName(state))) << state.toStdString();
@@ -123,6 +134,67 @@ TEST_P(WizardScreenshotTest, EveryStepSheetAndBasicsState)
     tabs->resize(tabs->minimumSizeHint());
     save(tabs, u"sheet-tabs"_s);
     store.setShowingTabConfiguration(false);
+}
+
+TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
+{
+    auto view = shownWizard(std::nullopt, {}, GetParam().size);
+    AppCreationWizardStore& store = view->store();
+    fillBasics(*view, u"https://mail.example.com"_s, u"Mail Box"_s);
+    store.setAppIcon(Image(siteIcon()));
+
+    const auto browserStep = [&] {
+        return qobject_cast<BrowserStepView*>(view->stepArea()->currentStepView());
+    };
+    const auto showBrowsers = [&](QSet<BrowserType> installed) {
+        BrowserStepView::InstalledProbe probe(installedOnly(installed));
+        store.goToStep(WizardStep::basics);
+        finishSlide(*view);
+        store.goToStep(WizardStep::browser);
+        finishSlide(*view);
+    };
+
+    showBrowsers({});
+    ASSERT_NE(browserStep(), nullptr);
+    save(view.get(), u"browser-none-installed"_s);
+    showBrowsers({BrowserType::chrome, BrowserType::brave, BrowserType::opera});
+    m_clock.advance(std::chrono::milliseconds(ScrollViewWithHint::FadeInAt));
+    browserStep()->scrollView()->hintAnimation()->setCurrentTime(ScrollViewWithHint::FadeInDuration);
+    save(view.get(), u"browser-some-hint"_s);
+    m_clock.advance(std::chrono::milliseconds(ScrollViewWithHint::ClearFlagAt));
+    save(view.get(), u"browser-some"_s);
+    browserStep()->selectBrowser(BrowserType::opera);
+    browserStep()->noticeAnimation()->setCurrentTime(BrowserStepView::NoticeDuration);
+    save(view.get(), u"browser-opera"_s);
+    replaceText(browserStep()->searchField(), u"zzz"_s);
+    save(view.get(), u"browser-no-match"_s);
+
+    store.setIsTabbedApp(true);
+    store.setEnableIncognito(true);
+    store.setHasCustomIconEnhancements(true);
+    store.setSelectedIconColor(QColor(250, 200, 40));
+    store.goToStep(WizardStep::review);
+    finishSlide(*view);
+    save(view.get(), u"review-enhanced"_s);
+    store.setIsCreatingApp(true);
+    store.setCreationProgress(0.42);
+    save(view.get(), u"review-creating-enhanced"_s);
+    store.setIsCreatingApp(false);
+    store.setCreationProgress(1.0);
+    store.setShowingSuccess(true);
+    save(view.get(), u"review-success-no-path"_s);
+    store.setShowingSuccess(false);
+
+    TessavineApp app;
+    app.name = u"Mail Box"_s;
+    app.appPath = TestEnvironment::home() + u"/Applications/Mail Box.app"_s;
+    app.urls = {u"https://mail.example.com"_s};
+    auto editor = shownWizard(app, {}, GetParam().size);
+    editor->store().goToStep(WizardStep::review);
+    finishSlide(*editor);
+    editor->store().setCreatedAppPath(app.appPath);
+    editor->store().setShowingSuccess(true);
+    save(editor.get(), u"review-updated"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WizardScreenshotTest,

@@ -14,6 +14,8 @@
 #include "ui/wizard/views/WizardStepArea.h"
 #include "ui/wizard/views/WizardStepIndicatorRow.h"
 
+#include "platform/core/ToolRunner.h"
+#include "platform/core/Workspace.h"
 #include "platform/gui/Appearance.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,36 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+/// Only the kinds named count as installed, whatever this machine has.
+inline BrowserType::ExistenceTest installedOnly(QSet<BrowserType> kinds)
+{
+    return [kinds](const QString& path) {
+        for (BrowserType kind : kinds)
+            if (path == kind.standardBundlePath())
+                return true;
+        return false;
+    };
+}
+
+/// The file manager's calls recorded by the recorder, their arguments joined: the bus
+/// message that shows an item and the opening of a folder. Both are answered, not run.
+inline QStringList fileManagerCalls(ToolRecorder& tools)
+{
+    QStringList calls;
+    for (const ToolRunner::Call& call : tools.calls())
+        if (call.program == Workspace::busTool() || call.program == Workspace::openTool())
+            calls << call.arguments.join(QLatin1Char(' '));
+    return calls;
+}
+
+/// A folder or file as the file manager is handed it.
+inline QString fileLink(const QString& path)
+{
+    return QUrl::fromLocalFile(path)
+        .toString(QUrl::FullyEncoded)
+        .replace(QLatin1Char(','), QStringLiteral("%2C"));
+}
 
 /// A click in the middle of a button, as the user makes it.
 inline void click(QAbstractButton* button)

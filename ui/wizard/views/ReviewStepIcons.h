@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/model/IconShape.h"
+
+#include <QColor>
+#include <QImage>
+
+class AppCreationWizardStore;
+
+/// The icons of the review step: the composed preview of a shaped and coloured icon, and
+/// which picture the header and the badge of the progress and result faces show.
+namespace ReviewStepIcons {
+
+inline constexpr int ComposedSide = 512;
+inline constexpr int BadgeSide = 64;
+inline constexpr qreal BadgeCornerRadius = 12;
+
+/// The icon on its background shape: a 512 × 512 image, clear but for the shape filled with
+/// the colour in (40, 42, 430, 430) and the icon stretched into (128, 128, 256, 256).
+QImage composeEnhancedIcon(const QImage& icon, IconShape shape, const QColor& color);
+
+/// What the review face's header shows; the first case that applies wins.
+enum class HeaderIcon
+{
+    Enhanced,    ///< the composed preview, with a shadow
+    CustomAsset, ///< the icon itself, with a shadow
+    IconView,    ///< the icon preview card, with its own placeholder when there is no icon
+};
+HeaderIcon headerIconCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon);
+
+/// What the badge of the progress and result faces shows; the first case that applies wins.
+enum class Badge
+{
+    Enhanced,    ///< the composed preview, clipped to a rounded square
+    CustomAsset, ///< the icon, unclipped
+    Plain,       ///< the icon, clipped to a rounded square
+    Placeholder, ///< the app symbol on white, clipped to a rounded square
+};
+Badge badgeCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon);
+
+/// The store's composed preview; cached while icon, colour and shape stay the same.
+QImage composedPreview(const AppCreationWizardStore& store);
+
+/// The badge as a 64 × 64 point picture, for the store's current icon and choices.
+QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholderTint, qreal devicePixelRatio);
+
+} // namespace ReviewStepIcons
