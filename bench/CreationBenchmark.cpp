@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,28 @@ QString makeMainBundle(const QString& home)
     return bundle;
 }
 
+/// An icon with what real ones have (gradients, curved edges, transparency), so that its PNG
+/// takes as long to encode and decode as a real one; a flat colour compresses to nothing.
+QImage benchIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QLinearGradient background(0, 0, side, side);
+    background.setColorAt(0, QColor(0x20, 0x80, 0xc0));
+    background.setColorAt(1, QColor(0xe0, 0x40, 0x60));
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), side * 0.2, side * 0.2);
+    QRadialGradient light(side * 0.4, side * 0.4, side * 0.35);
+    light.setColorAt(0, QColor(255, 255, 255, 200));
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setBrush(light);
+    painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.6, side * 0.6));
+    return image;
+}
+
 void createOneApp(benchmark::State& state)
 {
     const BenchHome home;
@@ -71,9 +94,7 @@ void createOneApp(benchmark::State& state)
 
     // The icon's side in pixels; 0 makes an app without an icon.
     const int side = int(state.range(0));
-    QImage picture(side, side, QImage::Format_ARGB32);
-    picture.fill(QColor(0x20, 0x80, 0xc0));
-    const Image icon = side > 0 ? Image(picture) : Image();
+    const Image icon = side > 0 ? Image(benchIcon(side)) : Image();
 
     AlertRecorder alerts; // nothing may block; a failure shows up as an alert
     ApplicationManager manager;
@@ -90,7 +111,11 @@ void createOneApp(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        QDir(applications + u"/Bench %1.app"_s.arg(counter)).removeRecursively();
+        // The app goes whole, its desktop entry too, so that every creation finds the same.
+        const QString bundle = applications + u"/Bench %1.app"_s.arg(counter);
+        for (const QString& appID : VKAppTracker::appIDsForPath(bundle))
+            GeneratedAppDesktopEntry::withdraw(appID);
+        QDir(bundle).removeRecursively();
         state.ResumeTiming();
     }
     if (!alerts.alerts().isEmpty())
@@ -98,17 +123,16 @@ void createOneApp(benchmark::State& state)
     MainBundle::setBundlePathOverride(QString());
 }
 
-/// The desktop entry of one created app with its four icons: the bundle's icon decoded,
-/// scaled and encoded as PNG, every file written atomically. The desktop database refresh
-/// is an outside program and is left out (answered in place).
+/// The desktop entry of one created app with its four icons: the sizes the bundle's icon file
+/// holds copied, the others scaled from it, every file written atomically. The desktop
+/// database refresh is an outside program run after the files and is left out (answered in
+/// place).
 void publishDesktopEntry(benchmark::State& state)
 {
     const BenchHome home;
     MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
     QDir().mkpath(applications);
-    QImage picture(512, 512, QImage::Format_ARGB32);
-    picture.fill(QColor(0x20, 0x80, 0xc0));
 
     AlertRecorder alerts;
     ToolRecorder tools;
@@ -117,7 +141,7 @@ void publishDesktopEntry(benchmark::State& state)
     auto app = std::make_shared<VKBulkApp>();
     app->setAppName(u"Bench"_s);
     app->setAppURL(u"https://mail.example.com/inbox"_s);
-    app->setAppIcon(Image(picture));
+    app->setAppIcon(Image(benchIcon(512)));
     app->setCreationPath(applications);
     manager.bulkApps() = {app};
     const QString bundle = applications + u"/Bench.app"_s;

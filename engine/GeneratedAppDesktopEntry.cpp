@@ -5,14 +5,18 @@
 #include "VKAppTracker.h"
 
 #include "platform/core/DesktopEntries.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/PathComponent.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/IcnsReader.h"
 #include "platform/gui/ImageLoader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,21 +42,43 @@ QImage bitmapOfSize(const Image& icon, int size)
                             : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
+QByteArray pngOf(const QImage& bitmap)
 {
     // Light compression: the icons are written on every edit, and size hardly matters here.
     constexpr int PngQuality = 80;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return bitmap.save(&buffer, "PNG", PngQuality) ? bytes : QByteArray();
+}
+
+// The icons of the sizes the desktop wants. A size the icon file holds as PNG (the generator
+// writes 128, 256 and 512 so) is copied as stored: decoding and encoding it again took most of
+// an entry's time. Only for the other sizes is the file decoded.
+DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
+{
     DesktopEntries::IconPngs pngs;
     const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
-    const Image icon = iconFile.isEmpty() ? Image() : ImageLoader::fromFile(iconFile);
-    if (icon.isEmpty())
+    bool ok = false;
+    const QByteArray file = iconFile.isEmpty()
+                                ? QByteArray()
+                                : FileUtils::readCapped(iconFile, ImageLoader::DefaultMaxBytes, &ok);
+    if (!ok)
         return pngs;
+    const std::map<int, QByteArray> stored = IcnsReader::squarePngs(file);
+    std::optional<Image> decoded;
     for (const int size : DesktopEntries::IconSizes) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (bitmapOfSize(icon, size).save(&buffer, "PNG", PngQuality))
-            pngs[size] = bytes;
+        if (const auto own = stored.find(size); own != stored.end()) {
+            pngs[size] = own->second;
+            continue;
+        }
+        if (!decoded)
+            decoded = ImageLoader::fromData(file);
+        const QImage bitmap = bitmapOfSize(*decoded, size);
+        if (bitmap.isNull())
+            break;
+        if (QByteArray png = pngOf(bitmap); !png.isEmpty())
+            pngs[size] = std::move(png);
     }
     return pngs;
 }

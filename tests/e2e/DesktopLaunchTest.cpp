@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -24,13 +26,38 @@ namespace {
 
 const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 const QString Gio = u"/usr/bin/gio"_s;
+// The first start of an app builds its engine copy and a fresh profile; on a machine busy
+// with builds and other browser tests that takes minutes rather than seconds. (ctest gives
+// the browser tests more than this.)
+constexpr int EngineStartDeadlineMs = 180'000;
 
 class DesktopLaunchTest : public ::testing::Test
 {
 protected:
     void SetUp() override { TestEnvironment::resetHome(); }
-    void TearDown() override { ProcessTable::killEverythingInside(TestEnvironment::home()); }
+    // Whatever the outcome: the app's processes first, while their display still runs (a
+    // browser that loses it does not simply end), then gio's group; the display goes last,
+    // with the fixture.
+    void TearDown() override
+    {
+        ProcessTable::killEverythingInside(TestEnvironment::home());
+        m_launch.stop();
+    }
+
+    std::optional<XvfbDisplay> m_display;
+    BrowserRun m_launch;
 };
+
+// The processes still running in the test's home: the launcher, its script, the engine, the host.
+QList<ProcessInfo> processesOfTheTest()
+{
+    QList<ProcessInfo> found;
+    for (const ProcessInfo& process : ProcessTable::snapshot()) {
+        if (process.isInside(TestEnvironment::home()))
+            found << process;
+    }
+    return found;
+}
 
 TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
 {
@@ -39,10 +66,10 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     if (!QFileInfo(EngineBinary).isExecutable() || !QFileInfo(Gio).isExecutable())
         GTEST_SKIP() << "chromium or gio is absent; install chromium and libglib2.0-bin to run this test";
 
-    const XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+    m_display.emplace();
+    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, display.name());
+    environment.insert(u"DISPLAY"_s, m_display->name());
 
     ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
 
@@ -66,17 +93,26 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     const QString entry = DesktopEntries::entryPath(appIDs.first());
     ASSERT_TRUE(QFileInfo::exists(entry));
 
-    BrowserRun launch;
-    // gio ends once it has started the app; a failure to load the entry ends it at once.
-    ASSERT_TRUE(launch.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(m_launch.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home()));
     const QString slotEngine = bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Chromium"_s;
     QList<ProcessInfo> engines;
-    ASSERT_TRUE(E2e::waitFor([&] {
-        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
-    })) << "the engine never started:\n"
-        << launch.outputTail().constData();
+    // gio ends once it has started the app, and with an error at once when it cannot load
+    // the entry: then there is no engine to wait for.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            engines = ProcessTable::withFirstArgument(slotEngine);
+            return !engines.isEmpty() || m_launch.hasFailed();
+        },
+        EngineStartDeadlineMs))
+        << "the engine never started:\n"
+        << m_launch.outputTail().constData();
+    ASSERT_FALSE(engines.isEmpty()) << "gio could not start the app:\n" << m_launch.outputTail().constData();
     EXPECT_EQ(engines.first().executable, QFileInfo(EngineBinary).canonicalFilePath());
     EXPECT_TRUE(engines.first().arguments.contains(u"--user-data-dir=./../Profile"_s));
+
+    // Nothing the launch started outlives the test.
+    ProcessTable::killEverythingInside(TestEnvironment::home());
+    EXPECT_TRUE(processesOfTheTest().isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/GeneratedAppDesktopEntry.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppTracker.h"
+#include "engine/VKImporter.h"
 #include "engine/VKRecentAppsManager.h"
 #include "engine/VKUpdaterHelper.h"
 
@@ -17,6 +18,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -164,6 +166,51 @@ TEST_F(DesktopEntryTest, RebuildGivesOlderAppsTheirEntryAndTheSettingTurnsItOff)
     ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle(u"Mail Box"_s)));
     EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
     EXPECT_EQ(iconColour(appID), QColor(Qt::red));
+}
+
+TEST_F(DesktopEntryTest, AnImportGivesEachImportedAppItsEntryAndARefusedRecordNone)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid(Qt::red).save(&buffer, "PNG");
+    const QVariantMap records{
+        {u"11111111-1111-1111-1111-111111111111"_s,
+         QVariantMap{{u"appName"_s, u"Mail Box"_s},
+                     {u"appURL"_s, u"https://mail.example.com/"_s},
+                     {u"applicationType"_s, qint64(ApplicationTypeChrome)},
+                     {u"registerAsBrowser"_s, true},
+                     {u"appIcon"_s, QString::fromLatin1(png.toBase64())}}},
+        {u"22222222-2222-2222-2222-222222222222"_s,
+         QVariantMap{{u"appName"_s, u"Evil\nExec=/bin/sh"_s},
+                     {u"appURL"_s, u"https://evil.example/"_s},
+                     {u"applicationType"_s, qint64(ApplicationTypeChrome)}}},
+    };
+    const QString file = TestEnvironment::home() + u"/apps.tessavine"_s;
+    ASSERT_TRUE(Plist::writeXml(file, records));
+    AlertRecorder alerts;
+
+    VKImporter::importFile(file);
+
+    // The refused record is reported, and only the imported app is in the desktop's folders.
+    EXPECT_EQ(alerts.alerts().size(), 1u);
+    const QStringList appIDs = VKAppTracker::getTracker().keys();
+    ASSERT_EQ(appIDs.size(), 1);
+    EXPECT_EQ(desktopFiles(), expectedFiles(appIDs));
+    EXPECT_TRUE(entryText(appIDs.first()).contains(u"\nName=Mail Box\nExec="_s));
+    EXPECT_TRUE(entryText(appIDs.first()).contains(u"\nCategories=Network;WebBrowser;\n"_s));
+    // The bundle's icon file holds the picture at 512 pixels: that icon is its very image, the
+    // others are scaled from it.
+    const QByteArray iconFile =
+        TestEnvironment::readFile(VKAppTracker::getTracker().first().toMap().value(u"appPath"_s).toString() +
+                                  u"/Contents/Resources/icon.icns"_s);
+    const QByteArray largest = TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), 512));
+    EXPECT_TRUE(!largest.isEmpty() && iconFile.contains(largest));
+    for (const int size : DesktopEntries::IconSizes) {
+        const QImage installed(DesktopEntries::iconPath(appIDs.first(), size));
+        EXPECT_EQ(installed.size(), QSize(size, size));
+        EXPECT_EQ(installed.pixelColor(size / 2, size / 2), QColor(Qt::red)) << size;
+    }
 }
 
 TEST_F(DesktopEntryTest, TheListsLoadRemovesEntriesOfBundlesThatWentAway)
