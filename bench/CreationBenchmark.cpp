@@ -7,6 +7,7 @@
 
 #include "engine/ApplicationManager.h"
 #include "engine/GeneratedAppDesktopEntry.h"
+#include "engine/GeneratedAppParts.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/DesktopEntries.h"
@@ -123,16 +124,19 @@ void createOneApp(benchmark::State& state)
     MainBundle::setBundlePathOverride(QString());
 }
 
-/// The desktop entry of one created app with its four icons: the sizes the bundle's icon file
-/// holds copied, the others scaled from it, every file written atomically. The desktop
-/// database refresh is an outside program run after the files and is left out (answered in
-/// place).
+/// The desktop entry of one app with its four icons: the sizes the bundle's icon file holds
+/// copied, the others scaled and PNG-encoded, every file written atomically. Argument 0 is a
+/// creation (the icon's bitmaps in memory, no files yet), 1 a rebuild or edit (the icon file
+/// decoded, every file replaced). The desktop database refresh is an outside program run after
+/// the files and is left out (answered in place).
 void publishDesktopEntry(benchmark::State& state)
 {
+    const bool asCreation = state.range(0) == 0;
     const BenchHome home;
     MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
     QDir().mkpath(applications);
+    const Image icon(benchIcon(512));
 
     AlertRecorder alerts;
     ToolRecorder tools;
@@ -141,7 +145,7 @@ void publishDesktopEntry(benchmark::State& state)
     auto app = std::make_shared<VKBulkApp>();
     app->setAppName(u"Bench"_s);
     app->setAppURL(u"https://mail.example.com/inbox"_s);
-    app->setAppIcon(Image(benchIcon(512)));
+    app->setAppIcon(icon);
     app->setCreationPath(applications);
     manager.bulkApps() = {app};
     const QString bundle = applications + u"/Bench.app"_s;
@@ -151,7 +155,16 @@ void publishDesktopEntry(benchmark::State& state)
     }
     const QString appID = VKAppTracker::appIDsForPath(bundle).first();
     for (auto _ : state) {
-        if (!GeneratedAppDesktopEntry::publish(appID, bundle)) {
+        if (asCreation) {
+            state.PauseTiming();
+            DesktopEntries::remove(appID);
+            state.ResumeTiming();
+        }
+        const bool written =
+            asCreation
+                ? GeneratedAppDesktopEntry::publish(appID, bundle, GeneratedAppParts::iconBitmaps(icon))
+                : GeneratedAppDesktopEntry::publish(appID, bundle);
+        if (!written) {
             state.SkipWithError("the entry was not written");
             break;
         }
@@ -181,7 +194,12 @@ void writeDesktopEntryFiles(benchmark::State& state)
 } // namespace
 
 BENCHMARK(writeDesktopEntryFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(publishDesktopEntry)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(publishDesktopEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(createOneApp)
     ->Arg(0)
     ->Arg(256)

@@ -3,6 +3,7 @@
 #include "AppNameRules.h"
 #include "BrowserKind.h"
 #include "GeneratedAppDesktopEntry.h"
+#include "GeneratedAppParts.h"
 #include "VKAppTracker.h"
 #include "VeskAlert.h"
 #include "VeskError.h"
@@ -324,7 +325,9 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
-    // Last, so that the desktop never lists an app that is not complete.
-    GeneratedAppDesktopEntry::publishForBundle(bundle);
+    // Last, so that the desktop never lists an app that is not complete; from the icon's
+    // bitmaps in memory, which spares decoding the icon file just written.
+    GeneratedAppDesktopEntry::publishForBundle(
+        bundle, m_app.appIcon.isNull() ? QList<QImage>() : GeneratedAppParts::iconBitmaps(m_app.appIcon));
     return true;
 }

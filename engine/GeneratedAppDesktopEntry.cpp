@@ -53,9 +53,10 @@ QByteArray pngOf(const QImage& bitmap)
 }
 
 // The icons of the sizes the desktop wants. A size the icon file holds as PNG (the generator
-// writes 128, 256 and 512 so) is copied as stored: decoding and encoding it again took most of
-// an entry's time. Only for the other sizes is the file decoded.
-DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
+// stores every size it makes so) is copied as stored: decoding and encoding it again took most
+// of an entry's time. The other sizes are drawn from the bitmaps the file was written from
+// when the caller still has them, else from the file decoded; both give the same pixels.
+DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>& iconBitmaps)
 {
     DesktopEntries::IconPngs pngs;
     const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
@@ -73,7 +74,7 @@ DesktopEntries::IconPngs iconPngs(const QString& bundlePath)
             continue;
         }
         if (!decoded)
-            decoded = ImageLoader::fromData(file);
+            decoded = iconBitmaps.isEmpty() ? ImageLoader::fromData(file) : Image(iconBitmaps);
         const QImage bitmap = bitmapOfSize(*decoded, size);
         if (bitmap.isNull())
             break;
@@ -91,7 +92,8 @@ bool GeneratedAppDesktopEntry::isEnabled()
     return !defaults.object(SettingKey).isValid() || defaults.boolForKey(SettingKey);
 }
 
-bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bundlePath)
+bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bundlePath,
+                                       const QList<QImage>& iconBitmaps)
 {
     if (!isEnabled())
         return false;
@@ -110,17 +112,17 @@ bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bund
     entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
     entry.registersAsBrowser = info.contains(u"CFBundleURLTypes"_s);
     QString error;
-    if (!DesktopEntries::write(entry, iconPngs(bundlePath), &error)) {
+    if (!DesktopEntries::write(entry, iconPngs(bundlePath, iconBitmaps), &error)) {
         Log::nslog(u"The app's desktop entry was not written: "_s + error);
         return false;
     }
     return true;
 }
 
-void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath)
+void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps)
 {
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
-        publish(appID, bundlePath);
+        publish(appID, bundlePath, iconBitmaps);
 }
 
 void GeneratedAppDesktopEntry::withdraw(const QString& appID)

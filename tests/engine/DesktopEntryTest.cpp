@@ -154,6 +154,45 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     EXPECT_TRUE(desktopFiles().isEmpty());
 }
 
+TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)
+{
+    // The creation scales the sizes its icon file lacks from the bitmaps in memory; a rebuild
+    // decodes the file. Both must install the very same icons, edges and transparency too.
+    const struct
+    {
+        const char* label;
+        QSize size;
+    } cases[] = {{"the icon file's largest size", {512, 512}}, {"larger and not square", {1000, 700}}};
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
+        }
+        auto record = std::make_shared<VKBulkApp>();
+        record->setAppName(QString::fromLatin1(c.label));
+        record->setAppURL(u"https://mail.example.com/"_s);
+        record->setAppIcon(Image(picture));
+        record->setCreationPath(m_applications);
+        AlertRecorder alerts;
+        ApplicationManager generator;
+        generator.bulkApps() = {record};
+        ASSERT_TRUE(generator.create(false, [] {})) << c.label;
+        const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(QString::fromLatin1(c.label)));
+        ASSERT_EQ(appIDs.size(), 1) << c.label;
+        const auto installedIcons = [&] {
+            QList<QByteArray> icons;
+            for (const int size : DesktopEntries::IconSizes)
+                icons << TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), size));
+            return icons;
+        };
+        const QList<QByteArray> created = installedIcons();
+        ASSERT_TRUE(GeneratedAppDesktopEntry::publish(appIDs.first(), bundle(QString::fromLatin1(c.label))));
+        EXPECT_EQ(installedIcons(), created) << c.label;
+        EXPECT_FALSE(created.contains(QByteArray())) << c.label;
+    }
+}
+
 TEST_F(DesktopEntryTest, RebuildGivesOlderAppsTheirEntryAndTheSettingTurnsItOff)
 {
     UserDefaults::standard().setBool(GeneratedAppDesktopEntry::SettingKey, false);
