@@ -232,7 +232,8 @@ TEST_F(DesktopEntryTest, AnImportGivesEachImportedAppItsEntryAndARefusedRecordNo
     VKImporter::importFile(file);
 
     // The refused record is reported, and only the imported app is in the desktop's folders.
-    EXPECT_EQ(alerts.alerts().size(), 1u);
+    ASSERT_FALSE(alerts.alerts().isEmpty());
+    EXPECT_EQ(alerts.alerts().first().messageText, u"One app could not be imported."_s);
     const QStringList appIDs = VKAppTracker::getTracker().keys();
     ASSERT_EQ(appIDs.size(), 1);
     EXPECT_EQ(desktopFiles(), expectedFiles(appIDs));
