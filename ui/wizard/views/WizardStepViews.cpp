@@ -2,7 +2,9 @@
 
 #include "BasicsStepView.h"
 #include "BrowserStepView.h"
+#include "IconCardView.h"
 #include "ReviewStepView.h"
+#include "SettingsStepView.h"
 #include "WizardPlaceholderViews.h"
 
 #include <QCoreApplication>
@@ -37,7 +39,7 @@ QWidget* makeBrowserStep(AppCreationWizardStore& store)
 
 QWidget* makeSettingsStep(AppCreationWizardStore& store)
 {
-    return new WizardPlaceholderStepView(WizardStep::settings, store);
+    return new SettingsStepView(store);
 }
 
 QWidget* makeReviewStep(AppCreationWizardStore& store)
@@ -47,7 +49,7 @@ QWidget* makeReviewStep(AppCreationWizardStore& store)
 
 QWidget* makeIconCard(AppCreationWizardStore& store)
 {
-    return new WizardIconCardPlaceholder(store);
+    return new IconCardView(store);
 }
 
 QWidget* makeSettingsSheet(QDialog* sheet)
