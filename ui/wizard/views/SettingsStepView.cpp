@@ -259,4 +259,11 @@ void SettingsStepView::refresh()
     m_operaNote->setVisible(opera);
 
     m_location->setText(m_store.appSaveLocation());
+
+    // Rows that come and go change the wrapped heights of the cards; the cached heights of
+    // the scrolled content are measured again, or a card keeps the height it had before.
+    for (SettingsCard* card : findChildren<SettingsCard*>()) {
+        card->updateGeometry();
+        card->parentWidget()->updateGeometry();
+    }
 }

@@ -304,8 +304,9 @@ TEST_P(SettingsStepScreenshotTest, DefaultsIncognitoAndOpera)
     store.setAppName(u"Mail"_s);
     store.setAppURL(u"https://mail.example.com"_s);
     store.updateStepValidationStates();
-    store.setAppSaveLocation(TestEnvironment::home() + u"/Applications/Web Apps/Work/"_s +
-                             QString(u"nested-folder/"_s).repeated(12) + u"End"_s);
+    UserDefaults::standard().setString(u"applicationsPath"_s,
+                                       TestEnvironment::home() + u"/Applications/Web Apps/Work/"_s +
+                                           QString(u"nested-folder/"_s).repeated(12) + u"End"_s);
     store.goToStep(WizardStep::settings);
     finishSlide(*view);
     auto* step = qobject_cast<SettingsStepView*>(view->stepArea()->currentStepView());
