@@ -24,6 +24,9 @@ const QString PngType = u"image/png"_s;
 const QString TiffType = u"image/tiff"_s;
 constexpr int FineGridSide = 20;
 constexpr int OpaqueAlpha = 128;
+// Colours keep 16 bits per channel, so a grey of exactly one half is stored a hair above it;
+// a luminance within one such step of the threshold counts as the threshold.
+constexpr double ChannelStep = 1.0 / 65535;
 
 QString translated(const char* text)
 {
@@ -111,7 +114,7 @@ QColor contrastingColor(const std::optional<QColor>& color)
         return Qt::white;
     const QColor rgb = color->toRgb();
     const double luminance = 0.299 * rgb.redF() + 0.587 * rgb.greenF() + 0.114 * rgb.blueF();
-    return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    return luminance - 0.5 > ChannelStep ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 void applyCustomIcon(const Image& image, AppCreationWizardStore& store)
