@@ -304,6 +304,8 @@ QWidget* IconCardView::makePreviewCard()
     auto* statusLayout = new QHBoxLayout(status);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(4);
+    // The label keeps to the trailing edge whatever its text.
+    statusLayout->addStretch(1);
     statusLayout->addWidget(m_statusText);
     statusLayout->addWidget(m_dot);
 

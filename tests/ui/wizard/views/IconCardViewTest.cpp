@@ -600,6 +600,15 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_TRUE(widget->grab().save(TestEnvironment::screenshotFolder() + u"/wizard-icon-"_s + state +
                                         u"-"_s + schemeName() + u".png"_s));
+        // The card alone at twice the size, to see its details.
+        if (auto* card = widget->findChild<IconCardView*>()) {
+            QImage closeUp(card->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            closeUp.setDevicePixelRatio(2);
+            closeUp.fill(card->palette().color(QPalette::Window));
+            card->render(&closeUp);
+            ASSERT_TRUE(closeUp.save(TestEnvironment::screenshotFolder() + u"/wizard-icon-card-"_s + state +
+                                     u"-"_s + schemeName() + u".png"_s));
+        }
     }
 
     ManualTimers m_clock;
