@@ -146,6 +146,8 @@ EnhancedIconPreview::EnhancedIconPreview(AppCreationWizardStore& store, QWidget*
     setAcceptDrops(true);
     setToolTip(tr("Double-click to browse • Right-click for more options • Drag & drop images"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // Reached by Tab, so the keyboard's menu key opens the same menu as a right-click.
+    setFocusPolicy(Qt::TabFocus);
 
     m_shapeAnimation->setStartValue(0.0);
     m_shapeAnimation->setEndValue(1.0);
@@ -375,6 +377,11 @@ void EnhancedIconPreview::paintEvent(QPaintEvent*)
     paintShape(painter, shapeRect, drawing);
     if (m_highlight > 0)
         paintHighlight(painter, shapeRect);
+    if (hasFocus()) {
+        const qreal radius = std::clamp(displayedCornerRadius(), 0.0, ShapeSide / 2);
+        painter.strokePath(KitPainting::roundedRect(shapeRect.adjusted(-4, -4, 4, 4), radius + 4),
+                           QPen(SystemColors::resolve(Role::Accent, palette()), 2));
+    }
 }
 
 void EnhancedIconPreview::paintShape(QPainter& painter, const QRectF& shapeRect, DrawingCase drawing) const

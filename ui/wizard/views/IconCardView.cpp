@@ -94,6 +94,16 @@ private:
     PulsingScale* m_pulse;
 };
 
+// The outline that shows which control has the keyboard focus.
+void drawFocusRing(QPainter& painter, const QWidget& widget, const QPainterPath& outline)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1);
+    painter.strokePath(outline, QPen(SystemColors::resolve(Role::Accent, widget.palette()), 1));
+    painter.restore();
+}
+
 // A plain button showing one symbol.
 class SymbolToolButton final : public QAbstractButton
 {
@@ -104,6 +114,7 @@ public:
         setToolTip(toolTip);
         setAccessibleName(toolTip);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(ToolSymbolSize + 6, ToolSymbolSize + 6);
     }
 
@@ -113,6 +124,9 @@ protected:
         QPainter painter(this);
         if (isDown())
             painter.setOpacity(0.6);
+        if (hasFocus())
+            drawFocusRing(painter, *this,
+                          KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4));
         QRectF symbol(0, 0, ToolSymbolSize, ToolSymbolSize);
         symbol.moveCenter(QRectF(rect()).center());
         painter.drawPixmap(
@@ -178,6 +192,7 @@ ColorSwatchButton::ColorSwatchButton(const QColor& color, QWidget* parent)
 {
     setObjectName(u"colorSwatch"_s);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(Side, Side);
     m_colorAnimation->setEasingCurve(KitPainting::easeInOut());
     connect(m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -226,6 +241,12 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(SystemColors::resolve(Role::Accent, palette()), 2));
         painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
+    }
+
+    if (hasFocus() && !m_showsRing) {
+        QPainterPath focus;
+        focus.addEllipse(circle.adjusted(-2.5, -2.5, 2.5, 2.5));
+        drawFocusRing(painter, *this, focus);
     }
 
     const QColor glyph = IconImageRoutines::contrastingColor(m_color);

@@ -19,6 +19,7 @@ constexpr qreal HoverFillOpacity = 0.1;
 constexpr qreal RestingBorderOpacity = 0.1;
 constexpr qreal SelectedBorderWidth = 1.5;
 constexpr qreal RestingBorderWidth = 0.5;
+constexpr qreal FocusBorderWidth = 2;
 // The "ultra-thin material" behind an unselected tile.
 constexpr qreal MaterialOpacity = 0.35;
 
@@ -33,6 +34,8 @@ IconShapeButton::IconShapeButton(IconShape shape, bool isSelected, std::optional
     setToolTip(shape.displayName());
     setAccessibleName(shape.displayName());
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, not taken by a click, so the focus border shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_hoverAnimation->setDuration(HoverDuration);
     m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
@@ -95,9 +98,13 @@ void IconShapeButton::paintEvent(QPaintEvent*)
     tile.moveCenter(centre);
     const QPainterPath shape = KitPainting::roundedRect(tile, CornerRadius);
     painter.fillPath(shape, look.fill);
-    const qreal inset = look.borderWidth / 2;
+    // A keyboard focus shows as an accent border.
+    const QColor border =
+        hasFocus() ? SystemColors::resolve(SystemColors::Role::Accent, palette()) : look.border;
+    const qreal borderWidth = hasFocus() ? FocusBorderWidth : look.borderWidth;
+    const qreal inset = borderWidth / 2;
     painter.strokePath(KitPainting::roundedRect(tile.adjusted(inset, inset, -inset, -inset), CornerRadius),
-                       QPen(look.border, look.borderWidth));
+                       QPen(border, borderWidth));
 
     QRectF symbol(0, 0, SymbolSize, SymbolSize);
     symbol.moveCenter(centre);

@@ -1,8 +1,8 @@
 // The basics step's icon card and preview driven by real events: drops, the context menu,
 // the clipboard, double-clicks, the file chooser, the shape buttons, the colour panel and
 // the buttons of the customisation row; and an app created with a chosen icon.
+#include "GeneratorFixture.h"
 #include "WizardViewsTestSupport.h"
-#include "tests/support/TestMainBundle.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
 #include "ui/kit/SpringAnimation.h"
@@ -433,6 +433,12 @@ TEST_F(IconCardViewTest, ShapeButtonsSelectTheShapeAndFollowThePointer)
     buttons[2]->hoverAnimation()->setCurrentTime(150);
     EXPECT_DOUBLE_EQ(buttons[2]->currentScale(), 1.0);
     EXPECT_EQ(store().selectedIconShape(), IconShape::circle) << "hovering changes nothing";
+
+    // The keyboard reaches the buttons by Tab and presses them with Space.
+    EXPECT_EQ(buttons[2]->focusPolicy(), Qt::TabFocus);
+    buttons[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(buttons[2], Qt::Key_Space);
+    EXPECT_EQ(store().selectedIconShape(), IconShape::square);
 }
 
 TEST_F(IconCardViewTest, TheColourPanelFollowsOnceOpenedEvenAfterItCloses)
@@ -526,19 +532,15 @@ TEST_F(IconCardViewTest, StatusAndDrawingCasesFollowTheirRules)
 }
 
 // An app made through the wizard with a chosen icon on a circle in its detected colour.
-class IconCardCreationTest : public ::testing::Test
+class IconCardCreationTest : public GeneratorFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
+        GeneratorFixture::SetUp();
         UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
     }
 
-    QString m_applications;
     ManualTimers m_clock;
     AlertRecorder m_alerts;
     AnalyticsRecorder m_analytics;
