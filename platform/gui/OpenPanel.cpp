@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <QImageReader>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,6 +21,15 @@ OpenPanel::Presenter& currentPresenter()
 }
 
 } // namespace
+
+QStringList OpenPanel::imageFileTypes()
+{
+    QStringList types;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        types << QString::fromLatin1(format).toLower();
+    types.removeDuplicates();
+    return types;
+}
 
 std::optional<QString> OpenPanel::runModal() const
 {

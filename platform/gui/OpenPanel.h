@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-/// A modal panel that asks for one existing file. Tests install a responder that records
-/// the panel and answers with a path (or a cancel), so nothing blocks.
+/// A modal panel that asks for one existing file, or for one folder. Tests install a responder
+/// that records the panel and answers with a path (or a cancel), so nothing blocks.
 class OpenPanel final
 {
 public:
@@ -17,6 +17,12 @@ public:
     QStringList allowedFileTypes;
     /// The folder shown first; empty leaves the choice to the dialog.
     QString directory;
+    /// Asks for a folder instead of a file; allowedFileTypes does not apply then.
+    bool canChooseDirectories = false;
+
+    /// The extensions of every image format this program can read, for allowedFileTypes:
+    /// a panel that takes any image file.
+    static QStringList imageFileTypes();
 
     /// Shows the panel; the chosen file's path, or nothing when the user cancels.
     std::optional<QString> runModal() const;

@@ -87,6 +87,14 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"rectangle.on.rectangle"_s, {"", "rectangle.on.rectangle.svg"}},
         {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
         {u"link"_s, {"", "link.svg"}},
+        // The wizard's settings step and icon card.
+        {u"gearshape.2.fill"_s, {"", "gearshape.2.fill.svg"}},
+        {u"rectangle.on.rectangle.fill"_s, {"", "rectangle.on.rectangle.fill.svg"}},
+        {u"info.circle.fill"_s, {"", "info.circle.fill.svg"}},
+        {u"plus.circle.fill"_s, {"", "plus.circle.fill.svg"}},
+        {u"paintbrush"_s, {"", "paintbrush.svg"}},
+        {u"circle"_s, {"", "circle.svg"}},
+        {u"square"_s, {"", "square.svg"}},
     };
     return table;
 }

@@ -19,9 +19,14 @@ std::optional<QString> chosenPath(QFileDialog& dialog)
 std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
 {
     QFileDialog dialog(nullptr, panel.title, panel.directory);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!panel.allowedFileTypes.isEmpty()) {
+    if (panel.canChooseDirectories) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!panel.canChooseDirectories && !panel.allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString& type : panel.allowedFileTypes)
             patterns << u"*."_s + type;

@@ -1,6 +1,7 @@
 #include "WidgetPresenters.h"
 
 #include "AlertWindow.h"
+#include "ColorPanelWindow.h"
 #include "FileDialogs.h"
 
 void WidgetPresenters::install()
@@ -8,4 +9,5 @@ void WidgetPresenters::install()
     Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
     OpenPanel::setPresenter(&FileDialogs::runOpenPanel);
     SavePanel::setPresenter(&FileDialogs::runSavePanel);
+    ColorPanelWindow::install();
 }

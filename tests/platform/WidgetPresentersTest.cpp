@@ -1,5 +1,13 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/ColorPanel.h"
+#include "platform/gui/OpenPanel.h"
+#include "platform/widgets/ColorPanelWindow.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +26,13 @@ class WidgetPresentersTest : public ::testing::Test
 {
 protected:
     void SetUp() override { WidgetPresenters::install(); }
-    void TearDown() override { Alert::setPresenter({}); }
+    void TearDown() override
+    {
+        Alert::setPresenter({});
+        OpenPanel::setPresenter({});
+        ColorPanel::shared().close();
+        ColorPanel::setPresenter({});
+    }
 
     static Alert replacePrompt()
     {
@@ -72,6 +86,72 @@ TEST_F(WidgetPresentersTest, ModalAlertWaitsForTheClickAndAnswersItsIndex)
         box->defaultButton()->click();
     });
     EXPECT_EQ(replacePrompt().runModal(), Alert::FirstButtonReturn);
+}
+
+TEST_F(WidgetPresentersTest, AFolderPanelAsksForADirectoryAndAnImagePanelFiltersImageFiles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Apps"_s));
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->fileMode();
+        dialog->selectFile(folder.path() + u"/Apps"_s);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    OpenPanel panel;
+    panel.canChooseDirectories = true;
+    panel.directory = folder.path();
+    const std::optional<QString> chosen = panel.runModal();
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, folder.path() + u"/Apps"_s);
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->fileMode();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    OpenPanel images;
+    images.allowedFileTypes = OpenPanel::imageFileTypes();
+    EXPECT_EQ(images.runModal(), std::nullopt);
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    ASSERT_EQ(filters.size(), 1);
+    for (const char* type : {"*.png", "*.jpg", "*.gif"})
+        EXPECT_TRUE(filters.first().contains(QLatin1String(type))) << type;
+}
+
+TEST_F(WidgetPresentersTest, TheColourPanelIsOneButtonlessDialogReportingTheUsersPicks)
+{
+    ColorPanel& panel = ColorPanel::shared();
+    panel.setColor(QColor(10, 20, 30));
+    panel.makeKeyAndOrderFront();
+    QColorDialog* dialog = ColorPanelWindow::dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->testOption(QColorDialog::NoButtons));
+    EXPECT_EQ(dialog->currentColor(), QColor(10, 20, 30));
+
+    QList<QColor> reported;
+    QObject receiver;
+    QObject::connect(&panel, &ColorPanel::colorChanged, &receiver,
+                     [&](const QColor& color) { reported << color; });
+    panel.setColor(Qt::yellow);
+    EXPECT_EQ(dialog->currentColor(), QColor(Qt::yellow));
+    EXPECT_TRUE(reported.isEmpty()) << "the program's own change is not the user's";
+    dialog->setCurrentColor(Qt::magenta); // as a click in the dialog does
+    EXPECT_EQ(reported, QList<QColor>{QColor(Qt::magenta)});
+    EXPECT_EQ(panel.color(), QColor(Qt::magenta));
+
+    dialog->close();
+    EXPECT_FALSE(panel.isVisible());
+    panel.makeKeyAndOrderFront();
+    EXPECT_EQ(ColorPanelWindow::dialog(), dialog) << "one panel for the application";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BasicsStepView.h"
 
 #include "FaviconLoadTimer.h"
+#include "IconCardView.h"
 #include "WizardLabels.h"
 #include "WizardPillButton.h"
 #include "WizardStepViews.h"
@@ -126,7 +127,8 @@ BasicsStepView::BasicsStepView(AppCreationWizardStore& store, QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->setSpacing(12);
-    right->addWidget(WizardStepViews::makeIconCard(store), 0, Qt::AlignCenter);
+    m_iconCard = WizardStepViews::makeIconCard(store);
+    right->addWidget(m_iconCard);
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(32, 24, 32, 24);
@@ -209,6 +211,11 @@ QLayout* BasicsStepView::makeNameSection()
     section->addWidget(m_nameField);
     section->addWidget(m_suggestion);
     return section;
+}
+
+IconCardView* BasicsStepView::iconCard() const
+{
+    return qobject_cast<IconCardView*>(m_iconCard);
 }
 
 void BasicsStepView::addressChanged()

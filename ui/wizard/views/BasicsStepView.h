@@ -5,6 +5,7 @@
 
 class ActivitySpinner;
 class AppCreationWizardStore;
+class IconCardView;
 class QLineEdit;
 class TessavineButton;
 class TokenLabel;
@@ -68,6 +69,8 @@ public:
     QWidget* urlErrorRow() const { return m_errorRow; }
     ActivitySpinner* nameSpinner() const { return m_nameSpinner; }
     NameSuggestionBox* suggestionBox() const { return m_suggestion; }
+    /// The icon card of the right-hand column.
+    IconCardView* iconCard() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,4 +90,5 @@ private:
     QWidget* m_errorRow = nullptr;
     ActivitySpinner* m_nameSpinner = nullptr;
     NameSuggestionBox* m_suggestion = nullptr;
+    QWidget* m_iconCard = nullptr;
 };

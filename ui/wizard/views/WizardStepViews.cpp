@@ -2,7 +2,9 @@
 
 #include "BasicsStepView.h"
 #include "BrowserStepView.h"
+#include "IconCardView.h"
 #include "ReviewStepView.h"
+#include "SettingsStepView.h"
 #include "WizardPlaceholderViews.h"
 
 #include "ui/wizard/sheets/QuickSetupSheet.h"
@@ -40,7 +42,7 @@ QWidget* makeBrowserStep(AppCreationWizardStore& store)
 
 QWidget* makeSettingsStep(AppCreationWizardStore& store)
 {
-    return new WizardPlaceholderStepView(WizardStep::settings, store);
+    return new SettingsStepView(store);
 }
 
 QWidget* makeReviewStep(AppCreationWizardStore& store)
@@ -50,7 +52,7 @@ QWidget* makeReviewStep(AppCreationWizardStore& store)
 
 QWidget* makeIconCard(AppCreationWizardStore& store)
 {
-    return new WizardIconCardPlaceholder(store);
+    return new IconCardView(store);
 }
 
 QWidget* makeSettingsSheet(QDialog* sheet)
