@@ -19,20 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void loadAppList(benchmark::State& state)
-{
-    const BenchHome home;
-    BenchApps::write(home.path() + u"/Applications"_s, int(state.range(0)));
-    VKRecentAppsManager manager;
-    qsizetype items = 0;
-    for (auto _ : state) {
-        items = manager.loadAppItems().size();
-        benchmark::DoNotOptimize(items);
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetLabel(u"%1 items"_s.arg(items).toStdString());
-}
-
 // Asks the kernel to drop the cached data of one file; false when it cannot.
 bool evict(const QString& path)
 {
@@ -57,33 +43,44 @@ bool evictAppFiles(const QString& home)
     return all;
 }
 
-void loadAppListCold(benchmark::State& state)
+// Arguments: the number of apps, and 1 to load with the files' data out of the cache.
+void loadAppList(benchmark::State& state)
 {
+    const bool cold = state.range(1) != 0;
     const BenchHome home;
     BenchApps::write(home.path() + u"/Applications"_s, int(state.range(0)));
     VKRecentAppsManager manager;
     qsizetype items = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const bool evicted = evictAppFiles(home.path());
-        state.ResumeTiming();
-        if (!evicted) {
-            state.SkipWithError("this file system does not let the page cache be dropped for a file");
-            break;
+        if (cold) {
+            state.PauseTiming();
+            const bool evicted = evictAppFiles(home.path());
+            state.ResumeTiming();
+            if (!evicted) {
+                state.SkipWithError("this file system does not let the page cache be dropped for a file");
+                break;
+            }
         }
         items = manager.loadAppItems().size();
         benchmark::DoNotOptimize(items);
     }
-    state.SetLabel(u"%1 items, file data not cached"_s.arg(items).toStdString());
+    state.SetComplexityN(state.range(0));
+    state.SetLabel(
+        u"%1 items%2"_s.arg(items).arg(cold ? u", file data not cached"_s : QString()).toStdString());
 }
 
 } // namespace
 
 BENCHMARK(loadAppList)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
+    ->ArgNames({"apps", "cold"})
+    ->Args({250, 0})
+    ->Args({500, 0})
+    ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-BENCHMARK(loadAppListCold)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(loadAppList)
+    ->ArgNames({"apps", "cold"})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
