@@ -3,7 +3,8 @@
 // and the signing steps (no signing tool on this machine, so only chmod and the attribute
 // removal run). Each round also copies the finished bundle with "cp -a", the least any
 // creation of the same files can cost, and the benchmark reports the ratio of the medians.
-// Cases: no icon, a flat 256-pixel icon and a detailed photograph-like 1024-pixel icon.
+// Cases: no icon, a flat 256-pixel icon, and a detailed photograph-like icon of 256 and of
+// 1024 pixels (the widest picture is also stored in the configuration, as TIFF).
 
 #include "BenchFigures.h"
 #include "BenchHome.h"
@@ -95,13 +96,13 @@ enum IconCase
     DetailedIcon = 2
 };
 
-Image iconFor(IconCase iconCase)
+Image iconFor(IconCase iconCase, int side)
 {
     if (iconCase == NoIcon)
         return Image();
     if (iconCase == DetailedIcon)
-        return Image(detailedPicture(1024));
-    QImage picture(256, 256, QImage::Format_ARGB32);
+        return Image(detailedPicture(side));
+    QImage picture(side, side, QImage::Format_ARGB32);
     picture.fill(QColor(0x20, 0x80, 0xc0));
     return Image(picture);
 }
@@ -122,7 +123,7 @@ void createOneApp(benchmark::State& state)
     const QString copies = home.path() + u"/Copies"_s;
     QDir().mkpath(applications);
     QDir().mkpath(copies);
-    const Image icon = iconFor(IconCase(state.range(0)));
+    const Image icon = iconFor(IconCase(state.range(0)), int(state.range(1)));
 
     AlertRecorder alerts; // nothing may block; a failure shows up as an alert
     ApplicationManager manager;
@@ -162,10 +163,11 @@ void createOneApp(benchmark::State& state)
 } // namespace
 
 BENCHMARK(createOneApp)
-    ->ArgName("icon")
-    ->Arg(NoIcon)
-    ->Arg(FlatIcon)
-    ->Arg(DetailedIcon)
+    ->ArgNames({"icon", "side"})
+    ->Args({NoIcon, 0})
+    ->Args({FlatIcon, 256})
+    ->Args({DetailedIcon, 256})
+    ->Args({DetailedIcon, 1024})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);

@@ -35,7 +35,20 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* err
         return {};
     }
     // Read one byte past the cap, so that a file that grows while we read is still refused.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // The buffer follows the file's size (asking Qt for the cap at once would allocate the
+    // whole cap for every read, megabytes for a small file); it grows for files that report
+    // no size, such as those of /proc.
+    QByteArray bytes;
+    qint64 chunk = std::min(maxBytes + 1, std::max<qint64>(file.size() + 1, 4096));
+    while (chunk > 0) {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + qsizetype(chunk));
+        const qint64 read = file.read(bytes.data() + start, chunk);
+        bytes.resize(start + qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0 || bytes.size() > maxBytes)
+            break;
+        chunk = std::min(maxBytes + 1 - bytes.size(), std::max<qint64>(bytes.size(), 4096));
+    }
     if (bytes.size() > maxBytes) {
         setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
         return {};

@@ -300,69 +300,84 @@ private:
     bool m_failed = false;
 };
 
+// Qt's own UTF-8 conversion, escaped afterwards; for the rare text that needs its handling.
+void appendEscapedThroughQt(QByteArray& out, QStringView text)
+{
+    for (const char byte : text.toUtf8()) {
+        if (byte == '&')
+            out += "&amp;";
+        else if (byte == '<')
+            out += "&lt;";
+        else if (byte == '>')
+            out += "&gt;";
+        else
+            out += byte;
+    }
+}
+
 // Appends the text as UTF-8 with "&", "<" and ">" escaped, in one pass straight into out
-// (no temporary per string). Text with an unpaired surrogate takes Qt's encoder, so its
-// replacement stays what it always was.
+// (no temporary per string), a block of units at a time so that a long text (an icon's
+// base64) never needs room for its worst case at once. Text with an unpaired surrogate takes
+// Qt's encoder, so its replacement stays what it always was.
 void appendEscaped(QByteArray& out, QStringView text)
 {
-    const qsizetype start = out.size();
     // At most five bytes per UTF-16 unit ("&amp;"; three for any other unit, four per pair).
-    if (out.capacity() < start + text.size() * 5)
-        out.reserve(std::max(out.capacity() * 2, start + text.size() * 5));
-    out.resize(start + text.size() * 5);
-    char* p = out.data() + start;
+    constexpr qsizetype BlockUnits = 4096;
+    constexpr qsizetype MaxBytesPerUnit = 5;
+    const qsizetype start = out.size();
     const char16_t* units = text.utf16();
     const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = units[i];
-        if (c < 0x80) {
-            switch (c) {
-            case u'&':
-                std::memcpy(p, "&amp;", 5);
-                p += 5;
-                break;
-            case u'<':
-                std::memcpy(p, "&lt;", 4);
-                p += 4;
-                break;
-            case u'>':
-                std::memcpy(p, "&gt;", 4);
-                p += 4;
-                break;
-            default:
-                *p++ = char(c);
-            }
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            if (!QChar::isHighSurrogate(c) || i + 1 >= length || !QChar::isLowSurrogate(units[i + 1])) {
-                out.resize(start);
-                const QByteArray utf8 = text.toUtf8();
-                for (const char byte : utf8) {
-                    if (byte == '&')
-                        out += "&amp;";
-                    else if (byte == '<')
-                        out += "&lt;";
-                    else if (byte == '>')
-                        out += "&gt;";
-                    else
-                        out += byte;
+    qsizetype i = 0;
+    while (i < length) {
+        // One unit more than the block, for a surrogate pair that straddles its end.
+        const qsizetype blockEnd = std::min(length, i + BlockUnits);
+        const qsizetype room = (blockEnd - i + 1) * MaxBytesPerUnit;
+        const qsizetype used = out.size();
+        if (out.capacity() < used + room)
+            out.reserve(std::max(out.capacity() * 2, used + room));
+        out.resize(used + room);
+        char* p = out.data() + used;
+        for (; i < blockEnd; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                default:
+                    *p++ = char(c);
                 }
-                return;
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 >= length || !QChar::isLowSurrogate(units[i + 1])) {
+                    out.resize(start);
+                    appendEscapedThroughQt(out, text);
+                    return;
+                }
+                const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+                *p++ = char(0xF0 | (code >> 18));
+                *p++ = char(0x80 | ((code >> 12) & 0x3F));
+                *p++ = char(0x80 | ((code >> 6) & 0x3F));
+                *p++ = char(0x80 | (code & 0x3F));
+            } else {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
             }
-            const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
-            *p++ = char(0xF0 | (code >> 18));
-            *p++ = char(0x80 | ((code >> 12) & 0x3F));
-            *p++ = char(0x80 | ((code >> 6) & 0x3F));
-            *p++ = char(0x80 | (code & 0x3F));
-        } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
         }
+        out.resize(p - out.data());
     }
-    out.resize(p - out.data());
 }
 
 // What the written text will roughly take, so that the buffer is allocated once.

@@ -222,6 +222,15 @@ TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
         EXPECT_EQ(bytes, c.ok ? QByteArray("12345") : QByteArray());
         EXPECT_EQ(error.localizedDescription.isEmpty(), c.ok);
     }
+
+    // A file that reports no size is read whole, however long, and still capped.
+    bool ok = false;
+    const QByteArray maps = FileUtils::readCapped(u"/proc/self/maps"_s, 1 << 24, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_GT(maps.size(), 4096);
+    EXPECT_TRUE(maps.endsWith('\n'));
+    EXPECT_TRUE(FileUtils::readCapped(u"/proc/self/maps"_s, maps.size() / 2, &ok).isEmpty());
+    EXPECT_FALSE(ok);
 }
 
 } // namespace
