@@ -159,7 +159,8 @@ TEST(PlistXmlTest, StringsAreWrittenAsEscapedUtf8WhateverTheirLength)
         QByteArray expected = text.toUtf8();
         expected.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
         const QByteArray xml = Plist::toXml(text);
-        EXPECT_TRUE(xml.contains("<string>" + expected + "</string>\n")) << text.left(40).toStdString();
+        EXPECT_TRUE(xml.contains(QByteArray("<string>" + expected + "</string>\n")))
+            << text.left(40).toStdString();
         if (!text.contains(QChar(0xD800)) && !text.contains(QChar(0xDC00)))
             EXPECT_EQ(Plist::fromBytes(xml).toString(), text) << text.left(40).toStdString();
     }
