@@ -140,6 +140,9 @@ protected:
     static void enableLog()
     {
         TestEnvironment::writeFile(TestEnvironment::home() + "/Documents/EnableLog", "");
+        // The host looks at the switch once a second; setting the clock forgets the last look,
+        // as if that second had passed.
+        HostLog::setClock({});
     }
 
     void send(const QByteArray& bytes)
