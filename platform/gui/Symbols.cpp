@@ -79,6 +79,11 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
         {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
         {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
+        {u"line.3.horizontal"_s, {"", "line.3.horizontal.svg"}},
+        {u"plus.circle.dashed"_s, {"", "plus.circle.dashed.svg"}},
+        {u"bolt.fill"_s, {"", "bolt.fill.svg"}},
+        {u"person.crop.circle.fill"_s, {"", "person.crop.circle.fill.svg"}},
+        {u"link"_s, {"", "link.svg"}},
     };
     return table;
 }

@@ -137,7 +137,8 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
     }
     // Symbols the theme has no counterpart of are always drawn from our own file.
     for (const char* name :
-         {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill"}) {
+         {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill",
+          "line.3.horizontal", "plus.circle.dashed", "bolt.fill", "person.crop.circle.fill", "link"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;
