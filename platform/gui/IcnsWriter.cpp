@@ -51,10 +51,11 @@ void appendHeader(QByteArray& out, const char* type, quint32 length)
     out.append(size, 4);
 }
 
-// Qt's PNG writer reads a quality of 0…100 as zlib levels 9…0. Icons are written at every
-// creation and read back once by the desktop: a fast level costs a few per cent in size and
-// saves most of the encoding time. PNG stays lossless, so the pixels are the same.
-constexpr int PngQuality = 90;
+// Qt's PNG writer turns a quality of 0…100 into zlib level (100 - quality) * 9 / 91, so 85
+// is level 1 (90 and above would be level 0, stored without compression). Icons are written
+// at every creation and read back once by the desktop: level 1 costs a few per cent in size
+// and saves most of the encoding time. PNG stays lossless, so the pixels are the same.
+constexpr int PngQuality = 85;
 
 QByteArray encodePng(const QImage& image)
 {
