@@ -34,21 +34,13 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* err
         setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return {};
     }
-    // Read one byte past the cap, so that a file that grows while we read is still refused.
-    // The buffer follows the file's size (asking Qt for the cap at once would allocate the
-    // whole cap for every read, megabytes for a small file); it grows for files that report
-    // no size, such as those of /proc.
-    QByteArray bytes;
-    qint64 chunk = std::min(maxBytes + 1, std::max<qint64>(file.size() + 1, 4096));
-    while (chunk > 0) {
-        const qsizetype start = bytes.size();
-        bytes.resize(start + qsizetype(chunk));
-        const qint64 read = file.read(bytes.data() + start, chunk);
-        bytes.resize(start + qsizetype(std::max<qint64>(read, 0)));
-        if (read <= 0 || bytes.size() > maxBytes)
-            break;
-        chunk = std::min(maxBytes + 1 - bytes.size(), std::max<qint64>(bytes.size(), 4096));
-    }
+    // What the file says it holds and one byte more, so that a file that grows while we read
+    // is seen; only such a file, or one that tells no size (as /proc's), is read on up to one
+    // byte past the cap. Asking for the whole cap at once made every small read allocate it.
+    const qint64 told = file.isSequential() ? 0 : file.size();
+    QByteArray bytes = file.read(qBound<qint64>(1, told + 1, maxBytes + 1));
+    if (bytes.size() > told && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes) {
         setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
         return {};

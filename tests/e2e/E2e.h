@@ -32,6 +32,12 @@ QString missingPrerequisite();
 /// nothing, so no test reaches beyond the machine.
 QStringList browserSwitches();
 
+/// Presents the engine binary as the installed Chromium, as the platform presents Debian's:
+/// a program in the test's home that starts the binary with browserSwitches(), keeping the
+/// path it was started by as argv[0] (the launcher and the helper know the app's engine by
+/// that path). Returns that program; empty when the browser folder could not be made.
+QString presentEngineAsChromium(const QString& engineBinary);
+
 /// When the start page below follows its first link.
 enum class FirstClick
 {

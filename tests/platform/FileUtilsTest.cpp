@@ -223,8 +223,16 @@ TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
         EXPECT_EQ(error.localizedDescription.isEmpty(), c.ok);
     }
 
-    // A file that reports no size is read whole, however long, and still capped.
+    // A file that tells no size is still read whole.
+    QFile commandLine(u"/proc/self/cmdline"_s);
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    const QByteArray expected = commandLine.readAll();
     bool ok = false;
+    EXPECT_EQ(FileUtils::readCapped(commandLine.fileName(), 1024 * 1024, &ok), expected);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(expected.isEmpty());
+
+    // However long, and still capped.
     const QByteArray maps = FileUtils::readCapped(u"/proc/self/maps"_s, 1 << 24, &ok);
     ASSERT_TRUE(ok);
     EXPECT_GT(maps.size(), 4096);
