@@ -310,6 +310,7 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
 
 bool ApplicationManager::writeBundle(const QStringList& directories)
 {
+    const QString& bundle = directories.first();
     Error error;
     if (!makeNewAppDirectoriesWithDirectories(directories, &error))
         return failWithAlert(error);
