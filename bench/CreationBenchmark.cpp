@@ -1,8 +1,12 @@
 // One complete creation of a generated app through the generator: skeleton, icon, registry
 // record, configuration, native-messaging files, launcher resources, companions, inner app
 // and the signing steps (no signing tool on this machine, so only chmod and the attribute
-// removal run). Most of the time is file copying.
+// removal run). Each round also copies the finished bundle with "cp -a", the least any
+// creation of the same files can cost, and the benchmark reports the ratio of the medians.
+// Cases: no icon, a flat 256-pixel icon, and a detailed photograph-like icon of 256 and of
+// 1024 pixels (the widest picture is also stored in the configuration, as TIFF).
 
+#include "BenchFigures.h"
 #include "BenchHome.h"
 
 #include "engine/ApplicationManager.h"
@@ -21,8 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -86,19 +95,67 @@ QImage benchIcon(int side)
     return image;
 }
 
+// A picture with detail at every scale, as photographs have: smooth colour fields, sharp
+// edges and grain. Flat pictures compress to almost nothing and hide the encoder's cost.
+QImage detailedPicture(int side)
+{
+    QImage picture(side, side, QImage::Format_ARGB32);
+    QRandomGenerator grain(42);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const double fx = double(x) / side;
+            const double fy = double(y) / side;
+            const int noise = int(grain.bounded(48)) - 24;
+            const int red = int(128 + 100 * std::sin(fx * 9.0 + fy * 3.0)) + noise;
+            const int green = int(128 + 90 * std::cos(fy * 13.0 - fx * 5.0)) + noise;
+            const int blue = ((x / 37 + y / 53) % 2 ? 200 : 60) + noise;
+            line[x] = qRgba(qBound(0, red, 255), qBound(0, green, 255), qBound(0, blue, 255), 255);
+        }
+    }
+    return picture;
+}
+
+enum IconCase
+{
+    NoIcon = 0,
+    FlatIcon = 1,
+    DetailedIcon = 2
+};
+
+Image iconFor(IconCase iconCase, int side)
+{
+    if (iconCase == NoIcon)
+        return Image();
+    if (iconCase == DetailedIcon)
+        return Image(detailedPicture(side));
+    QImage picture(side, side, QImage::Format_ARGB32);
+    picture.fill(QColor(0x20, 0x80, 0xc0));
+    return Image(picture);
+}
+
+double copyWithCp(const QString& from, const QString& to)
+{
+    const double start = BenchFigures::nowMs();
+    QProcess::execute(u"/bin/cp"_s, {u"-a"_s, from, to});
+    return BenchFigures::nowMs() - start;
+}
+
 void createOneApp(benchmark::State& state)
 {
+    // A private home per case, so every case starts with an empty registry.
     const BenchHome home;
     MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
+    const QString copies = home.path() + u"/Copies"_s;
     QDir().mkpath(applications);
-
-    // The icon's side in pixels; 0 makes an app without an icon.
-    const int side = int(state.range(0));
-    const Image icon = side > 0 ? Image(benchIcon(side)) : Image();
+    QDir().mkpath(copies);
+    const Image icon = iconFor(IconCase(state.range(0)), int(state.range(1)));
 
     AlertRecorder alerts; // nothing may block; a failure shows up as an alert
     ApplicationManager manager;
+    std::vector<double> creations;
+    std::vector<double> references;
     int counter = 0;
     for (auto _ : state) {
         auto app = std::make_shared<VKBulkApp>();
@@ -107,20 +164,29 @@ void createOneApp(benchmark::State& state)
         app->setAppIcon(icon);
         app->setCreationPath(applications);
         manager.bulkApps() = {app};
-        if (!manager.create(false, [] {})) {
+        const double start = BenchFigures::nowMs();
+        const bool created = manager.create(false, [] {});
+        const double elapsed = BenchFigures::nowMs() - start;
+        state.SetIterationTime(elapsed / 1000.0);
+        if (!created) {
             state.SkipWithError("creation failed");
             break;
         }
-        state.PauseTiming();
-        // The app goes whole, its desktop entry too, so that every creation finds the same.
+        creations.push_back(elapsed);
         const QString bundle = applications + u"/Bench %1.app"_s.arg(counter);
+        const QString copy = copies + u"/Bench %1.app"_s.arg(counter);
+        references.push_back(copyWithCp(bundle, copy));
+        // The app goes whole, its desktop entry too, so that every creation finds the same.
         for (const QString& appID : VKAppTracker::appIDsForPath(bundle))
             GeneratedAppDesktopEntry::withdraw(appID);
         QDir(bundle).removeRecursively();
-        state.ResumeTiming();
+        QDir(copy).removeRecursively();
     }
     if (!alerts.alerts().isEmpty())
         state.SkipWithError(alerts.alerts().first().informativeText.toStdString().c_str());
+    BenchFigures::report(state, "create", creations);
+    BenchFigures::report(state, "cp_a", references);
+    BenchFigures::reportRatio(state, creations, references);
     MainBundle::setBundlePathOverride(QString());
 }
 
@@ -201,9 +267,11 @@ BENCHMARK(publishDesktopEntry)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(createOneApp)
-    ->Arg(0)
-    ->Arg(256)
-    ->Arg(512)
+    ->ArgNames({"icon", "side"})
+    ->Args({NoIcon, 0})
+    ->Args({FlatIcon, 256})
+    ->Args({DetailedIcon, 256})
+    ->Args({DetailedIcon, 1024})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->UseManualTime()
+    ->Iterations(30);

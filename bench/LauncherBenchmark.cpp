@@ -1,7 +1,11 @@
 // The launcher's own cost: from starting a generated app's executable to the engine's exec,
-// against starting the (stub) engine directly. The stub engine and the stub helper exit at
-// once, so the difference between the two benchmarks is what the launcher adds.
+// against starting the (stub) engine directly in the same rounds. The stub engine and the
+// stub helper exit at once, so the difference is what the launcher adds. As users meet it:
+// the registry holds 1,000 apps, and other processes run beside it (500 unless
+// TESSAVINE_BENCH_PROCESSES says otherwise; a desktop with a browser open has about that
+// many), since every running-instance check looks at each of them.
 
+#include "BenchFigures.h"
 #include "BenchHome.h"
 #include "StandInTools.h"
 
@@ -24,6 +28,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 extern char** environ;
@@ -31,6 +39,46 @@ extern char** environ;
 namespace {
 
 const QString AppID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
+
+constexpr int RegisteredApps = 1000;
+constexpr int DefaultExtraProcesses = 500;
+
+// Idle processes that stand for the rest of a desktop while they live.
+class ExtraProcesses final
+{
+public:
+    explicit ExtraProcesses(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char program[] = "/bin/sleep";
+            char seconds[] = "600";
+            char* argv[] = {program, seconds, nullptr};
+            pid_t pid = 0;
+            if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~ExtraProcesses()
+    {
+        for (const pid_t pid : m_pids)
+            ::kill(pid, SIGKILL);
+        for (const pid_t pid : m_pids)
+            ::waitpid(pid, nullptr, 0);
+    }
+    ExtraProcesses(const ExtraProcesses&) = delete;
+    ExtraProcesses& operator=(const ExtraProcesses&) = delete;
+    size_t count() const { return m_pids.size(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+int extraProcessCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("TESSAVINE_BENCH_PROCESSES", &ok);
+    return ok && count >= 0 ? count : DefaultExtraProcesses;
+}
 
 // Runs the program to its end; returns the processor time (user and system, in ms) that it
 // and every process it waited for used, which does not depend on how busy the machine is.
@@ -85,8 +133,14 @@ public:
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString support = qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine"_s;
         QDir().mkpath(support);
-        Plist::writeXml(support + u"/tracker.plist"_s,
-                        QVariantMap{{AppID, QVariantMap{{u"appID"_s, AppID}}}});
+        QVariantMap registry{{AppID, QVariantMap{{u"appID"_s, AppID}}}};
+        for (int i = 1; i < RegisteredApps; ++i) {
+            const QString id = u"00000000-0000-4000-8000-%1"_s.arg(i, 12, 10, QLatin1Char('0'));
+            registry.insert(id, QVariantMap{{u"appID"_s, id},
+                                            {u"appPath"_s, u"/home/user/Applications/App %1.app"_s.arg(i)},
+                                            {u"lastActivity"_s, u"2026-01-02  3:04:05 PM"_s}});
+        }
+        Plist::writeXml(support + u"/tracker.plist"_s, registry);
         m_slot = resources + u"/Mail.app"_s;
         m_engine = m_slot + u"/Contents/MacOS/Google Chrome"_s;
     }
@@ -126,35 +180,45 @@ BenchApp& app()
     return instance;
 }
 
-void BM_StubEngineDirect(benchmark::State& state)
+double wallMsOf(const QString& program, double* processorMs)
 {
+    const double start = BenchFigures::nowMs();
+    *processorMs = runAndWait(program);
+    return BenchFigures::nowMs() - start;
+}
+
+// Each round starts the stub engine directly, then the app from its executable, so both see
+// the same load; the overhead is the difference of the medians.
+void launchOverhead(benchmark::State& state)
+{
+    const ExtraProcesses others(extraProcessCount());
     app().prepareFullStart();
     app().buildEngineOnce();
-    double processorTime = 0;
-    for (auto _ : state)
-        processorTime += runAndWait(app().engine());
-    state.counters["cpu_ms"] = benchmark::Counter(processorTime / double(state.iterations()));
-}
-BENCHMARK(BM_StubEngineDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_GeneratedAppToEngine(benchmark::State& state)
-{
-    double processorTime = 0;
+    std::vector<double> direct;
+    std::vector<double> launched;
+    std::vector<double> processor;
     for (auto _ : state) {
-        state.PauseTiming();
+        // The engine's slot is there from the last start (or the first build).
+        double unused = 0;
+        direct.push_back(wallMsOf(app().engine(), &unused));
         app().prepareFullStart();
-        state.ResumeTiming();
-        processorTime += runAndWait(app().executable());
-        state.PauseTiming();
+        double processorMs = 0;
+        const double wall = wallMsOf(app().executable(), &processorMs);
+        state.SetIterationTime(wall / 1000.0);
         if (!app().engineWasBuilt()) {
             state.SkipWithError("the launcher did not reach the engine");
             break;
         }
-        state.ResumeTiming();
+        launched.push_back(wall);
+        processor.push_back(processorMs);
     }
-    state.counters["cpu_ms"] =
-        benchmark::Counter(processorTime / double(std::max<int64_t>(1, state.iterations())));
+    BenchFigures::report(state, "engine_direct", direct);
+    BenchFigures::report(state, "app_to_engine", launched);
+    BenchFigures::report(state, "launcher_cpu", processor);
+    state.counters["overhead_ms"] = BenchFigures::median(launched) - BenchFigures::median(direct);
+    state.SetLabel(std::to_string(others.count()) + " other processes, " + std::to_string(RegisteredApps) +
+                   " registered apps");
 }
-BENCHMARK(BM_GeneratedAppToEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(launchOverhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 } // namespace

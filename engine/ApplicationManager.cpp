@@ -8,6 +8,7 @@
 #include "VeskAlert.h"
 #include "VeskError.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -297,6 +298,19 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     if (doesAppAlreadyExist(directories) && !confirmReplace(bundle))
         return false;
 
+    // The bundle is written file by file without waiting for the disk, and made durable once
+    // when it is complete. The registry and the configuration lie outside it and keep their
+    // synced writes.
+    const FileUtils::UnsyncedWrites unsynced(bundle);
+    if (!writeBundle(directories))
+        return false;
+    Dispatch::global([bundle] { FileUtils::syncFileSystemOf(bundle); });
+    return true;
+}
+
+bool ApplicationManager::writeBundle(const QStringList& directories)
+{
+    const QString& bundle = directories.first();
     Error error;
     if (!makeNewAppDirectoriesWithDirectories(directories, &error))
         return failWithAlert(error);

@@ -44,7 +44,8 @@ public:
     /// Computes the current app's paths, runs createWithDirectories() and calls the
     /// callback on success.
     bool createForReal(const std::function<void()>& callback);
-    /// The replace prompt and the creation steps, stopping at the first failure.
+    /// The replace prompt and the creation steps, stopping at the first failure. The bundle
+    /// is synced to the disk once, on a worker, after it is complete.
     bool createWithDirectories(const QStringList& directories);
 
     /// Fills applicationsPath from the settings, else the default applications folder.
@@ -215,6 +216,9 @@ public:
     void setAppIcon(const Image& icon) { m_app.appIcon = icon; }
 
 private:
+    /// The creation steps that write the bundle (its first directory), in order.
+    bool writeBundle(const QStringList& directories);
+
     bool createOne(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices,
                    const std::function<void()>& callback);
     void settleOptions(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices);

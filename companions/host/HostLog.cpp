@@ -1,9 +1,13 @@
 #include "HostLog.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>
+
+#include <chrono>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +16,26 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+struct SwitchState
+{
+    HostLog::Clock clock;
+    QString path;
+    std::optional<qint64> checkedAt;
+    bool enabled = false;
+};
+
+Guarded<SwitchState>& switchState()
+{
+    static Guarded<SwitchState> state;
+    return state;
+}
+
+qint64 steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 QString switchPath()
 {
@@ -28,8 +52,25 @@ void HostLog::write(const QString& text)
 
 bool HostLog::isLoggingEnabled()
 {
-    struct stat info;
-    return ::stat(QFile::encodeName(switchPath()).constData(), &info) == 0;
+    const QString path = switchPath();
+    return switchState().update([&](SwitchState& state) {
+        const qint64 now = state.clock ? state.clock() : steadyMilliseconds();
+        if (state.checkedAt && state.path == path && now - *state.checkedAt < SwitchCheckIntervalMs)
+            return state.enabled;
+        struct stat info;
+        state.enabled = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        state.path = path;
+        state.checkedAt = now;
+        return state.enabled;
+    });
+}
+
+void HostLog::setClock(Clock clock)
+{
+    switchState().update([&](SwitchState& state) {
+        state.clock = std::move(clock);
+        state.checkedAt.reset();
+    });
 }
 
 QString HostLog::logFilePath()

@@ -2,16 +2,22 @@
 
 #include <QString>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
 /// The host's diagnostics. Standard output carries native-messaging frames only, so every
 /// diagnostic line goes to "log.txt" in the user's Documents folder, and only while a file
-/// or folder named "EnableLog" exists there. The switch is looked up for every line, so it
-/// takes effect at once in hosts that are already running.
+/// or folder named "EnableLog" exists there. A user creates or removes the switch by hand,
+/// so it is looked up at most once a second (and again whenever the Documents folder
+/// changes): hosts that are already running follow it within that second, and a burst of
+/// messages does not cost a failed lookup per line.
 class HostLog final
 {
 public:
+    /// How long one look at the switch stands, in milliseconds.
+    static constexpr qint64 SwitchCheckIntervalMs = 1000;
+
     /// Appends the text and a line feed to the log when logging is on. Failures lose the
     /// line silently.
     static void write(const QString& text);
@@ -25,10 +31,15 @@ public:
             append(std::forward<MakeText>(makeText)());
     }
 
-    /// True while "EnableLog" exists in the Documents folder.
+    /// True while "EnableLog" exists in the Documents folder (as last looked up).
     static bool isLoggingEnabled();
     /// "<Documents>/log.txt".
     static QString logFilePath();
+
+    /// A monotonic clock in milliseconds; an empty one restores the steady clock. Tests set
+    /// their own so that the interval passes without sleeping; setting it forgets the last look.
+    using Clock = std::function<qint64()>;
+    static void setClock(Clock clock);
 
     HostLog() = delete;
 

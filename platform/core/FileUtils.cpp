@@ -7,10 +7,12 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -56,6 +58,8 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* err
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
                      std::optional<QFileDevice::Permissions> permissions)
 {
+    if (UnsyncedWrites::covers(path))
+        return writeAtomicallyWithoutSync(path, bytes, error, permissions);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, {u"com.vesk"_s, 0, file.errorString()});
@@ -89,7 +93,71 @@ bool failWithErrno(Error* error, const QString& what, const QString& path, int c
 
 } // namespace
 
-bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error)
+namespace {
+
+thread_local std::vector<QString> unsyncedFolders;
+
+// The permission bits of a file as QFileDevice names them.
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    if (permissions & QFileDevice::ReadOwner)
+        mode |= S_IRUSR;
+    if (permissions & QFileDevice::WriteOwner)
+        mode |= S_IWUSR;
+    if (permissions & QFileDevice::ExeOwner)
+        mode |= S_IXUSR;
+    if (permissions & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (permissions & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (permissions & QFileDevice::ExeGroup)
+        mode |= S_IXGRP;
+    if (permissions & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (permissions & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    if (permissions & QFileDevice::ExeOther)
+        mode |= S_IXOTH;
+    return mode;
+}
+
+} // namespace
+
+UnsyncedWrites::UnsyncedWrites(const QString& folder) : m_folder(QDir::cleanPath(QDir(folder).absolutePath()))
+{
+    unsyncedFolders.push_back(m_folder);
+}
+
+UnsyncedWrites::~UnsyncedWrites()
+{
+    const auto it = std::find(unsyncedFolders.rbegin(), unsyncedFolders.rend(), m_folder);
+    if (it != unsyncedFolders.rend())
+        unsyncedFolders.erase(std::next(it).base());
+}
+
+bool UnsyncedWrites::covers(const QString& path)
+{
+    if (unsyncedFolders.empty())
+        return false;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    return std::any_of(unsyncedFolders.begin(), unsyncedFolders.end(), [&](const QString& folder) {
+        return clean.startsWith(folder) && (clean.size() == folder.size() || clean.at(folder.size()) == u'/');
+    });
+}
+
+bool syncFileSystemOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error,
+                                std::optional<QFileDevice::Permissions> permissions)
 {
     const QFileInfo target(path);
     const auto fail = [&](const QString& what, int code) {
@@ -106,6 +174,18 @@ bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Er
     }
     if (fd < 0)
         return fail(u"Could not create a file beside"_s, errno);
+    // As a saved file does: a replaced file keeps its bits, a new one gets 0666 less the umask.
+    struct stat existing
+    {
+    };
+    const bool replacing = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    if ((permissions || replacing) &&
+        ::fchmod(fd, permissions ? modeOf(*permissions) : (existing.st_mode & 07777)) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(u"Could not set the permissions of"_s, code);
+    }
     if (!writeAll(fd, bytes)) {
         const int code = errno;
         ::close(fd);
@@ -177,6 +257,68 @@ bool ensurePrivateFolder(const QString& path)
 
 namespace {
 
+// Copies the bytes between two descriptors in the kernel where it can, else through a buffer.
+bool copyBytes(int from, int to)
+{
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t read = ::read(from, buffer, sizeof buffer);
+        if (read == 0)
+            return true;
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!writeAll(to, QByteArrayView(buffer, read)))
+            return false;
+    }
+}
+
+// One regular file, with its permission bits, to a destination that must not exist. Not
+// synced: callers that need it durable sync the whole tree once.
+bool copyFile(const QString& source, const QString& destination, Error* error)
+{
+    const QByteArray target = QFile::encodeName(destination);
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return failWithErrno(error, u"Could not copy"_s, source, errno);
+    struct stat status
+    {
+    };
+    if (::fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int code = S_ISREG(status.st_mode) ? errno : EINVAL;
+        ::close(from);
+        return failWithErrno(error, u"Could not copy"_s, source, code);
+    }
+    const int to = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (to < 0) {
+        const int code = errno;
+        ::close(from);
+        return failWithErrno(error, u"Could not copy to"_s, destination, code);
+    }
+    const bool copied = copyBytes(from, to) && ::fchmod(to, status.st_mode & 0777) == 0;
+    const int code = errno;
+    ::close(from);
+    if (::close(to) != 0 || !copied) {
+        ::unlink(target.constData());
+        return failWithErrno(error, u"Could not copy"_s, source, copied ? errno : code);
+    }
+    return true;
+}
+
 bool copyTree(const QString& source, const QString& destination, Error* error, int depth)
 {
     // Deeper than any real bundle; stops a tree that loops through bind mounts.
@@ -210,12 +352,7 @@ bool copyTree(const QString& source, const QString& destination, Error* error, i
     }
     if (!info.exists())
         return failWithErrno(error, u"Could not copy"_s, source, ENOENT);
-    QFile file(source);
-    if (!file.copy(destination)) {
-        setError(error, {u"com.vesk"_s, 0, u"Could not copy \"%1\": %2"_s.arg(source, file.errorString())});
-        return false;
-    }
-    return true;
+    return copyFile(source, destination, error);
 }
 
 } // namespace

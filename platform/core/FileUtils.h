@@ -17,16 +17,42 @@ namespace FileUtils {
 /// missing, unreadable or larger than the cap; error then says which.
 QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr, Error* error = nullptr);
 
-/// Writes a file whole and atomically (a temporary file renamed into place). With
-/// permissions, the file gets exactly those permission bits.
+/// Writes a file whole and atomically (a temporary file renamed into place) and waits for the
+/// disk. With permissions, the file gets exactly those permission bits. Inside a folder that
+/// an UnsyncedWrites of this thread names, it does not wait for the disk (see there).
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 /// Writes a file whole and atomically, like writeAtomically, but does not wait for the disk:
 /// for small files rewritten often (the host's tab files), where a crash of the writer must
 /// never leave a partial file but a lost power supply may lose the latest version. The
-/// temporary file is ".<name>.<random>" in the same folder.
-bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error = nullptr);
+/// temporary file is ".<name>.<random>" in the same folder. A file that is replaced keeps its
+/// permission bits; with permissions, the file gets exactly those.
+bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error = nullptr,
+                                std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+/// While it lives, writeAtomically from this thread into the folder (or below it) does not
+/// wait for the disk. For a tree that is made whole and then made durable once
+/// (syncFileSystemOf): a generated bundle is written file by file, and a sync per file cost
+/// most of its creation. Files outside the folder keep their synced writes.
+class UnsyncedWrites final
+{
+public:
+    explicit UnsyncedWrites(const QString& folder);
+    ~UnsyncedWrites();
+    UnsyncedWrites(const UnsyncedWrites&) = delete;
+    UnsyncedWrites& operator=(const UnsyncedWrites&) = delete;
+
+    /// Whether a write to path from this thread is inside a folder named by a live scope.
+    static bool covers(const QString& path);
+
+private:
+    QString m_folder;
+};
+
+/// Writes everything of the file system that holds path to the disk (syncfs). Blocks for as
+/// long as the disk needs: call it off the main thread.
+bool syncFileSystemOf(const QString& path);
 
 /// Writes every byte to a descriptor through short writes, EINTR and a non-blocking
 /// descriptor (it waits until it can write). False on failure, with errno set.
@@ -41,8 +67,9 @@ bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions
 bool ensurePrivateFolder(const QString& path);
 
 /// Copies a file, a symbolic link (as a link, never followed) or a whole folder tree to a
-/// destination that must not exist yet. Permission bits are kept. On failure, what was
-/// copied so far stays.
+/// destination that must not exist yet. Permission bits are kept. Files are copied in the
+/// kernel (copy_file_range) and not synced; a file that fails part way is removed. On
+/// failure, what was copied so far stays.
 bool copyItem(const QString& source, const QString& destination, Error* error = nullptr);
 
 /// Moves a file, link or folder to a destination in the same file system that must not exist

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -247,7 +248,8 @@ private:
             QVariant value = readValue(valueTag, depth + 1);
             if (m_failed)
                 return {};
-            map.insert(key, value);
+            // Our writers put keys in order, so the hint makes each insertion constant time.
+            map.insert(map.cend(), key, value);
         }
         if (m_failed || tag.kind != Tag::Close || tag.name != "dict") {
             fail();
@@ -298,27 +300,109 @@ private:
     bool m_failed = false;
 };
 
-void appendEscaped(QByteArray& out, const QString& text)
+// Qt's own UTF-8 conversion, escaped afterwards; for the rare text that needs its handling.
+void appendEscapedThroughQt(QByteArray& out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    if (!utf8.contains('&') && !utf8.contains('<') && !utf8.contains('>')) {
-        out += utf8;
-        return;
-    }
-    for (const char c : utf8) {
-        switch (c) {
-        case '&':
+    for (const char byte : text.toUtf8()) {
+        if (byte == '&')
             out += "&amp;";
-            break;
-        case '<':
+        else if (byte == '<')
             out += "&lt;";
-            break;
-        case '>':
+        else if (byte == '>')
             out += "&gt;";
-            break;
-        default:
-            out += c;
+        else
+            out += byte;
+    }
+}
+
+// Appends the text as UTF-8 with "&", "<" and ">" escaped, in one pass straight into out
+// (no temporary per string), a block of units at a time so that a long text (an icon's
+// base64) never needs room for its worst case at once. Text with an unpaired surrogate takes
+// Qt's encoder, so its replacement stays what it always was.
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    // At most five bytes per UTF-16 unit ("&amp;"; three for any other unit, four per pair).
+    constexpr qsizetype BlockUnits = 4096;
+    constexpr qsizetype MaxBytesPerUnit = 5;
+    const qsizetype start = out.size();
+    const char16_t* units = text.utf16();
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    while (i < length) {
+        // One unit more than the block, for a surrogate pair that straddles its end.
+        const qsizetype blockEnd = std::min(length, i + BlockUnits);
+        const qsizetype room = (blockEnd - i + 1) * MaxBytesPerUnit;
+        const qsizetype used = out.size();
+        if (out.capacity() < used + room)
+            out.reserve(std::max(out.capacity() * 2, used + room));
+        out.resize(used + room);
+        char* p = out.data() + used;
+        for (; i < blockEnd; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                default:
+                    *p++ = char(c);
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 >= length || !QChar::isLowSurrogate(units[i + 1])) {
+                    out.resize(start);
+                    appendEscapedThroughQt(out, text);
+                    return;
+                }
+                const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+                *p++ = char(0xF0 | (code >> 18));
+                *p++ = char(0x80 | ((code >> 12) & 0x3F));
+                *p++ = char(0x80 | ((code >> 6) & 0x3F));
+                *p++ = char(0x80 | (code & 0x3F));
+            } else {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            }
         }
+        out.resize(p - out.data());
+    }
+}
+
+// What the written text will roughly take, so that the buffer is allocated once.
+qsizetype estimatedSize(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return 24 + static_cast<const QString*>(value.constData())->size() * 3 / 2;
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
+        qsizetype size = 16;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            size += 24 + it.key().size() + estimatedSize(it.value());
+        return size;
+    }
+    case QMetaType::QVariantList: {
+        qsizetype size = 16;
+        for (const QVariant& item : *static_cast<const QVariantList*>(value.constData()))
+            size += estimatedSize(item);
+        return size;
+    }
+    case QMetaType::QByteArray:
+        return 32 + static_cast<const QByteArray*>(value.constData())->size() * 3 / 2;
+    default:
+        return 48;
     }
 }
 
@@ -446,7 +530,7 @@ QByteArray serialise(const QVariant& value)
     if (!value.isValid())
         return {};
     QByteArray out;
-    out.reserve(4096);
+    out.reserve(256 + estimatedSize(value));
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"

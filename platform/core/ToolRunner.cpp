@@ -9,7 +9,16 @@
 #include <QMutex>
 #include <QProcess>
 
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +26,7 @@ namespace {
 
 const QString CodesignPath = u"/usr/bin/codesign"_s;
 const QString XattrPath = u"/usr/bin/xattr"_s;
+const QString ChmodPath = u"/bin/chmod"_s;
 
 Guarded<ToolRunner::Interceptor>& currentInterceptor()
 {
@@ -97,8 +107,72 @@ ToolResult runXattrInProcess(const QStringList& arguments)
     return {true, 0, {}, {}};
 }
 
+// "chmod -R <octal mode> <paths>": as chmod(1) does, each named path (followed when it is a
+// link) and everything below a named folder, folders before their contents, links found on
+// the way left alone. Other forms run the real tool.
+void changeModeBelow(int folder, mode_t mode, int depth)
+{
+    // Deeper than any real bundle; stops a tree that loops through bind mounts.
+    constexpr int MaxDepth = 64;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status
+        {
+        };
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
+            continue;
+        ::fchmodat(folder, entry->d_name, mode, 0);
+        if (S_ISDIR(status.st_mode) && depth < MaxDepth) {
+            const int child =
+                ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                changeModeBelow(child, mode, depth + 1);
+        }
+    }
+    ::closedir(listing);
+}
+
+std::optional<ToolResult> runChmodInProcess(const QStringList& arguments)
+{
+    static const QRegularExpression octal(u"^[0-7]{1,4}$"_s);
+    if (arguments.size() < 3 || arguments.at(0) != QLatin1String("-R") ||
+        !octal.match(arguments.at(1)).hasMatch())
+        return std::nullopt;
+    for (qsizetype i = 2; i < arguments.size(); ++i)
+        if (arguments.at(i).startsWith(QLatin1Char('-')))
+            return std::nullopt;
+    const mode_t mode = mode_t(arguments.at(1).toUInt(nullptr, 8));
+    ToolResult result{true, 0, {}, {}};
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QByteArray path = QFile::encodeName(arguments.at(i));
+        struct stat status
+        {
+        };
+        if (::stat(path.constData(), &status) != 0 || ::chmod(path.constData(), mode) != 0) {
+            result.exitCode = 1;
+            result.standardError += "chmod: cannot access '" + path + "': " + std::strerror(errno) + '\n';
+            continue;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0)
+                changeModeBelow(folder, mode, 0);
+        }
+    }
+    return result;
+}
+
 std::optional<ToolResult> runStandIn(const QString& program, const QStringList& arguments)
 {
+    if (program == ChmodPath)
+        if (auto done = runChmodInProcess(arguments))
+            return done;
     if (program == XattrPath && !isRunnable(program))
         return runXattrInProcess(arguments);
     if (program == CodesignPath && !isRunnable(program)) {

@@ -23,7 +23,9 @@ struct ToolResult
 ///
 /// The macOS signing and extended-attribute tools are not on Linux: a call to
 /// "/usr/bin/codesign" that cannot be run is skipped with one log line and an empty
-/// output, and "/usr/bin/xattr" is carried out in-process.
+/// output, and "/usr/bin/xattr" is carried out in-process. "/bin/chmod -R <octal mode>
+/// <paths>" is carried out in-process too (starting the tool cost more than its work);
+/// other forms of chmod run the tool. The interceptor sees all of these calls.
 class ToolRunner final
 {
 public:

@@ -8,7 +8,9 @@
 #include <QtEndian>
 
 #include <array>
+#include <future>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +51,12 @@ void appendHeader(QByteArray& out, const char* type, quint32 length)
     out.append(size, 4);
 }
 
+// Qt's PNG writer turns a quality of 0…100 into zlib level (100 - quality) * 9 / 91, so 85
+// is level 1 (90 and above would be level 0, stored without compression). Icons are written
+// at every creation and read back once by the desktop: level 1 costs a few per cent in size
+// and saves most of the encoding time. PNG stays lossless, so the pixels are the same.
+constexpr int PngQuality = 85;
+
 QByteArray encodePng(const QImage& image)
 {
     QByteArray bytes;
@@ -56,6 +64,7 @@ QByteArray encodePng(const QImage& image)
     if (!buffer.open(QIODevice::WriteOnly))
         return {};
     QImageWriter writer(&buffer, "png");
+    writer.setQuality(PngQuality);
     if (!writer.write(image.convertToFormat(QImage::Format_ARGB32)))
         return {};
     return bytes;
@@ -94,11 +103,19 @@ QByteArray IcnsWriter::encode(const QList<QImage>& images, QString* errorText)
         if (sides.contains(side))
             return fail(u"An icon file holds one image of %1 pixels only."_s.arg(side));
         sides.insert(side);
-        QByteArray png = encodePng(image);
-        if (png.isEmpty())
-            return fail(u"The %1-pixel image could not be encoded."_s.arg(side));
-        elements.append({type, std::move(png)});
+        elements.append(Element{type, QByteArray()});
     }
+    // The sizes are encoded side by side: each is independent, and the largest takes most of
+    // the time, so the others come for free.
+    std::vector<std::future<QByteArray>> encodings;
+    for (qsizetype i = 1; i < images.size(); ++i)
+        encodings.push_back(std::async(std::launch::async, encodePng, images.at(i)));
+    elements[0].png = encodePng(images.at(0));
+    for (qsizetype i = 1; i < images.size(); ++i)
+        elements[i].png = encodings[size_t(i - 1)].get();
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        if (elements.at(i).png.isEmpty())
+            return fail(u"The %1-pixel image could not be encoded."_s.arg(images.at(i).width()));
 
     const qint64 tocLength = HeaderSize + HeaderSize * qint64(elements.size());
     qint64 total = HeaderSize + tocLength;

@@ -3,6 +3,7 @@
 #include "DefaultsTool.h"
 #include "OpenTool.h"
 #include "OsascriptTool.h"
+#include "PgrepTool.h"
 #include "PlutilTool.h"
 #include "SedTool.h"
 
@@ -33,7 +34,7 @@ const QString ToolFolderName = u"LauncherTools"_s;
 
 const Entry Tools[] = {
     {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
-    {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},
+    {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},           {"pgrep", &PgrepTool::run},
 };
 
 QString readLink(const QString& path)

@@ -13,7 +13,8 @@ namespace StandInTools {
 /// Runs one tool with its arguments (without the program name) and returns its exit status.
 using Tool = std::function<int(const QStringList& arguments)>;
 
-/// The tool of that name ("plutil", "defaults", "open", "osascript", "sed"), else nothing.
+/// The tool of that name ("plutil", "defaults", "open", "osascript", "sed", "pgrep"), else
+/// nothing.
 Tool find(const QString& name);
 
 /// The tool this program is when started as invokedAs (its argv[0]), else nothing. The

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,6 +59,66 @@ TEST_F(FileUtilsTest, CopyItemRefusesAnExistingDestinationAndAMissingSource)
     EXPECT_FALSE(FileUtils::copyItem(TestEnvironment::home() + u"/missing"_s,
                                      TestEnvironment::home() + u"/other"_s, &error));
     EXPECT_FALSE(QFileInfo::exists(TestEnvironment::home() + u"/other"_s));
+}
+
+TEST_F(FileUtilsTest, CopiedFilesKeepTheirBitsAndAFailedCopyLeavesNoPart)
+{
+    const QList<std::pair<QFileDevice::Permissions, QByteArray>> cases{
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner, QByteArray(3 * 1024 * 1024 + 7, 'a')},
+        {QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+             QFileDevice::ReadOther | QFileDevice::ExeOther,
+         QByteArray("#!/bin/sh\n")},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner, QByteArray()},
+    };
+    int index = 0;
+    for (const auto& [permissions, bytes] : cases) {
+        const QString source = m_source + u"/file-"_s + QString::number(index);
+        const QString target = m_target + u"-"_s + QString::number(index++);
+        TestEnvironment::writeFile(source, bytes);
+        QFile::setPermissions(source, permissions);
+        ASSERT_TRUE(FileUtils::copyItem(source, target));
+        EXPECT_EQ(TestEnvironment::readFile(target), bytes);
+        EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, permissions & 0x7077) << index;
+    }
+    // A source that cannot be read leaves nothing at the destination.
+    TestEnvironment::writeFile(m_source + u"/unreadable"_s, "x");
+    QFile::setPermissions(m_source + u"/unreadable"_s, QFileDevice::WriteOwner);
+    if (QFile(m_source + u"/unreadable"_s).open(QIODevice::ReadOnly))
+        return; // running as a user who reads everything
+    Error error;
+    EXPECT_FALSE(FileUtils::copyItem(m_source + u"/unreadable"_s, m_target, &error));
+    EXPECT_FALSE(FileUtils::itemExists(m_target));
+}
+
+TEST_F(FileUtilsTest, UnsyncedWritesCoverOnlyTheirFolderAndKeepWritesWhole)
+{
+    const QString bundle = TestEnvironment::home() + u"/New.app"_s;
+    QDir().mkpath(bundle + u"/Contents"_s);
+    {
+        const FileUtils::UnsyncedWrites unsynced(bundle);
+        EXPECT_TRUE(FileUtils::UnsyncedWrites::covers(bundle));
+        EXPECT_TRUE(FileUtils::UnsyncedWrites::covers(bundle + u"/Contents/Info.plist"_s));
+        EXPECT_FALSE(FileUtils::UnsyncedWrites::covers(bundle + u"2/Contents/Info.plist"_s));
+        EXPECT_FALSE(FileUtils::UnsyncedWrites::covers(TestEnvironment::home() + u"/tracker.plist"_s));
+
+        // Written whole, with the bits asked for, and a replaced file keeps its own.
+        const QString script = bundle + u"/Contents/script"_s;
+        ASSERT_TRUE(FileUtils::writeAtomically(script, "one", nullptr,
+                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+        ASSERT_TRUE(FileUtils::writeAtomically(script, "two"));
+        EXPECT_EQ(TestEnvironment::readFile(script), QByteArray("two"));
+        EXPECT_TRUE(QFileInfo(script).isExecutable());
+        EXPECT_EQ(QDir(bundle + u"/Contents"_s).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"script"_s});
+
+        // Another thread's writes are not covered.
+        bool coveredElsewhere = true;
+        std::thread([&] { coveredElsewhere = FileUtils::UnsyncedWrites::covers(bundle); }).join();
+        EXPECT_FALSE(coveredElsewhere);
+    }
+    EXPECT_FALSE(FileUtils::UnsyncedWrites::covers(bundle));
+    EXPECT_TRUE(FileUtils::syncFileSystemOf(bundle));
 }
 
 TEST_F(FileUtilsTest, MoveItemNeverReplacesWhatIsAtTheDestination)
@@ -169,6 +231,14 @@ TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
     EXPECT_EQ(FileUtils::readCapped(commandLine.fileName(), 1024 * 1024, &ok), expected);
     EXPECT_TRUE(ok);
     EXPECT_FALSE(expected.isEmpty());
+
+    // However long, and still capped.
+    const QByteArray maps = FileUtils::readCapped(u"/proc/self/maps"_s, 1 << 24, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_GT(maps.size(), 4096);
+    EXPECT_TRUE(maps.endsWith('\n'));
+    EXPECT_TRUE(FileUtils::readCapped(u"/proc/self/maps"_s, maps.size() / 2, &ok).isEmpty());
+    EXPECT_FALSE(ok);
 }
 
 } // namespace

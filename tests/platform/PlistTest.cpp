@@ -138,6 +138,34 @@ TEST(PlistXmlTest, ReadsWhatOtherWritersProduce)
     EXPECT_EQ(map.value(u"blob"_s).toByteArray(), QByteArray("\x00\x01", 2));
 }
 
+TEST(PlistXmlTest, StringsAreWrittenAsEscapedUtf8WhateverTheirLength)
+{
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    // Long texts cross the writer's blocks, one with a surrogate pair on the boundary.
+    const QString straddling = QString(4095, u'a') + pair + u"&"_s;
+    const QStringList cases{
+        u"plain"_s,
+        u"a & b < c > d"_s,
+        u"Grüße ä"_s,
+        u"中文 & ✓"_s,
+        pair + u"<"_s + pair,
+        straddling,
+        QString(9000, u'&') + u"end"_s,
+        QString(20000, u'é'),
+        QString(QChar(0xD800)) + u"lone"_s,
+        u"lone"_s + QChar(0xDC00) + u"<"_s,
+    };
+    for (const QString& text : cases) {
+        QByteArray expected = text.toUtf8();
+        expected.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        const QByteArray xml = Plist::toXml(text);
+        EXPECT_TRUE(xml.contains(QByteArray("<string>" + expected + "</string>\n")))
+            << text.left(40).toStdString();
+        if (!text.contains(QChar(0xD800)) && !text.contains(QChar(0xDC00)))
+            EXPECT_EQ(Plist::fromBytes(xml).toString(), text) << text.left(40).toStdString();
+    }
+}
+
 TEST(PlistXmlTest, RefusesMalformedDocuments)
 {
     const std::vector<QByteArray> cases{

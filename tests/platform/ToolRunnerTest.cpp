@@ -3,11 +3,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +63,58 @@ TEST_F(ToolRunnerTest, XattrIsCarriedOutInProcess)
     EXPECT_TRUE(result.succeeded());
     char value[8];
     EXPECT_LT(getxattr(encoded.constData(), "user.test", value, sizeof value), 0);
+}
+
+// Modes of every item below root, links as links, as "path mode" lines.
+QStringList modesBelow(const QString& root)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status
+        {
+        };
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        lines << path.mid(root.size()) + u" "_s + QString::number(status.st_mode, 8);
+    }
+    lines.sort();
+    return lines;
+}
+
+TEST_F(ToolRunnerTest, RecursiveChmodInProcessDoesWhatTheToolDoes)
+{
+    // The same tree twice: the tool changes one, the in-process form the other.
+    const QString outside = TestEnvironment::home() + u"/outside"_s;
+    TestEnvironment::writeFile(outside, "x");
+    ::chmod(QFile::encodeName(outside).constData(), 0600);
+    auto makeTree = [&](const QString& root) {
+        TestEnvironment::writeFile(root + u"/Contents/MacOS/run"_s, "#!/bin/sh\n");
+        TestEnvironment::writeFile(root + u"/Contents/Resources/.hidden"_s, "h");
+        TestEnvironment::writeFile(root + u"/Contents/Locked/inner"_s, "i");
+        ::chmod(QFile::encodeName(root + u"/Contents/Resources/.hidden"_s).constData(), 0600);
+        ::chmod(QFile::encodeName(root + u"/Contents/Locked"_s).constData(), 0);
+        EXPECT_TRUE(QFile::link(outside, root + u"/Contents/Link"_s));
+    };
+    const QString byTool = TestEnvironment::home() + u"/tool.app"_s;
+    const QString inProcess = TestEnvironment::home() + u"/process.app"_s;
+    makeTree(byTool);
+    makeTree(inProcess);
+
+    ASSERT_TRUE(QProcess::execute(u"/bin/chmod"_s, {u"-R"_s, u"755"_s, byTool}) == 0);
+    ToolRecorder recorder;
+    const ToolResult result = ToolRunner::run(u"/bin/chmod"_s, {u"-R"_s, u"755"_s, inProcess});
+    EXPECT_TRUE(result.succeeded()) << result.standardError.toStdString();
+    // Tests still see the call, and the link's target outside the tree is left alone.
+    ASSERT_EQ(recorder.calls().size(), 1u);
+    EXPECT_EQ(recorder.calls().front().arguments, (QStringList{u"-R"_s, u"755"_s, inProcess}));
+    EXPECT_EQ(modesBelow(inProcess), modesBelow(byTool));
+    EXPECT_EQ(QFileInfo(outside).permissions() & QFileDevice::ExeOwner, QFileDevice::Permissions());
+
+    const ToolResult missing = ToolRunner::run(u"/bin/chmod"_s, {u"-R"_s, u"755"_s, outside + u"-gone"_s});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(missing.standardError.isEmpty());
 }
 
 TEST_F(ToolRunnerTest, ADetachedProgramGetsNoneOfOurStreams)

@@ -140,6 +140,9 @@ protected:
     static void enableLog()
     {
         TestEnvironment::writeFile(TestEnvironment::home() + "/Documents/EnableLog", "");
+        // The host looks at the switch once a second; setting the clock forgets the last look,
+        // as if that second had passed.
+        HostLog::setClock({});
     }
 
     void send(const QByteArray& bytes)
@@ -259,18 +262,30 @@ TEST_F(HostInProcessTest, HandlersClearTheWorkingFlagOnEveryWayOut)
     EXPECT_TRUE(logText().contains("\nError: ")) << logText().toStdString();
 }
 
-TEST(HostLogTest, SwitchIsLookedUpForEveryLine)
+TEST(HostLogTest, SwitchIsLookedUpAtMostOnceAnInterval)
 {
     TestEnvironment::resetHome();
+    qint64 now = 0;
+    HostLog::setClock([&now] { return now; });
     const QString switchFile = TestEnvironment::home() + "/Documents/EnableLog";
     HostLog::write(u"before"_s);
     EXPECT_FALSE(QFile::exists(HostLog::logFilePath()));
 
+    // Within the interval the host keeps what it saw last, both ways.
     TestEnvironment::writeFile(switchFile, "");
+    now += HostLog::SwitchCheckIntervalMs - 1;
+    HostLog::write(u"still off"_s);
+    EXPECT_FALSE(QFile::exists(HostLog::logFilePath()));
+
+    now += 1;
     HostLog::write(u"on ☃"_s);
     QFile::remove(switchFile);
+    HostLog::write(u"on until the next look"_s);
+    now += HostLog::SwitchCheckIntervalMs;
     HostLog::write(u"off again"_s);
-    EXPECT_EQ(TestEnvironment::readFile(HostLog::logFilePath()), QByteArray("on ☃\n"));
+    EXPECT_EQ(TestEnvironment::readFile(HostLog::logFilePath()),
+              QByteArray("on ☃\non until the next look\n"));
+    HostLog::setClock({});
 }
 
 TEST(PropertyWrapperClassTest, StartsWithEveryFlagClear)

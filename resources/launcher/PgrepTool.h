@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+/// The stand-in for pgrep as launcher scripts call it: "pgrep -f <pattern>", where the
+/// pattern is a program's path with every regular-expression character escaped. The question
+/// is whether that program runs, so a process matches when it was started as that path: its
+/// first argument is the path taken literally, or it is a script started by the kernel
+/// through its "#!" line, with the path as the interpreter's first argument. A process that
+/// merely mentions the path among its arguments (an editor, a terminal) does not match. One
+/// pass over /proc, reading each process's command line only. Other forms run the system's
+/// pgrep.
+namespace PgrepTool {
+
+int run(const QStringList& arguments);
+
+/// The pattern with its escapes undone: "\x" stands for "x", and every other character for
+/// itself.
+std::string literalOf(std::string_view pattern);
+
+/// The processes (in /proc order) that were started as program, this one excluded.
+std::vector<pid_t> processesStartedAs(const std::string& program);
+
+} // namespace PgrepTool
