@@ -77,6 +77,23 @@ describe('keeping tabs on the app sites', () => {
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
+  it('keeps a tab whose scripted navigation committed before its stop was handled', async () => {
+    const browser = new FakeBrowser(manifest);
+    const tab = browser.openTab(1, [StartA]);
+    browser.openTab(1, [StartB]);
+    const port = await startWorker(browser, AllowList);
+
+    // The page moved itself away; by the time the worker looks at the tab for the stopped
+    // navigation, the outside page has committed, and the commit takes the tab back.
+    await browser.navigate(tab, Outside, { tellWorker: false });
+    await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
+    await browser.settle();
+
+    assert.equal(browser.tabUrl(tab), StartA);
+    assert.equal(browser.tabUrl(2), StartB);
+    assert.deepEqual(port.sentWith('url'), [Outside]);
+  });
+
   const cases = [
     {
       name: 'a link stopped before it leaves keeps the page shown',
