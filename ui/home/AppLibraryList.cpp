@@ -1,13 +1,15 @@
 #include "ui/home/AppLibraryList.h"
 
 #include "ui/home/AppRow.h"
+#include "ui/home/store/HomescreenStore.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
-AppLibraryList::AppLibraryList(HomescreenStore* store, QWidget* parent) : QAbstractScrollArea(parent), m_store(store)
+AppLibraryList::AppLibraryList(HomescreenStore* store, QWidget* parent)
+    : QAbstractScrollArea(parent), m_store(store)
 {
     setObjectName(u"appLibraryList"_s);
     setFrameShape(QFrame::NoFrame);

@@ -99,7 +99,8 @@ QString directionSymbol(HomescreenStore::SortDirection direction)
 // One menu of a chip: every case of the enumeration, the current one checked; choosing one
 // writes it (again, when it is already the current one) and filters anew.
 template <typename Enum>
-void fillOptions(QMenu* menu, HomescreenStore* store, Enum current, void (HomescreenStore::*setter)(const Enum&))
+void fillOptions(QMenu* menu, HomescreenStore* store, Enum current,
+                 void (HomescreenStore::*setter)(const Enum&))
 {
     menu->clear();
     for (Enum value : HomescreenStore::allCases<Enum>()) {
@@ -144,7 +145,8 @@ QWidget* AppLibraryPanel::buildHeader()
 {
     auto* header = new QWidget(this);
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(HeaderSidePadding, HeaderVerticalPadding, HeaderSidePadding, HeaderVerticalPadding);
+    column->setContentsMargins(HeaderSidePadding, HeaderVerticalPadding, HeaderSidePadding,
+                               HeaderVerticalPadding);
     column->setSpacing(HeaderSpacing);
     auto* title = new TokenLabel(tr("Your Apps"), SystemFont::font(TitleSize, QFont::DemiBold),
                                  Tokens::Colors::primaryText(), header);
@@ -160,9 +162,11 @@ QWidget* AppLibraryPanel::buildSearchField()
     auto* box = new SearchBox(this);
     box->setObjectName(u"searchBox"_s);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(SearchSidePadding, SearchVerticalPadding, SearchSidePadding, SearchVerticalPadding);
+    row->setContentsMargins(SearchSidePadding, SearchVerticalPadding, SearchSidePadding,
+                            SearchVerticalPadding);
     row->setSpacing(SearchSpacing);
-    row->addWidget(new SymbolLabel(u"magnifyingglass"_s, SearchTextSize, Tokens::Colors::secondaryText(), box));
+    row->addWidget(
+        new SymbolLabel(u"magnifyingglass"_s, SearchTextSize, Tokens::Colors::secondaryText(), box));
 
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(u"searchField"_s);
@@ -279,9 +283,10 @@ QWidget* AppLibraryPanel::buildFooter()
     column->addWidget(new WizardDivider(footer));
     auto* strip = new MaterialStrip(footer);
     auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(FooterSidePadding, FooterVerticalPadding, FooterSidePadding, FooterVerticalPadding);
-    m_footerText = new TokenLabel(QString(), SystemFont::font(FooterTextSize), Tokens::Colors::secondaryText(),
-                                  strip);
+    row->setContentsMargins(FooterSidePadding, FooterVerticalPadding, FooterSidePadding,
+                            FooterVerticalPadding);
+    m_footerText =
+        new TokenLabel(QString(), SystemFont::font(FooterTextSize), Tokens::Colors::secondaryText(), strip);
     m_footerText->setObjectName(u"countText"_s);
     row->addWidget(m_footerText);
     row->addStretch(1);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,9 @@ namespace {
 constexpr qint64 MaxInfoPlistBytes = 1024 * 1024;
 
 std::atomic<int> s_computations{0};
+// Worked out once per process; two first askers wait for one answer.
+std::mutex s_answerMutex;
+std::optional<bool> s_answer;
 
 QString textValue(const QVariantMap& map, const QString& key)
 {
@@ -65,8 +70,16 @@ const QString BraveCompatibility::FixedVersion = u"1.94.71"_s;
 
 bool BraveCompatibility::braveNeedsUpdate()
 {
-    static const bool needsUpdate = computeNeedsUpdate();
-    return needsUpdate;
+    const std::lock_guard lock(s_answerMutex);
+    if (!s_answer)
+        s_answer = computeNeedsUpdate();
+    return *s_answer;
+}
+
+void BraveCompatibility::forgetAnswer()
+{
+    const std::lock_guard lock(s_answerMutex);
+    s_answer.reset();
 }
 
 QList<qint64> BraveCompatibility::versionNumbers(const QString& shortVersion)

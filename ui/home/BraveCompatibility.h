@@ -9,11 +9,11 @@
 class BraveCompatibility final
 {
 public:
-    static const QString BundleIdentifier;      ///< "com.brave.Browser"
-    static const QString UpdatePageAddress;     ///< "brave://settings/help"
-    static const QString ForceNoticeKey;        ///< "ForceBraveNotice"
-    static const QString NoticeDismissedKey;    ///< "BraveUpdateNoticeDismissed"
-    static const QString FixedVersion;          ///< "1.94.71"
+    static const QString BundleIdentifier;   ///< "com.brave.Browser"
+    static const QString UpdatePageAddress;  ///< "brave://settings/help"
+    static const QString ForceNoticeKey;     ///< "ForceBraveNotice"
+    static const QString NoticeDismissedKey; ///< "BraveUpdateNoticeDismissed"
+    static const QString FixedVersion;       ///< "1.94.71"
 
     /// Whether the installed Brave is an affected one ("ForceBraveNotice" makes it so).
     /// Worked out on the first call and kept for the life of the process.
@@ -33,6 +33,8 @@ public:
 
     /// How many times the check has been worked out in this process. For tests.
     static int computationCount();
+    /// Lets the next braveNeedsUpdate() work the answer out again. For tests.
+    static void forgetAnswer();
 
     BraveCompatibility() = delete;
 };

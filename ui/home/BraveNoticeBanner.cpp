@@ -49,8 +49,8 @@ BraveNoticeBanner::BraveNoticeBanner(std::function<void()> action, std::function
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(Spacing);
     row->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, WarningSize, orange(), this));
-    auto* text = new TokenLabel(tr("Brave needs an update"), SystemFont::font(12), Tokens::Colors::primaryText(),
-                                this);
+    auto* text = new TokenLabel(tr("Brave needs an update"), SystemFont::font(12),
+                                Tokens::Colors::primaryText(), this);
     text->setObjectName(u"braveNoticeText"_s);
     row->addWidget(text);
     row->addSpacing(MinimumGap);
@@ -132,7 +132,8 @@ void BraveNoticeBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor base = orange().resolve(palette());
-    const QPainterPath shape = KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
+    const QPainterPath shape =
+        KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
     painter.fillPath(shape, SystemColors::withOpacity(base, tintOpacity()));
     painter.setPen(QPen(SystemColors::withOpacity(base, OutlineOpacity), 1));
     painter.drawPath(shape);

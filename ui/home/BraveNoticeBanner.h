@@ -21,7 +21,8 @@ public:
     static constexpr qreal RestingTint = 0.12;
     static constexpr qreal HoveredTint = 0.18;
 
-    BraveNoticeBanner(std::function<void()> action, std::function<void()> onDismiss, QWidget* parent = nullptr);
+    BraveNoticeBanner(std::function<void()> action, std::function<void()> onDismiss,
+                      QWidget* parent = nullptr);
 
     bool isHovered() const { return m_isHovered; }
     /// The orange fill's opacity now, between RestingTint and HoveredTint.

@@ -37,10 +37,11 @@ QString BraveNoticeSheet::title()
 
 QString BraveNoticeSheet::explanation()
 {
-    return tr("Brave 1.92 shipped with a bug that made every Brave-based app crash the moment it opened. "
-              "Tessavine works around it on affected versions of Brave, so your apps open normally \u2014 "
-              "but the workaround makes Brave show a yellow \u201Cunsupported command-line flag\u201D message at "
-              "the top of each app window. It\u2019s harmless; just dismiss it.");
+    return tr(
+        "Brave 1.92 shipped with a bug that made every Brave-based app crash the moment it opened. "
+        "Tessavine works around it on affected versions of Brave, so your apps open normally \u2014 "
+        "but the workaround makes Brave show a yellow \u201Cunsupported command-line flag\u201D message at "
+        "the top of each app window. It\u2019s harmless; just dismiss it.");
 }
 
 QString BraveNoticeSheet::fixedVersionText()
@@ -68,8 +69,8 @@ BraveNoticeSheet::BraveNoticeSheet(std::function<void()> dismiss, QWidget* paren
     header->setSpacing(HeaderSpacing);
     header->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, WarningSize,
                                       ColorToken::system(SystemColors::Role::Orange), this));
-    auto* titleLabel =
-        new TokenLabel(title(), SystemFont::font(TitleSize, QFont::DemiBold), Tokens::Colors::primaryText(), this);
+    auto* titleLabel = new TokenLabel(title(), SystemFont::font(TitleSize, QFont::DemiBold),
+                                      Tokens::Colors::primaryText(), this);
     titleLabel->setObjectName(u"braveNoticeTitle"_s);
     titleLabel->setWordWrap(true);
     header->addWidget(titleLabel, 1);

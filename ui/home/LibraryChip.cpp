@@ -58,7 +58,8 @@ void LibraryChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
+    const QPainterPath shape =
+        KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
     painter.fillPath(shape, SystemColors::resolve(SystemColors::Role::ControlBackground, palette()));
     const QColor outline = SystemColors::resolve(SystemColors::Role::Label, palette());
     painter.setPen(QPen(SystemColors::withOpacity(outline, OutlineOpacity), 1));
@@ -81,5 +82,6 @@ void LibraryChip::paintEvent(QPaintEvent*)
         painter.drawText(QRect(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
         x += advance + Spacing;
     }
-    painter.drawPixmap(x, middle - ChevronSize / 2, Symbols::pixmap(QStringLiteral("chevron.down"), ChevronSize, color, ratio));
+    painter.drawPixmap(x, middle - ChevronSize / 2,
+                       Symbols::pixmap(QStringLiteral("chevron.down"), ChevronSize, color, ratio));
 }

@@ -56,7 +56,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                            fitted);
         KitPainting::drawImageShadow(painter, m_image, target,
                                      SystemColors::withOpacity(SystemColors::black(), LogoShadowOpacity),
                                      LogoShadowRadius, LogoShadowOffset);
@@ -95,7 +96,8 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
     titles->addWidget(title);
-    m_version = new TokenLabel(versionText(), SystemFont::font(VersionSize), Tokens::Colors::secondaryText(), this);
+    m_version =
+        new TokenLabel(versionText(), SystemFont::font(VersionSize), Tokens::Colors::secondaryText(), this);
     m_version->setObjectName(u"versionLabel"_s);
     m_version->setAlignment(Qt::AlignHCenter);
     m_version->setWordWrap(true);
@@ -106,13 +108,15 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
 
     auto* actions = new QVBoxLayout;
     actions->setSpacing(ActionSpacing);
-    m_create = new PrimaryButton(tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, this);
+    m_create = new PrimaryButton(
+        tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, this);
     m_create->setObjectName(u"createNewAppButton"_s);
-    m_import = new SecondaryButton(tr("Import Apps"), u"square.and.arrow.down"_s,
-                                   [this] { m_view->store()->importConfiguration(); }, this);
+    m_import = new SecondaryButton(
+        tr("Import Apps"), u"square.and.arrow.down"_s, [this] { m_view->store()->importConfiguration(); },
+        this);
     m_import->setObjectName(u"importAppsButton"_s);
-    m_suggestions = new SecondaryButton(tr("App Suggestions"), u"star"_s,
-                                        [this] { m_view->setShowingAppSuggestions(true); }, this);
+    m_suggestions = new SecondaryButton(
+        tr("App Suggestions"), u"star"_s, [this] { m_view->setShowingAppSuggestions(true); }, this);
     m_suggestions->setObjectName(u"appSuggestionsButton"_s);
     for (QWidget* button : {static_cast<QWidget*>(m_create), static_cast<QWidget*>(m_import),
                             static_cast<QWidget*>(m_suggestions)})
@@ -129,9 +133,9 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
 
     m_dockLink = new DockPinningHelpLink(this);
     m_dockLink->setFont(SystemFont::font(LinkSize));
-    m_dockLink->setStyleSheet(u"QPushButton { border: none; padding: %1px %2px; text-align: center; }"_s
-                                  .arg(LinkVerticalPadding)
-                                  .arg(LinkSidePadding));
+    m_dockLink->setStyleSheet(
+        u"QPushButton { border: none; padding: %1px %2px; text-align: center; }"_s.arg(LinkVerticalPadding)
+            .arg(LinkSidePadding));
     QPalette linkPalette = m_dockLink->palette();
     linkPalette.setColor(QPalette::ButtonText, Tokens::Colors::secondaryText().resolve(palette()));
     m_dockLink->setPalette(linkPalette);

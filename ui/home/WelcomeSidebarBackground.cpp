@@ -49,7 +49,8 @@ void WelcomeSidebarBackground::applySidebarTint(QWidget* tintView, const QWidget
 {
     if (!tintView)
         return;
-    const bool dark = Appearance::isDark(QApplication::palette()) || Appearance::isDark(background->palette());
+    const bool dark =
+        Appearance::isDark(QApplication::palette()) || Appearance::isDark(background->palette());
     const QColor tint = dark ? SystemColors::withOpacity(SystemColors::black(), DarkTintAlpha)
                              : SystemColors::withOpacity(SystemColors::white(), LightTintAlpha);
     tintView->setProperty(TintProperty, tint);
