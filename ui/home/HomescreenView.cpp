@@ -309,6 +309,7 @@ void HomescreenView::crossFadeLibrary()
         return;
     // What the pane showed a moment ago, fading out over what it shows now.
     auto* snapshot = new QLabel(m_libraryColumn);
+    snapshot->setObjectName(u"crossFadeSnapshot"_s);
     snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
     snapshot->setPixmap(m_libraryColumn->grab());
     snapshot->setGeometry(m_libraryColumn->rect());

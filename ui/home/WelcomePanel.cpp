@@ -120,7 +120,7 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     m_suggestions->setObjectName(u"appSuggestionsButton"_s);
     for (QWidget* button : {static_cast<QWidget*>(m_create), static_cast<QWidget*>(m_import),
                             static_cast<QWidget*>(m_suggestions)})
-        actions->addWidget(button, 0, Qt::AlignLeft);
+        actions->addWidget(button); // each takes the pane's width, up to its own limit
     column->addLayout(actions);
 
     m_braveSlot = new QWidget(this);

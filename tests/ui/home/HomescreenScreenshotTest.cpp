@@ -59,7 +59,9 @@ protected:
 
     void save(QWidget* widget, const QString& state)
     {
-        QCoreApplication::processEvents();
+        // The library's cross-fade has ended.
+        TestEnvironment::processEventsUntil(
+            [widget] { return widget->window()->findChildren<QWidget*>(u"crossFadeSnapshot"_s).isEmpty(); });
         const QString name = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
         const QString path =
             TestEnvironment::screenshotFolder() + u"/home-"_s + state + u"-"_s + name + u".png"_s;
