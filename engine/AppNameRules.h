@@ -8,7 +8,9 @@ class AppNameRules final
 public:
     /// True when the name is usable. Otherwise message (when given) says why, in words
     /// fit for an alert: a name must not be empty, "." or "..", hold "/" or a control
-    /// character, or be longer than 255 bytes.
+    /// character, be longer than 255 bytes, or name (in any case) a bundle the app keeps
+    /// in its own Resources folder ("TessavineHelper", "Nestlet", "Launcher",
+    /// "Tessavine checkIn").
     static bool isValidAppName(const QString& name, QString* message = nullptr);
 
     AppNameRules() = delete;

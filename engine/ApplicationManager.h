@@ -115,7 +115,11 @@ public:
     std::optional<QVariantMap> getPreferenceJson();
     /// The "profile" member of a browser's Local State, read once per generator and reused
     /// whatever path later calls give. Also picks the source profile when none is set.
-    std::optional<QVariantMap> getProfilesFromPath(const QString& path);
+    /// An unreadable file queues the "can't be loaded" alert on the main queue, unless
+    /// loadProblem is given: then the reason is left there for the caller to show once.
+    std::optional<QVariantMap> getProfilesFromPath(const QString& path, QString* loadProblem = nullptr);
+    /// Queues the alert for a Local State that could not be read, on the main queue.
+    static void showProfileLoadProblem(const QString& problem);
     /// Links the entries of the source profile's folder (Local Storage, IndexedDB) whose
     /// names contain the extension identifier into the same folder of the app's Default profile.
     std::optional<Error> copyFromFolder(const QString& folder, const QString& extensionId);

@@ -128,7 +128,17 @@ std::optional<QVariantMap> ApplicationManager::getPreferenceJson()
     return m_app.choices.preferenceJson;
 }
 
-std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path)
+void ApplicationManager::showProfileLoadProblem(const QString& problem)
+{
+    Dispatch::main([problem] {
+        VeskAlert::veskErrorAlertWithMessage(
+            QCoreApplication::translate("ApplicationManager", "Chrome profile can't be loaded. %1")
+                .arg(problem))
+            .runModal();
+    });
+}
+
+std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path, QString* loadProblem)
 {
     if (m_profiles)
         return m_profiles;
@@ -139,12 +149,10 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     QString problem;
     if (!readProfileFile(path, &bytes, &problem)) {
         Log::nslog(u"Could not read data from :%1"_s.arg(path));
-        Dispatch::main([problem] {
-            VeskAlert::veskErrorAlertWithMessage(
-                QCoreApplication::translate("ApplicationManager", "Chrome profile can't be loaded. %1")
-                    .arg(problem))
-                .runModal();
-        });
+        if (loadProblem)
+            *loadProblem = problem;
+        else
+            showProfileLoadProblem(problem);
         return std::nullopt;
     }
     QJsonParseError parseError;

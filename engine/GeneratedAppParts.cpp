@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringConverter>
 #include <QUuid>
@@ -72,9 +73,24 @@ QString extensionBundlePath()
     return MainBundle::resourcePath() + u"/extension.bundle"_s;
 }
 
+/// Whether the host part (with its port, if any) is an IPv4 or IPv6 address. Its labels
+/// are no domains: dropping the first would name another machine.
+bool isIpAddressHost(const QString& host)
+{
+    if (host.startsWith(QLatin1Char('['))) // an IPv6 address, in brackets in every address
+        return true;
+    QString name = host;
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        name.truncate(colon);
+    static const QRegularExpression dottedQuad(u"^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"_s);
+    return dottedQuad.match(name).hasMatch();
+}
+
 /// The allow-list rule of one address: schemes removed, then the first label of a host
-/// with more than two labels dropped. Only the host part is split, so dots in a path or
-/// query never decide what is dropped; the rest of the address stays attached.
+/// with more than two labels dropped, unless the host is an IP address. Only the host part
+/// is split, so dots in a path or query never decide what is dropped; the rest of the
+/// address stays attached.
 QString ruleForAddress(QString address)
 {
     address.remove(u"http://"_s);
@@ -87,6 +103,8 @@ QString ruleForAddress(QString address)
     }
     const QString host = address.left(hostEnd);
     const QString rest = address.mid(hostEnd);
+    if (isIpAddressHost(host))
+        return address;
     QStringList labels = host.split(QLatin1Char('.'));
     if (labels.size() > 2)
         labels.removeFirst();

@@ -55,6 +55,7 @@ struct LauncherValues
 {
     QString token;
     QString appName;        // escaped for double quotes
+    QString appNamePattern; // escaped for a pgrep pattern in double quotes
     QString appAddress;     // encoded
     QString tabs;           // T: encoded tab addresses joined by one blank
     QString displayName;    // escaped for double quotes
@@ -77,11 +78,16 @@ QString slotExecutable(const LauncherValues& v)
     return u"$PWD/"_s + v.appName + u".app/Contents/MacOS/"_s + v.displayName;
 }
 
+// The folder the script runs in as a `pgrep -f` pattern: the bundle's path holds the app's
+// name and may hold any character that means something to a regular expression.
+const char* const PatternOfFolder =
+    "PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')";
+
 void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
-    s << ""
-      << u"pgrepResult=$(pgrep -f \"$PWD/"_s + v.appName + u"\".app/Contents/MacOS/"_s + v.escapedDisplay +
-             u")"_s;
+    s << "" << PatternOfFolder
+      << u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + v.appNamePattern + u"\".app/Contents/MacOS/"_s +
+             v.escapedDisplay + u")"_s;
     s << "if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"
       << "    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process whose "
          "unix "
@@ -89,7 +95,7 @@ void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
       << "    exit"
       << "fi"
       << "";
-    s << "pgrepResult2=$(pgrep -f \"$PWD\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
+    s << "pgrepResult2=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
       << "if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then"
       << "     exit"
       << "fi"
@@ -144,7 +150,7 @@ void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& in
 void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
 {
     s << ""
-      << "pgrepResult3=$(pgrep -f \"$PWD\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
+      << "pgrepResult3=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
       << "if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then";
     if (v.needTab) {
         appendLinkLaunch(s, v, u"    "_s, QString());
@@ -419,6 +425,7 @@ LauncherValues launcherValues(const QString& appName, const QString& appURL, con
     LauncherValues v;
     v.token = browser;
     v.appName = VKAppScriptHelper::escapedShellValue(appName);
+    v.appNamePattern = VKAppScriptHelper::escapedPatternValue(appName);
     v.appAddress = VKAppScriptHelper::encodedAddress(appURL);
     QStringList encodedTabs;
     for (const QString& tab : tabs)
@@ -437,6 +444,21 @@ LauncherValues launcherValues(const QString& appName, const QString& appURL, con
     return v;
 }
 
+// The registry snippet is appended to the text as it stands: its first line feed ends the
+// line before it and its last one ends its own "fi". As one line of the joined text it
+// therefore drops both, or every launcher would get an empty line too many on each side.
+void appendRegistrySnippet(ScriptText& s, const QString& appID)
+{
+    QString snippet = VKAppTracker::shellUpdateCode(appID);
+    if (snippet.isEmpty())
+        return;
+    if (snippet.startsWith(QLatin1Char('\n')))
+        snippet.remove(0, 1);
+    if (snippet.endsWith(QLatin1Char('\n')))
+        snippet.chop(1);
+    s << snippet;
+}
+
 QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, const QString& appID)
 {
     ScriptText s;
@@ -452,7 +474,7 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
       << "ARGS=\"$1\"";
     if (v.update)
         s << "";
-    s << VKAppTracker::shellUpdateCode(appID);
+    appendRegistrySnippet(s, appID);
     if (!v.update)
         appendFirstLaunch(s);
     appendModeValues(s, v, rawAppAddress);
@@ -483,6 +505,19 @@ QString VKAppScriptHelper::escapedShellValue(const QString& value)
         escaped += c;
     }
     return escaped;
+}
+
+QString VKAppScriptHelper::escapedPatternValue(const QString& value)
+{
+    static const QString special = u"\\.[](){}*+?^$|"_s;
+    QString pattern;
+    pattern.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (special.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return escapedShellValue(pattern);
 }
 
 QString VKAppScriptHelper::encodedAddress(const QString& address)

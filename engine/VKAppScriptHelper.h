@@ -52,6 +52,10 @@ public:
     /// A name or path made literal inside double quotes: a backslash before each of
     /// " $ ` and backslash.
     static QString escapedShellValue(const QString& value);
+    /// A name as it stands inside a double-quoted `pgrep -f` pattern: every character that
+    /// means something to an extended regular expression gets a backslash, and then the
+    /// text is escaped as escapedShellValue does, so "Mail (Work)" matches only itself.
+    static QString escapedPatternValue(const QString& value);
     /// An address made literal inside double quotes and safe as an unquoted word: " $ `
     /// backslash, blank and every control character are percent-encoded, and a leading "-"
     /// becomes "%2D" so that the engine never reads an address as a switch.

@@ -164,19 +164,23 @@ void VKImporter::importFile(const QString& path)
     }
     const QVariantMap records = root.toMap();
     QStringList skipped;
+    // One missing Local State is one alert, however many records read it.
+    QStringList profileProblems;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         QString problem;
         if (it.value().metaType().id() != QMetaType::QVariantMap)
             problem = QCoreApplication::translate("VKImporter", "The entry is no app configuration.");
-        else if (createApp(it.value().toMap(), &problem) || problem.isEmpty())
+        else if (createApp(it.value().toMap(), &problem, &profileProblems) || problem.isEmpty())
             continue;
         skipped << labelOf(it.key(), it.value()) + u": "_s + problem;
     }
     if (!skipped.isEmpty())
         reportSkipped(skipped);
+    for (const QString& problem : std::as_const(profileProblems))
+        ApplicationManager::showProfileLoadProblem(problem);
 }
 
-bool VKImporter::createApp(const QVariantMap& config, QString* problem)
+bool VKImporter::createApp(const QVariantMap& config, QString* problem, QStringList* profileProblems)
 {
     const std::optional<ImportRecord> record = checkedRecord(config, problem);
     if (!record)
@@ -192,9 +196,13 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem)
     // Reading keeps a document loaded earlier when this record's profile cannot be read:
     // start from none, so only this record's profile can bring extensions.
     manager.setPreferenceJson(std::nullopt);
+    QString profileProblem;
     manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
-                                BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
-                                u"Local State"_s);
+                                    BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
+                                    u"Local State"_s,
+                                profileProblems ? &profileProblem : nullptr);
+    if (profileProblems && !profileProblem.isEmpty() && !profileProblems->contains(profileProblem))
+        profileProblems->append(profileProblem);
     getExtensions(record->extensions);
     manager.setSelectedExtensions(record->extensions);
 

@@ -22,11 +22,15 @@ public:
     static void importConfig();
     /// Imports every app of the file, in key order: an alert when nothing exists at the
     /// path; nothing at all when the file is no property-list dictionary (or too large).
+    /// Skipped records are reported in one alert, and a browser profile that could not be
+    /// read in one alert of its own, after the import.
     static void importFile(const QString& path);
     /// Creates one app of a file through the shared generator. A record that fails the
     /// checks is refused before anything is written: false, and problem says why. Otherwise
-    /// the generator's result (the generator reports its own failures).
-    static bool createApp(const QVariantMap& config, QString* problem = nullptr);
+    /// the generator's result (the generator reports its own failures). With profileProblems
+    /// an unreadable Local State adds its reason there (once) instead of showing an alert.
+    static bool createApp(const QVariantMap& config, QString* problem = nullptr,
+                          QStringList* profileProblems = nullptr);
     /// The image encoded as base64 text; a null image when the text is no strict base64 or
     /// its data no image within the decoding limits.
     static Image dataImage(const QString& base64);

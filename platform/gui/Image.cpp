@@ -3,6 +3,13 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+namespace {
+
+// The compression value of Qt's TIFF writer that selects LZW (0 is none).
+constexpr int TiffLzwCompression = 1;
+
+} // namespace
+
 Image::Image(const QImage& single) : m_present(true)
 {
     addRepresentation(single);
@@ -40,6 +47,9 @@ QByteArray Image::tiffRepresentation() const
     if (!buffer.open(QIODevice::WriteOnly))
         return {};
     QImageWriter writer(&buffer, "tiff");
+    // LZW keeps every pixel and shrinks a typical 512-pixel icon many times over; every
+    // TIFF reader reads it, and uncompressed files written before stay readable.
+    writer.setCompression(TiffLzwCompression);
     if (!writer.write(largest))
         return {};
     return bytes;

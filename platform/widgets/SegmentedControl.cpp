@@ -87,9 +87,14 @@ void SegmentedControl::drawSegment(QPainter& painter, int segment, const QRectF&
                       QRect(int(x), int(frame.center().y() - imageSize / 2.0), imageSize, imageSize));
         x += imageSize + 4;
     }
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(labelColor(segment));
     painter.drawText(QRectF(x, frame.top(), frame.right() - x, frame.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, s.label);
+}
+
+QColor SegmentedControl::labelColor(int) const
+{
+    return palette().color(QPalette::ButtonText);
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)

@@ -35,6 +35,8 @@ Q_SIGNALS:
 protected:
     /// Draws a segment's label and image, centred in its frame.
     virtual void drawSegment(QPainter& painter, int segment, const QRectF& frame);
+    /// The colour of a segment's label: the palette's button text.
+    virtual QColor labelColor(int segment) const;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

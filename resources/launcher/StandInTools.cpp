@@ -58,6 +58,29 @@ Tool find(const QString& name)
     return {};
 }
 
+Tool forInvocation(const QString& invokedAs, const QString& searchPath)
+{
+    const QString name = QFileInfo(invokedAs).fileName();
+    if (!find(name))
+        return {};
+    QString path = invokedAs;
+    if (!invokedAs.contains(QLatin1Char('/'))) {
+        // A shell passes the name as it was typed; find the file it ran the way it did.
+        path.clear();
+        for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            const QString candidate = folder + QLatin1Char('/') + name;
+            if (::access(QFile::encodeName(candidate).constData(), X_OK) == 0 &&
+                !QFileInfo(candidate).isDir()) {
+                path = candidate;
+                break;
+            }
+        }
+    }
+    if (path.isEmpty() || !isToolFolder(QFileInfo(path).path()))
+        return {};
+    return find(name);
+}
+
 QString toolFolderName()
 {
     return ToolFolderName;

@@ -16,6 +16,12 @@ using Tool = std::function<int(const QStringList& arguments)>;
 /// The tool of that name ("plutil", "defaults", "open", "osascript", "sed"), else nothing.
 Tool find(const QString& name);
 
+/// The tool this program is when started as invokedAs (its argv[0]), else nothing. The
+/// program is a tool only when it was started from a tool folder: a path whose folder is
+/// one, or a bare name that searchPath (the PATH it was found on) resolves to a link there.
+/// Under any other path it is an app's executable, whatever that app is called.
+Tool forInvocation(const QString& invokedAs, const QString& searchPath);
+
 /// The name of the folder that holds a launcher's tool links ("LauncherTools").
 QString toolFolderName();
 

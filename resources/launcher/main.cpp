@@ -1,5 +1,5 @@
-// The generated app's executable, and under the name of one of the tools its launcher script
-// calls (through the links of its tool folder), that tool.
+// The generated app's executable, and, when started through a link of its tool folder, the
+// tool its launcher script calls under that link's name.
 
 #include "Launcher.h"
 #include "StandInTools.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         arguments << QFile::decodeName(argv[i]);
 
     const QString invokedAs = argc > 0 ? QFile::decodeName(argv[0]) : QString();
-    if (const StandInTools::Tool tool = StandInTools::find(QFileInfo(invokedAs).fileName()))
+    if (const StandInTools::Tool tool = StandInTools::forInvocation(invokedAs, qEnvironmentVariable("PATH")))
         return tool(arguments);
 
     // The path we were started by, not the resolved one: the bundle may be reached through a

@@ -7,8 +7,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,53 @@ TEST_F(AppConfigTest, GeneratorWritesEveryKeyWithItsType)
         QImage::fromData(QByteArray::fromBase64(config.value(u"appIcon"_s).toByteArray()), "TIFF");
     EXPECT_EQ(icon.size(), QSize(16, 16));
     EXPECT_EQ(icon.pixelColor(3, 3), QColor(Qt::red));
+}
+
+// An icon as users pick them: a shape with a soft edge and a mark on a clear ground.
+QImage typicalIcon()
+{
+    QImage image(512, 512, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(32, 128, 192));
+    painter.drawRoundedRect(QRectF(40, 40, 432, 432), 96, 96);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawEllipse(QPointF(256, 256), 120, 120);
+    painter.setPen(QPen(QColor(200, 40, 60), 18));
+    painter.drawLine(QPointF(170, 340), QPointF(340, 170));
+    return image;
+}
+
+TEST_F(AppConfigTest, TheIconIsStoredCompressedWithEveryPixelKept)
+{
+    const QImage icon = typicalIcon();
+    ApplicationManager manager;
+    manager.setAppName(u"Mail"_s);
+    manager.setAppIcon(Image(icon));
+    manager.saveAppConfig(AppID);
+
+    const QByteArray stored = AppConfigFile::read(AppID).value(u"appIcon"_s).toByteArray();
+    // Uncompressed, these 512 × 512 pixels are about 1.4 MB of base64 text.
+    EXPECT_LT(stored.size(), 200 * 1024);
+    QImage read = QImage::fromData(QByteArray::fromBase64(stored), "TIFF");
+    ASSERT_EQ(read.size(), icon.size());
+    read = read.convertToFormat(icon.format());
+    EXPECT_EQ(read, icon) << "lossless";
+
+    // A configuration written uncompressed before stays readable.
+    QByteArray uncompressed;
+    QBuffer buffer(&uncompressed);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImageWriter(&buffer, "tiff").write(icon));
+    EXPECT_GT(uncompressed.size(), 1000 * 1000);
+    QVariantMap config = AppConfigFile::read(AppID);
+    config.insert(u"appIcon"_s, QString::fromLatin1(uncompressed.toBase64()));
+    ASSERT_TRUE(Plist::writeXml(configPath(), config));
+    const QImage old = QImage::fromData(
+        QByteArray::fromBase64(AppConfigFile::read(AppID).value(u"appIcon"_s).toByteArray()), "TIFF");
+    EXPECT_EQ(old.convertToFormat(icon.format()), icon);
 }
 
 TEST_F(AppConfigTest, AbsentFieldsLeaveTheirKeysOutAndASingleSiteAppHasNoTabs)

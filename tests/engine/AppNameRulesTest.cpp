@@ -24,12 +24,29 @@ TEST(AppNameRulesTest, RefusesNamesThatCannotBeABundleFolder)
         {QString(251, QLatin1Char('x')), true},
         {QString(252, QLatin1Char('x')), false},
         {QString(126, QChar(0x00e9)), false}, // 252 bytes in UTF-8
+        // Bundles inside the app's own Resources folder, whose slot the engine copy would take.
+        {u"TessavineHelper"_s, false},
+        {u"nestlet"_s, false},
+        {u"LAUNCHER"_s, false},
+        {u"Tessavine checkIn"_s, false},
+        {u"tessavine CHECKIN"_s, false},
+        {u"Launcher 2"_s, true},
+        {u"My Nestlet"_s, true},
     };
     for (const auto& [name, valid] : cases) {
         QString message;
         EXPECT_EQ(AppNameRules::isValidAppName(name, &message), valid) << name.toStdString();
         EXPECT_EQ(message.isEmpty(), valid) << name.toStdString();
     }
+}
+
+TEST(AppNameRulesTest, ReservedNameMessageListsEveryReservedName)
+{
+    QString message;
+    ASSERT_FALSE(AppNameRules::isValidAppName(u"nestlet"_s, &message));
+    for (const QString& reserved :
+         {u"TessavineHelper"_s, u"Nestlet"_s, u"Launcher"_s, u"Tessavine checkIn"_s})
+        EXPECT_TRUE(message.contains(reserved)) << message.toStdString();
 }
 
 } // namespace

@@ -101,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DotsInQueryOnly", "https://example.com?next=a.b.c", "example.com?next=a.b.c"},
         RuleCase{"DotsInFragmentOnly", "https://example.com#x.y.z", "example.com#x.y.z"},
         RuleCase{"DeepHostWithPathDots", "https://a.b.example.com/v1.2/x.js", "b.example.com/v1.2/x.js"},
-        RuleCase{"SchemeLater", "http://example.com/?u=https://other.org", "example.com/?u=other.org"}),
+        RuleCase{"SchemeLater", "http://example.com/?u=https://other.org", "example.com/?u=other.org"},
+        // IP addresses and single labels name one machine: they stay whole.
+        RuleCase{"IPv4WithPort", "http://192.168.1.20:8080/admin", "192.168.1.20:8080/admin"},
+        RuleCase{"IPv4", "https://127.0.0.1", "127.0.0.1"},
+        RuleCase{"IPv6", "http://[fe80::1]:8080/", "[fe80::1]:8080/"},
+        RuleCase{"IPv6WithIPv4", "http://[::ffff:10.0.0.1]/x", "[::ffff:10.0.0.1]/x"},
+        RuleCase{"SingleLabel", "http://nas/files.v2", "nas/files.v2"},
+        RuleCase{"NumericLabelsOfADomain", "https://1.2.3.example.com", "2.3.example.com"}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionTest, CompanionSitesFollowEveryAddressRule)
@@ -165,19 +172,23 @@ TEST_P(DataJsonTest, MatchesTheGoldenFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, DataJsonTest,
-    ::testing::Values(DataCase{"AllowListOn", true, {}, "data-allow-on.json"},
-                      DataCase{"AllowListOff", false, {}, "data-allow-off.json"},
-                      DataCase{
-                          "Subdomains",
-                          true,
-                          {"https://docs.example.com", "https://news.bbc.co.uk", "https://a.b.c.example.net"},
-                          "data-subdomains.json"},
-                      DataCase{"SchemesAndPaths",
-                               true,
-                               {"http://www.example.com/index.html?v=2", "https://example.org/a/b",
-                                "example.com/index.html?v=2", "http://localhost:3000/x",
-                                "https://www.example.com/index.html?v=2"},
-                               "data-schemes-paths.json"}),
+    ::testing::Values(
+        DataCase{"AllowListOn", true, {}, "data-allow-on.json"},
+        DataCase{"AllowListOff", false, {}, "data-allow-off.json"},
+        DataCase{"Subdomains",
+                 true,
+                 {"https://docs.example.com", "https://news.bbc.co.uk", "https://a.b.c.example.net"},
+                 "data-subdomains.json"},
+        DataCase{"SchemesAndPaths",
+                 true,
+                 {"http://www.example.com/index.html?v=2", "https://example.org/a/b",
+                  "example.com/index.html?v=2", "http://localhost:3000/x",
+                  "https://www.example.com/index.html?v=2"},
+                 "data-schemes-paths.json"},
+        DataCase{"OneMachine",
+                 true,
+                 {"192.168.1.20:8080", "http://127.0.0.1/", "http://[::1]:3000", "localhost", "nas"},
+                 "data-one-machine.json"}),
     [](const ::testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionTest, CopyExtensionWritesEveryFileUnderItsTargetName)

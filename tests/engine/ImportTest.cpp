@@ -20,6 +20,7 @@
 #include "platform/gui/SavePanel.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -260,6 +261,25 @@ TEST_F(ImportTest, RecreatesEveryRecordUnderNewAppIDs)
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Notes"_s) + u"/Contents/Profile/Default/Secure Preferences"_s));
 }
 
+TEST_F(ImportTest, AMissingProfileFileIsOneAlertAfterTheImport)
+{
+    QFile::remove(Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
+                  u"Local State"_s);
+    const QString file = writeImportFile(threeRecords());
+    AlertRecorder alerts;
+    ToolRecorder tools;
+
+    VKImporter::importFile(file);
+    EXPECT_EQ(VKAppTracker::getTracker().size(), 3);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().constFirst().messageText, u"Tessavine Error"_s);
+    EXPECT_TRUE(alerts.alerts().constFirst().informativeText.startsWith(u"Chrome profile can't be loaded."_s))
+        << alerts.alerts().constFirst().informativeText.toStdString();
+}
+
 TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
 {
     const QVariantMap records{
@@ -292,6 +312,12 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
                                  {u"tabList"_s, QVariantList{u"not an address at all"_s}}}},
         {u"j-address"_s,
          QVariantMap{{u"appName"_s, u"Bad Address"_s}, {u"appURL"_s, u"javascript:alert(1)"_s}}},
+        {u"k-file"_s, QVariantMap{{u"appName"_s, u"File"_s}, {u"appURL"_s, u"file:///etc/passwd"_s}}},
+        {u"l-mail"_s, QVariantMap{{u"appName"_s, u"Mail To"_s}, {u"appURL"_s, u"mailto:a@example.com"_s}}},
+        {u"m-file-tab"_s, QVariantMap{{u"appName"_s, u"File Tab"_s},
+                                      {u"appURL"_s, u"https://example.com"_s},
+                                      {u"tabList"_s, QVariantList{u"file:/etc/passwd"_s}}}},
+        {u"n-reserved"_s, QVariantMap{{u"appName"_s, u"nestlet"_s}, {u"appURL"_s, u"https://example.com"_s}}},
     };
     const QString file = writeImportFile(records);
     const QStringList before = treeOf(TestEnvironment::home());
@@ -306,11 +332,11 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
     EXPECT_EQ(VKAppTracker::getTracker().size(), 4);
     ASSERT_EQ(alerts.alerts().size(), 1);
     const Alert report = alerts.alerts().constFirst();
-    EXPECT_EQ(report.messageText, u"6 apps could not be imported."_s);
+    EXPECT_EQ(report.messageText, u"10 apps could not be imported."_s);
     const QStringList lines = report.informativeText.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 10);
     for (const char* label : {"../escape: ", "f-not-a-record: ", "Profile Escape: ", "Bad Extension: ",
-                              "Bad Tab: ", "Bad Address: "})
+                              "Bad Tab: ", "Bad Address: ", "File: ", "Mail To: ", "File Tab: ", "nestlet: "})
         EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
             return line.startsWith(QString::fromUtf8(label));
         })) << label;

@@ -329,9 +329,11 @@ TEST_F(UpdaterOperationsTest, BlocksAreTheLaunchersOwnLines)
         const QString rule = VKUpdaterHelper::tabScript(c.tabs, token);
         EXPECT_TRUE(launcher.contains(u"LINK+=\"$1\"\n"_s + checks + QLatin1Char('\n')));
         EXPECT_TRUE(launcher.contains(QLatin1Char('\n') + rule + QLatin1Char('\n')));
-        EXPECT_TRUE(checks.startsWith(
-            u"\npgrepResult=$(pgrep -f \"$PWD/"_s + VKAppScriptHelper::escapedShellValue(c.appName) +
-            u"\".app/Contents/MacOS/"_s + VKAppScriptHelper::escapedBrowserName(token) + u")\n"_s));
+        EXPECT_TRUE(checks.startsWith(u"\nPWD_PATTERN=$(printf '%s' \"$PWD\" | sed "_s));
+        EXPECT_TRUE(checks.contains(u")\npgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s +
+                                    VKAppScriptHelper::escapedPatternValue(c.appName) +
+                                    u"\".app/Contents/MacOS/"_s +
+                                    VKAppScriptHelper::escapedBrowserName(token) + u")\n"_s));
         QStringList encoded;
         for (const QString& tab : c.tabs)
             encoded << VKAppScriptHelper::encodedAddress(tab);

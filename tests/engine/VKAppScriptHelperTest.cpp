@@ -157,6 +157,24 @@ TEST_P(LauncherGoldenTest, MatchesGoldenFileAndParses)
     EXPECT_EQ(bashSyntaxErrors(script), QString());
 }
 
+TEST_F(VKAppScriptHelperTest, RegistrySnippetKeepsItsOwnLineFeeds)
+{
+    FixedUser user;
+    const QString snippet = VKAppTracker::shellUpdateCode(AppID);
+    // The creation form follows with the first-launch block's empty line; the rebuild form
+    // has one extra empty line after "ARGS" and goes on with the mode values.
+    const QList<std::pair<QString, QString>> cases{
+        {VKAppScriptHelper::createExecutableScriptWithAppName(
+             u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s, false, false, false, {}, AppID, {}, false),
+         u"ARGS=\"$1\""_s + snippet + u"\n# Check for first launch"_s},
+        {VKAppScriptHelper::updatedScriptWithAppName(u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s,
+                                                     false, false, {}, AppID, false),
+         u"ARGS=\"$1\"\n"_s + snippet + u"\nNEEDTAB="_s},
+    };
+    for (const auto& [script, expected] : cases)
+        EXPECT_TRUE(script.contains(expected)) << script.toStdString();
+}
+
 TEST_F(VKAppScriptHelperTest, AddressesAreEncodedAndNamesEscaped)
 {
     struct Case
@@ -177,6 +195,22 @@ TEST_F(VKAppScriptHelperTest, AddressesAreEncodedAndNamesEscaped)
         EXPECT_EQ(VKAppScriptHelper::encodedAddress(c.input), c.address) << c.input.toStdString();
         EXPECT_EQ(VKAppScriptHelper::escapedShellValue(c.input), c.name) << c.input.toStdString();
     }
+}
+
+TEST_F(VKAppScriptHelperTest, PatternValuesMatchOnlyThemselves)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"Mail Box"_s, u"Mail Box"_s},
+        {u"Mail (Work)"_s, u"Mail \\\\(Work\\\\)"_s},
+        {u"a.b*c+d?e"_s, u"a\\\\.b\\\\*c\\\\+d\\\\?e"_s},
+        {u"[x]{2}|^"_s, u"\\\\[x\\\\]\\\\{2\\\\}\\\\|\\\\^"_s},
+        // The shell takes one level of backslashes away inside double quotes.
+        {u"cost$"_s, u"cost\\\\\\$"_s},
+        {u"back\\slash"_s, u"back\\\\\\\\slash"_s},
+        {u"say \"hi\" `now`"_s, u"say \\\"hi\\\" \\`now\\`"_s},
+    };
+    for (const auto& [name, written] : cases)
+        EXPECT_EQ(VKAppScriptHelper::escapedPatternValue(name), written) << name.toStdString();
 }
 
 TEST_F(VKAppScriptHelperTest, EngineNamingTable)

@@ -150,6 +150,19 @@ protected:
         return m_running.back().get();
     }
 
+    // Lays out an app of that name and starts it; its engine must start from its own slot.
+    QString startNamedApp(const QString& name)
+    {
+        AppOptions options;
+        options.name = name;
+        const QString bundle = makeApp(options);
+        QFile::remove(m_engineLog);
+        start(bundle);
+        EXPECT_EQ(waitForEngine().value(0),
+                  bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Google Chrome"_s);
+        return bundle;
+    }
+
     QStringList waitForEngine()
     {
         EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_engineLog); })) << "the engine never started";
@@ -308,6 +321,33 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
 
+TEST_F(LauncherRunTest, AppsNamedLikeAToolStartTheirEngine)
+{
+    for (const QString& name : StandInTools::names()) {
+        SCOPED_TRACE(name.toStdString());
+        startNamedApp(name);
+    }
+}
+
+TEST_F(LauncherRunTest, NamesWithPatternCharactersStartOnceAndAreFoundWhileRunning)
+{
+    // Every app stays running while the next starts, so a pattern that matched too much
+    // would find another app's engine, and one that matched too little would start twice.
+    const QStringList names{u"dot.d"_s,   u"star*d"_s,      u"plus+d"_s, u"ask?d"_s,    u"Mail (Work)"_s,
+                            u"[set]d"_s,  u"brace{2}d"_s,   u"pipe|d"_s, u"^caret d"_s, u"dollar$d"_s,
+                            u"back\\d"_s, u"two  blanks"_s, u"d"_s};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString bundle = startNamedApp(name);
+
+        QFile::remove(m_engineLog);
+        QProcess* second = start(bundle);
+        ASSERT_TRUE(second->waitForFinished(30000));
+        EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(m_engineLog)) << "a second engine started";
+    }
+}
+
 TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 {
     AppOptions options;
@@ -325,7 +365,7 @@ TEST_F(LauncherRunTest, ManifestNamesThisAppsHostWhateverTheFolderHolds)
 
 TEST_F(LauncherRunTest, BraveVersionRuleChoosesTheTestTypeSwitch)
 {
-    const QString tools = TestEnvironment::home() + u"/tools"_s;
+    const QString tools = TestEnvironment::home() + u"/tools/"_s + StandInTools::toolFolderName();
     ASSERT_TRUE(StandInTools::ensureToolFolder(tools, launcherBinary()));
     const QString engineApp = TestEnvironment::home() + u"/Brave Browser.app"_s;
     const QString info = engineApp + u"/Contents/Info.plist"_s;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -61,6 +63,29 @@ QByteArray waitForFile(const QString& path)
 {
     TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(path); }, 20000);
     return TestEnvironment::readFile(path);
+}
+
+TEST_F(StandInToolsTest, ActsAsAToolOnlyWhenStartedFromAToolFolder)
+{
+    const QString macOS = TestEnvironment::home() + u"/open.app/Contents/MacOS"_s;
+    TestEnvironment::writeExecutable(macOS + u"/open"_s, "#!/bin/sh\n");
+    const QString searchPath = m_tools + u":/usr/bin"_s;
+    const QList<std::tuple<QString, QString, bool>> cases{
+        {tool(u"open"_s), searchPath, true},
+        {tool(u"sed"_s) + u"/"_s, searchPath, false},
+        {m_tools + u"/../LauncherTools/plutil"_s, searchPath, true},
+        {u"defaults"_s, searchPath, true},
+        {u"osascript"_s, u"/nowhere:"_s + searchPath, true},
+        // A generated app's executable keeps its app's name, which may be a tool's.
+        {macOS + u"/open"_s, searchPath, false},
+        {u"open"_s, macOS + QLatin1Char(':') + searchPath, false},
+        {u"sed"_s, u"/usr/bin"_s, false},
+        {u"plutil"_s, QString(), false},
+        {tool(u"Launcher"_s), searchPath, false},
+    };
+    for (const auto& [invokedAs, path, isTool] : cases)
+        EXPECT_EQ(bool(StandInTools::forInvocation(invokedAs, path)), isTool)
+            << invokedAs.toStdString() << " on " << path.toStdString();
 }
 
 TEST_F(StandInToolsTest, ToolFolderLinksEveryToolAndRepairsWrongLinks)

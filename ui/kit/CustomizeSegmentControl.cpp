@@ -1,5 +1,6 @@
 #include "CustomizeSegmentControl.h"
 
+#include "platform/gui/Appearance.h"
 #include "platform/gui/SystemColors.h"
 
 #include <QPainter>
@@ -14,4 +15,12 @@ void CustomizeSegmentControl::drawSegment(QPainter& painter, int segment, const 
     // The painter's own compositing mode applies, as the platform's fill does.
     painter.fillRect(frame, fillColor(segment == selectedSegment()));
     SegmentedControl::drawSegment(painter, segment, frame);
+}
+
+QColor CustomizeSegmentControl::labelColor(int segment) const
+{
+    if (segment != selectedSegment() && Appearance::isDark(palette()))
+        return SystemColors::resolve(SystemColors::Role::Label,
+                                     Appearance::standardPalette(Appearance::Scheme::Light));
+    return SegmentedControl::labelColor(segment);
 }

@@ -16,4 +16,9 @@ public:
 
     /// Fills the segment, then draws its label and image as the platform does.
     void drawSegment(QPainter& painter, int segment, const QRectF& frame) override;
+
+protected:
+    /// An unselected segment stays white in every appearance, so in the dark one its label
+    /// takes the label colour of the light appearance; otherwise the button text as usual.
+    QColor labelColor(int segment) const override;
 };

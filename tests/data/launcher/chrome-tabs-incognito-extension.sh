@@ -4,19 +4,20 @@
 LINK=""
 LINK+="$1"
 
-pgrepResult=$(pgrep -f "$PWD/Private".app/Contents/MacOS/Google\ Chrome)
+PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
+pgrepResult=$(pgrep -f "$PWD_PATTERN/Private".app/Contents/MacOS/Google\ Chrome)
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
     osascript -e 'tell application "System Events"' -e 'set frontmost of the first process whose unix id is '"$pgrepResult"' to true' -e 'end tell'
     exit
 fi
 
-pgrepResult2=$(pgrep -f "$PWD"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
 if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then
      exit
 fi
 
 
-pgrepResult3=$(pgrep -f "$PWD"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+pgrepResult3=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
 if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
     launchArray2[0]="$PWD/Private.app/Contents/MacOS/Google Chrome"
     launchArray2[1]="--args"
@@ -81,13 +82,11 @@ fi
 setup "$PWD"
 ARGS="$1"
 
-
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.appPath -string "$(dirname "$(dirname "$PWD")")" /home/tester/.local/share/Tessavine/tracker.plist
 fi
-
 
 # Check for first launch and prepare Chrome Web Store URL
 FIRST_RUN_FILE="$PWD/../Profile/First Run"

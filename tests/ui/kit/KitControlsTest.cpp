@@ -362,6 +362,52 @@ TEST_F(KitControlsTest, CardPadsRoundsAndClips)
     delete card;
 }
 
+// The darkest and the lightest lightness inside a rectangle of the image.
+std::pair<int, int> lightnessRange(const QImage& image, const QRect& area)
+{
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int lightness = image.pixelColor(x, y).lightness();
+            darkest = std::min(darkest, lightness);
+            lightest = std::max(lightest, lightness);
+        }
+    return {darkest, lightest};
+}
+
+TEST_F(KitControlsTest, SegmentLabelsReadOnTheirFillInBothAppearances)
+{
+    for (const auto& [palette, name] : {std::pair{light, u"light"_s}, std::pair{dark, u"dark"_s}}) {
+        SCOPED_TRACE(name.toStdString());
+        CustomizeSegmentControl control;
+        control.setPalette(palette);
+        control.setSegmentCount(3);
+        for (int i = 0; i < 3; ++i)
+            control.setLabel(i, u"MMMM"_s);
+        control.setSelectedSegment(1);
+        control.resize(240, 22);
+        const QImage image = renderedImage(&control);
+        ASSERT_TRUE(
+            image.save(TestEnvironment::screenshotFolder() + u"/kit-segment-control-"_s + name + u".png"_s));
+
+        // The white segments' labels are dark; the red one's keeps the button text.
+        for (const int segment : {0, 2}) {
+            const QRect inside = control.segmentFrame(segment).toRect().adjusted(3, 3, -3, -3);
+            const auto [darkest, lightest] = lightnessRange(image, inside);
+            EXPECT_LT(darkest, 100) << "segment " << segment;
+            EXPECT_EQ(lightest, 255) << "segment " << segment;
+        }
+        const QRect selected = control.segmentFrame(1).toRect().adjusted(3, 3, -3, -3);
+        const QColor buttonText = palette.color(QPalette::ButtonText);
+        const auto [darkest, lightest] = lightnessRange(image, selected);
+        if (buttonText.lightness() > 128)
+            EXPECT_GT(lightest, 200) << "light text on red";
+        else
+            EXPECT_LT(darkest, 100) << "dark text on red";
+    }
+}
+
 TEST_F(KitControlsTest, SegmentFills)
 {
     CustomizeSegmentControl control;

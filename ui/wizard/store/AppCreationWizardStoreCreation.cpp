@@ -97,7 +97,8 @@ std::shared_ptr<VKBulkApp> AppCreationWizardStore::makeRequest(const Image& icon
 {
     auto request = std::make_shared<VKBulkApp>();
     request->setAppName(appName());
-    request->setAppURL(appURL());
+    // The address that canCreate judged: blanks around an entry are not part of it.
+    request->setAppURL(appURL().trimmed());
     request->setAppIcon(icon);
     request->setTabbedApp(isTabbedApp() || tabs().size() > 1);
     request->setRegisterAsBrowser(registerAsBrowser());

@@ -283,6 +283,28 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
     EXPECT_TRUE(m_posted.isEmpty());
 }
 
+TEST_F(WizardCreationTest, TheBundleGetsTheAddressAsItWasJudged)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u" mail.example.com "_s, u"HOMEPAGE=\"http://mail.example.com\""_s},
+        {u"\thttps://mail.example.com/inbox\n"_s, u"HOMEPAGE=\"https://mail.example.com/inbox\""_s},
+    };
+    for (int index = 0; index < cases.size(); ++index) {
+        const auto& [entered, line] = cases.at(index);
+        const QString name = u"Trimmed %1"_s.arg(index);
+        auto store = readyStore(name);
+        store->setAppURL(entered);
+        ASSERT_TRUE(store->canCreate());
+        store->beginCreation();
+        m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+        drainMainQueue();
+        const QByteArray script = TestEnvironment::readFile(bundle(name) + u"/Contents/Resources/script"_s);
+        EXPECT_TRUE(script.contains(line.toUtf8())) << script.toStdString();
+        EXPECT_FALSE(script.contains("%20")) << entered.toStdString();
+        EXPECT_FALSE(script.contains("%09")) << entered.toStdString();
+    }
+}
+
 TEST_F(WizardCreationTest, InvalidInputStartsNothingAndLaunchingNeedsAnApp)
 {
     LogCapture log;

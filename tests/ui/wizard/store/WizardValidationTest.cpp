@@ -41,6 +41,16 @@ TEST(IsValidURLTest, Table)
         {"exa mple.com", false},
         {" example.com", false},
         {"https://exa mple.com", false},
+        {"localhost:3000", true},
+        {"example.com:8080/inbox", true},
+        {"192.168.1.20:8080", true},
+        // Other schemes are not a bare host named after the scheme.
+        {"file:///etc/passwd", false},
+        {"file:/etc/passwd", false},
+        {"mailto:someone@example.com", false},
+        {"ftp://files.example.com", false},
+        {"javascript:alert(1)", false},
+        {"HTTPS://example.com", false},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(AppCreationWizardStore::isValidURL(QString::fromUtf8(text)), valid) << text;
