@@ -12,6 +12,7 @@
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/suggestions/SuggestionsShellLink.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
+    // The suggestions read the delegate's downloaded catalogue.
+    SuggestionsShellLink::install();
 }
 
 } // namespace

@@ -79,11 +79,14 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
         {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
         {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
-        // The home library's filter and sort chips.
+        // The home library's filter and sort chips, the suggestion cards' badges and the
+        // workspace popover's tool cells.
         {u"rectangle.on.rectangle"_s, {"", "rectangle.on.rectangle.svg"}},
         {u"calendar"_s, {"x-office-calendar-symbolic", "calendar.svg"}},
         {u"arrow.down"_s, {"go-down-symbolic", "arrow.down.svg"}},
         {u"arrow.up"_s, {"go-up-symbolic", "arrow.up.svg"}},
+        {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
+        {u"link"_s, {"", "link.svg"}},
     };
     return table;
 }

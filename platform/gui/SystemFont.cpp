@@ -10,6 +10,14 @@ QFont SystemFont::font(qreal pixelSize, QFont::Weight weight)
     return font;
 }
 
+QFont SystemFont::monospacedFont(qreal pixelSize, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(qRound(pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
 QFont SystemFont::font(TextStyle style, std::optional<QFont::Weight> weight)
 {
     return font(pixelSize(style), weight.value_or(defaultWeight(style)));
