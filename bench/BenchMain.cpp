@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef TESSAVINE_BENCH_GUI
+#if defined(TESSAVINE_BENCH_WIDGETS)
+#include <QApplication>
+using BenchApplication = QApplication;
+#elif defined(TESSAVINE_BENCH_GUI)
 #include <QGuiApplication>
 using BenchApplication = QGuiApplication;
 #else

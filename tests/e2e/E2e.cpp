@@ -96,4 +96,14 @@ void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
         sites.setPage(FirstSite, u"/go"_s, u"go"_s);
 }
 
+QByteArray engineScript(const QString& binary)
+{
+    QByteArray switches;
+    for (const QString& value : browserSwitches())
+        switches += " '" + value.toUtf8() + '\'';
+    return "#!/bin/bash\n"
+           "if [ \"$1\" = --version ]; then exec " +
+           binary.toUtf8() + " --version; fi\nexec -a \"$0\" " + binary.toUtf8() + switches + " \"$@\"\n";
+}
+
 } // namespace E2e

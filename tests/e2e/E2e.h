@@ -24,6 +24,11 @@ inline const QString SecondSite = QStringLiteral("www.two.test");
 /// A page that does nothing by itself.
 inline const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
 
+/// The engine as a generated app starts it: the browser binary with the switches this
+/// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
+/// the platform do, since the launcher and the helper know the app's engine by that path.
+QByteArray engineScript(const QString& binary);
+
 /// Why the browser tests cannot run here, or empty when they can.
 QString missingPrerequisite();
 

@@ -44,20 +44,6 @@ using E2e::tabsFiles;
 const QString AppName = u"Road Sites"_s;
 const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 
-/// The engine as the generated app starts it: Debian's Chromium with the switches this
-/// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
-/// the platform do, since the launcher and the helper know the app's engine by that path.
-QByteArray engineScript()
-{
-    QByteArray switches;
-    for (const QString& value : E2e::browserSwitches())
-        switches += " '" + value.toUtf8() + '\'';
-    return "#!/bin/bash\n"
-           "if [ \"$1\" = --version ]; then exec " +
-           EngineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " + EngineBinary.toUtf8() + switches +
-           " \"$@\"\n";
-}
-
 /// The quit messages the helper left in the channel's folder.
 QStringList quitMessages()
 {
@@ -112,7 +98,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 
     // The installed browser, presented as the platform presents Debian's Chromium.
     const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
-    TestEnvironment::writeExecutable(engineProgram, engineScript());
+    TestEnvironment::writeExecutable(engineProgram, E2e::engineScript(EngineBinary));
     const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
     ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                         {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));

@@ -8,11 +8,8 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -36,26 +33,33 @@ ColorToken orange()
 
 BraveNoticeBanner::BraveNoticeBanner(std::function<void()> action, std::function<void()> onDismiss,
                                      QWidget* parent)
-    : QWidget(parent), m_action(std::move(action))
+    : HoverButton(parent)
 {
     setObjectName(u"braveNoticeBanner"_s);
-    setAttribute(Qt::WA_Hover);
+    setAction(std::move(action));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMaximumWidth(MaximumWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(tr("Brave needs an update"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(Spacing);
-    row->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, WarningSize, orange(), this));
+    auto* warning = new SymbolLabel(u"exclamationmark.triangle.fill"_s, WarningSize, orange(), this);
+    row->addWidget(warning);
     auto* text = new TokenLabel(tr("Brave needs an update"), SystemFont::font(12),
                                 Tokens::Colors::primaryText(), this);
     text->setObjectName(u"braveNoticeText"_s);
     row->addWidget(text);
     row->addSpacing(MinimumGap);
     row->addStretch(1);
-    row->addWidget(new SymbolLabel(u"chevron.right"_s, ChevronSize, Tokens::Colors::secondaryText(), this));
+    auto* chevron = new SymbolLabel(u"chevron.right"_s, ChevronSize, Tokens::Colors::secondaryText(), this);
+    row->addWidget(chevron);
+    // Clicks on the labels are the banner's own.
+    for (QWidget* label :
+         {static_cast<QWidget*>(warning), static_cast<QWidget*>(text), static_cast<QWidget*>(chevron)})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_dismiss = new QToolButton(this);
     m_dismiss->setObjectName(u"braveNoticeDismissButton"_s);
@@ -72,59 +76,11 @@ BraveNoticeBanner::BraveNoticeBanner(std::function<void()> action, std::function
             onDismiss();
     });
     row->addWidget(m_dismiss);
-
-    m_hoverAnimation = new QVariantAnimation(this);
-    m_hoverAnimation->setDuration(HoverDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
-        update();
-    });
 }
 
-qreal BraveNoticeBanner::tintOpacity() const
+QSize BraveNoticeBanner::sizeHint() const
 {
-    return RestingTint + (HoveredTint - RestingTint) * m_hoverProgress;
-}
-
-void BraveNoticeBanner::setHovered(bool hovered)
-{
-    if (m_isHovered == hovered)
-        return;
-    m_isHovered = hovered;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverAnimation->start();
-    Q_EMIT isHoveredChanged(hovered);
-}
-
-void BraveNoticeBanner::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    setHovered(true);
-}
-
-void BraveNoticeBanner::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    setHovered(false);
-}
-
-void BraveNoticeBanner::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action)
-        m_action();
-}
-
-void BraveNoticeBanner::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && m_action) {
-        m_action();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return layout()->sizeHint();
 }
 
 void BraveNoticeBanner::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "ui/home/WelcomeSidebarBackground.h"
 #include "ui/home/store/HomescreenStore.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PrimaryButton.h"
 #include "ui/settings/DockPinningTutorialView.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/wizard/views/AppCreationWizardView.h"
@@ -142,8 +143,6 @@ HomescreenView::HomescreenView(QWidget* parent)
 
     buildSheets();
     observeNotifications();
-    // The first thing the keyboard reaches is the first action.
-    setFocusProxy(m_welcomePanel);
 }
 
 HomescreenView::~HomescreenView()
@@ -329,8 +328,12 @@ void HomescreenView::crossFadeLibrary()
 void HomescreenView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_store->loadApps();
+    if (event->spontaneous())
+        return;
+    m_store->loadApps();
+    // The keyboard starts at the first action, so Space creates an app.
+    if (!window()->focusWidget())
+        m_welcomePanel->createNewAppButton()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HomescreenView::paintEvent(QPaintEvent*)

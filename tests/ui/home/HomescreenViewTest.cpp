@@ -124,10 +124,12 @@ TEST_P(SheetTest, OpensFromItsFlagAndClearsItWhenClosed)
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog->parentWidget(), view.window());
     EXPECT_TRUE(c.holdsContent(dialog));
-    if (!c.fixedSize.isEmpty())
+    if (!c.fixedSize.isEmpty()) {
         EXPECT_EQ(dialog->size(), c.fixedSize);
-    if (*c.logLine)
+    }
+    if (*c.logLine) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.logLine)));
+    }
 
     dialog->close();
     EXPECT_FALSE(c.flag(view));
