@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPixmapCache>
+#include <QThread>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -113,6 +116,15 @@ QString Symbols::fallbackPath(const QString& symbol)
 QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio)
 {
     const int side = qMax(1, qRound(size * devicePixelRatio));
+    // Views draw the same few symbols at every paint; drawing an SVG each time is slow. The
+    // pixmap cache belongs to the GUI thread.
+    const bool cacheable = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    const QString key = u"symbol:%1:%2:%3"_s.arg(symbol).arg(side).arg(color.rgba(), 0, 16);
+    QPixmap pixmap;
+    if (cacheable && QPixmapCache::find(key, &pixmap)) {
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (isKnown(symbol)) {
@@ -131,7 +143,9 @@ QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qr
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), color);
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap = QPixmap::fromImage(image);
+    if (cacheable)
+        QPixmapCache::insert(key, pixmap);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

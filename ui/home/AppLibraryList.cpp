@@ -34,9 +34,15 @@ int AppLibraryList::rowHeight() const
 void AppLibraryList::setApps(const QList<TessavineApp>& apps)
 {
     m_apps = apps;
+    // A row keeps its position and shows the app that is there now; building rows anew at
+    // every keystroke of a search would cost far more than showing other apps in them.
     const QList<int> positions = m_rows.keys();
-    for (int position : positions)
-        dropRow(position);
+    for (int position : positions) {
+        if (position < m_apps.size())
+            m_rows.value(position)->setApp(m_apps.at(position));
+        else
+            dropRow(position);
+    }
     updateScrollRange();
     layoutRows();
 }

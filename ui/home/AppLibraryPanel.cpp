@@ -396,6 +396,11 @@ void AppLibraryPanel::refreshContent()
     m_footerText->setText(countText(count));
 }
 
+int AppLibraryPanel::contentTop() const
+{
+    return m_content->y();
+}
+
 bool AppLibraryPanel::isFooterShown() const
 {
     return !m_footer->isHidden();

@@ -50,6 +50,9 @@ public:
     LibraryChip* sortChip() const { return m_sortChip; }
     LibraryChip* directionChip() const { return m_directionChip; }
     AppLibraryList* list() const { return m_list; }
+    /// Where the part that follows the list (its states and the count) begins; the header
+    /// above it does not change with the list.
+    int contentTop() const;
 
     /// "1 app", "2 apps", …
     static QString countText(qsizetype count);

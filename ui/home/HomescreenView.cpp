@@ -310,8 +310,10 @@ void HomescreenView::crossFadeLibrary()
     auto* snapshot = new QLabel(m_libraryColumn);
     snapshot->setObjectName(u"crossFadeSnapshot"_s);
     snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    snapshot->setPixmap(m_libraryColumn->grab());
-    snapshot->setGeometry(m_libraryColumn->rect());
+    // Only the part under the header changes with the list.
+    const QRect changing = m_libraryColumn->rect().adjusted(0, m_libraryPanel->contentTop(), 0, 0);
+    snapshot->setPixmap(m_libraryColumn->grab(changing));
+    snapshot->setGeometry(changing);
     auto* opacity = new QGraphicsOpacityEffect(snapshot);
     snapshot->setGraphicsEffect(opacity);
     snapshot->show();

@@ -70,10 +70,10 @@ void LibraryChip::paintEvent(QPaintEvent*)
     }
 
     const QColor color = Tokens::Colors::secondaryText().resolve(palette());
-    const qreal ratio = devicePixelRatioF();
+    refreshPixmaps(color, devicePixelRatioF());
     int x = m_horizontalPadding;
     const int middle = height() / 2;
-    painter.drawPixmap(x, middle - SymbolSize / 2, Symbols::pixmap(m_symbol, SymbolSize, color, ratio));
+    painter.drawPixmap(x, middle - SymbolSize / 2, m_symbolPixmap);
     x += SymbolSize + Spacing;
     if (!m_text.isEmpty()) {
         painter.setFont(chipFont());
@@ -82,6 +82,16 @@ void LibraryChip::paintEvent(QPaintEvent*)
         painter.drawText(QRect(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
         x += advance + Spacing;
     }
-    painter.drawPixmap(x, middle - ChevronSize / 2,
-                       Symbols::pixmap(QStringLiteral("chevron.down"), ChevronSize, color, ratio));
+    painter.drawPixmap(x, middle - ChevronSize / 2, m_chevronPixmap);
+}
+
+void LibraryChip::refreshPixmaps(const QColor& color, qreal ratio)
+{
+    const QString key =
+        m_symbol + QLatin1Char(' ') + color.name(QColor::HexArgb) + QLatin1Char(' ') + QString::number(ratio);
+    if (key == m_pixmapKey)
+        return;
+    m_pixmapKey = key;
+    m_symbolPixmap = Symbols::pixmap(m_symbol, SymbolSize, color, ratio);
+    m_chevronPixmap = Symbols::pixmap(QStringLiteral("chevron.down"), ChevronSize, color, ratio);
 }

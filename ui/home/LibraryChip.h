@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QToolButton>
 
 /// A pull-down menu of the library's filter bar drawn as a small chip: a leading symbol, an
@@ -23,7 +24,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The two symbols in the colour and resolution of now, drawn again only when these change.
+    void refreshPixmaps(const QColor& color, qreal ratio);
+
     int m_horizontalPadding;
+    QPixmap m_symbolPixmap;
+    QPixmap m_chevronPixmap;
+    QString m_pixmapKey;
     QString m_symbol;
     QString m_text;
 };

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -194,6 +195,26 @@ TEST_F(AppLibraryPanelTest, OnlyTheRowsInSightHaveWidgets)
     EXPECT_EQ(list->builtPositions().last(), 59);
     EXPECT_EQ(list->builtRows().last()->app().name, u"App 059"_s);
     EXPECT_EQ(pane.footerText(), u"60 apps"_s);
+}
+
+TEST_F(AppLibraryPanelTest, RowsKeepTheirPlaceAndShowTheAppsThereNow)
+{
+    writeApp(u"Alpha"_s, false, orderedID(1));
+    writeApp(u"Beta"_s, true, orderedID(2));
+    AppLibraryPanel& pane = shownPane();
+    const QList<AppRow*> before = pane.list()->builtRows();
+    ASSERT_EQ(before.size(), 2);
+    QPointer<AppRow> second = before[1];
+
+    QTest::keyClicks(pane.searchField(), u"Beta"_s);
+    const QList<AppRow*> after = pane.list()->builtRows();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first(), before.first()) << "the row at the first place is kept";
+    EXPECT_EQ(after.first()->app().name, u"Beta"_s);
+    EXPECT_EQ(after.first()->displayedName(), u"Beta"_s);
+    EXPECT_EQ(after.first()->kindText(), u"Tabbed App"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(second, nullptr);
 }
 
 TEST_F(AppLibraryPanelTest, UpAndDownMoveBetweenRows)
