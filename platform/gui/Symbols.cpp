@@ -1,12 +1,12 @@
 #include "Symbols.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QPixmapCache>
-#include <QThread>
-#include <QCoreApplication>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +89,10 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.down"_s, {"go-down-symbolic", "arrow.down.svg"}},
         {u"arrow.up"_s, {"go-up-symbolic", "arrow.up.svg"}},
         {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
+        {u"line.3.horizontal"_s, {"", "line.3.horizontal.svg"}},
+        {u"plus.circle.dashed"_s, {"", "plus.circle.dashed.svg"}},
+        {u"bolt.fill"_s, {"", "bolt.fill.svg"}},
+        {u"person.crop.circle.fill"_s, {"", "person.crop.circle.fill.svg"}},
         {u"link"_s, {"", "link.svg"}},
     };
     return table;

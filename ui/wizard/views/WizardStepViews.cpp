@@ -5,6 +5,9 @@
 #include "ReviewStepView.h"
 #include "WizardPlaceholderViews.h"
 
+#include "ui/wizard/sheets/QuickSetupSheet.h"
+#include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -56,11 +59,10 @@ QWidget* makeSettingsSheet(QDialog* sheet)
         QCoreApplication::translate("TessavineSettingsView", "Tessavine Settings"), QSize(700, 450), sheet);
 }
 
-QWidget* makeTabConfigurationSheet(AppCreationWizardStore&, QDialog* sheet)
+QWidget* makeTabConfigurationSheet(AppCreationWizardStore& store, QDialog* sheet)
 {
-    return new WizardPlaceholderSheet(
-        QCoreApplication::translate("WizardTabConfigurationSheet", "Tab Configuration"), QSize(600, 500),
-        sheet);
+    sheet->setWindowTitle(WizardTabConfigurationSheet::tr("Tab Configuration"));
+    return fixedSizeSheet(sheet, new WizardTabConfigurationSheet(store, [sheet] { sheet->accept(); }));
 }
 
 } // namespace WizardStepViews

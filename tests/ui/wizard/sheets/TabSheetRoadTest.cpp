@@ -1,0 +1,156 @@
+// A tabbed app made through the whole wizard, its tabs set in the tab sheet: a built-in set
+// added and rows dragged into a new order; the app's configuration and launcher are read
+// back from disk. A setup saved on the way is offered by the next wizard.
+#include "LoopbackHttpServer.h"
+#include "SheetsTestSupport.h"
+#include "tests/support/TestMainBundle.h"
+#include "tests/ui/wizard/views/WizardViewsTestSupport.h"
+
+#include "ui/wizard/sheets/SaveQuickSetupSheet.h"
+#include "ui/wizard/views/WizardSheet.h"
+
+#include "engine/VKAppTracker.h"
+
+#include "platform/core/OneShotTimer.h"
+#include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QDialog>
+#include <QNetworkProxy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TabSheetRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        TestMainBundle::installBrowsers();
+        m_applications = TestEnvironment::home() + u"/Apps"_s;
+        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        // The icon search of the typed address reaches only the loopback server.
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
+        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        settle();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    /// Drags a row of the sheet by its handle and lets the move and the glide back finish.
+    static void dragRow(WizardTabConfigurationSheet& sheet, int index, qreal travel)
+    {
+        DraggableTabRow* row = tabRow(sheet, index);
+        ASSERT_NE(row, nullptr);
+        PointerDrag drag(row->handle(), handleCentre(*row));
+        drag.dragBy({0, travel});
+        drag.release();
+        settle();
+        finish(row->returnAnimation());
+        finish(row->dragAnimation());
+    }
+
+    QString m_applications;
+    ManualTimers m_clock;
+    LoopbackHttpServer m_server;
+    AlertRecorder m_alerts;
+};
+
+TEST_F(TabSheetRoadTest, ATabbedAppKeepsTheOrderItsTabsWereDraggedInto)
+{
+    auto view = shownWizard();
+    AppCreationWizardStore& store = view->store();
+    fillBasics(*view, u"https://desk.example.com"_s, u"Tab Desk"_s);
+    // The settings step's switch and its "Configure Tabs" button.
+    store.setIsTabbedApp(true);
+    store.setShowingTabConfiguration(true);
+    QDialog* dialog = view->tabConfigurationSheet()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* sheet = dialog->findChild<WizardTabConfigurationSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(tabURLs(store), QStringList{u"https://desk.example.com"_s});
+
+    clickButton(sheet->quickSetupOptions().at(1)->addButton()); // Google Workspace
+    settle();
+    dragRow(*sheet, 0, 160);  // the site's own tab two places down
+    dragRow(*sheet, 4, -330); // the last to the top
+    const QStringList order{u"https://docs.google.com"_s, u"https://mail.google.com"_s,
+                            u"https://calendar.google.com"_s, u"https://desk.example.com"_s,
+                            u"https://drive.google.com"_s};
+    ASSERT_EQ(tabURLs(store), order);
+
+    // Saved on the way, for the next wizard.
+    clickButton(sheet->quickSetupOptions().last()->addButton()); // Save Current Setup
+    QDialog* saveDialog = sheet->saveSetupSheet()->dialog();
+    ASSERT_NE(saveDialog, nullptr);
+    auto* save = saveDialog->findChild<SaveQuickSetupSheet*>();
+    typeOver(save->nameField(), u"Desk"_s);
+    clickButton(save->saveButton());
+    settle();
+    EXPECT_EQ(sheet->saveSetupSheet()->dialog(), nullptr);
+
+    clickButton(sheet->doneButton());
+    settle();
+    ASSERT_FALSE(store.showingTabConfiguration());
+
+    while (store.currentStep() != WizardStep::review) {
+        ASSERT_TRUE(primaryButton(*view)->isEnabled());
+        click(primaryButton(*view));
+        finishSlide(*view);
+    }
+    click(primaryButton(*view));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
+            return !store.isCreatingApp();
+        },
+        30000));
+    ASSERT_TRUE(m_alerts.alerts().isEmpty());
+    ASSERT_TRUE(store.showingSuccess());
+
+    const QString bundle = m_applications + u"/Tab Desk.app"_s;
+    QString id;
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it)
+        if (it.value().toMap().value(u"appPath"_s).toString() == bundle)
+            id = it.key();
+    ASSERT_FALSE(id.isEmpty());
+    const QVariantMap config = Plist::readDictionary(AppCreationWizardStore::trackerDirectory() +
+                                                     QLatin1Char('/') + id + u".config"_s);
+    EXPECT_EQ(config.value(u"needTab"_s), true);
+    EXPECT_EQ(config.value(u"tabList"_s).toStringList(), order);
+
+    // The launcher opens the tabs in that order: the line that names them all.
+    const QByteArray script = TestEnvironment::readFile(bundle + u"/Contents/Resources/script"_s);
+    QByteArray tabLine;
+    for (const QByteArray& line : script.split('\n'))
+        if (line.contains("https://docs.google.com") && line.contains("https://drive.google.com"))
+            tabLine = line;
+    ASSERT_FALSE(tabLine.isEmpty()) << script.toStdString();
+    qsizetype previous = -1;
+    for (const QString& url : order) {
+        const qsizetype at = tabLine.indexOf(url.toUtf8());
+        EXPECT_GT(at, previous) << url.toStdString() << " in " << tabLine.toStdString();
+        previous = at;
+    }
+
+    // A new wizard's store offers the setup, with the tabs as they were saved.
+    AppCreationWizardStore next;
+    ASSERT_EQ(next.customQuickSetups().size(), 1);
+    EXPECT_EQ(next.customQuickSetups().first().name, u"Desk"_s);
+    EXPECT_EQ(next.customQuickSetups().first().urls, order);
+    WizardTabConfigurationSheet offered(next, {});
+    EXPECT_EQ(optionTitles(offered).mid(3, 1), QStringList{u"Desk"_s});
+    EXPECT_EQ(rowNames(offered), QStringList{u"Desk"_s});
+}
+
+} // namespace
