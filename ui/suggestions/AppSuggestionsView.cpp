@@ -24,8 +24,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,24 @@ protected:
                            Symbols::pixmap(u"xmark.circle.fill"_s, SymbolSize,
                                            Tokens::Colors::secondaryText().resolve(palette()),
                                            devicePixelRatioF()));
+    }
+};
+
+/// The horizontal category bar: a plain mouse wheel scrolls it sideways too, as it has no
+/// vertical extent.
+class CategoryBar final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int steps = qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - steps * bar->singleStep() / 40);
+        event->accept();
     }
 };
 
@@ -135,18 +155,21 @@ AppSuggestionsView::AppSuggestionsView(std::function<void()> dismiss, QWidget* p
         [this](const Notification&) { setShowingAppCreation(false); },
         NotificationCenter::Delivery::Deferred);
 
+    // The selected category's list changes only with the store; the search runs over it at
+    // every keystroke.
     connect(m_store, &AppSuggestionsStore::categorizedSuggestionsChanged, this, [this] {
         rebuildChips();
-        refreshContent();
+        refreshCategoryList();
     });
     connect(m_store, &AppSuggestionsStore::selectedCategoryChanged, this, [this] {
         refreshChips();
-        refreshContent();
+        refreshCategoryList();
     });
-    connect(m_store, &AppSuggestionsStore::suggestionsChanged, this, &AppSuggestionsView::refreshContent);
+    connect(m_store, &AppSuggestionsStore::suggestionsChanged, this,
+            &AppSuggestionsView::refreshCategoryList);
     connect(m_store, &AppSuggestionsStore::isLoadingChanged, this, &AppSuggestionsView::refreshContent);
     rebuildChips();
-    refreshContent();
+    refreshCategoryList();
 }
 
 AppSuggestionsView::~AppSuggestionsView()
@@ -216,7 +239,7 @@ QWidget* AppSuggestionsView::makeSearchField()
 
 QWidget* AppSuggestionsView::makeCategoryBar()
 {
-    auto* bar = new QScrollArea(this);
+    auto* bar = new CategoryBar(this);
     bar->setObjectName(u"categoryBar"_s);
     bar->setFrameShape(QFrame::NoFrame);
     bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -284,6 +307,11 @@ QWidget* AppSuggestionsView::makeEmptyState()
     return page;
 }
 
+void AppSuggestionsView::paintEvent(QPaintEvent*)
+{
+    paintWindowGround(this);
+}
+
 QString AppSuggestionsView::searchText() const
 {
     return m_searchField->text();
@@ -294,21 +322,48 @@ void AppSuggestionsView::setSearchText(const QString& text)
     m_searchField->setText(text);
 }
 
-bool AppSuggestionsView::matchesSearch(const AppSuggestion& suggestion, const QString& searchText)
+namespace {
+
+/// The category titles, translated once per search rather than once per entry.
+class CategoryTitles final
+{
+public:
+    CategoryTitles()
+    {
+        for (const AppCategory category : AppCategory::allCases())
+            m_titles[category.value()] = category.title();
+    }
+    const QString& of(AppCategory category) const { return m_titles[category.value()]; }
+
+private:
+    QString m_titles[AppCategory::other + 1];
+};
+
+bool matches(const AppSuggestion& suggestion, const QString& searchText, const QString& categoryTitle)
 {
     return suggestion.name().contains(searchText, Qt::CaseInsensitive) ||
            suggestion.description().contains(searchText, Qt::CaseInsensitive) ||
            suggestion.url().contains(searchText, Qt::CaseInsensitive) ||
-           suggestion.category().title().contains(searchText, Qt::CaseInsensitive);
+           categoryTitle.contains(searchText, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool AppSuggestionsView::matchesSearch(const AppSuggestion& suggestion, const QString& searchText)
+{
+    return matches(suggestion, searchText, suggestion.category().title());
 }
 
 AppSuggestionList AppSuggestionsView::visibleSuggestions() const
 {
-    AppSuggestionList list = m_store->filteredSuggestions();
     const QString text = searchText();
     if (text.isEmpty())
-        return list;
-    list.removeIf([&text](const AppSuggestion& suggestion) { return !matchesSearch(suggestion, text); });
+        return m_categoryList;
+    const CategoryTitles titles;
+    AppSuggestionList list;
+    for (const AppSuggestion& suggestion : m_categoryList)
+        if (matches(suggestion, text, titles.of(suggestion.category())))
+            list.append(suggestion);
     return list;
 }
 
@@ -377,6 +432,12 @@ void AppSuggestionsView::refreshChips()
         // Counts are the entries whose own category it is, also for popular and all.
         chip->setCount(int(groups.value(chip->category()).size()));
     }
+}
+
+void AppSuggestionsView::refreshCategoryList()
+{
+    m_categoryList = m_store->filteredSuggestions();
+    refreshContent();
 }
 
 void AppSuggestionsView::refreshContent()

@@ -81,6 +81,9 @@ public:
     /// The open install sheet, or null.
     QDialog* installSheet() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* makeHeader();
     QWidget* makeSearchField();
@@ -89,6 +92,7 @@ private:
     QWidget* makeEmptyState();
     void rebuildChips();
     void refreshChips();
+    void refreshCategoryList();
     void refreshContent();
     void setShowingAppCreation(bool showing);
     QWidget* makeInstallSheetContent(QDialog* sheet);
@@ -97,6 +101,8 @@ private:
     std::function<void()> m_dismiss;
     bool m_showingAppCreation = false;
     std::optional<AppSuggestion> m_selectedSuggestion;
+    /// The store's list of the selected category, as of its last change.
+    AppSuggestionList m_categoryList;
 
     QAbstractButton* m_closeButton = nullptr;
     QLineEdit* m_searchField = nullptr;

@@ -266,6 +266,21 @@ void SuggestionCard::showEvent(QShowEvent* event)
     loadIcon();
 }
 
+void SuggestionCard::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A card that leaves the grid gets no leave event: its hover, timer and popover end here.
+    if (m_isHovered || m_showingPopover)
+        handleHover(false);
+}
+
+void SuggestionCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_spinner->setColor(SystemColors::resolve(m_suggestion.category().color(), palette()));
+}
+
 void SuggestionCard::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);

@@ -18,8 +18,9 @@ SuggestionGrid::SuggestionGrid(CardFactory factory, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
     m_canvas->setObjectName(u"suggestionGridCanvas"_s);
-    m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    // The window's own ground shows through; setWidget() turns the canvas's filling on.
+    m_canvas->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
 }
 

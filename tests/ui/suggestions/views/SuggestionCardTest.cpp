@@ -150,6 +150,19 @@ TEST_F(SuggestionCardTest, PopoverOpensAfterRestingAndClosesOnLeave)
     EXPECT_FALSE(card->popover()->isVisible());
 }
 
+TEST_F(SuggestionCardTest, PopoverClosesWhenTheCardLeavesTheGrid)
+{
+    ManualTimers clock;
+    const auto card = shownCard(suggestion(u"Suite"_s, u"x"_s, {.tabs = ThreeSites, .isTemplate = true}));
+    sendEnter(card.get());
+    clock.advance(SuggestionCard::PopoverDelay);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return card->showingPopover(); }));
+    card->hide(); // a search took its entry away
+    EXPECT_FALSE(card->showingPopover());
+    EXPECT_FALSE(card->popover()->isVisible());
+    EXPECT_FALSE(card->isHovered());
+}
+
 TEST_F(SuggestionCardTest, PopoverClosesOnEscapeAndOutsideClick)
 {
     ManualTimers clock;

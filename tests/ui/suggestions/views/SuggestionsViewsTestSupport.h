@@ -5,6 +5,7 @@
 
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
+#include "ui/suggestions/SuggestionGrid.h"
 #include "ui/suggestions/SuggestionInstallButton.h"
 
 #include "LoopbackHttpServer.h"

@@ -13,6 +13,9 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace SuggestionsViewsTestSupport;
@@ -152,6 +155,20 @@ TEST_F(SuggestionsWindowTest, ChipsCountTheirOwnEntriesAndKeepTheSearch)
     EXPECT_FALSE(chip(*view, AppCategory::popular)->isSelected());
     EXPECT_EQ(view->searchText(), u"chat"_s);
     EXPECT_EQ(names(view->visibleSuggestions()), (QStringList{u"Chatter"_s, u"Team Chat"_s}));
+}
+
+TEST_F(SuggestionsWindowTest, CategoryBarScrollsSidewaysByTheWheel)
+{
+    const auto view = shownWindow();
+    view->resize(320, 400); // too narrow for every chip
+    QCoreApplication::processEvents();
+    auto* bar = view->findChild<QScrollArea*>(u"categoryBar"_s);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->horizontalScrollBar()->maximum(), 0);
+    QWheelEvent wheel(QPointF(10, 10), bar->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar->viewport(), &wheel);
+    EXPECT_GT(bar->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(SuggestionsWindowTest, PopularCountsItsOwnCategory)
