@@ -6,16 +6,21 @@
 #include "BenchHome.h"
 
 #include "engine/ApplicationManager.h"
+#include "engine/GeneratedAppDesktopEntry.h"
+#include "engine/GeneratedAppParts.h"
 #include "engine/VKAppTracker.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +64,28 @@ QString makeMainBundle(const QString& home)
     return bundle;
 }
 
+/// An icon with what real ones have (gradients, curved edges, transparency), so that its PNG
+/// takes as long to encode and decode as a real one; a flat colour compresses to nothing.
+QImage benchIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QLinearGradient background(0, 0, side, side);
+    background.setColorAt(0, QColor(0x20, 0x80, 0xc0));
+    background.setColorAt(1, QColor(0xe0, 0x40, 0x60));
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), side * 0.2, side * 0.2);
+    QRadialGradient light(side * 0.4, side * 0.4, side * 0.35);
+    light.setColorAt(0, QColor(255, 255, 255, 200));
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setBrush(light);
+    painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.6, side * 0.6));
+    return image;
+}
+
 void createOneApp(benchmark::State& state)
 {
     const BenchHome home;
@@ -68,9 +95,7 @@ void createOneApp(benchmark::State& state)
 
     // The icon's side in pixels; 0 makes an app without an icon.
     const int side = int(state.range(0));
-    QImage picture(side, side, QImage::Format_ARGB32);
-    picture.fill(QColor(0x20, 0x80, 0xc0));
-    const Image icon = side > 0 ? Image(picture) : Image();
+    const Image icon = side > 0 ? Image(benchIcon(side)) : Image();
 
     AlertRecorder alerts; // nothing may block; a failure shows up as an alert
     ApplicationManager manager;
@@ -87,7 +112,11 @@ void createOneApp(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        QDir(applications + u"/Bench %1.app"_s.arg(counter)).removeRecursively();
+        // The app goes whole, its desktop entry too, so that every creation finds the same.
+        const QString bundle = applications + u"/Bench %1.app"_s.arg(counter);
+        for (const QString& appID : VKAppTracker::appIDsForPath(bundle))
+            GeneratedAppDesktopEntry::withdraw(appID);
+        QDir(bundle).removeRecursively();
         state.ResumeTiming();
     }
     if (!alerts.alerts().isEmpty())
@@ -95,8 +124,82 @@ void createOneApp(benchmark::State& state)
     MainBundle::setBundlePathOverride(QString());
 }
 
+/// The desktop entry of one app with its four icons: the sizes the bundle's icon file holds
+/// copied, the others scaled and PNG-encoded, every file written atomically. Argument 0 is a
+/// creation (the icon's bitmaps in memory, no files yet), 1 a rebuild or edit (the icon file
+/// decoded, every file replaced). The desktop database refresh is an outside program run after
+/// the files and is left out (answered in place).
+void publishDesktopEntry(benchmark::State& state)
+{
+    const bool asCreation = state.range(0) == 0;
+    const BenchHome home;
+    MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
+    const QString applications = home.path() + u"/Applications"_s;
+    QDir().mkpath(applications);
+    const Image icon(benchIcon(512));
+
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
+    ApplicationManager manager;
+    auto app = std::make_shared<VKBulkApp>();
+    app->setAppName(u"Bench"_s);
+    app->setAppURL(u"https://mail.example.com/inbox"_s);
+    app->setAppIcon(icon);
+    app->setCreationPath(applications);
+    manager.bulkApps() = {app};
+    const QString bundle = applications + u"/Bench.app"_s;
+    if (!manager.create(false, [] {}) || VKAppTracker::appIDsForPath(bundle).isEmpty()) {
+        state.SkipWithError("creation failed");
+        return;
+    }
+    const QString appID = VKAppTracker::appIDsForPath(bundle).first();
+    for (auto _ : state) {
+        if (asCreation) {
+            state.PauseTiming();
+            DesktopEntries::remove(appID);
+            state.ResumeTiming();
+        }
+        const bool written =
+            asCreation
+                ? GeneratedAppDesktopEntry::publish(appID, bundle, GeneratedAppParts::iconBitmaps(icon))
+                : GeneratedAppDesktopEntry::publish(appID, bundle);
+        if (!written) {
+            state.SkipWithError("the entry was not written");
+            break;
+        }
+    }
+    MainBundle::setBundlePathOverride(QString());
+}
+
+/// The files alone: the entry and four ready PNG icons written, as DesktopEntries does it.
+void writeDesktopEntryFiles(benchmark::State& state)
+{
+    const BenchHome home;
+    ToolRecorder tools;
+    tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
+    DesktopEntries::IconPngs icons;
+    for (const int size : DesktopEntries::IconSizes)
+        icons[size] = QByteArray(size * size / 4, 'x'); // about a real icon's PNG size
+    const DesktopEntries::Entry entry{u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s, u"Bench"_s,
+                                      home.path() + u"/Applications/Bench.app/Contents/MacOS/Bench"_s};
+    for (auto _ : state) {
+        if (!DesktopEntries::write(entry, icons)) {
+            state.SkipWithError("the entry was not written");
+            break;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(writeDesktopEntryFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(publishDesktopEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(createOneApp)
     ->Arg(0)
     ->Arg(256)

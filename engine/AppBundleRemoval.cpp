@@ -1,5 +1,6 @@
 #include "AppBundleRemoval.h"
 
+#include "GeneratedAppDesktopEntry.h"
 #include "VKAppTracker.h"
 
 #include "platform/core/FileUtils.h"
@@ -37,5 +38,8 @@ bool AppBundleRemoval::removeBundle(const QString& appID, const QString& appName
         setError(error, {u"com.vesk"_s, 0, u"\"%1\" was not deleted: %2."_s.arg(bundlePath, *reason)});
         return false;
     }
-    return FileUtils::removeItem(bundlePath, error);
+    if (!FileUtils::removeItem(bundlePath, error))
+        return false;
+    GeneratedAppDesktopEntry::withdraw(appID);
+    return true;
 }

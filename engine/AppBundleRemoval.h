@@ -19,7 +19,7 @@ public:
 
     /// Removes the bundle when refusal() finds nothing against it. A symbolic link is removed
     /// itself, never what it points to; a missing bundle is a failure. The registry record and
-    /// the per-app configuration are left alone.
+    /// the per-app configuration are left alone; the desktop entry goes with the bundle.
     static bool removeBundle(const QString& appID, const QString& appName, const QString& bundlePath,
                              Error* error = nullptr);
 

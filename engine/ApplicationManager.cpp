@@ -2,6 +2,8 @@
 
 #include "AppNameRules.h"
 #include "BrowserKind.h"
+#include "GeneratedAppDesktopEntry.h"
+#include "GeneratedAppParts.h"
 #include "VKAppTracker.h"
 #include "VeskAlert.h"
 #include "VeskError.h"
@@ -268,8 +270,10 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
             VeskError::ApplicationExists,
             QCoreApplication::translate("ApplicationManager", "Application already exists with that name.")));
     }
-    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath)) {
         VKAppTracker::deleteAppFromTracker(appID);
+        GeneratedAppDesktopEntry::withdraw(appID);
+    }
     return true;
 }
 
@@ -321,5 +325,9 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
+    // Last, so that the desktop never lists an app that is not complete; from the icon's
+    // bitmaps in memory, which spares decoding the icon file just written.
+    GeneratedAppDesktopEntry::publishForBundle(
+        bundle, m_app.appIcon.isNull() ? QList<QImage>() : GeneratedAppParts::iconBitmaps(m_app.appIcon));
     return true;
 }

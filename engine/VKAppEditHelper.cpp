@@ -2,6 +2,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
 #include "LauncherReader.h"
@@ -123,6 +124,7 @@ bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const 
     step(updateLauncher(item, newName, &stepError), stepError);
     step(changeAppIcon(item, newIcon, &stepError), stepError);
     step(renameBundle(item, newName, &stepError), stepError);
+    GeneratedAppDesktopEntry::publish(item.appId(), item.path());
     if (!ok)
         setError(error, first);
     return ok;
@@ -288,7 +290,11 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
 
 bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, Error* error)
 {
-    return canEdit(item, newName, error) && renameBundle(item, newName, error);
+    if (!canEdit(item, newName, error))
+        return false;
+    const bool renamed = renameBundle(item, newName, error);
+    GeneratedAppDesktopEntry::publish(item.appId(), item.path());
+    return renamed;
 }
 
 bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, Error* error)

@@ -5,6 +5,7 @@
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
 #include "BrowserKind.h"
+#include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
 #include "LauncherReader.h"
@@ -120,6 +121,8 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     preserveBrowserTypeForApp(bundlePath, *record);
     Log::nslog(u"Executable updated successfully."_s);
     signApp(bundlePath);
+    // Apps made before desktop entries existed get theirs here.
+    GeneratedAppDesktopEntry::publishForBundle(bundlePath);
     return true;
 }
 

@@ -10,6 +10,7 @@ packages=(
     libplist-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     chromium xvfb xauth xdotool procps xdg-utils nodejs
+    desktop-file-utils
 )
 
 missing=()

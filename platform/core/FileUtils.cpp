@@ -32,8 +32,13 @@ QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* err
         setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return {};
     }
-    // Read one byte past the cap, so that a file that grows while we read is still refused.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // What the file says it holds and one byte more, so that a file that grows while we read
+    // is seen; only such a file, or one that tells no size (as /proc's), is read on up to one
+    // byte past the cap. Asking for the whole cap at once made every small read allocate it.
+    const qint64 told = file.isSequential() ? 0 : file.size();
+    QByteArray bytes = file.read(qBound<qint64>(1, told + 1, maxBytes + 1));
+    if (bytes.size() > told && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes) {
         setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
         return {};

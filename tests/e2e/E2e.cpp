@@ -3,6 +3,9 @@
 #include "LocalSites.h"
 #include "XvfbDisplay.h"
 
+#include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -17,6 +20,23 @@ QString missingPrerequisite()
     if (!XvfbDisplay::isAvailable())
         return u"Xvfb is absent; install xvfb (scripts/install-deps.sh) to run this test"_s;
     return {};
+}
+
+QString presentEngineAsChromium(const QString& engineBinary)
+{
+    QByteArray switches;
+    for (const QString& value : browserSwitches())
+        switches += " '" + value.toUtf8() + '\'';
+    const QString program = TestEnvironment::home() + u"/test-browser/chromium"_s;
+    TestEnvironment::writeExecutable(program, "#!/bin/bash\n"
+                                              "if [ \"$1\" = --version ]; then exec " +
+                                                  engineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " +
+                                                  engineBinary.toUtf8() + switches + " \"$@\"\n");
+    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
+    if (!BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                 {chromium.displayName, chromium.bundleIdentifier, {program}}))
+        return {};
+    return program;
 }
 
 QStringList browserSwitches()
@@ -94,16 +114,6 @@ void releaseStartPageOnceConnected(LocalSites& sites, const QString& resources)
     // later the content script has them too.
     if (QFile::exists(resources + u"/restore.json"_s))
         sites.setPage(FirstSite, u"/go"_s, u"go"_s);
-}
-
-QByteArray engineScript(const QString& binary)
-{
-    QByteArray switches;
-    for (const QString& value : browserSwitches())
-        switches += " '" + value.toUtf8() + '\'';
-    return "#!/bin/bash\n"
-           "if [ \"$1\" = --version ]; then exec " +
-           binary.toUtf8() + " --version; fi\nexec -a \"$0\" " + binary.toUtf8() + switches + " \"$@\"\n";
 }
 
 } // namespace E2e

@@ -24,11 +24,6 @@ inline const QString SecondSite = QStringLiteral("www.two.test");
 /// A page that does nothing by itself.
 inline const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
 
-/// The engine as a generated app starts it: the browser binary with the switches this
-/// machine needs. It keeps the path it was started by as argv[0], as the browser folders of
-/// the platform do, since the launcher and the helper know the app's engine by that path.
-QByteArray engineScript(const QString& binary);
-
 /// Why the browser tests cannot run here, or empty when they can.
 QString missingPrerequisite();
 
@@ -36,6 +31,12 @@ QString missingPrerequisite();
 /// command line allowed, every "*.test" site resolved to 127.0.0.1 and every other name to
 /// nothing, so no test reaches beyond the machine.
 QStringList browserSwitches();
+
+/// Presents the engine binary as the installed Chromium, as the platform presents Debian's:
+/// a program in the test's home that starts the binary with browserSwitches(), keeping the
+/// path it was started by as argv[0] (the launcher and the helper know the app's engine by
+/// that path). Returns that program; empty when the browser folder could not be made.
+QString presentEngineAsChromium(const QString& engineBinary);
 
 /// When the start page below follows its first link.
 enum class FirstClick

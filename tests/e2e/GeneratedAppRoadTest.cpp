@@ -96,12 +96,9 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     QProcessEnvironment environment = defaultBrowser.environment();
     environment.insert(u"DISPLAY"_s, display.name());
 
-    // The installed browser, presented as the platform presents Debian's Chromium.
-    const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
-    TestEnvironment::writeExecutable(engineProgram, E2e::engineScript(EngineBinary));
+    const QString engineProgram = E2e::presentEngineAsChromium(EngineBinary);
+    ASSERT_FALSE(engineProgram.isEmpty());
     const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
-    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
-                                        {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
 
     // 1. A tabbed app with the allow list and two start pages on the first site.
     UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);

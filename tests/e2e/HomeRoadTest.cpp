@@ -12,7 +12,6 @@
 #include "engine/AppConfigFile.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
-#include "platform/core/BrowserBundles.h"
 #include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
 
@@ -88,10 +87,7 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
         return QFileInfo(chromium.defaultExecutable()).symLinkTarget() == EngineBinary &&
                QFileInfo::exists(chromium.bundleFolder() + u"/Contents/Info.plist"_s);
     })) << "the application did not present Chromium";
-    const QString engineProgram = TestEnvironment::home() + u"/test-browser/chromium"_s;
-    TestEnvironment::writeExecutable(engineProgram, E2e::engineScript(EngineBinary));
-    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
-                                        {chromium.displayName, chromium.bundleIdentifier, {engineProgram}}));
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
     DesktopDriver::saveScreenshot(u"road-home-empty-xvfb"_s);
 
     // "Create New App" has the keyboard when the window opens.

@@ -22,7 +22,17 @@ QByteArray readProcFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(MaxProcFileBytes);
+    // In small pieces: /proc files tell no size, and a buffer of the whole cap for each file of
+    // each process made a look at the table take long enough to slow the programs it watches.
+    constexpr qint64 PieceBytes = 4096;
+    QByteArray bytes;
+    while (bytes.size() < MaxProcFileBytes) {
+        const QByteArray piece = file.read(qMin(PieceBytes, MaxProcFileBytes - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
 }
 
 bool pathIsInside(const QString& path, const QString& folder)

@@ -1,6 +1,7 @@
 #include "XvfbDisplay.h"
 
-#include <QDeadlineTimer>
+#include "TestEnvironment.h"
+
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -8,6 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Server = u"/usr/bin/Xvfb"_s;
+constexpr int StartDeadlineMs = 60'000;
 
 } // namespace
 
@@ -18,14 +20,14 @@ XvfbDisplay::XvfbDisplay()
     // loses its connection.
     m_server.start(Server, {u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
                             u"0"_s, u"1280x800x24"_s});
-    if (!m_server.waitForStarted(30'000))
-        return;
+    // Events keep going while the server starts, which takes long on a busy machine.
     QByteArray output;
-    QDeadlineTimer deadline(30'000);
-    while (!output.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
-        m_server.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        output += m_server.readAllStandardOutput();
-    }
+    TestEnvironment::processEventsUntil(
+        [&] {
+            output += m_server.readAllStandardOutput();
+            return output.contains('\n') || m_server.state() == QProcess::NotRunning;
+        },
+        StartDeadlineMs);
     bool ok = false;
     const int number = output.trimmed().toInt(&ok);
     if (ok)

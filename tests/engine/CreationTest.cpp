@@ -12,6 +12,7 @@
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/BrowserBundles.h"
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
@@ -159,16 +160,22 @@ void expectGolden(const QByteArray& actual, const QString& golden)
     ADD_FAILURE() << golden.toStdString() << " differs; actual output saved at " << saved.toStdString();
 }
 
+const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+
 std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
 {
     const QStringList sign{u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s};
-    return {
+    std::vector<ToolRunner::Call> calls{
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle + u"/Contents/Resources/Nestlet.app"_s}, false},
         {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.FinderInfo"_s, bundle}, false},
         {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}, false},
         {u"/bin/chmod"_s, {u"-R"_s, u"755"_s, bundle}, false},
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle}, true},
     };
+    // Last, the desktop's database learns of the app's entry, where the desktop has the tool.
+    if (QFileInfo(DatabaseTool).isExecutable())
+        calls.push_back({DatabaseTool, {DesktopEntries::applicationsFolder()}, false});
+    return calls;
 }
 
 std::string describe(const std::vector<ToolRunner::Call>& calls)
@@ -401,8 +408,11 @@ TEST_F(CreationTest, TheBundlePathLosesOnlyTheTrailingExecutableFolder)
     ASSERT_TRUE(manager.create(false, [] {}));
     const QString app = bundle(u"Mail Box"_s);
     EXPECT_EQ(VKAppTracker::getTracker().first().toMap().value(u"appPath"_s).toString(), app);
-    ASSERT_FALSE(tools.calls().empty());
-    EXPECT_EQ(tools.calls().back().arguments.last(), app);
+    // The signing of the whole bundle names it.
+    std::vector<ToolRunner::Call> calls = tools.calls();
+    std::erase_if(calls, [](const ToolRunner::Call& call) { return call.program == DatabaseTool; });
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().arguments.last(), app);
 }
 
 TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)

@@ -11,6 +11,7 @@
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
@@ -359,9 +360,11 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
     EXPECT_FALSE(script.contains("$(id)"));
     EXPECT_TRUE(script.contains("%24(id)"));
 
-    // Nothing new outside the applications folder but the app records and settings.
+    // Nothing new outside the applications folder but the app records, settings and the
+    // apps' desktop entries and icons.
     const QStringList allowed{m_applications + QLatin1Char('/'), VKAppTracker::getAppBundle(),
-                              Paths::preferences() + QLatin1Char('/')};
+                              Paths::preferences() + QLatin1Char('/'), DesktopEntries::applicationsFolder(),
+                              Paths::applicationSupport() + u"/icons"_s};
     for (const QString& path : treeOf(TestEnvironment::home())) {
         if (before.contains(path) || path == m_applications)
             continue;
@@ -370,8 +373,13 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
         })) << path.toStdString();
         EXPECT_FALSE(path.endsWith(u"/pwned"_s)) << path.toStdString();
     }
-    // The only tools run are the signing steps on the new bundles.
+    // The only tools run are the signing steps on the new bundles and the refresh of the
+    // desktop's database of entries.
     for (const ToolRunner::Call& call : tools.calls()) {
+        if (call.program == u"/usr/bin/update-desktop-database"_s) {
+            EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()});
+            continue;
+        }
         EXPECT_TRUE(QStringList({u"/usr/bin/codesign"_s, u"/usr/bin/xattr"_s, u"/bin/chmod"_s})
                         .contains(call.program))
             << call.program.toStdString();

@@ -160,6 +160,15 @@ TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
         EXPECT_EQ(bytes, c.ok ? QByteArray("12345") : QByteArray());
         EXPECT_EQ(error.localizedDescription.isEmpty(), c.ok);
     }
+
+    // A file that tells no size is still read whole.
+    QFile commandLine(u"/proc/self/cmdline"_s);
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    const QByteArray expected = commandLine.readAll();
+    bool ok = false;
+    EXPECT_EQ(FileUtils::readCapped(commandLine.fileName(), 1024 * 1024, &ok), expected);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(expected.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,246 @@
+#include "platform/core/DesktopEntries.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/ToolRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+const QString AppIDKey = u"X-Tessavine-AppID"_s;
+constexpr qint64 MaxEntryBytes = 64 * 1024;
+
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+bool isOurAppID(const QString& appID)
+{
+    if (appID.isEmpty() || appID.size() > 64)
+        return false;
+    for (const QChar c : appID) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-'))
+            return false;
+    }
+    return true;
+}
+
+// A string value may hold any character but the line break; the backslash is the escape.
+QString escapedValue(const QString& value)
+{
+    QString out = value;
+    out.replace(u"\\"_s, u"\\\\"_s);
+    return out;
+}
+
+QString unescapedValue(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        if (next == u's')
+            out += u' ';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u't')
+            out += u'\t';
+        else if (next == u'r')
+            out += u'\r';
+        else
+            out += next;
+    }
+    return out;
+}
+
+// The keys of the [Desktop Entry] group that removeStale reads.
+std::map<QString, QString> readKeys(const QString& path)
+{
+    std::map<QString, QString> keys;
+    bool ok = false;
+    const QString text = QString::fromUtf8(FileUtils::readCapped(path, MaxEntryBytes, &ok));
+    if (!ok)
+        return keys;
+    bool inMainGroup = false;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.startsWith(u'[')) {
+            inMainGroup = line.trimmed() == u"[Desktop Entry]"_s;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inMainGroup || equals <= 0 || line.startsWith(u'#'))
+            continue;
+        keys.emplace(line.left(equals).trimmed(), unescapedValue(line.mid(equals + 1).trimmed()));
+    }
+    return keys;
+}
+
+void refreshDatabase()
+{
+    if (QFileInfo(DatabaseTool).isExecutable())
+        ToolRunner::run(DatabaseTool, {DesktopEntries::applicationsFolder()});
+}
+
+} // namespace
+
+QString DesktopEntries::filePrefix()
+{
+    return u"tessavine-"_s;
+}
+
+QString DesktopEntries::applicationsFolder()
+{
+    return Paths::applicationSupport() + u"/applications"_s;
+}
+
+QString DesktopEntries::entryPath(const QString& appID)
+{
+    return applicationsFolder() + u'/' + filePrefix() + appID + u".desktop"_s;
+}
+
+QString DesktopEntries::iconName(const QString& appID)
+{
+    return filePrefix() + appID;
+}
+
+QString DesktopEntries::iconPath(const QString& appID, int size)
+{
+    return u"%1/icons/hicolor/%2x%2/apps/%3.png"_s.arg(Paths::applicationSupport())
+        .arg(size)
+        .arg(iconName(appID));
+}
+
+QString DesktopEntries::quotedExecArgument(const QString& argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+        // A lone "%" would start a field code that the launching desktop fills in.
+        if (c == u'%')
+            quoted += u'%';
+    }
+    return escapedValue(u'"' + quoted + u'"');
+}
+
+std::optional<QString> DesktopEntries::entryText(const Entry& entry)
+{
+    if (!isOurAppID(entry.appID) || entry.name.trimmed().isEmpty() || hasControlCharacter(entry.name) ||
+        !QDir::isAbsolutePath(entry.executable) || hasControlCharacter(entry.executable) ||
+        hasControlCharacter(entry.startupWMClass))
+        return std::nullopt;
+
+    QString text = u"[Desktop Entry]\nType=Application\n"_s;
+    text += u"Name="_s + escapedValue(entry.name) + u'\n';
+    text += u"Exec="_s + quotedExecArgument(entry.executable) + u'\n';
+    text += u"TryExec="_s + escapedValue(entry.executable) + u'\n';
+    if (entry.hasIcon)
+        text += u"Icon="_s + iconName(entry.appID) + u'\n';
+    if (entry.registersAsBrowser)
+        text += u"Categories=Network;WebBrowser;\n"_s;
+    if (!entry.startupWMClass.isEmpty())
+        text += u"StartupWMClass="_s + escapedValue(entry.startupWMClass) + u'\n';
+    text += u"Terminal=false\n"_s;
+    text += AppIDKey + u'=' + entry.appID + u'\n';
+    return text;
+}
+
+bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
+{
+    entry.hasIcon = false;
+    for (const int size : IconSizes)
+        entry.hasIcon = entry.hasIcon || icons.count(size) != 0;
+    const std::optional<QString> text = entryText(entry);
+    if (!text) {
+        Log::nslog(u"A desktop entry was refused: its name, executable or appID cannot be written safely."_s);
+        if (error)
+            *error = u"The desktop entry cannot be written safely."_s;
+        return false;
+    }
+
+    // The files are derived from the bundle and written anew by every edit and rebuild: atomic,
+    // so no reader sees half a file, but without waiting for the disk.
+    for (const int size : IconSizes) {
+        const QString path = iconPath(entry.appID, size);
+        const auto icon = icons.find(size);
+        if (icon == icons.end()) {
+            QFile::remove(path);
+            continue;
+        }
+        Error failure;
+        if (!FileUtils::ensureDirectory(QFileInfo(path).path()) ||
+            !FileUtils::writeAtomicallyWithoutSync(path, icon->second, &failure)) {
+            if (error)
+                *error = u"The icon could not be written to %1."_s.arg(path);
+            return false;
+        }
+    }
+
+    Error failure;
+    const QString path = entryPath(entry.appID);
+    if (!FileUtils::ensureDirectory(applicationsFolder()) ||
+        !FileUtils::writeAtomicallyWithoutSync(path, text->toUtf8(), &failure)) {
+        if (error)
+            *error = u"The desktop entry could not be written to %1."_s.arg(path);
+        return false;
+    }
+    refreshDatabase();
+    return true;
+}
+
+bool DesktopEntries::remove(const QString& appID)
+{
+    if (!isOurAppID(appID))
+        return false;
+    bool removed = true;
+    for (const int size : IconSizes) {
+        const QString path = iconPath(appID, size);
+        if (QFileInfo::exists(path))
+            removed = QFile::remove(path) && removed;
+    }
+    const QString path = entryPath(appID);
+    if (QFileInfo::exists(path)) {
+        removed = QFile::remove(path) && removed;
+        refreshDatabase();
+    }
+    return removed;
+}
+
+QStringList DesktopEntries::removeStale()
+{
+    QStringList removed;
+    const QStringList names =
+        QDir(applicationsFolder())
+            .entryList({filePrefix() + u"*.desktop"_s}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = applicationsFolder() + u'/' + name;
+        const std::map<QString, QString> keys = readKeys(path);
+        const auto appID = keys.find(AppIDKey);
+        const auto executable = keys.find(u"TryExec"_s);
+        // Only an entry whose name and contents both say it is ours, and whose executable is
+        // known, can be judged stale.
+        if (appID == keys.end() || executable == keys.end() || !isOurAppID(appID->second) ||
+            entryPath(appID->second) != path || executable->second.isEmpty())
+            continue;
+        if (FileUtils::itemExists(executable->second))
+            continue;
+        if (remove(appID->second))
+            removed << appID->second;
+    }
+    return removed;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <map>
+#include <optional>
+
+/// Makes a generated app a desktop application: a freedesktop desktop entry in
+/// $XDG_DATA_HOME/applications and the app's icon in the user's hicolor icon theme. Nothing
+/// is written outside those two folders, and every file carries our prefix and the appID,
+/// so one app has exactly one entry whatever its name becomes.
+class DesktopEntries final
+{
+public:
+    /// What one entry says about an app.
+    struct Entry
+    {
+        /// The registry's appID; letters, digits and "-" only.
+        QString appID;
+        QString name;
+        /// The bundle's executable, absolute.
+        QString executable;
+        /// Whether the app registers as a web browser.
+        bool registersAsBrowser = false;
+        /// The window class the app's windows carry; empty leaves the key out.
+        QString startupWMClass;
+        /// Whether icons were installed for it (the entry then names the themed icon).
+        bool hasIcon = false;
+    };
+
+    /// The icon sizes installed, in pixels.
+    static constexpr std::array<int, 4> IconSizes = {48, 128, 256, 512};
+    /// PNG bytes of the icon by size; sizes missing here are not installed.
+    using IconPngs = std::map<int, QByteArray>;
+
+    /// Our prefix of entry and icon file names.
+    static QString filePrefix();
+    /// $XDG_DATA_HOME/applications.
+    static QString applicationsFolder();
+    /// <applications folder>/tessavine-<appID>.desktop.
+    static QString entryPath(const QString& appID);
+    /// The icon's name in the theme: tessavine-<appID>.
+    static QString iconName(const QString& appID);
+    /// $XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps/tessavine-<appID>.png.
+    static QString iconPath(const QString& appID, int size);
+
+    /// One argument of an Exec line: quoted, with the characters the quoting reserves
+    /// escaped and "%" doubled, then escaped as a string value.
+    static QString quotedExecArgument(const QString& argument);
+    /// The text of the entry; nothing when a field cannot be written safely (an appID that
+    /// is not ours, an empty name, a relative executable, a control character anywhere).
+    static std::optional<QString> entryText(const Entry& entry);
+
+    /// Installs the icons and writes the entry (atomically), then refreshes the desktop
+    /// database when its tool is installed. False with nothing written for an entry that
+    /// entryText refuses; a file that cannot be written is reported in error.
+    static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
+    /// Removes the app's entry and icons; true when nothing of them is left.
+    static bool remove(const QString& appID);
+    /// Removes our entries whose executable no longer exists, with their icons, and returns
+    /// their appIDs. Entries without our prefix or without an X-Tessavine-AppID are never
+    /// touched.
+    static QStringList removeStale();
+
+    DesktopEntries() = delete;
+};

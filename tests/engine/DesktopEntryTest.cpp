@@ -1,0 +1,269 @@
+#include "GeneratorFixture.h"
+#include "TestEnvironment.h"
+
+#include "engine/AppBundleRemoval.h"
+#include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
+#include "engine/GeneratedAppDesktopEntry.h"
+#include "engine/VKAppEditHelper.h"
+#include "engine/VKAppTracker.h"
+#include "engine/VKImporter.h"
+#include "engine/VKRecentAppsManager.h"
+#include "engine/VKUpdaterHelper.h"
+
+#include "platform/core/DesktopEntries.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QImage solid(QColor color)
+{
+    QImage image(512, 512, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// Our entries and icons below the private data folder, relative to it.
+QStringList desktopFiles()
+{
+    QStringList files;
+    for (const QString& folder : {u"applications"_s, u"icons"_s}) {
+        QDirIterator it(Paths::applicationSupport() + u'/' + folder, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(Paths::applicationSupport()).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+QStringList expectedFiles(const QStringList& appIDs)
+{
+    QStringList files;
+    for (const QString& appID : appIDs) {
+        files << u"applications/tessavine-"_s + appID + u".desktop"_s;
+        for (const int size : DesktopEntries::IconSizes)
+            files << u"icons/hicolor/%1x%1/apps/tessavine-%2.png"_s.arg(size).arg(appID);
+    }
+    files.sort();
+    return files;
+}
+
+QString entryText(const QString& appID)
+{
+    return QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(appID)));
+}
+
+QColor iconColour(const QString& appID)
+{
+    return QImage(DesktopEntries::iconPath(appID, 48)).pixelColor(24, 24);
+}
+
+class DesktopEntryTest : public GeneratorFixture
+{
+protected:
+    void SetUp() override
+    {
+        GeneratorFixture::SetUp();
+        m_tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
+    }
+
+    QString create(const QString& name, QColor colour, bool registerAsBrowser = false)
+    {
+        auto record = std::make_shared<VKBulkApp>();
+        record->setAppName(name);
+        record->setAppURL(u"https://mail.example.com/"_s);
+        record->setAppIcon(Image(solid(colour)));
+        record->setCreationPath(m_applications);
+        record->setRegisterAsBrowser(registerAsBrowser);
+        AlertRecorder alerts;
+        ApplicationManager generator;
+        generator.setApplicationType(ApplicationTypeChrome);
+        generator.bulkApps() = {record};
+        EXPECT_TRUE(generator.create(false, [] {}));
+        const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(name));
+        return appIDs.isEmpty() ? QString() : appIDs.first();
+    }
+
+    VKEditorItem editorItem(const QString& appID, const QString& name)
+    {
+        auto app = std::make_shared<VKBulkApp>();
+        app->setAppName(name);
+        app->setAppURL(u"https://mail.example.com/"_s);
+        VKEditorItem item;
+        item.setInstalled(true);
+        item.setAppItem(app);
+        item.setAppId(appID);
+        item.setPath(bundle(name));
+        item.setBrowser(BrowserKinds::forKind(ApplicationTypeChrome).token);
+        return item;
+    }
+
+    ToolRecorder m_tools;
+};
+
+TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
+{
+    const QString appID = create(u"Mail Box"_s, Qt::red, true);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+    EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
+    QString text = entryText(appID);
+    EXPECT_TRUE(text.contains(u"\nName=Mail Box\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box\"\n"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nCategories=Network;WebBrowser;\n"_s));
+    EXPECT_EQ(iconColour(appID), QColor(Qt::red));
+
+    // A rename rewrites the same entry; nothing of the old name stays.
+    VKEditorItem item = editorItem(appID, u"Mail Box"_s);
+    ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Post"_s));
+    text = entryText(appID);
+    EXPECT_TRUE(text.contains(u"\nName=Post\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Post"_s) + u"/Contents/MacOS/Post\"\n"_s))
+        << text.toStdString();
+    EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
+
+    // A whole edit with a new icon refreshes the icons.
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Post"_s, Image(solid(Qt::blue))));
+    EXPECT_EQ(iconColour(appID), QColor(Qt::blue));
+    EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
+
+    // Replacing an app by a new one of the same name leaves only the new one's entry.
+    // (The generator's replace prompt is answered with its first button, "Replace App".)
+    const QString replacement = create(u"Post"_s, Qt::green);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(replacement));
+    ASSERT_NE(replacement, appID);
+    EXPECT_EQ(desktopFiles(), expectedFiles({replacement}));
+    EXPECT_FALSE(entryText(replacement).contains(u"Categories="_s));
+
+    // The home screen's delete takes the entry and icons with the bundle.
+    ASSERT_TRUE(AppBundleRemoval::removeBundle(replacement, u"Post"_s, bundle(u"Post"_s)));
+    EXPECT_TRUE(desktopFiles().isEmpty());
+}
+
+TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)
+{
+    // The creation scales the sizes its icon file lacks from the bitmaps in memory; a rebuild
+    // decodes the file. Both must install the very same icons, edges and transparency too.
+    const struct
+    {
+        const char* label;
+        QSize size;
+    } cases[] = {{"the icon file's largest size", {512, 512}}, {"larger and not square", {1000, 700}}};
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
+        }
+        auto record = std::make_shared<VKBulkApp>();
+        record->setAppName(QString::fromLatin1(c.label));
+        record->setAppURL(u"https://mail.example.com/"_s);
+        record->setAppIcon(Image(picture));
+        record->setCreationPath(m_applications);
+        AlertRecorder alerts;
+        ApplicationManager generator;
+        generator.bulkApps() = {record};
+        ASSERT_TRUE(generator.create(false, [] {})) << c.label;
+        const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(QString::fromLatin1(c.label)));
+        ASSERT_EQ(appIDs.size(), 1) << c.label;
+        const auto installedIcons = [&] {
+            QList<QByteArray> icons;
+            for (const int size : DesktopEntries::IconSizes)
+                icons << TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), size));
+            return icons;
+        };
+        const QList<QByteArray> created = installedIcons();
+        ASSERT_TRUE(GeneratedAppDesktopEntry::publish(appIDs.first(), bundle(QString::fromLatin1(c.label))));
+        EXPECT_EQ(installedIcons(), created) << c.label;
+        EXPECT_FALSE(created.contains(QByteArray())) << c.label;
+    }
+}
+
+TEST_F(DesktopEntryTest, RebuildGivesOlderAppsTheirEntryAndTheSettingTurnsItOff)
+{
+    UserDefaults::standard().setBool(GeneratedAppDesktopEntry::SettingKey, false);
+    const QString appID = create(u"Mail Box"_s, Qt::red);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+    EXPECT_TRUE(desktopFiles().isEmpty());
+
+    UserDefaults::standard().removeObject(GeneratedAppDesktopEntry::SettingKey);
+    EXPECT_TRUE(GeneratedAppDesktopEntry::isEnabled());
+    ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle(u"Mail Box"_s)));
+    EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
+    EXPECT_EQ(iconColour(appID), QColor(Qt::red));
+}
+
+TEST_F(DesktopEntryTest, AnImportGivesEachImportedAppItsEntryAndARefusedRecordNone)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid(Qt::red).save(&buffer, "PNG");
+    const QVariantMap records{
+        {u"11111111-1111-1111-1111-111111111111"_s,
+         QVariantMap{{u"appName"_s, u"Mail Box"_s},
+                     {u"appURL"_s, u"https://mail.example.com/"_s},
+                     {u"applicationType"_s, qint64(ApplicationTypeChrome)},
+                     {u"registerAsBrowser"_s, true},
+                     {u"appIcon"_s, QString::fromLatin1(png.toBase64())}}},
+        {u"22222222-2222-2222-2222-222222222222"_s,
+         QVariantMap{{u"appName"_s, u"Evil\nExec=/bin/sh"_s},
+                     {u"appURL"_s, u"https://evil.example/"_s},
+                     {u"applicationType"_s, qint64(ApplicationTypeChrome)}}},
+    };
+    const QString file = TestEnvironment::home() + u"/apps.tessavine"_s;
+    ASSERT_TRUE(Plist::writeXml(file, records));
+    AlertRecorder alerts;
+
+    VKImporter::importFile(file);
+
+    // The refused record is reported, and only the imported app is in the desktop's folders.
+    ASSERT_FALSE(alerts.alerts().isEmpty());
+    EXPECT_EQ(alerts.alerts().first().messageText, u"One app could not be imported."_s);
+    const QStringList appIDs = VKAppTracker::getTracker().keys();
+    ASSERT_EQ(appIDs.size(), 1);
+    EXPECT_EQ(desktopFiles(), expectedFiles(appIDs));
+    EXPECT_TRUE(entryText(appIDs.first()).contains(u"\nName=Mail Box\nExec="_s));
+    EXPECT_TRUE(entryText(appIDs.first()).contains(u"\nCategories=Network;WebBrowser;\n"_s));
+    // The bundle's icon file holds the picture at 512 pixels: that icon is its very image, the
+    // others are scaled from it.
+    const QByteArray iconFile =
+        TestEnvironment::readFile(VKAppTracker::getTracker().first().toMap().value(u"appPath"_s).toString() +
+                                  u"/Contents/Resources/icon.icns"_s);
+    const QByteArray largest = TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), 512));
+    EXPECT_TRUE(!largest.isEmpty() && iconFile.contains(largest));
+    for (const int size : DesktopEntries::IconSizes) {
+        const QImage installed(DesktopEntries::iconPath(appIDs.first(), size));
+        EXPECT_EQ(installed.size(), QSize(size, size));
+        EXPECT_EQ(installed.pixelColor(size / 2, size / 2), QColor(Qt::red)) << size;
+    }
+}
+
+TEST_F(DesktopEntryTest, TheListsLoadRemovesEntriesOfBundlesThatWentAway)
+{
+    const QString kept = create(u"Kept"_s, Qt::red);
+    const QString gone = create(u"Gone"_s, Qt::blue);
+    ASSERT_EQ(desktopFiles(), expectedFiles({kept, gone}));
+    ASSERT_TRUE(QDir(bundle(u"Gone"_s)).removeRecursively());
+
+    VKRecentAppsManager list;
+    list.loadRecentApps();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return list.rowCount() == 1; }));
+    EXPECT_EQ(desktopFiles(), expectedFiles({kept}));
+}
+
+} // namespace

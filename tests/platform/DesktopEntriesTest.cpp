@@ -1,0 +1,209 @@
+#include "TestEnvironment.h"
+
+#include "platform/core/DesktopEntries.h"
+#include "platform/core/Paths.h"
+#include "platform/core/ToolRunner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString AppID = u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s;
+const QString Validator = u"/usr/bin/desktop-file-validate"_s;
+const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+
+DesktopEntries::IconPngs fourIcons()
+{
+    DesktopEntries::IconPngs icons;
+    for (const int size : DesktopEntries::IconSizes)
+        icons[size] = "png " + QByteArray::number(size);
+    return icons;
+}
+
+// Every file below the private data folder, relative to it.
+QStringList filesBelowDataHome()
+{
+    QStringList files;
+    QDirIterator it(Paths::applicationSupport(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(Paths::applicationSupport()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList ourFiles(const QString& appID)
+{
+    QStringList files{u"applications/tessavine-"_s + appID + u".desktop"_s};
+    for (const int size : DesktopEntries::IconSizes)
+        files << u"icons/hicolor/%1x%1/apps/tessavine-%2.png"_s.arg(size).arg(appID);
+    files.sort();
+    return files;
+}
+
+class DesktopEntriesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        m_tools.fake(DatabaseTool, ToolResult{true, 0, {}, {}});
+    }
+
+    ToolRecorder m_tools;
+};
+
+struct TextCase
+{
+    const char* label;
+    QString name;
+    QString executable;
+    bool browser;
+    QString nameLine;
+    QString execLine;
+    QString tryExecLine;
+};
+
+TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
+{
+    const QString apps = u"/home/u/Applications/"_s;
+    const TextCase cases[] = {
+        {"plain name", u"Mail"_s, apps + u"Mail.app/Contents/MacOS/Mail"_s, false, u"Name=Mail"_s,
+         u"Exec=\"/home/u/Applications/Mail.app/Contents/MacOS/Mail\""_s,
+         u"TryExec=/home/u/Applications/Mail.app/Contents/MacOS/Mail"_s},
+        {"blanks", u"My Mail"_s, apps + u"My Mail.app/M M"_s, false, u"Name=My Mail"_s,
+         u"Exec=\"/home/u/Applications/My Mail.app/M M\""_s,
+         u"TryExec=/home/u/Applications/My Mail.app/M M"_s},
+        {"quotes and backtick", u"Say \"hi\""_s, apps + u"a\"b`c"_s, false, u"Name=Say \"hi\""_s,
+         u"Exec=\"/home/u/Applications/a\\\\\"b\\\\`c\""_s, u"TryExec=/home/u/Applications/a\"b`c"_s},
+        {"dollar", u"$HOME"_s, apps + u"$HOME"_s, false, u"Name=$HOME"_s,
+         u"Exec=\"/home/u/Applications/\\\\$HOME\""_s, u"TryExec=/home/u/Applications/$HOME"_s},
+        {"percent is no field code", u"100%"_s, apps + u"100%u"_s, false, u"Name=100%"_s,
+         u"Exec=\"/home/u/Applications/100%%u\""_s, u"TryExec=/home/u/Applications/100%u"_s},
+        {"backslash", u"a\\b"_s, apps + u"a\\b"_s, false, u"Name=a\\\\b"_s,
+         u"Exec=\"/home/u/Applications/a\\\\\\\\b\""_s, u"TryExec=/home/u/Applications/a\\\\b"_s},
+        {"non-ASCII", u"Ünïcødé ✓"_s, apps + u"Ü.app/Ü"_s, false, u"Name=Ünïcødé ✓"_s,
+         u"Exec=\"/home/u/Applications/Ü.app/Ü\""_s, u"TryExec=/home/u/Applications/Ü.app/Ü"_s},
+        {"registered browser", u"Web"_s, apps + u"Web"_s, true, u"Name=Web"_s,
+         u"Exec=\"/home/u/Applications/Web\""_s, u"TryExec=/home/u/Applications/Web"_s},
+    };
+    const bool canValidate = QFileInfo(Validator).isExecutable();
+    for (const TextCase& c : cases) {
+        DesktopEntries::Entry entry{AppID, c.name, c.executable, c.browser, {}, false};
+        ASSERT_TRUE(DesktopEntries::write(entry, fourIcons())) << c.label;
+        const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)));
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.first(), u"[Desktop Entry]"_s) << c.label;
+        EXPECT_TRUE(lines.contains(u"Type=Application"_s)) << c.label;
+        EXPECT_TRUE(lines.contains(c.nameLine)) << c.label << "\n" << text.toStdString();
+        EXPECT_TRUE(lines.contains(c.execLine)) << c.label << "\n" << text.toStdString();
+        EXPECT_TRUE(lines.contains(c.tryExecLine)) << c.label << "\n" << text.toStdString();
+        EXPECT_TRUE(lines.contains(u"Icon=tessavine-"_s + AppID)) << c.label;
+        EXPECT_TRUE(lines.contains(u"X-Tessavine-AppID="_s + AppID)) << c.label;
+        EXPECT_EQ(lines.contains(u"Categories=Network;WebBrowser;"_s), c.browser) << c.label;
+        if (canValidate) {
+            const ToolResult result = ToolRunner::run(Validator, {DesktopEntries::entryPath(AppID)});
+            EXPECT_TRUE(result.succeeded())
+                << c.label << "\n"
+                << result.standardOutput.toStdString() << result.standardError.toStdString();
+        }
+        EXPECT_EQ(filesBelowDataHome(), ourFiles(AppID)) << c.label;
+    }
+}
+
+TEST_F(DesktopEntriesTest, RefusesWhatCannotBeWrittenSafelyAndWritesNothing)
+{
+    const QString exe = u"/home/u/Applications/Mail.app/Contents/MacOS/Mail"_s;
+    const struct
+    {
+        const char* label;
+        DesktopEntries::Entry entry;
+    } cases[] = {
+        {"line break in the name", {AppID, u"Mail\nExec=/bin/evil"_s, exe}},
+        {"carriage return in the name", {AppID, u"Mail\rx"_s, exe}},
+        {"tab in the name", {AppID, u"Mail\tx"_s, exe}},
+        {"empty name", {AppID, u"  "_s, exe}},
+        {"line break in the path", {AppID, u"Mail"_s, u"/home/u/A\nb"_s}},
+        {"relative executable", {AppID, u"Mail"_s, u"Mail.app/Contents/MacOS/Mail"_s}},
+        {"appID that climbs out", {u"../../evil"_s, u"Mail"_s, exe}},
+        {"empty appID", {QString(), u"Mail"_s, exe}},
+        {"non-ASCII appID", {u"Ä1"_s, u"Mail"_s, exe}},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(DesktopEntries::write(c.entry, fourIcons(), &error)) << c.label;
+        EXPECT_FALSE(error.isEmpty()) << c.label;
+        EXPECT_TRUE(filesBelowDataHome().isEmpty()) << c.label;
+    }
+    EXPECT_TRUE(m_tools.calls().empty());
+}
+
+TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
+{
+    const QString exe = u"/home/u/Applications/Mail.app/Contents/MacOS/Mail"_s;
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Mail"_s, exe}, fourIcons()));
+    DesktopEntries::IconPngs changed = fourIcons();
+    changed[48] = "new";
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, changed));
+    EXPECT_EQ(TestEnvironment::readFile(DesktopEntries::iconPath(AppID, 48)), "new");
+    EXPECT_TRUE(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("\nName=Post\n"));
+    EXPECT_EQ(filesBelowDataHome(), ourFiles(AppID));
+
+    // Without an icon the entry names none and no old icon stays behind.
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, {}));
+    EXPECT_FALSE(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("Icon="));
+    EXPECT_EQ(filesBelowDataHome(), QStringList{u"applications/tessavine-"_s + AppID + u".desktop"_s});
+
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, fourIcons()));
+    EXPECT_TRUE(DesktopEntries::remove(AppID));
+    EXPECT_TRUE(filesBelowDataHome().isEmpty());
+    EXPECT_FALSE(DesktopEntries::remove(u"../x"_s));
+
+    // The database is refreshed after each change, on the applications folder only.
+    const auto calls = m_tools.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.program, DatabaseTool);
+        EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()});
+    }
+}
+
+TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
+{
+    const QString live = u"11111111-2222-3333-4444-555555555555"_s;
+    const QString gone = u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s;
+    const QString exe = TestEnvironment::home() + u"/Applications/Live.app/Contents/MacOS/Live"_s;
+    TestEnvironment::writeExecutable(exe, "#!/bin/sh\n");
+    ASSERT_TRUE(DesktopEntries::write({live, u"Live"_s, exe}, fourIcons()));
+    ASSERT_TRUE(DesktopEntries::write({gone, u"Gone"_s, TestEnvironment::home() + u"/Applications/Gone"_s},
+                                      fourIcons()));
+
+    const QString folder = DesktopEntries::applicationsFolder();
+    const QByteArray missingExe = "TryExec=/nowhere/x\n";
+    // Someone else's entry with a missing program, one of our names without our key, and
+    // our key under a file name that does not match it.
+    TestEnvironment::writeFile(folder + u"/other.desktop"_s,
+                               "[Desktop Entry]\nType=Application\nName=O\nExec=x\n" + missingExe +
+                                   "X-Tessavine-AppID=" + gone.toUtf8() + "\n");
+    TestEnvironment::writeFile(folder + u"/tessavine-99999999-2222-3333-4444-555555555555.desktop"_s,
+                               "[Desktop Entry]\nType=Application\nName=N\nExec=x\n" + missingExe);
+    TestEnvironment::writeFile(folder + u"/tessavine-mismatch.desktop"_s,
+                               "[Desktop Entry]\nName=M\n" + missingExe +
+                                   "X-Tessavine-AppID=" + gone.toUtf8() + "\n");
+
+    EXPECT_EQ(DesktopEntries::removeStale(), QStringList{gone});
+
+    QStringList expected = ourFiles(live);
+    expected << u"applications/other.desktop"_s
+             << u"applications/tessavine-99999999-2222-3333-4444-555555555555.desktop"_s
+             << u"applications/tessavine-mismatch.desktop"_s;
+    expected.sort();
+    EXPECT_EQ(filesBelowDataHome(), expected);
+}
+
+} // namespace
