@@ -118,7 +118,8 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
     const QVariantMap config = AppConfigFile::read(appID);
     EXPECT_EQ(config.value(AppConfigFile::AppName).toString(), AppName);
     EXPECT_EQ(config.value(AppConfigFile::ApplicationType).toInt(), int(ApplicationTypeChromium));
-    ASSERT_TRUE(QFileInfo::exists(bundle + u"/Contents/MacOS/"_s + AppName));
+    // The registry and the configuration are written early; the bundle is done later.
+    ASSERT_TRUE(E2e::waitFor([&] { return QFileInfo::exists(bundle + u"/Contents/MacOS/"_s + AppName); }));
     DesktopDriver::saveScreenshot(u"road-wizard-created-xvfb"_s);
 
     // "Done" closes the sheet; the library lists the app.
