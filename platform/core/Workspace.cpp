@@ -62,7 +62,9 @@ QString Workspace::openTool()
     return u"/usr/bin/xdg-open"_s;
 }
 
-bool Workspace::openApplication(const QString& bundlePath, Error* error)
+namespace {
+
+bool startBundleExecutable(const QString& bundlePath, const QStringList& arguments, Error* error)
 {
     bool readable = false;
     const QVariantMap info =
@@ -78,9 +80,21 @@ bool Workspace::openApplication(const QString& bundlePath, Error* error)
     const QFileInfo file(program);
     if (!file.isFile() || !file.isExecutable())
         return refuse(error, bundlePath, u"\"%1\" is not an executable file."_s.arg(program));
-    if (!ToolRunner::startDetached(program, {}))
+    if (!ToolRunner::startDetached(program, arguments))
         return refuse(error, bundlePath, u"\"%1\" could not be started."_s.arg(program));
     return true;
+}
+
+} // namespace
+
+bool Workspace::openApplication(const QString& bundlePath, Error* error)
+{
+    return startBundleExecutable(bundlePath, {}, error);
+}
+
+bool Workspace::openURLWithApplication(const QString& address, const QString& bundlePath, Error* error)
+{
+    return startBundleExecutable(bundlePath, {address}, error);
 }
 
 bool Workspace::revealFile(const QString& path, Error* error)

@@ -62,6 +62,11 @@ public:
     /// readable Contents/Info.plist whose CFBundleExecutable is a text without "/" that names
     /// a regular executable file.
     static bool openApplication(const QString& bundlePath, Error* error = nullptr);
+    /// Starts the application bundle's executable as openApplication does, with the address as
+    /// its one argument, so that the application itself opens it (a browser's own pages, which
+    /// no other handler knows). The same refusals as openApplication.
+    static bool openURLWithApplication(const QString& address, const QString& bundlePath,
+                                       Error* error = nullptr);
 
     /// The main process of the application bundle at bundlePath among this user's processes:
     /// one whose executable or first argument lies inside the bundle. A browser's helper

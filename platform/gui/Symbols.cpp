@@ -1,9 +1,12 @@
 #include "Symbols.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -79,13 +82,17 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.down.circle.fill"_s, {"", "arrow.down.circle.fill.svg"}},
         {u"checkmark.circle"_s, {"", "checkmark.circle.svg"}},
         {u"checkmark.circle.fill"_s, {"", "checkmark.circle.fill.svg"}},
+        // The home library's filter and sort chips, the suggestion cards' badges and the
+        // workspace popover's tool cells.
+        {u"rectangle.on.rectangle"_s, {"", "rectangle.on.rectangle.svg"}},
+        {u"calendar"_s, {"x-office-calendar-symbolic", "calendar.svg"}},
+        {u"arrow.down"_s, {"go-down-symbolic", "arrow.down.svg"}},
+        {u"arrow.up"_s, {"go-up-symbolic", "arrow.up.svg"}},
+        {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
         {u"line.3.horizontal"_s, {"", "line.3.horizontal.svg"}},
         {u"plus.circle.dashed"_s, {"", "plus.circle.dashed.svg"}},
         {u"bolt.fill"_s, {"", "bolt.fill.svg"}},
         {u"person.crop.circle.fill"_s, {"", "person.crop.circle.fill.svg"}},
-        // The suggestion cards' badges; "link" also serves the workspace popover's tool cells.
-        {u"rectangle.on.rectangle"_s, {"", "rectangle.on.rectangle.svg"}},
-        {u"eye.slash.fill"_s, {"", "eye.slash.fill.svg"}},
         {u"link"_s, {"", "link.svg"}},
         // The wizard's settings step and icon card.
         {u"gearshape.2.fill"_s, {"", "gearshape.2.fill.svg"}},
@@ -121,6 +128,15 @@ QString Symbols::fallbackPath(const QString& symbol)
 QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio)
 {
     const int side = qMax(1, qRound(size * devicePixelRatio));
+    // Views draw the same few symbols at every paint; drawing an SVG each time is slow. The
+    // pixmap cache belongs to the GUI thread.
+    const bool cacheable = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    const QString key = u"symbol:%1:%2:%3"_s.arg(symbol).arg(side).arg(color.rgba(), 0, 16);
+    QPixmap pixmap;
+    if (cacheable && QPixmapCache::find(key, &pixmap)) {
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (isKnown(symbol)) {
@@ -139,7 +155,9 @@ QPixmap Symbols::pixmap(const QString& symbol, int size, const QColor& color, qr
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), color);
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap = QPixmap::fromImage(image);
+    if (cacheable)
+        QPixmapCache::insert(key, pixmap);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

@@ -136,9 +136,10 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
         EXPECT_TRUE(painted) << name;
     }
     // Symbols the theme has no counterpart of are always drawn from our own file.
-    for (const char* name : {"brain.head.profile", "message.fill", "dollarsign.circle.fill",
-                             "graduationcap.fill", "line.3.horizontal", "plus.circle.dashed", "bolt.fill",
-                             "person.crop.circle.fill", "link", "rectangle.on.rectangle", "eye.slash.fill"}) {
+    for (const char* name :
+         {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill",
+          "rectangle.on.rectangle", "eye.slash.fill", "line.3.horizontal", "plus.circle.dashed", "bolt.fill",
+          "person.crop.circle.fill", "link"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;

@@ -10,10 +10,12 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
@@ -22,6 +24,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An icon is a large picture drawn small; rows come and go as the list changes, so the small
+// copy is kept for as long as the picture itself lives (its cache key names it).
+QPixmap scaledIcon(const QImage& image, const QSizeF& size)
+{
+    const QSize pixels = (size * qApp->devicePixelRatio()).toSize();
+    const QString key =
+        u"appRowIcon:%1:%2x%3"_s.arg(image.cacheKey()).arg(pixels.width()).arg(pixels.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
 
 constexpr int HorizontalPadding = 16;
 constexpr int VerticalPadding = 8;
@@ -82,6 +99,12 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    void setIcon(const DeferredImage& icon)
+    {
+        m_icon = icon;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -97,7 +120,7 @@ protected:
             const QSizeF fitted = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
             QRectF target(QPointF(), fitted);
             target.moveCenter(frame.center());
-            painter.drawImage(target, image);
+            painter.drawPixmap(target, scaledIcon(image, target.size()), QRectF());
             return;
         }
         const QPixmap symbol =
@@ -127,6 +150,14 @@ public:
         return QFontMetrics(nameFont()).elidedText(m_name, Qt::ElideRight, width());
     }
     QString kind() const { return m_kind; }
+
+    void setTexts(const QString& name, const QString& kind)
+    {
+        m_name = name;
+        m_kind = kind;
+        updateGeometry();
+        update();
+    }
 
     QSize sizeHint() const override
     {
@@ -211,8 +242,7 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     m_iconView = new AppRowIcon(app.iconImage, this);
-    m_textsView = new AppRowTexts(
-        app.name, app.appType == TessavineApp::AppType::tabbed ? tr("Tabbed App") : tr("Standard App"), this);
+    m_textsView = new AppRowTexts(app.name, kindOf(app), this);
 
     // The gear keeps its place while hidden, so the row does not change height on hover.
     auto* gearSlot = new QWidget(this);
@@ -243,6 +273,18 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
 
 AppRow::~AppRow() = default;
 
+QString AppRow::kindOf(const TessavineApp& app)
+{
+    return app.appType == TessavineApp::AppType::tabbed ? tr("Tabbed App") : tr("Standard App");
+}
+
+void AppRow::setApp(const TessavineApp& app)
+{
+    m_app = app;
+    m_iconView->setIcon(app.iconImage);
+    m_textsView->setTexts(app.name, kindOf(app));
+}
+
 void AppRow::buildMenu()
 {
     m_gearMenu = new QMenu(this);
@@ -253,30 +295,30 @@ void AppRow::buildMenu()
 
     m_gearMenu->addAction(tr("Launch"), this, [this] {
         if (m_store)
-            m_store->launchApp(m_app);
+            m_store->launchApp(TessavineApp(m_app));
     });
     m_gearMenu->addAction(tr("Duplicate"), this, [this] {
         if (m_store)
-            m_store->duplicateApp(m_app);
+            m_store->duplicateApp(TessavineApp(m_app));
     });
     m_gearMenu->addAction(tr("Edit"), this, [this] {
         if (!m_store)
             return;
-        m_store->setEditingApp(m_app);
+        m_store->setEditingApp(TessavineApp(m_app));
         m_store->setShowingAppEdit(true);
     });
     m_gearMenu->addAction(tr("Export"), this, [this] {
         if (m_store)
-            m_store->exportConfiguration(m_app);
+            m_store->exportConfiguration(TessavineApp(m_app));
     });
     m_gearMenu->addAction(tr("Show in Finder"), this, [this] {
-        if (!m_app.appPath.isEmpty())
-            Workspace::revealFile(m_app.appPath);
+        if (const QString path = m_app.appPath; !path.isEmpty())
+            Workspace::revealFile(path);
     });
     m_gearMenu->addSeparator();
     QAction* remove = m_gearMenu->addAction(tr("Delete"), this, [this] {
         if (m_store)
-            m_store->deleteApp(m_app);
+            m_store->deleteApp(TessavineApp(m_app));
     });
     remove->setProperty(DestructiveProperty, true);
 
@@ -314,7 +356,7 @@ void AppRow::leaveEvent(QEvent* event)
 void AppRow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_store) {
-        m_store->launchApp(m_app);
+        m_store->launchApp(TessavineApp(m_app));
         event->accept();
         return;
     }
@@ -327,7 +369,7 @@ void AppRow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_store)
-            m_store->launchApp(m_app);
+            m_store->launchApp(TessavineApp(m_app));
         return;
     case Qt::Key_Menu:
         setHovered(true);

@@ -32,6 +32,11 @@ public:
     ~AppRow() override;
 
     const TessavineApp& app() const { return m_app; }
+    /// Shows another app in this row (the list reuses its rows as the apps change). Each
+    /// action works on the app it was started for.
+    void setApp(const TessavineApp& app);
+    /// "Tabbed App" or "Standard App" for the app.
+    static QString kindOf(const TessavineApp& app);
     bool isHovered() const { return m_isHovered; }
 
     /// The gear button ("gearButton"); hidden while the pointer is elsewhere.

@@ -1,17 +1,21 @@
-// The home window: one at a time, its sizes, any thread, and its way into the wizard.
+// The home window: one at a time, from any thread, its limits, its size rules, and the
+// registry of home windows.
 
 #include "TestEnvironment.h"
 
-#include "shell/ShellEntryPoints.h"
-#include "shell/VKAppDelegate.h"
+#include "ui/home/HomescreenHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
+#include "ui/home/HomescreenView.h"
+#include "ui/home/WindowManager.h"
+#include "ui/home/store/HomescreenStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OneShotTimer.h"
 #include "platform/gui/Appearance.h"
-#include "ui/kit/PrimaryButton.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +31,39 @@ protected:
     void SetUp() override { TestEnvironment::resetHome(); }
     void TearDown() override
     {
-        if (QWidget* window = HomescreenIntegration::homescreenWindow())
-            window->close();
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-        ShellEntryPoints::shared() = {};
+        WindowManager::shared().closeAllHomescreenWindows();
         // Windows closed here are deleted on the next turn.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    static bool isCentred(const QWidget& window)
+    {
+        // Centring rounds to whole pixels.
+        return (window.geometry().center() - window.screen()->availableGeometry().center())
+                   .manhattanLength() <= 4;
+    }
+
+    // The window's own lines, without those of the store it builds.
+    static QStringList windowLines(const LogCapture& log)
+    {
+        QStringList lines;
+        for (const QString& line : log.printLines())
+            if (line.startsWith(u"🏠"_s) || line.startsWith(u"🔍"_s) || line.startsWith(u"✅"_s) ||
+                line.startsWith(u"⚠️"_s))
+                lines << line;
+        return lines;
+    }
+
+    static int visibleHomeWindows()
+    {
+        int count = 0;
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            count += topLevel->isVisible() && HomescreenHostingController::of(topLevel) != nullptr;
+        return count;
+    }
 };
 
-TEST_F(HomescreenWindowTest, OneWindowOfTheHomeSizesIsBroughtForward)
+TEST_F(HomescreenWindowTest, TwoCallsLeaveOneWindowBroughtForward)
 {
     LogCapture log;
     HomescreenIntegration::showHomescreenWindow();
@@ -45,90 +72,179 @@ TEST_F(HomescreenWindowTest, OneWindowOfTheHomeSizesIsBroughtForward)
     HomescreenIntegration::showHomescreenWindow();
 
     EXPECT_EQ(HomescreenIntegration::homescreenWindow(), window);
-    int homeWindows = 0;
-    for (QWidget* topLevel : QApplication::topLevelWidgets())
-        homeWindows += topLevel->isVisible() && topLevel->windowTitle() == u"Tessavine X"_s;
-    EXPECT_EQ(homeWindows, 1);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(visibleHomeWindows(), 1);
+    EXPECT_EQ(window->windowTitle(), u"Tessavine X"_s);
     EXPECT_EQ(window->size(), QSize(750, 500));
-    EXPECT_EQ(window->minimumSize(), QSize(750, 500));
-    EXPECT_EQ(window->maximumSize(), QSize(1000, 700));
-    EXPECT_TRUE(log.contains(u"⚠️ Found existing homescreen windows: 1"_s));
-    EXPECT_EQ(log.printLines().filter(u"✅ Creating HomescreenHostingController..."_s).size(), 1);
+    EXPECT_TRUE(isCentred(*window));
+    const QStringList expected{
+        u"🏠 HomescreenIntegration.showHomescreenWindow() called"_s,
+        u"🔍 Checking for existing homescreen windows: found 0"_s,
+        u"✅ Creating HomescreenHostingController..."_s,
+        u"✅ Creating NSWindow..."_s,
+        u"✅ Setting up window..."_s,
+        u"✅ Showing window..."_s,
+        u"🔍 Window frame: "_s + HomescreenIntegration::describe(window->frameGeometry()),
+        u"🔍 Window content size: (0.0, 0.0, 750.0, 500.0)"_s,
+        u"✅ Adding window to WindowManager..."_s,
+        u"🔍 WindowManager: Adding window 'Tessavine X' to managed windows"_s,
+        u"🔍 WindowManager: Now managing 1 windows"_s,
+        u"✅ Homescreen window should now be visible!"_s,
+        u"🏠 HomescreenIntegration.showHomescreenWindow() called"_s,
+        u"🔍 Checking for existing homescreen windows: found 1"_s,
+        u"⚠️ Found existing homescreen windows: 1"_s,
+    };
+    EXPECT_EQ(windowLines(log), expected);
 }
 
-TEST_F(HomescreenWindowTest, AClosedWindowIsNotReused)
+TEST_F(HomescreenWindowTest, TheWindowStaysWithinItsLimits)
 {
     HomescreenIntegration::showHomescreenWindow();
-    QPointer<QWidget> first = HomescreenIntegration::homescreenWindow();
-    first->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
-
-    HomescreenIntegration::showHomescreenWindow();
-    ASSERT_NE(HomescreenIntegration::homescreenWindow(), nullptr);
-    EXPECT_TRUE(HomescreenIntegration::homescreenWindow()->isVisible());
+    QWidget* window = HomescreenIntegration::homescreenWindow();
+    EXPECT_EQ(window->minimumSize(), QSize(750, 500));
+    EXPECT_EQ(window->maximumSize(), QSize(1000, 700));
+    window->resize(600, 400);
+    EXPECT_EQ(window->size(), QSize(750, 500));
+    window->resize(1200, 900);
+    EXPECT_EQ(window->size(), QSize(1000, 700));
 }
 
 TEST_F(HomescreenWindowTest, FromAnotherThreadTheWindowOpensOnTheMainThread)
 {
     LogCapture log;
     std::thread([] { HomescreenIntegration::showHomescreenWindow(); }).join();
-    EXPECT_TRUE(
-        log.contains(u"⚠️ showHomescreenWindow called on background thread, dispatching to main"_s));
     EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
-    ASSERT_TRUE(
-        TestEnvironment::processEventsUntil([] { return HomescreenIntegration::homescreenWindow(); }));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [] { return HomescreenIntegration::homescreenWindow() != nullptr; }));
     EXPECT_EQ(HomescreenIntegration::homescreenWindow()->thread(), QCoreApplication::instance()->thread());
+    const QStringList lines = log.printLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 3),
+              QStringList({u"🏠 HomescreenIntegration.showHomescreenWindow() called"_s,
+                           u"⚠️ showHomescreenWindow called on background thread, dispatching to main"_s,
+                           u"🏠 HomescreenIntegration.showHomescreenWindow() called"_s}));
 }
 
-TEST_F(HomescreenWindowTest, CreateNewAppOpensTheWizardWhenThereIsOne)
+TEST_F(HomescreenWindowTest, AClosedWindowIsNotReused)
 {
     HomescreenIntegration::showHomescreenWindow();
-    auto* create =
-        HomescreenIntegration::homescreenWindow()->findChild<PrimaryButton*>(u"createNewAppButton"_s);
-    ASSERT_NE(create, nullptr);
-
+    QPointer<QWidget> first = HomescreenIntegration::homescreenWindow();
+    QPointer<HomescreenStore> firstStore =
+        HomescreenHostingController::of(first)->hostingController()->store();
     LogCapture log;
-    create->click();
-    EXPECT_TRUE(log.contains(u"🔍 TESSAVINE: The creation wizard is not available in this build"_s));
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(firstStore, nullptr);
+    EXPECT_TRUE(
+        log.contains(u"🔍 WindowManager: Window 'Tessavine X' closed, removing from managed windows"_s));
+    EXPECT_TRUE(WindowManager::shared().windows().isEmpty());
 
-    int wizards = 0;
-    ShellEntryPoints::shared().showWizard = [&wizards] {
-        ++wizards;
-    };
-    create->click();
-    EXPECT_EQ(wizards, 1);
+    HomescreenIntegration::showHomescreenWindow();
+    ASSERT_NE(HomescreenIntegration::homescreenWindow(), nullptr);
+    EXPECT_TRUE(HomescreenIntegration::homescreenWindow()->isVisible());
 }
 
-class HomescreenScreenshotTest : public HomescreenWindowTest,
-                                 public ::testing::WithParamInterface<Appearance::Scheme>
+TEST_F(HomescreenWindowTest, TheContentIsForcedToItsSizeALittleLater)
+{
+    ManualTimers timers;
+    HomescreenIntegration::showHomescreenWindow();
+    QWidget* window = HomescreenIntegration::homescreenWindow();
+    window->resize(900, 650);
+    window->move(3, 4);
+    LogCapture log;
+    timers.advance(std::chrono::milliseconds(99));
+    EXPECT_EQ(window->size(), QSize(900, 650));
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(window->size(), QSize(750, 500));
+    EXPECT_TRUE(isCentred(*window));
+    EXPECT_EQ(log.printLines(), QStringList({u"🔧 Forced window size to: (750.0, 500.0)"_s,
+                                             u"🔍 Final window frame: "_s +
+                                                 HomescreenIntegration::describe(window->frameGeometry())}));
+}
+
+TEST_F(HomescreenWindowTest, TheForcedSizeNeverReachesAClosedWindow)
+{
+    ManualTimers timers;
+    HomescreenIntegration::showHomescreenWindow();
+    HomescreenIntegration::homescreenWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LogCapture log;
+    timers.advance(std::chrono::milliseconds(100));
+    EXPECT_FALSE(log.contains(u"🔧 Forced window size to: (750.0, 500.0)"_s));
+}
+
+struct AppearingCase
+{
+    QSize frame;
+    QSize expected;
+    bool centred;
+};
+
+class ViewWillAppearTest : public HomescreenWindowTest, public ::testing::WithParamInterface<AppearingCase>
 {
 };
 
-TEST_P(HomescreenScreenshotTest, SavesAScreenshot)
+// Judged on the size before the minimum applies; the minimum then widens a narrower one.
+TEST_P(ViewWillAppearTest, ResetsOnlyAWindowBelowItsThresholds)
 {
-    const Appearance::Scheme scheme = GetParam();
-    QApplication::setPalette(Appearance::standardPalette(scheme));
-    VKAppDelegate delegate; // its menus show in the window
-    HomescreenIntegration::showHomescreenWindow();
-    QWidget* window = HomescreenIntegration::homescreenWindow();
-    QCoreApplication::processEvents();
-
-    const QImage image = window->grab().toImage();
-    const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    const QString path = TestEnvironment::screenshotFolder() + u"/home-placeholder-"_s + name + u".png"_s;
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
-    EXPECT_EQ(image.size(), QSize(750, 500));
-    EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 4),
-              Appearance::standardPalette(scheme).color(QPalette::Window));
+    const AppearingCase& c = GetParam();
+    QWidget window;
+    auto* controller = new HomescreenHostingController;
+    HomescreenHostingController::setContent(&window, controller);
+    window.resize(c.frame);
+    window.move(5, 5);
+    window.show();
+    EXPECT_EQ(window.size(), c.expected);
+    EXPECT_EQ(window.minimumSize(), QSize(750, 500));
+    EXPECT_EQ(window.windowTitle(), u"Tessavine X"_s);
+    EXPECT_EQ(isCentred(window), c.centred);
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, HomescreenScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, ViewWillAppearTest,
+                         ::testing::Values(AppearingCase{{700, 600}, {750, 600}, false},
+                                           AppearingCase{{640, 600}, {750, 500}, true},
+                                           AppearingCase{{800, 499}, {750, 500}, true},
+                                           AppearingCase{{900, 650}, {900, 650}, false}));
+
+TEST_F(HomescreenWindowTest, AControllerWithoutAWindowLeavesEverythingAlone)
+{
+    HomescreenHostingController controller;
+    controller.resize(300, 200);
+    controller.show();
+    EXPECT_EQ(controller.size(), QSize(300, 200));
+    EXPECT_NE(controller.hostingController(), nullptr);
+    controller.refreshAppLibrary();
+}
+
+TEST_F(HomescreenWindowTest, AForeignWindowIsNeitherFoundNorClosed)
+{
+    QWidget foreign;
+    foreign.setWindowTitle(u"Elsewhere"_s);
+    foreign.show();
+    WindowManager::shared().addWindow(&foreign);
+    EXPECT_TRUE(WindowManager::shared().windows().contains(&foreign));
+    EXPECT_TRUE(WindowManager::shared().homescreenWindows().isEmpty());
+    EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
+
+    HomescreenIntegration::showHomescreenWindow();
+    QPointer<QWidget> home = HomescreenIntegration::homescreenWindow();
+    WindowManager::shared().closeAllHomescreenWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(home, nullptr);
+    EXPECT_TRUE(foreign.isVisible());
+    foreign.close();
+    EXPECT_TRUE(WindowManager::shared().windows().isEmpty());
+}
+
+TEST_F(HomescreenWindowTest, EachShowingMakesANewHostedViewOnlyOnce)
+{
+    HomescreenHostingController* controller = HomescreenHostingController::createHomescreenController();
+    QPointer<HomescreenView> view = controller->hostingController();
+    ASSERT_NE(view, nullptr);
+    controller->embedHomescreenView();
+    EXPECT_EQ(view, nullptr);
+    EXPECT_NE(controller->hostingController(), nullptr);
+    delete controller;
+}
 
 } // namespace

@@ -1,0 +1,76 @@
+// The home window's library with 1,000 generated apps: one keystroke in the search field,
+// through the store's filter run, to the pane drawn again with its rows. The target is one
+// frame, 16 ms.
+
+#include "BenchApps.h"
+#include "BenchHome.h"
+
+#include "ui/home/AppLibraryList.h"
+#include "ui/home/AppLibraryPanel.h"
+#include "ui/home/HomescreenView.h"
+#include "ui/home/store/HomescreenStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int AppCount = 1000;
+
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+void searchKeystroke(benchmark::State& state)
+{
+    BenchHome home;
+    BenchApps::write(home.path() + u"/Applications"_s, AppCount);
+    HomescreenView view;
+    view.resize(750, 500);
+    view.show();
+    QCoreApplication::processEvents();
+    if (view.store()->apps().size() != AppCount) {
+        state.SkipWithError("the list is incomplete");
+        return;
+    }
+    QLineEdit* field = view.appLibraryPanel()->searchField();
+    field->setFocus();
+    QWidget* column = view.libraryColumn();
+    AppLibraryList* list = view.appLibraryPanel()->list();
+
+    bool typed = false;
+    qint64 slowestNs = 0;
+    qsizetype mostRows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        // "7" narrows the list, Backspace brings every app back.
+        if (typed)
+            press(field, Qt::Key_Backspace, QString());
+        else
+            press(field, Qt::Key_7, u"7"_s);
+        typed = !typed;
+        column->repaint();
+        slowestNs = std::max(slowestNs, timer.nsecsElapsed());
+        mostRows = std::max(mostRows, list->builtRows().size());
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = double(slowestNs) / 1e6;
+    state.counters["row_widgets"] = double(mostRows);
+}
+
+} // namespace
+
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(200);

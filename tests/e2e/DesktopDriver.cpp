@@ -1,0 +1,76 @@
+#include "DesktopDriver.h"
+
+#include "E2e.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace DesktopDriver {
+
+bool isAvailable()
+{
+    return QFile::exists(Xdotool);
+}
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(Xdotool, arguments);
+    process.waitForFinished(TestEnvironment::PatienceMs);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString windowNamed(const QString& title)
+{
+    return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s,
+                    u"^"_s + QRegularExpression::escape(title) + u"$"_s})
+        .section(u'\n', 0, 0);
+}
+
+bool waitForWindow(const QString& title)
+{
+    return E2e::waitFor([&] { return !windowNamed(title).isEmpty(); });
+}
+
+QRect geometry(const QString& window)
+{
+    const QString lines = xdotool({u"getwindowgeometry"_s, u"--shell"_s, window});
+    QMap<QString, int> values;
+    for (const QString& line : lines.split(u'\n'))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return {values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s), values.value(u"HEIGHT"_s)};
+}
+
+void clickAt(QPoint point, int clicks)
+{
+    xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
+             u"--repeat"_s, QString::number(clicks), u"1"_s});
+}
+
+void keys(const QStringList& names)
+{
+    for (const QString& name : names)
+        xdotool({u"key"_s, u"--delay"_s, u"50"_s, name});
+}
+
+void type(const QString& text)
+{
+    xdotool({u"type"_s, u"--delay"_s, u"20"_s, text});
+}
+
+void saveScreenshot(const QString& name)
+{
+    QProcess grabber;
+    grabber.start(QStringLiteral(TESSAVINE_SCREEN_GRABBER),
+                  {TestEnvironment::screenshotFolder() + u"/"_s + name + u".png"_s});
+    EXPECT_TRUE(grabber.waitForFinished(TestEnvironment::PatienceMs));
+    EXPECT_EQ(grabber.exitCode(), 0) << name.toStdString();
+}
+
+} // namespace DesktopDriver

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+/// Drives the programs on a virtual display as a person would, through xdotool: finds
+/// windows by title, clicks, presses keys, types, and saves the display as a picture.
+namespace DesktopDriver {
+
+inline const QString Xdotool = QStringLiteral("/usr/bin/xdotool");
+
+/// True when xdotool is installed.
+bool isAvailable();
+/// Runs xdotool and returns its output, trimmed.
+QString xdotool(const QStringList& arguments);
+/// The visible window with exactly this title; empty while there is none.
+QString windowNamed(const QString& title);
+/// Waits until a window of that title shows; true when it did.
+bool waitForWindow(const QString& title);
+/// The window's place and size on the display.
+QRect geometry(const QString& window);
+/// Moves the pointer to the point of the display and clicks the left button (twice for a
+/// double-click).
+void clickAt(QPoint point, int clicks = 1);
+/// Presses keys ("Return", "Tab", "space", "Menu", …) in turn, to the window with focus.
+void keys(const QStringList& names);
+/// Types the text, to the window with focus.
+void type(const QString& text);
+/// Saves the display to build/screenshots/<name>.png for people to look at.
+void saveScreenshot(const QString& name);
+
+} // namespace DesktopDriver

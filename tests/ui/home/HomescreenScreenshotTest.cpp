@@ -1,0 +1,136 @@
+// Pictures of the home window in each of its states and sheets, light and dark, for people
+// to look at.
+
+#include "tests/ui/home/store/HomeStoreFixture.h"
+#include "tests/ui/kit/KitTestSupport.h"
+
+#include "ui/home/AppLibraryList.h"
+#include "ui/home/AppLibraryPanel.h"
+#include "ui/home/AppRow.h"
+#include "ui/home/BraveCompatibility.h"
+#include "ui/home/HomescreenHostingController.h"
+#include "ui/home/HomescreenIntegration.h"
+#include "ui/home/HomescreenView.h"
+#include "ui/home/WindowManager.h"
+#include "ui/wizard/views/WizardSheet.h"
+
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/DesktopDock.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HomescreenScreenshotTest : public HomeStoreFixture,
+                                 public ::testing::WithParamInterface<Appearance::Scheme>
+{
+protected:
+    void SetUp() override
+    {
+        HomeStoreFixture::SetUp();
+        QApplication::setPalette(Appearance::standardPalette(GetParam()));
+        UserDefaults::standard().setBool(DesktopDock::CreateDesktopEntriesKey, true);
+        BraveCompatibility::forgetAnswer();
+    }
+    void TearDown() override
+    {
+        WindowManager::shared().closeAllHomescreenWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+        BraveCompatibility::forgetAnswer();
+    }
+
+    HomescreenView* openWindow()
+    {
+        HomescreenIntegration::showHomescreenWindow();
+        QCoreApplication::processEvents();
+        return HomescreenHostingController::of(HomescreenIntegration::homescreenWindow())
+            ->hostingController();
+    }
+
+    void save(QWidget* widget, const QString& state)
+    {
+        // The library's cross-fade has ended.
+        TestEnvironment::processEventsUntil(
+            [widget] { return widget->window()->findChildren<QWidget*>(u"crossFadeSnapshot"_s).isEmpty(); });
+        const QString name = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
+        const QString path =
+            TestEnvironment::screenshotFolder() + u"/home-"_s + state + u"-"_s + name + u".png"_s;
+        ASSERT_TRUE(widget->grab().save(path)) << path.toStdString();
+    }
+};
+
+TEST_P(HomescreenScreenshotTest, SavesEveryState)
+{
+    HomescreenView* view = openWindow();
+    QWidget* window = view->window();
+    EXPECT_EQ(window->size(), QSize(750, 500));
+    save(window, u"empty"_s);
+
+    for (const QString& name : {u"Mail"_s, u"Calendar"_s, u"Team Chat"_s, u"Docs"_s})
+        writeApp(name, name == u"Team Chat"_s);
+    view->store()->loadApps();
+    save(window, u"list"_s);
+
+    AppRow* row = view->appLibraryPanel()->list()->builtRows().first();
+    sendEnter(row);
+    row->gearTransition()->setCurrentTime(row->gearTransition()->duration());
+    save(window, u"row-hover"_s);
+    row->gearMenu()->popup(row->gearButton()->mapToGlobal(QPoint(0, row->gearButton()->height())));
+    QCoreApplication::processEvents();
+    save(row->gearMenu(), u"row-menu"_s);
+    row->gearMenu()->close();
+    sendLeave(row);
+
+    view->store()->setSearchText(u"zzz"_s);
+    save(window, u"no-results"_s);
+    view->store()->setSearchText(QString());
+
+    struct Sheet
+    {
+        QString state;
+        std::function<void()> open;
+        WizardSheet* sheet;
+    };
+    const QList<Sheet> sheets{
+        {u"sheet-creation"_s, [view] { view->setShowingAppCreation(true); }, view->creationSheet()},
+        {u"sheet-edit"_s,
+         [view] {
+             view->store()->setEditingApp(view->store()->apps().first());
+             view->store()->setShowingAppEdit(true);
+         },
+         view->editSheet()},
+        {u"sheet-suggestions"_s, [view] { view->setShowingAppSuggestions(true); }, view->suggestionsSheet()},
+        {u"sheet-dock-tutorial"_s, [view] { view->store()->setShowingDockPinningTutorial(true); },
+         view->dockTutorialSheet()},
+        {u"sheet-brave"_s, [view] { view->setShowingBraveNotice(true); }, view->braveNoticeSheet()},
+    };
+    for (const Sheet& sheet : sheets) {
+        sheet.open();
+        ASSERT_NE(sheet.sheet->dialog(), nullptr) << sheet.state.toStdString();
+        save(sheet.sheet->dialog(), sheet.state);
+        sheet.sheet->dialog()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_P(HomescreenScreenshotTest, SavesTheBraveBanner)
+{
+    UserDefaults::standard().setBool(BraveCompatibility::ForceNoticeKey, true);
+    writeApp(u"Mail"_s);
+    HomescreenView* view = openWindow();
+    save(view->window(), u"brave-banner"_s);
+}
+
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(HomescreenScreenshotTest);
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ui/home/AppLibraryList.h"
+
+#include "ui/home/AppRow.h"
+#include "ui/home/store/HomescreenStore.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+AppLibraryList::AppLibraryList(HomescreenStore* store, QWidget* parent)
+    : QAbstractScrollArea(parent), m_store(store)
+{
+    setObjectName(u"appLibraryList"_s);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    // The list takes the keyboard only through its rows.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int AppLibraryList::rowHeight() const
+{
+    if (m_rowHeight == 0) {
+        // Every row has the same height; one made-up row tells it.
+        AppRow probe(TessavineApp{}, nullptr);
+        m_rowHeight = probe.sizeHint().height();
+    }
+    return m_rowHeight;
+}
+
+void AppLibraryList::setApps(const QList<TessavineApp>& apps)
+{
+    m_apps = apps;
+    // A row keeps its position and shows the app that is there now; building rows anew at
+    // every keystroke of a search would cost far more than showing other apps in them.
+    const QList<int> positions = m_rows.keys();
+    for (int position : positions) {
+        if (position < m_apps.size())
+            m_rows.value(position)->setApp(m_apps.at(position));
+        else
+            dropRow(position);
+    }
+    updateScrollRange();
+    layoutRows();
+}
+
+QList<AppRow*> AppLibraryList::builtRows() const
+{
+    return m_rows.values();
+}
+
+void AppLibraryList::updateScrollRange()
+{
+    const int count = int(m_apps.size());
+    const int content = count == 0 ? 0 : TopPadding + count * rowHeight() + (count - 1) * RowSpacing;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, qMax(0, content - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(rowHeight() + RowSpacing);
+}
+
+void AppLibraryList::layoutRows()
+{
+    const int stride = rowHeight() + RowSpacing;
+    const int top = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const int count = int(m_apps.size());
+    int first = qMax(0, (top - TopPadding) / stride);
+    int last = qMin(count - 1, (top + height - TopPadding) / stride);
+    if (count == 0 || height <= 0)
+        first = 0, last = -1;
+
+    const QList<int> positions = m_rows.keys();
+    for (int position : positions)
+        if (position < first || position > last)
+            dropRow(position);
+    for (int position = first; position <= last; ++position) {
+        AppRow* row = m_rows.value(position);
+        if (!row)
+            row = makeRow(position);
+        row->setGeometry(0, TopPadding + position * stride - top, viewport()->width(), rowHeight());
+    }
+}
+
+AppRow* AppLibraryList::makeRow(int position)
+{
+    auto* row = new AppRow(m_apps.at(position), m_store, viewport());
+    row->setProperty("libraryPosition", position);
+    row->installEventFilter(this);
+    row->show();
+    m_rows.insert(position, row);
+    return row;
+}
+
+void AppLibraryList::dropRow(int position)
+{
+    AppRow* row = m_rows.take(position);
+    if (!row)
+        return;
+    // The row may be running the action that led here (its menu, a key): it goes once
+    // control is back in the event loop.
+    row->hide();
+    row->removeEventFilter(this);
+    row->deleteLater();
+}
+
+void AppLibraryList::ensureVisible(int position)
+{
+    if (position < 0 || position >= m_apps.size())
+        return;
+    const int stride = rowHeight() + RowSpacing;
+    const int rowTop = TopPadding + position * stride;
+    QScrollBar* bar = verticalScrollBar();
+    if (rowTop < bar->value())
+        bar->setValue(rowTop - TopPadding);
+    else if (rowTop + rowHeight() > bar->value() + viewport()->height())
+        bar->setValue(rowTop + rowHeight() - viewport()->height());
+}
+
+void AppLibraryList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    layoutRows();
+}
+
+void AppLibraryList::scrollContentsBy(int, int)
+{
+    layoutRows();
+}
+
+bool AppLibraryList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const int position = watched->property("libraryPosition").toInt();
+            const int next = position + (key == Qt::Key_Down ? 1 : -1);
+            if (next >= 0 && next < m_apps.size()) {
+                ensureVisible(next);
+                layoutRows();
+                if (AppRow* row = m_rows.value(next))
+                    row->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/model/TessavineApp.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+
+class AppRow;
+class HomescreenStore;
+
+/// The library's scrolling list of apps. Only the rows that can be seen have widgets; the
+/// others are made as they scroll into view and dropped as they leave it. Rows are keyed by
+/// their position in the list, since two records may share an identifier. Up and Down move
+/// the keyboard focus between rows.
+class AppLibraryList final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RowSpacing = 1;
+    static constexpr int TopPadding = 8;
+
+    AppLibraryList(HomescreenStore* store, QWidget* parent = nullptr);
+
+    /// Replaces the list; every row is built anew.
+    void setApps(const QList<TessavineApp>& apps);
+    const QList<TessavineApp>& apps() const { return m_apps; }
+
+    /// The rows that exist now, in list order.
+    QList<AppRow*> builtRows() const;
+    /// The position of each built row in the list, in order.
+    QList<int> builtPositions() const { return m_rows.keys(); }
+    /// The height of one row.
+    int rowHeight() const;
+    /// Scrolls so that the row at the position can be seen.
+    void ensureVisible(int position);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateScrollRange();
+    void layoutRows();
+    AppRow* makeRow(int position);
+    void dropRow(int position);
+
+    QPointer<HomescreenStore> m_store;
+    QList<TessavineApp> m_apps;
+    QMap<int, AppRow*> m_rows;
+    mutable int m_rowHeight = 0;
+};
