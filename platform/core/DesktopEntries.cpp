@@ -205,6 +205,15 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
 
 bool DesktopEntries::remove(const QString& appID)
 {
+    bool entryRemoved = false;
+    const bool removed = removeFiles(appID, &entryRemoved);
+    if (entryRemoved)
+        refreshDatabase();
+    return removed;
+}
+
+bool DesktopEntries::removeFiles(const QString& appID, bool* entryRemoved)
+{
     if (!isOurAppID(appID))
         return false;
     bool removed = true;
@@ -216,7 +225,7 @@ bool DesktopEntries::remove(const QString& appID)
     const QString path = entryPath(appID);
     if (QFileInfo::exists(path)) {
         removed = QFile::remove(path) && removed;
-        refreshDatabase();
+        *entryRemoved = true;
     }
     return removed;
 }
@@ -224,6 +233,7 @@ bool DesktopEntries::remove(const QString& appID)
 QStringList DesktopEntries::removeStale()
 {
     QStringList removed;
+    bool anyEntryRemoved = false;
     const QStringList names =
         QDir(applicationsFolder())
             .entryList({filePrefix() + u"*.desktop"_s}, QDir::Files | QDir::NoDotAndDotDot);
@@ -239,8 +249,11 @@ QStringList DesktopEntries::removeStale()
             continue;
         if (FileUtils::itemExists(executable->second))
             continue;
-        if (remove(appID->second))
+        if (removeFiles(appID->second, &anyEntryRemoved))
             removed << appID->second;
     }
+    // One refresh of the desktop's database for all of them.
+    if (anyEntryRemoved)
+        refreshDatabase();
     return removed;
 }

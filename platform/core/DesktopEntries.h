@@ -66,4 +66,8 @@ public:
     static QStringList removeStale();
 
     DesktopEntries() = delete;
+
+private:
+    /// remove() without the database refresh; entryRemoved is set when the entry file went.
+    static bool removeFiles(const QString& appID, bool* entryRemoved);
 };

@@ -155,7 +155,6 @@ QString WelcomePanel::versionText()
 
 void WelcomePanel::rebuild()
 {
-    m_version->setText(versionText());
     m_dockLink->refresh();
     QPalette linkPalette = m_dockLink->palette();
     linkPalette.setColor(QPalette::ButtonText, Tokens::Colors::secondaryText().resolve(palette()));

@@ -175,10 +175,8 @@ TEST(HomescreenRecordsTest, AConfigurationIsReadAgainOnlyWhenItChanged)
     ASSERT_TRUE(AppConfigFile::write(appID, {{AppConfigFile::UseIncognito, false}}));
     EXPECT_FALSE(HomescreenStore::makeApp(item(appID, u"Mail"_s)).enableIncognito);
     // Changed in place with its size kept: its modification time tells.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = TestEnvironment::readFile(path);
+    ASSERT_FALSE(bytes.isEmpty());
     bytes.replace("<false/>", "<true/> ");
     TestEnvironment::writeFile(path, bytes);
     EXPECT_TRUE(HomescreenStore::makeApp(item(appID, u"Mail"_s)).enableIncognito);
