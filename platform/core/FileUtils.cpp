@@ -1,5 +1,7 @@
 #include "FileUtils.h"
 
+#include "platform/base/PosixFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -411,18 +413,16 @@ bool createSymbolicLink(const QString& linkPath, const QString& target, Error* e
 
 bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* error)
 {
-    // Each process builds its own link, so two writers at once never trip over each other.
-    const QString temporary = linkPath + u".new-%1"_s.arg(::getpid());
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    ::unlink(temporaryName.constData());
-    if (::symlink(QFile::encodeName(target).constData(), temporaryName.constData()) != 0)
+    switch (PosixFiles::replaceSymbolicLink(QFile::encodeName(linkPath).toStdString(),
+                                            QFile::encodeName(target).toStdString())) {
+    case PosixFiles::LinkFailure::None:
+        return true;
+    case PosixFiles::LinkFailure::Create:
         return failWithErrno(error, u"Could not create the link"_s, linkPath, errno);
-    if (::rename(temporaryName.constData(), QFile::encodeName(linkPath).constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporaryName.constData());
-        return failWithErrno(error, u"Could not replace the link"_s, linkPath, code);
+    case PosixFiles::LinkFailure::Replace:
+        return failWithErrno(error, u"Could not replace the link"_s, linkPath, errno);
     }
-    return true;
+    return false;
 }
 
 ScopedFileLock::ScopedFileLock(const QString& path)

@@ -2,10 +2,10 @@
 
 #include "Guarded.h"
 
+#include "platform/base/LogLines.h"
+
 #include <QMutex>
 #include <QStringList>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,10 +23,12 @@ void emitLine(Log::Channel channel, const QString& line)
             sink(channel, line);
             return;
         }
-        const QByteArray bytes = line.toUtf8() + '\n';
-        FILE* stream = channel == Log::Channel::Print ? stdout : stderr;
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-        std::fflush(stream);
+        const QByteArray bytes = line.toUtf8();
+        const std::string_view text(bytes.constData(), size_t(bytes.size()));
+        if (channel == Log::Channel::Print)
+            LogLines::print(text);
+        else
+            LogLines::nslog(text);
     });
 }
 

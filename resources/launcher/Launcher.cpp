@@ -1,136 +1,151 @@
 #include "Launcher.h"
 
+#include "BundleSettings.h"
 #include "StandInTools.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Plist.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
+#include "platform/base/LogLines.h"
+#include "platform/base/PathNames.h"
+#include "platform/base/PosixFiles.h"
+#include "platform/base/WebLink.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
+namespace Launcher {
 
 namespace {
 
-const QString DefaultScript = u"script"_s;
-const QString DefaultShell = u"/bin/bash"_s;
+constexpr const char* DefaultScript = "script";
+constexpr const char* DefaultShell = "/bin/bash";
+constexpr size_t MaxSettingsBytes = 64 * 1024;
 
 // A value of the bundle's AppSettings.plist, when it is text.
-QString setting(const QVariantMap& settings, const QString& key, const QString& fallback)
+std::string setting(const std::string& settingsFile, const std::string& key, const char* fallback)
 {
-    const QVariant value = settings.value(key);
-    if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
-        return fallback;
-    return value.toString();
+    const auto value = BundleSettings::textValue(settingsFile, key, MaxSettingsBytes);
+    return value && !value->empty() ? *value : std::string(fallback);
 }
 
-QString printable(const QString& text)
+// At most 512 characters, control characters shown as "?" and bytes that are no UTF-8 as
+// the replacement character, so a hostile argument cannot forge log lines.
+std::string printable(std::string_view text)
 {
-    QString result = text.left(512);
-    for (QChar& c : result)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
+    std::string result;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size() && characters < 512; ++characters) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (!valid) {
+            result += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        const bool control =
+            lead < 0x20 || lead == 0x7f || (lead == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
+        if (control)
+            result += '?';
+        else
+            result.append(text.substr(i, length));
+        i += length;
+    }
     return result;
 }
 
-bool isUrlByte(char c)
+void log(const std::string& line)
 {
-    // What may stand unencoded in a URL and means nothing special to the shell when quoted
-    // or split on blanks.
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
+    LogLines::nslog(line);
 }
 
 } // namespace
 
-QByteArray Launcher::acceptedLink(const QString& link)
+std::string acceptedLink(std::string_view link)
 {
-    if (link.isEmpty() || link.startsWith(QLatin1Char('-')))
+    if (link.empty() || link.front() == '-')
         return {};
-    const QUrl url(link, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (!url.isValid() || !(web || scheme == QLatin1String("file")) || (web && url.host().isEmpty()))
+    const auto parsed = WebLink::parse(link, WebLink::Parsing::Tolerant);
+    if (!parsed)
         return {};
-    const QByteArray encoded = url.toEncoded(QUrl::FullyEncoded);
-    QByteArray result;
-    result.reserve(encoded.size());
-    for (const char c : encoded) {
-        if (isUrlByte(c))
-            result += c;
-        else
-            result += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
-    }
-    return result;
+    const bool web = parsed->scheme == "http" || parsed->scheme == "https";
+    if (!(web || parsed->scheme == "file") || (web && parsed->host.empty()))
+        return {};
+    return WebLink::text(*parsed);
 }
 
-QString Launcher::toolFolder(const QString& bundlePath)
+std::string toolFolder(const std::string& bundlePath)
 {
-    return bundlePath + u"/Contents/Resources/"_s + StandInTools::toolFolderName();
+    return bundlePath + "/Contents/Resources/" + StandInTools::toolFolderName();
 }
 
-QString Launcher::searchPath(const QString& toolFolder, const QString& inherited)
+std::string searchPath(const std::string& toolFolder, std::string_view inherited)
 {
     // An app opened from another app's engine inherits that app's tool folder; only its own
     // belongs in front.
-    QStringList folders{toolFolder};
-    for (const QString& folder : inherited.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (!StandInTools::isToolFolder(folder))
-            folders << folder;
-    if (folders.size() == 1)
-        folders << u"/usr/bin"_s << u"/bin"_s;
-    return folders.join(QLatin1Char(':'));
+    std::string result = toolFolder;
+    bool inheritedAny = false;
+    size_t start = 0;
+    while (start <= inherited.size()) {
+        size_t end = inherited.find(':', start);
+        if (end == std::string_view::npos)
+            end = inherited.size();
+        const std::string_view folder = inherited.substr(start, end - start);
+        if (!folder.empty() && !StandInTools::isToolFolder(folder)) {
+            result += ':';
+            result.append(folder);
+            inheritedAny = true;
+        }
+        start = end + 1;
+    }
+    if (!inheritedAny)
+        result += ":/usr/bin:/bin";
+    return result;
 }
 
-int Launcher::run(const QString& executablePath, const QStringList& arguments)
+int run(const std::string& executablePath, const std::vector<std::string>& arguments)
 {
-    const QFileInfo executable(executablePath);
-    const QString bundle = QDir::cleanPath(executable.absolutePath() + u"/../.."_s);
-    const QString resources = bundle + u"/Contents/Resources"_s;
-    const QVariantMap settings =
-        Plist::readDictionary(resources + u"/AppSettings.plist"_s, nullptr, 64 * 1024);
-    const QString script =
-        resources + QLatin1Char('/') + setting(settings, u"LauncherScript"_s, DefaultScript);
-    const QString shell = setting(settings, u"LauncherShell"_s, DefaultShell);
-    if (!QFileInfo(script).isFile()) {
-        Log::nslog(u"Launcher: no launcher script at %1"_s.arg(script));
+    const std::string executable = PathNames::absolute(executablePath);
+    const std::string bundle = PathNames::clean(PathNames::folderOf(executable) + "/../..");
+    const std::string resources = bundle + "/Contents/Resources";
+    const std::string settings = resources + "/AppSettings.plist";
+    const std::string script = resources + '/' + setting(settings, "LauncherScript", DefaultScript);
+    const std::string shell = setting(settings, "LauncherShell", DefaultShell);
+    if (!PosixFiles::isFile(script)) {
+        log("Launcher: no launcher script at " + script);
         return 1;
     }
 
-    QByteArray link;
-    if (!arguments.isEmpty()) {
-        link = acceptedLink(arguments.first());
-        if (link.isEmpty())
-            Log::nslog(u"Launcher: ignoring a link that is not an http, https or file address: %1"_s.arg(
-                printable(arguments.first())));
+    std::string link;
+    if (!arguments.empty()) {
+        link = acceptedLink(arguments.front());
+        if (link.empty())
+            log("Launcher: ignoring a link that is not an http, https or file address: " +
+                printable(arguments.front()));
     }
 
     // Relative links keep working when the bundle is moved; the executable's name changes
     // with the app's name, and the folder follows.
-    const QString tools = toolFolder(bundle);
-    if (!StandInTools::ensureToolFolder(tools, u"../../MacOS/"_s + executable.fileName()))
-        Log::nslog(u"Launcher: could not prepare the tool folder %1"_s.arg(tools));
-    qputenv("PATH", QFile::encodeName(searchPath(tools, qEnvironmentVariable("PATH"))));
+    const std::string tools = toolFolder(bundle);
+    if (!StandInTools::ensureToolFolder(tools, "../../MacOS/" + std::string(PathNames::fileName(executable))))
+        log("Launcher: could not prepare the tool folder " + tools);
+    ::setenv("PATH", searchPath(tools, StandInTools::environment("PATH")).c_str(), 1);
     // The script finds the engine through $PWD; bash keeps an inherited PWD that names the
     // working folder, so it reads the bundle's path as we know it.
-    qputenv("PWD", QFile::encodeName(resources));
-    if (::chdir(QFile::encodeName(resources).constData()) != 0) {
-        Log::nslog(
-            u"Launcher: cannot enter %1: %2"_s.arg(resources, QString::fromLocal8Bit(std::strerror(errno))));
+    ::setenv("PWD", resources.c_str(), 1);
+    if (::chdir(resources.c_str()) != 0) {
+        log("Launcher: cannot enter " + resources + ": " + std::strerror(errno));
         return 1;
     }
 
-    QStringList scriptArguments{script};
-    // The accepted link is plain ASCII, so its bytes pass unchanged.
-    if (!link.isEmpty())
-        scriptArguments << QString::fromLatin1(link);
+    std::vector<std::string> scriptArguments{script};
+    if (!link.empty())
+        scriptArguments.push_back(link);
     StandInTools::execute(shell, scriptArguments);
-    Log::nslog(u"Launcher: cannot run %1: %2"_s.arg(shell, QString::fromLocal8Bit(std::strerror(errno))));
+    log("Launcher: cannot run " + shell + ": " + std::strerror(errno));
     return 1;
 }
+
+} // namespace Launcher

@@ -1,28 +1,49 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
 
 /// The executable of every generated app. It runs the bundle's Contents/Resources/script with
 /// bash, in Contents/Resources, with the link the app was opened with as $1 and the
 /// launcher's private tool folder first on PATH, and becomes that shell (exec), so the
 /// script's own exec of the engine replaces the app's first process.
-class Launcher final
+namespace Launcher {
+
+/// Runs as the launcher of the bundle that holds executablePath; returns only on failure.
+int run(const std::string& executablePath, const std::vector<std::string>& arguments);
+
+/// The link as the script may receive it: an http, https or file URL, re-serialised
+/// percent-encoded (no blanks, quotes, backslashes or control characters). Empty when the
+/// link is anything else.
+std::string acceptedLink(std::string_view link);
+
+/// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.
+std::string toolFolder(const std::string& bundlePath);
+/// The PATH the script gets: the tool folder first, then the inherited folders without
+/// any other launcher's tool folder.
+std::string searchPath(const std::string& toolFolder, std::string_view inherited);
+
+} // namespace Launcher
+
+#ifdef QT_CORE_LIB
+// The same calls in Qt's types, for Qt-linked callers (tests, benchmarks).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace Launcher {
+
+inline QByteArray acceptedLink(const QString& link)
 {
-public:
-    /// Runs as the launcher of the bundle that holds executablePath; returns only on failure.
-    static int run(const QString& executablePath, const QStringList& arguments);
+    return QByteArray::fromStdString(acceptedLink(link.toUtf8().toStdString()));
+}
 
-    /// The link as the script may receive it: an http, https or file URL, re-serialised
-    /// percent-encoded (no blanks, quotes, backslashes or control characters). Empty when the
-    /// link is anything else.
-    static QByteArray acceptedLink(const QString& link);
+inline QString searchPath(const QString& toolFolder, const QString& inherited)
+{
+    return QFile::decodeName(QByteArray::fromStdString(
+        searchPath(QFile::encodeName(toolFolder).toStdString(), QFile::encodeName(inherited).toStdString())));
+}
 
-    /// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.
-    static QString toolFolder(const QString& bundlePath);
-    /// The PATH the script gets: the tool folder first, then the inherited folders without
-    /// any other launcher's tool folder.
-    static QString searchPath(const QString& toolFolder, const QString& inherited);
-
-    Launcher() = delete;
-};
+} // namespace Launcher
+#endif

@@ -1,32 +1,40 @@
 #include "OpenTool.h"
 
+#include "BundleSettings.h"
 #include "StandInTools.h"
 
-#include "platform/core/Plist.h"
-#include "platform/core/ToolRunner.h"
-#include "platform/core/Workspace.h"
-
-#include <QFileInfo>
-#include <QUrl>
-
-using namespace Qt::StringLiterals;
+#include "platform/base/DetachedStart.h"
+#include "platform/base/PathNames.h"
+#include "platform/base/PosixFiles.h"
+#include "platform/base/WebLink.h"
 
 namespace OpenTool {
 
 namespace {
 
+constexpr const char* OpenToolPath = "/usr/bin/xdg-open";
+constexpr size_t MaxInfoPlistBytes = 1024 * 1024;
+
 int usage()
 {
-    StandInTools::writeError(u"usage: open [-n] [-g] -a <application> [--args arguments...]\n"
-                             "       open <http, https or mailto address>"_s);
+    StandInTools::writeError("usage: open [-n] [-g] -a <application> [--args arguments...]\n"
+                             "       open <http, https or mailto address>");
     return 1;
 }
 
-int openAddress(const QString& text)
+// http, https and mailto links only, fully encoded, so the handler sees exactly one
+// well-formed argument.
+int openAddress(const std::string& text)
 {
-    Error error;
-    if (!Workspace::openURL(QUrl(text, QUrl::StrictMode), &error)) {
-        StandInTools::writeError(u"open: "_s + error.localizedDescription);
+    const auto link = WebLink::parse(text, WebLink::Parsing::Strict);
+    const bool allowed = link && (link->scheme == "http" || link->scheme == "https" || link->scheme == "mailto");
+    if (!allowed) {
+        StandInTools::writeError("open: Only http, https and mailto links are opened: " +
+                                 (link ? WebLink::text(*link) : std::string()));
+        return 1;
+    }
+    if (!DetachedStart::start(OpenToolPath, {WebLink::text(*link)})) {
+        StandInTools::writeError(std::string("open: Could not start ") + OpenToolPath);
         return 1;
     }
     return 0;
@@ -34,63 +42,64 @@ int openAddress(const QString& text)
 
 } // namespace
 
-QString executableOf(const QString& application)
+std::string executableOf(const std::string& application)
 {
-    const QFileInfo info(application);
-    if (info.isFile() && info.isExecutable())
-        return info.absoluteFilePath();
-    if (!info.isDir())
+    if (PosixFiles::isExecutableFile(application))
+        return PathNames::absolute(application);
+    if (!PosixFiles::isDirectory(application))
         return {};
-    QString name = info.completeBaseName();
-    const QVariant declared =
-        Plist::readDictionary(info.absoluteFilePath() + u"/Contents/Info.plist"_s, nullptr, 1024 * 1024)
-            .value(u"CFBundleExecutable"_s);
-    if (declared.metaType().id() == QMetaType::QString && !declared.toString().contains(QLatin1Char('/')))
-        name = declared.toString();
-    const QFileInfo executable(info.absoluteFilePath() + u"/Contents/MacOS/"_s + name);
-    return executable.isFile() && executable.isExecutable() ? executable.absoluteFilePath() : QString();
+    const std::string bundle = PathNames::absolute(application);
+    std::string name(PathNames::completeBaseName(bundle));
+    const auto declared =
+        BundleSettings::textValue(bundle + "/Contents/Info.plist", "CFBundleExecutable", MaxInfoPlistBytes);
+    if (declared && declared->find('/') == std::string::npos)
+        name = *declared;
+    const std::string executable = bundle + "/Contents/MacOS/" + name;
+    return PosixFiles::isExecutableFile(executable) ? PathNames::absolute(executable) : std::string();
 }
 
-int run(const QStringList& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    QString application;
-    QStringList programArguments;
-    QStringList addresses;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--args")) {
-            programArguments = arguments.mid(i + 1);
+    std::string application;
+    std::vector<std::string> programArguments;
+    std::vector<std::string> addresses;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--args") {
+            programArguments.assign(arguments.begin() + long(i) + 1, arguments.end());
             break;
         }
-        if (argument == QLatin1String("-a")) {
+        if (argument == "-a") {
             if (++i >= arguments.size())
                 return usage();
-            application = arguments.at(i);
-        } else if (argument == QLatin1String("-n") || argument == QLatin1String("-g")) {
+            application = arguments[i];
+        } else if (argument == "-n" || argument == "-g") {
             // Every start is a new instance in the background here.
-        } else if (argument.startsWith(QLatin1Char('-'))) {
+        } else if (!argument.empty() && argument.front() == '-') {
             return usage();
         } else {
-            addresses << argument;
+            addresses.push_back(argument);
         }
     }
 
-    if (application.isEmpty()) {
-        if (addresses.isEmpty())
+    if (application.empty()) {
+        if (addresses.empty())
             return usage();
         int status = 0;
-        for (const QString& address : addresses)
+        for (const std::string& address : addresses)
             status |= openAddress(address);
         return status;
     }
 
-    const QString executable = executableOf(application);
-    if (executable.isEmpty()) {
-        StandInTools::writeError(u"Unable to find application named '%1'"_s.arg(application));
+    const std::string executable = executableOf(application);
+    if (executable.empty()) {
+        StandInTools::writeError("Unable to find application named '" + application + "'");
         return 1;
     }
-    if (!ToolRunner::startDetached(executable, addresses + programArguments)) {
-        StandInTools::writeError(u"open: could not start %1"_s.arg(executable));
+    std::vector<std::string> startArguments = addresses;
+    startArguments.insert(startArguments.end(), programArguments.begin(), programArguments.end());
+    if (!DetachedStart::start(executable, startArguments)) {
+        StandInTools::writeError("open: could not start " + executable);
         return 1;
     }
     return 0;

@@ -2,42 +2,99 @@
 
 #include "StandInTools.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
-using namespace Qt::StringLiterals;
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace OsascriptTool {
 
-qint64 processIdIn(const QStringList& arguments)
+namespace {
+
+constexpr std::string_view Phrase = "unix id is";
+
+bool isBlank(char c)
 {
-    static const QRegularExpression pattern(u"unix id is\\s*(\\d{1,10})"_s);
-    for (const QString& argument : arguments) {
-        const QRegularExpressionMatch match = pattern.match(argument);
-        if (match.hasMatch())
-            return match.captured(1).toLongLong();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The id after the first "unix id is" in text that is followed by digits (up to ten of them).
+std::int64_t processIdInLine(std::string_view text)
+{
+    for (size_t at = text.find(Phrase); at != std::string_view::npos; at = text.find(Phrase, at + 1)) {
+        size_t i = at + Phrase.size();
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+        std::int64_t id = 0;
+        size_t digits = 0;
+        while (i < text.size() && digits < 10 && text[i] >= '0' && text[i] <= '9') {
+            id = id * 10 + (text[i++] - '0');
+            ++digits;
+        }
+        if (digits > 0)
+            return id;
+    }
+    return -1;
+}
+
+// Runs the tool with no streams of ours; one that does not finish in time is killed, as
+// raising a window is never worth holding up the launch.
+void runBriefly(const std::string& tool, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> storage{tool};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+std::int64_t processIdIn(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        const std::int64_t id = processIdInLine(argument);
+        if (id >= 0)
+            return id;
     }
     return 0;
 }
 
-int run(const QStringList& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    const qint64 pid = processIdIn(arguments);
+    const std::int64_t pid = processIdIn(arguments);
     if (pid <= 0)
         return 0;
     // X11 desktops let a window tool raise the windows of a process; without one there is
     // nothing portable to ask.
-    const QString tool = StandInTools::findRealTool(u"xdotool"_s, {});
-    if (tool.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+    const std::string tool = StandInTools::findRealTool("xdotool", {});
+    if (tool.empty() || StandInTools::environment("DISPLAY").empty())
         return 0;
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(tool,
-                  {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid), u"windowactivate"_s});
-    if (process.waitForStarted(2000) && !process.waitForFinished(2000))
-        process.kill();
+    runBriefly(tool, {"search", "--onlyvisible", "--pid", std::to_string(pid), "windowactivate"});
     return 0;
 }
 

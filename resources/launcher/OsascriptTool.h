@@ -1,15 +1,30 @@
 #pragma once
 
-#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 /// The stand-in for osascript, for the one script launchers run: bring the process with a
 /// given id to the front. Where the desktop offers no way to do that, it does nothing and
 /// still succeeds, as the launcher only asks.
 namespace OsascriptTool {
 
-int run(const QStringList& arguments);
+int run(const std::vector<std::string>& arguments);
 
 /// The first process id named by "... unix id is <id> ..." in the script lines; 0 when none.
-qint64 processIdIn(const QStringList& arguments);
+std::int64_t processIdIn(const std::vector<std::string>& arguments);
 
 } // namespace OsascriptTool
+
+#ifdef QT_CORE_LIB
+#include "StandInTools.h"
+
+namespace OsascriptTool {
+
+inline qint64 processIdIn(const QStringList& arguments)
+{
+    return processIdIn(StandInTools::argumentsOf(arguments));
+}
+
+} // namespace OsascriptTool
+#endif

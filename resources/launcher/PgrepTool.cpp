@@ -2,10 +2,9 @@
 
 #include "StandInTools.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,8 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-using namespace Qt::StringLiterals;
 
 namespace PgrepTool {
 
@@ -129,24 +126,22 @@ std::vector<pid_t> processesStartedAs(const std::string& program)
     return found;
 }
 
-int run(const QStringList& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 2 || arguments.at(0) != QLatin1String("-f") ||
-        arguments.at(1).startsWith(QLatin1Char('-')) || arguments.at(1).isEmpty()) {
-        const QString pgrep = StandInTools::findRealTool(u"pgrep"_s, {u"/usr/bin/pgrep"_s, u"/bin/pgrep"_s});
-        if (pgrep.isEmpty()) {
-            StandInTools::writeError(u"pgrep: the system's pgrep was not found"_s);
+    if (arguments.size() != 2 || arguments[0] != "-f" || arguments[1].empty() || arguments[1].front() == '-') {
+        const std::string pgrep = StandInTools::findRealTool("pgrep", {"/usr/bin/pgrep", "/bin/pgrep"});
+        if (pgrep.empty()) {
+            StandInTools::writeError("pgrep: the system's pgrep was not found");
             return 2;
         }
         StandInTools::execute(pgrep, arguments);
-        StandInTools::writeError(u"pgrep: could not run %1"_s.arg(pgrep));
+        StandInTools::writeError("pgrep: could not run " + pgrep);
         return 2;
     }
-    const std::vector<pid_t> pids =
-        processesStartedAs(literalOf(QFile::encodeName(arguments.at(1)).toStdString()));
-    QByteArray out;
+    const std::vector<pid_t> pids = processesStartedAs(literalOf(arguments[1]));
+    std::string out;
     for (const pid_t pid : pids)
-        out += QByteArray::number(pid) + '\n';
+        out += std::to_string(pid) + '\n';
     StandInTools::writeOut(out);
     return pids.empty() ? 1 : 0;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -17,7 +15,7 @@
 /// pgrep.
 namespace PgrepTool {
 
-int run(const QStringList& arguments);
+int run(const std::vector<std::string>& arguments);
 
 /// The pattern with its escapes undone: "\x" stands for "x", and every other character for
 /// itself.

@@ -2,38 +2,36 @@
 
 #include "StandInTools.h"
 
-using namespace Qt::StringLiterals;
-
 namespace SedTool {
 
-QStringList translatedArguments(const QStringList& arguments)
+std::vector<std::string> translatedArguments(const std::vector<std::string>& arguments)
 {
-    QStringList result;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            result << arguments.mid(i);
+    std::vector<std::string> result;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            result.insert(result.end(), arguments.begin() + long(i), arguments.end());
             break;
         }
-        if (argument == QLatin1String("-i") && i + 1 < arguments.size() && arguments.at(i + 1).isEmpty()) {
+        if (argument == "-i" && i + 1 < arguments.size() && arguments[i + 1].empty()) {
             // BSD's "-i ''" (in place, no backup). Other forms keep the system's meaning, as
             // programs started from the app inherit this tool through PATH.
             ++i;
         }
-        result << argument;
+        result.push_back(argument);
     }
     return result;
 }
 
-int run(const QStringList& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    const QString sed = StandInTools::findRealTool(u"sed"_s, {u"/usr/bin/sed"_s, u"/bin/sed"_s});
-    if (sed.isEmpty()) {
-        StandInTools::writeError(u"sed: the system's sed was not found"_s);
+    const std::string sed = StandInTools::findRealTool("sed", {"/usr/bin/sed", "/bin/sed"});
+    if (sed.empty()) {
+        StandInTools::writeError("sed: the system's sed was not found");
         return 1;
     }
     StandInTools::execute(sed, translatedArguments(arguments));
-    StandInTools::writeError(u"sed: could not run %1"_s.arg(sed));
+    StandInTools::writeError("sed: could not run " + sed);
     return 1;
 }
 

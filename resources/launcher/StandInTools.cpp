@@ -7,163 +7,171 @@
 #include "PlutilTool.h"
 #include "SedTool.h"
 
-#include "platform/core/FileUtils.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/base/PathNames.h"
+#include "platform/base/PosixFiles.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
-
-#include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace StandInTools {
 
 namespace {
 
-struct Entry
+constexpr const char* ToolFolderName = "LauncherTools";
+
+constexpr const char* ToolNames[] = {"plutil", "defaults", "open", "osascript", "sed", "pgrep"};
+// Until the property-list tools take bytes too.
+int runPlutil(const Arguments& arguments)
 {
-    const char* name;
-    int (*run)(const QStringList&);
-};
-
-const QString ToolFolderName = u"LauncherTools"_s;
-
-const Entry Tools[] = {
-    {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
-    {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},           {"pgrep", &PgrepTool::run},
-};
-
-QString readLink(const QString& path)
-{
-    char buffer[4096];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
-    return length > 0 ? QFile::decodeName(QByteArray(buffer, int(length))) : QString();
+    return PlutilTool::run(stringListOf(arguments));
 }
 
-QString selfExecutable()
+int runDefaults(const Arguments& arguments)
 {
-    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    return DefaultsTool::run(stringListOf(arguments));
+}
+
+constexpr Tool ToolRuns[] = {&runPlutil, &runDefaults, &OpenTool::run,
+                             &OsascriptTool::run, &SedTool::run,   &PgrepTool::run};
+static_assert(std::size(ToolNames) == std::size(ToolRuns));
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string selfExecutable()
+{
+    return PosixFiles::canonical("/proc/self/exe");
 }
 
 } // namespace
 
-Tool find(const QString& name)
+Tool find(std::string_view name)
 {
-    for (const Entry& entry : Tools)
-        if (name == QLatin1String(entry.name))
-            return entry.run;
-    return {};
+    for (size_t i = 0; i < std::size(ToolNames); ++i)
+        if (name == ToolNames[i])
+            return ToolRuns[i];
+    return nullptr;
 }
 
-Tool forInvocation(const QString& invokedAs, const QString& searchPath)
+Tool forInvocation(const std::string& invokedAs, const std::string& searchPath)
 {
-    const QString name = QFileInfo(invokedAs).fileName();
+    const std::string_view name = PathNames::fileName(invokedAs);
     if (!find(name))
-        return {};
-    QString path = invokedAs;
-    if (!invokedAs.contains(QLatin1Char('/'))) {
+        return nullptr;
+    std::string path = invokedAs;
+    if (invokedAs.find('/') == std::string::npos) {
         // A shell passes the name as it was typed; find the file it ran the way it did.
         path.clear();
-        for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            const QString candidate = folder + QLatin1Char('/') + name;
-            if (::access(QFile::encodeName(candidate).constData(), X_OK) == 0 &&
-                !QFileInfo(candidate).isDir()) {
+        for (const std::string_view folder : split(searchPath, ':')) {
+            const std::string candidate = std::string(folder) + '/' + std::string(name);
+            if (::access(candidate.c_str(), X_OK) == 0 && !PosixFiles::isDirectory(candidate)) {
                 path = candidate;
                 break;
             }
         }
     }
-    if (path.isEmpty() || !isToolFolder(QFileInfo(path).path()))
-        return {};
+    if (path.empty() || !isToolFolder(PathNames::folderOf(path)))
+        return nullptr;
     return find(name);
 }
 
-QString toolFolderName()
+const char* toolFolderName()
 {
     return ToolFolderName;
 }
 
-bool isToolFolder(const QString& folder)
+bool isToolFolder(std::string_view folder)
 {
-    // QDir cleans the path, so "…/LauncherTools/" counts as well.
-    return QDir(folder).dirName() == ToolFolderName;
+    // Cleaned first, so "…/LauncherTools/" counts as well.
+    return PathNames::fileName(PathNames::clean(folder)) == ToolFolderName;
 }
 
-QStringList names()
+std::span<const char* const> names()
 {
-    QStringList result;
-    for (const Entry& entry : Tools)
-        result << QString::fromLatin1(entry.name);
-    return result;
+    return ToolNames;
 }
 
-bool ensureToolFolder(const QString& folder, const QString& target)
+bool ensureToolFolder(const std::string& folder, const std::string& target)
 {
-    if (!FileUtils::ensureDirectory(folder))
+    if (!PosixFiles::makePath(folder))
         return false;
     bool allInPlace = true;
-    for (const QString& name : names()) {
-        const QString link = folder + QLatin1Char('/') + name;
-        if (readLink(link) == target)
+    for (const char* name : ToolNames) {
+        const std::string link = folder + '/' + name;
+        if (PosixFiles::readLink(link) == target)
             continue;
         // Two apps starting at once may both get here; the link is replaced in one step, so
         // neither ever sees a half-made folder.
-        if (!FileUtils::replaceSymbolicLink(link, target))
+        if (PosixFiles::replaceSymbolicLink(link, target) != PosixFiles::LinkFailure::None)
             allInPlace = false;
     }
     return allInPlace;
 }
 
-QString findRealTool(const QString& name, const QStringList& fallbacks)
+std::string findRealTool(const std::string& name, const std::vector<std::string>& fallbacks)
 {
-    const QString self = selfExecutable();
-    const QStringList folders = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    QStringList candidates;
-    for (const QString& folder : folders)
-        candidates << folder + QLatin1Char('/') + name;
-    candidates << fallbacks;
-    for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (!info.isFile() || !info.isExecutable())
+    const std::string self = selfExecutable();
+    std::vector<std::string> candidates;
+    for (const std::string_view folder : split(environment("PATH"), ':'))
+        candidates.push_back(std::string(folder) + '/' + name);
+    candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
+    for (const std::string& candidate : candidates) {
+        if (!PosixFiles::isExecutableFile(candidate))
             continue;
+        const std::string path = PathNames::absolute(candidate);
         // Another app's tool folder may be on PATH too (an app opened from an app's engine):
         // its links are stand-ins as well, and two stand-ins must never call each other.
-        if (info.canonicalFilePath() == self || isToolFolder(info.absolutePath()))
+        if (PosixFiles::canonical(candidate) == self || isToolFolder(PathNames::folderOf(path)))
             continue;
-        return info.absoluteFilePath();
+        return path;
     }
     return {};
 }
 
-void execute(const QString& program, const QStringList& arguments)
+void execute(const std::string& program, const Arguments& arguments)
 {
-    std::vector<QByteArray> storage;
-    storage.reserve(size_t(arguments.size()) + 1);
-    storage.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        storage.push_back(QFile::encodeName(argument));
+    std::vector<std::string> storage;
+    storage.reserve(arguments.size() + 1);
+    storage.push_back(program);
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     argv.reserve(storage.size() + 1);
-    for (QByteArray& item : storage)
+    for (std::string& item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
     ::execv(argv.front(), argv.data());
 }
 
-void writeOut(const QByteArray& bytes)
+void writeOut(std::string_view bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }
 
-void writeError(const QString& line)
+void writeError(std::string_view line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::string bytes(line);
+    bytes += '\n';
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
 }
 
 } // namespace StandInTools

@@ -4,27 +4,22 @@
 #include "Launcher.h"
 #include "StandInTools.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
+#include "platform/base/PosixFiles.h"
 
-using namespace Qt::StringLiterals;
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-
-    const QString invokedAs = argc > 0 ? QFile::decodeName(argv[0]) : QString();
-    if (const StandInTools::Tool tool = StandInTools::forInvocation(invokedAs, qEnvironmentVariable("PATH")))
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string invokedAs = argc > 0 ? argv[0] : std::string();
+    if (const StandInTools::Tool tool = StandInTools::forInvocation(invokedAs, StandInTools::environment("PATH")))
         return tool(arguments);
 
     // The path we were started by, not the resolved one: the bundle may be reached through a
     // linked folder, and the script must see the path its app was opened at.
-    QString executable = invokedAs;
-    if (!executable.contains(QLatin1Char('/')))
-        executable = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-    return Launcher::run(QDir::current().absoluteFilePath(executable), arguments);
+    std::string executable = invokedAs;
+    if (executable.find('/') == std::string::npos)
+        executable = PosixFiles::canonical("/proc/self/exe");
+    return Launcher::run(executable, arguments);
 }
