@@ -1,0 +1,559 @@
+#include "PlistText.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace PlistText {
+
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the valid UTF-8 sequence that starts at p, or 0 when none does.
+std::size_t sequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned c = p[0];
+    if (c < 0x80)
+        return 1;
+    const auto continuation = [&](std::ptrdiff_t i) {
+        return (p[i] & 0xC0) == 0x80;
+    };
+    const std::ptrdiff_t available = end - p;
+    if (c < 0xC2)
+        return 0;
+    if (c < 0xE0)
+        return available >= 2 && continuation(1) ? 2 : 0;
+    if (c < 0xF0) {
+        if (available < 3 || !continuation(1) || !continuation(2))
+            return 0;
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (c < 0xF5) {
+        if (available < 4 || !continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Bytes that the escaping writer cannot copy as they stand.
+constexpr std::array<bool, 256> needsCare = [] {
+    std::array<bool, 256> table{};
+    table['&'] = table['<'] = table['>'] = true;
+    for (int c = 0x80; c < 0x100; ++c)
+        table[c] = true;
+    return table;
+}();
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Length of a Unicode space character (besides ASCII ones) at the start of text, else 0.
+std::size_t unicodeSpaceAtStart(std::string_view text)
+{
+    static constexpr std::string_view spaces[] = {
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+        "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+        "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+        "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+    for (const std::string_view space : spaces)
+        if (text.substr(0, space.size()) == space)
+            return space.size();
+    return 0;
+}
+
+std::size_t unicodeSpaceAtEnd(std::string_view text)
+{
+    for (std::size_t length = 2; length <= 3 && length <= text.size(); ++length)
+        if (unicodeSpaceAtStart(text.substr(text.size() - length)) == length)
+            return length;
+    return 0;
+}
+
+bool parseDigits(std::string_view text, std::size_t& at, std::size_t count, int& value)
+{
+    if (text.size() < at + count)
+        return false;
+    value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[at + i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    at += count;
+    return true;
+}
+
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
+{
+    using namespace std::chrono;
+    return sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day))
+        .time_since_epoch()
+        .count();
+}
+
+} // namespace
+
+void appendEscaped(std::string& out, std::string_view utf8)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const auto* run = p;
+        while (p < end && !needsCare[*p])
+            ++p;
+        out.append(reinterpret_cast<const char*>(run), std::size_t(p - run));
+        if (p == end)
+            break;
+        switch (*p) {
+        case '&':
+            out += "&amp;";
+            ++p;
+            continue;
+        case '<':
+            out += "&lt;";
+            ++p;
+            continue;
+        case '>':
+            out += "&gt;";
+            ++p;
+            continue;
+        default:
+            break;
+        }
+        const std::size_t length = sequenceLength(p, end);
+        if (length == 0) {
+            out += ReplacementCharacter;
+            ++p;
+        } else {
+            out.append(reinterpret_cast<const char*>(p), length);
+            p += length;
+        }
+    }
+}
+
+void appendEscaped(std::string& out, std::u16string_view utf16)
+{
+    // At most five bytes per UTF-16 unit ("&amp;"; three for any other unit, four per pair),
+    // a block at a time so that a long text (an icon's base64) never needs room for its
+    // worst case at once.
+    constexpr std::size_t BlockUnits = 4096;
+    constexpr std::size_t MaxBytesPerUnit = 5;
+    const char16_t* units = utf16.data();
+    const std::size_t length = utf16.size();
+    std::size_t i = 0;
+    while (i < length) {
+        const std::size_t blockEnd = std::min(length, i + BlockUnits);
+        // One unit more than the block, for a surrogate pair that straddles its end.
+        const std::size_t room = (blockEnd - i + 1) * MaxBytesPerUnit;
+        const std::size_t used = out.size();
+        if (out.capacity() < used + room)
+            out.reserve(std::max(out.capacity() * 2, used + room));
+        out.resize(used + room);
+        char* p = out.data() + used;
+        for (; i < blockEnd; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                default:
+                    *p++ = char(c);
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                if (c >= 0xDC00 || i + 1 >= length || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+                    *p++ = '?';
+                    continue;
+                }
+                const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (units[++i] - 0xDC00);
+                *p++ = char(0xF0 | (code >> 18));
+                *p++ = char(0x80 | ((code >> 12) & 0x3F));
+                *p++ = char(0x80 | ((code >> 6) & 0x3F));
+                *p++ = char(0x80 | (code & 0x3F));
+            } else {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        out.resize(std::size_t(p - out.data()));
+    }
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const std::size_t length = sequenceLength(p, end);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+void appendValidUtf8(std::string& out, std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const auto* run = p;
+        while (p < end && *p < 0x80)
+            ++p;
+        while (p < end) {
+            const std::size_t length = sequenceLength(p, end);
+            if (length == 0)
+                break;
+            p += length;
+        }
+        out.append(reinterpret_cast<const char*>(run), std::size_t(p - run));
+        if (p < end) {
+            out += ReplacementCharacter;
+            ++p;
+        }
+    }
+}
+
+std::string toValidUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    appendValidUtf8(out, bytes);
+    return out;
+}
+
+bool KeyOrder::operator()(std::string_view a, std::string_view b) const
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i])
+            continue;
+        // Lead bytes 0xEE and 0xEF start U+E000..U+FFFF, which UTF-16 puts after the
+        // surrogate pairs of U+10000 and above (lead bytes 0xF0..0xF4).
+        const auto rank = [](char c) {
+            const unsigned byte = static_cast<unsigned char>(c);
+            return byte == 0xEE || byte == 0xEF ? byte + 0x10 : byte;
+        };
+        return rank(a[i]) < rank(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    for (;;) {
+        if (!text.empty() && isAsciiSpace(text.front()))
+            text.remove_prefix(1);
+        else if (const std::size_t length = unicodeSpaceAtStart(text))
+            text.remove_prefix(length);
+        else
+            break;
+    }
+    for (;;) {
+        if (!text.empty() && isAsciiSpace(text.back()))
+            text.remove_suffix(1);
+        else if (const std::size_t length = unicodeSpaceAtEnd(text))
+            text.remove_suffix(length);
+        else
+            break;
+    }
+    return text;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const unsigned digit = unsigned(c - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative) {
+        if (magnitude > std::uint64_t(INT64_MAX) + 1)
+            return std::nullopt;
+        return std::int64_t(0 - magnitude);
+    }
+    return std::int64_t(magnitude);
+}
+
+void appendInteger(std::string& out, std::int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+std::optional<double> parseReal(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    bool signed_ = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        signed_ = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
+    const auto equalsIgnoringCase = [&](std::string_view word) {
+        if (text.size() != word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((text[i] | 0x20) != word[i])
+                return false;
+        return true;
+    };
+    if (equalsIgnoringCase("inf"))
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    if (equalsIgnoringCase("nan"))
+        return signed_ ? std::nullopt : std::optional<double>(std::nan(""));
+    // Only digits, a point and an exponent: from_chars would also take "infinity" and
+    // "nan(...)", which were never accepted.
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+void appendReal(std::string& out, double value)
+{
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-inf" : "inf";
+        return;
+    }
+    // to_chars is printf's "%.17g" in the C locale whatever locale the process has set.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    out.append(buffer, result.ptr);
+}
+
+std::optional<std::int64_t> parseDate(std::string_view text)
+{
+    text = trimmed(text);
+    std::size_t at = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!parseDigits(text, at, 4, year) || at >= text.size() || text[at++] != '-' ||
+        !parseDigits(text, at, 2, month) || at >= text.size() || text[at++] != '-' ||
+        !parseDigits(text, at, 2, day))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                                           std::chrono::day(unsigned(day))};
+    if (!date.ok())
+        return std::nullopt;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    std::int64_t milliseconds = 0;
+    std::optional<int> offsetMinutes;
+    if (at < text.size()) {
+        if (text[at] != 'T' && text[at] != ' ')
+            return std::nullopt;
+        ++at;
+        if (!parseDigits(text, at, 2, hour) || at >= text.size() || text[at++] != ':' ||
+            !parseDigits(text, at, 2, minute))
+            return std::nullopt;
+        if (at < text.size() && text[at] == ':') {
+            ++at;
+            if (!parseDigits(text, at, 2, second))
+                return std::nullopt;
+            if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+                const std::size_t start = ++at;
+                while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                    ++at;
+                if (at == start)
+                    return std::nullopt;
+                std::string fraction = "0.";
+                fraction.append(text.substr(start, at - start));
+                double value = 0;
+                std::from_chars(fraction.data(), fraction.data() + fraction.size(), value);
+                milliseconds = std::int64_t(std::floor(value * 1000 + 0.5));
+            }
+        }
+        if (at < text.size()) {
+            const char sign = text[at++];
+            if (sign == 'Z') {
+                offsetMinutes = 0;
+            } else if (sign == '+' || sign == '-') {
+                int offsetHours = 0;
+                int offsetRest = 0;
+                if (!parseDigits(text, at, 2, offsetHours))
+                    return std::nullopt;
+                if (at < text.size() && text[at] == ':')
+                    ++at;
+                if (at < text.size() && !parseDigits(text, at, 2, offsetRest))
+                    return std::nullopt;
+                offsetMinutes = (sign == '-' ? -1 : 1) * (offsetHours * 60 + offsetRest);
+            } else {
+                return std::nullopt;
+            }
+            if (at != text.size())
+                return std::nullopt;
+        }
+        // Midnight may be written as the end of the day before.
+        const bool endOfDay = hour == 24 && minute == 0 && second == 0 && milliseconds == 0;
+        if ((hour > 23 && !endOfDay) || minute > 59 || second > 59)
+            return std::nullopt;
+    }
+    if (offsetMinutes) {
+        const std::int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
+        const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second - *offsetMinutes * 60;
+        return seconds * 1000 + milliseconds;
+    }
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == std::time_t(-1) && !(local.tm_year == 69 && local.tm_mon == 11 && local.tm_mday == 31))
+        return std::nullopt;
+    return std::int64_t(seconds) * 1000 + milliseconds;
+}
+
+void appendDate(std::string& out, std::int64_t msecsSinceEpoch)
+{
+    using namespace std::chrono;
+    const std::int64_t seconds =
+        msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0); // rounded down, also before 1970
+    const std::int64_t days = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+    const std::int64_t inDay = seconds - days * 86400;
+    const year_month_day date{sys_days(std::chrono::days(days))};
+    const int year = int(date.year());
+    if (year < 0 || year > 9999)
+        return;
+    char buffer[24];
+    const unsigned hour = unsigned(inDay / 3600);
+    const unsigned minute = unsigned(inDay / 60 % 60);
+    const unsigned second = unsigned(inDay % 60);
+    const auto two = [](char* p, unsigned value) {
+        p[0] = char('0' + value / 10);
+        p[1] = char('0' + value % 10);
+    };
+    two(buffer, unsigned(year) / 100);
+    two(buffer + 2, unsigned(year) % 100);
+    buffer[4] = '-';
+    two(buffer + 5, unsigned(date.month()));
+    buffer[7] = '-';
+    two(buffer + 8, unsigned(date.day()));
+    buffer[10] = 'T';
+    two(buffer + 11, hour);
+    buffer[13] = ':';
+    two(buffer + 14, minute);
+    buffer[16] = ':';
+    two(buffer + 17, second);
+    buffer[19] = 'Z';
+    out.append(buffer, 20);
+}
+
+std::string decodeBase64(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 3 / 4);
+    unsigned buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        int digit;
+        if (c >= 'A' && c <= 'Z')
+            digit = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            digit = c - '0' + 52;
+        else if (c == '+')
+            digit = 62;
+        else if (c == '/')
+            digit = 63;
+        else
+            continue;
+        buffer = (buffer << 6) | unsigned(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char(buffer >> bits);
+            buffer &= (1u << bits) - 1;
+        }
+    }
+    return out;
+}
+
+std::string encodeBase64(std::string_view bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.resize((bytes.size() + 2) / 3 * 4);
+    char* p = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned triple = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
+        *p++ = alphabet[triple >> 18];
+        *p++ = alphabet[(triple >> 12) & 0x3F];
+        *p++ = alphabet[(triple >> 6) & 0x3F];
+        *p++ = alphabet[triple & 0x3F];
+    }
+    if (const std::size_t rest = bytes.size() - i) {
+        const unsigned triple = (unsigned(in[i]) << 16) | (rest == 2 ? unsigned(in[i + 1]) << 8 : 0);
+        *p++ = alphabet[triple >> 18];
+        *p++ = alphabet[(triple >> 12) & 0x3F];
+        *p++ = rest == 2 ? alphabet[(triple >> 6) & 0x3F] : '=';
+        *p++ = '=';
+    }
+    return out;
+}
+
+} // namespace PlistText

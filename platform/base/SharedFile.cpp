@@ -1,0 +1,221 @@
+#include "SharedFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SharedFile {
+
+namespace {
+
+bool failWith(std::string* error, std::string message)
+{
+    if (error)
+        *error = std::move(message);
+    return false;
+}
+
+std::string describe(const char* what, const std::string& path, int code)
+{
+    return std::string(what) + " \"" + path + "\": " + std::strerror(code);
+}
+
+std::string randomSuffix()
+{
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device source;
+    std::uint64_t value = (std::uint64_t(source()) << 32) | source();
+    std::string suffix;
+    do {
+        suffix += digits[value % 36];
+        value /= 36;
+    } while (value != 0);
+    return suffix;
+}
+
+// The file that a write to path replaces: the target of a symbolic link, else the path.
+std::string targetOf(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+} // namespace
+
+std::optional<std::string> readCapped(const std::string& path, std::size_t maxBytes, std::string* error)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        failWith(error, std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat status
+    {
+    };
+    // What the file says it holds and one byte more, so that a file that grows while it is
+    // read is seen; one that tells no size (as /proc's) is read in blocks up to the cap.
+    const std::size_t told =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
+    std::string bytes;
+    bytes.resize(std::min(told, maxBytes) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes)
+                break;
+            bytes.resize(std::min(std::max<std::size_t>(filled * 2, 64 * 1024), maxBytes + 1));
+        }
+        const ssize_t read = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (read > 0) {
+            filled += std::size_t(read);
+            continue;
+        }
+        if (read == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        // A read that failed part way would pass off the start of the file as all of it.
+        const int code = errno;
+        ::close(fd);
+        failWith(error, std::strerror(code));
+        return std::nullopt;
+    }
+    ::close(fd);
+    if (filled > maxBytes) {
+        failWith(error, "The file is larger than " + std::to_string(maxBytes) + " bytes.");
+        return std::nullopt;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += std::size_t(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waiting{fd, POLLOUT, 0};
+            if (::poll(&waiting, 1, -1) < 0 && errno != EINTR)
+                return false;
+            continue;
+        }
+        if (written == 0)
+            errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync, std::optional<mode_t> mode,
+                     std::string* error)
+{
+    const std::string target = targetOf(path);
+    struct stat existing
+    {
+    };
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (replacing && ::access(target.c_str(), W_OK) != 0)
+        return failWith(error, "Existing file " + path + " is not writable");
+
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = folder + "." + name + "." + randomSuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return failWith(error, describe("Could not create a file beside", path, errno));
+    const auto abandon = [&](const char* what, int code) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.c_str());
+        return failWith(error, describe(what, path, code));
+    };
+    if ((mode || replacing) && ::fchmod(fd, mode ? *mode : (existing.st_mode & 07777)) != 0)
+        return abandon("Could not set the permissions of", errno);
+    if (!writeAll(fd, bytes))
+        return abandon("Could not write", errno);
+    if (sync == Sync::ToDisk && ::fdatasync(fd) != 0)
+        return abandon("Could not write", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0 && errno != EINTR)
+        return abandon("Could not write", errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return abandon("Could not replace", errno);
+    return true;
+}
+
+FileLock::FileLock(const std::string& path)
+{
+    const std::string lockPath = path + ".lock";
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return;
+    int result;
+    do {
+        result = ::flock(m_fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    m_locked = result == 0;
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool update(const std::string& path, const std::function<bool(Found found, std::string& bytes)>& change,
+            std::string* error, std::size_t maxBytes)
+{
+    const FileLock lock(path);
+    if (!lock.isLocked())
+        return failWith(error, "Could not lock \"" + path + "\".");
+
+    Found found = Found::Missing;
+    std::string bytes;
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) == 0) {
+        std::optional<std::string> contents = readCapped(path, maxBytes);
+        found = contents ? Found::Contents : Found::Unreadable;
+        if (contents)
+            bytes = std::move(*contents);
+    }
+    if (!change(found, bytes))
+        return false;
+    return writeAtomically(path, bytes, Sync::ToDisk, std::nullopt, error);
+}
+
+} // namespace SharedFile
