@@ -1,19 +1,19 @@
 #include "BundleSettings.h"
 
-#include "platform/core/Plist.h"
-
-#include <QFile>
+#include "platform/base/PlistFile.h"
 
 namespace BundleSettings {
 
 std::optional<std::string> textValue(const std::string& file, const std::string& key, size_t maxBytes)
 {
-    const QVariant value = Plist::readDictionary(QFile::decodeName(QByteArray::fromStdString(file)), nullptr,
-                                                 qint64(maxBytes))
-                               .value(QString::fromStdString(key));
-    if (value.metaType().id() != QMetaType::QString)
+    const auto root = PlistFile::read(file, maxBytes);
+    const PlistValue::Dictionary* settings = root ? root->dictionary() : nullptr;
+    if (!settings)
         return std::nullopt;
-    return value.toString().toUtf8().toStdString();
+    const auto it = settings->find(key);
+    if (it == settings->end() || !it->second.string())
+        return std::nullopt;
+    return *it->second.string();
 }
 
 } // namespace BundleSettings

@@ -28,6 +28,18 @@ std::string setting(const std::string& settingsFile, const std::string& key, con
     return value && !value->empty() ? *value : std::string(fallback);
 }
 
+// The bytes of the UTF-8 sequence that lead starts; 0 for a byte that starts none.
+size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead >> 5) == 0x6)
+        return 2;
+    if ((lead >> 4) == 0xe)
+        return 3;
+    return (lead >> 3) == 0x1e ? 4 : 0;
+}
+
 // At most 512 characters, control characters shown as "?" and bytes that are no UTF-8 as
 // the replacement character, so a hostile argument cannot forge log lines.
 std::string printable(std::string_view text)
@@ -36,7 +48,7 @@ std::string printable(std::string_view text)
     size_t characters = 0;
     for (size_t i = 0; i < text.size() && characters < 512; ++characters) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        const size_t length = sequenceLength(lead);
         bool valid = length > 0 && i + length <= text.size();
         for (size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;

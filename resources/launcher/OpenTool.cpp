@@ -27,7 +27,8 @@ int usage()
 int openAddress(const std::string& text)
 {
     const auto link = WebLink::parse(text, WebLink::Parsing::Strict);
-    const bool allowed = link && (link->scheme == "http" || link->scheme == "https" || link->scheme == "mailto");
+    const bool allowed =
+        link && (link->scheme == "http" || link->scheme == "https" || link->scheme == "mailto");
     if (!allowed) {
         StandInTools::writeError("open: Only http, https and mailto links are opened: " +
                                  (link ? WebLink::text(*link) : std::string()));

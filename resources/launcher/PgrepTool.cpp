@@ -128,7 +128,8 @@ std::vector<pid_t> processesStartedAs(const std::string& program)
 
 int run(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 2 || arguments[0] != "-f" || arguments[1].empty() || arguments[1].front() == '-') {
+    if (arguments.size() != 2 || arguments[0] != "-f" || arguments[1].empty() ||
+        arguments[1].front() == '-') {
         const std::string pgrep = StandInTools::findRealTool("pgrep", {"/usr/bin/pgrep", "/bin/pgrep"});
         if (pgrep.empty()) {
             StandInTools::writeError("pgrep: the system's pgrep was not found");

@@ -32,8 +32,8 @@ int runDefaults(const Arguments& arguments)
     return DefaultsTool::run(stringListOf(arguments));
 }
 
-constexpr Tool ToolRuns[] = {&runPlutil, &runDefaults, &OpenTool::run,
-                             &OsascriptTool::run, &SedTool::run,   &PgrepTool::run};
+constexpr Tool ToolRuns[] = {&runPlutil,          &runDefaults,  &OpenTool::run,
+                             &OsascriptTool::run, &SedTool::run, &PgrepTool::run};
 static_assert(std::size(ToolNames) == std::size(ToolRuns));
 
 std::vector<std::string_view> split(std::string_view text, char separator)

@@ -68,7 +68,8 @@ namespace StandInTools {
 
 inline Tool forInvocation(const QString& invokedAs, const QString& searchPath)
 {
-    return forInvocation(QFile::encodeName(invokedAs).toStdString(), QFile::encodeName(searchPath).toStdString());
+    return forInvocation(QFile::encodeName(invokedAs).toStdString(),
+                         QFile::encodeName(searchPath).toStdString());
 }
 
 inline bool ensureToolFolder(const QString& folder, const QString& target)

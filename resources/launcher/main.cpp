@@ -13,7 +13,8 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string invokedAs = argc > 0 ? argv[0] : std::string();
-    if (const StandInTools::Tool tool = StandInTools::forInvocation(invokedAs, StandInTools::environment("PATH")))
+    if (const StandInTools::Tool tool =
+            StandInTools::forInvocation(invokedAs, StandInTools::environment("PATH")))
         return tool(arguments);
 
     // The path we were started by, not the resolved one: the bundle may be reached through a

@@ -116,7 +116,8 @@ TEST(AcceptedLinkTest, AgreesWithTheQUrlFilterExceptWhereChosen)
         {u"https://example.com/😀"_s},
         {u"https://bücher.example/ü"_s, "https://b%C3%BCcher.example/%C3%BC"},
         {u"https://BÜCHER.example/"_s, "https://b%C3%9Ccher.example/"},
-        {u"https://ＥＸＡＭＰＬＥ.com/"_s, "https://%EF%BC%A5%EF%BC%B8%EF%BC%A1%EF%BC%AD%EF%BC%B0%EF%BC%AC%EF%BC%A5.com/"},
+        {u"https://ＥＸＡＭＰＬＥ.com/"_s,
+         "https://%EF%BC%A5%EF%BC%B8%EF%BC%A1%EF%BC%AD%EF%BC%B0%EF%BC%AC%EF%BC%A5.com/"},
         {u"https://a%C3%A9.com/"_s, "https://a%C3%A9.com/"},
         {u"https://xn--bcher-kva.example/"_s},
         // Host shapes.
@@ -183,7 +184,8 @@ TEST(AcceptedLinkTest, AgreesWithTheQUrlFilterExceptWhereChosen)
         const std::string reference = referenceAcceptedLink(row.link).toStdString();
         if (row.chosen) {
             EXPECT_EQ(ours, row.chosen->toStdString());
-            EXPECT_NE(reference, row.chosen->toStdString()) << "the filters now agree; drop the chosen answer";
+            EXPECT_NE(reference, row.chosen->toStdString())
+                << "the filters now agree; drop the chosen answer";
         } else {
             EXPECT_EQ(ours, reference);
         }

@@ -40,7 +40,8 @@ TEST(LauncherLinkCheck, LoadsNoQtLibrary)
     loaded.removeDuplicates();
     // A loader that printed nothing would pass any program.
     ASSERT_TRUE(loaded.contains(u"libc.so.6"_s)) << loaded.join(u", "_s).toStdString();
-    EXPECT_TRUE(loaded.filter(QRegularExpression(u"^libQt"_s)).isEmpty()) << loaded.join(u", "_s).toStdString();
+    EXPECT_TRUE(loaded.filter(QRegularExpression(u"^libQt"_s)).isEmpty())
+        << loaded.join(u", "_s).toStdString();
 }
 
 } // namespace
