@@ -1,5 +1,7 @@
 #include "DetachedStart.h"
 
+#include "ExecArguments.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -30,15 +32,7 @@ namespace {
 
 bool start(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> storage;
-    storage.reserve(arguments.size() + 1);
-    storage.push_back(program);
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
+    const ExecArguments argv(program, arguments);
 
     // The grandchild tells an exec failure through the pipe; a successful exec closes it.
     int report[2];
@@ -59,7 +53,7 @@ bool start(const std::string& program, const std::vector<std::string>& arguments
         // take a terminal again.
         const pid_t grandchild = ::fork();
         if (grandchild == 0)
-            becomeProgram(argv.data(), report[1]);
+            becomeProgram(argv.argv(), report[1]);
         if (grandchild < 0) {
             const int code = errno;
             (void)!::write(report[1], &code, sizeof code);

@@ -2,6 +2,8 @@
 
 #include "StandInTools.h"
 
+#include "platform/base/ExecArguments.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -47,18 +49,13 @@ std::int64_t processIdInLine(std::string_view text)
 // raising a window is never worth holding up the launch.
 void runBriefly(const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> storage{tool};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
+    const ExecArguments argv(tool, arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (const int fd : {0, 1, 2})
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.program(), &actions, nullptr, argv.argv(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return;

@@ -7,6 +7,7 @@
 #include "PlutilTool.h"
 #include "SedTool.h"
 
+#include "platform/base/ExecArguments.h"
 #include "platform/base/PathNames.h"
 #include "platform/base/PosixFiles.h"
 
@@ -143,16 +144,8 @@ std::string findRealTool(const std::string& name, const std::vector<std::string>
 
 void execute(const std::string& program, const Arguments& arguments)
 {
-    std::vector<std::string> storage;
-    storage.reserve(arguments.size() + 1);
-    storage.push_back(program);
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-    ::execv(argv.front(), argv.data());
+    const ExecArguments argv(program, arguments);
+    ::execv(argv.program(), argv.argv());
 }
 
 void writeOut(std::string_view bytes)
