@@ -125,19 +125,20 @@ bool ensureToolFolder(const std::string& folder, const std::string& target)
 std::string findRealTool(const std::string& name, const std::vector<std::string>& fallbacks)
 {
     const std::string self = selfExecutable();
+    const std::string path = environment("PATH");
     std::vector<std::string> candidates;
-    for (const std::string_view folder : split(environment("PATH"), ':'))
+    for (const std::string_view folder : split(path, ':'))
         candidates.push_back(std::string(folder) + '/' + name);
     candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
     for (const std::string& candidate : candidates) {
         if (!PosixFiles::isExecutableFile(candidate))
             continue;
-        const std::string path = PathNames::absolute(candidate);
+        const std::string absolute = PathNames::absolute(candidate);
         // Another app's tool folder may be on PATH too (an app opened from an app's engine):
         // its links are stand-ins as well, and two stand-ins must never call each other.
-        if (PosixFiles::canonical(candidate) == self || isToolFolder(PathNames::folderOf(path)))
+        if (PosixFiles::canonical(candidate) == self || isToolFolder(PathNames::folderOf(absolute)))
             continue;
-        return path;
+        return absolute;
     }
     return {};
 }

@@ -52,6 +52,10 @@ void execute(const std::string& program, const Arguments& arguments);
 /// Writes bytes to standard output, unformatted; a line to standard error.
 void writeOut(std::string_view bytes);
 void writeError(std::string_view line);
+inline void writeError(const char* line)
+{
+    writeError(std::string_view(line));
+}
 
 /// The value of an environment variable; "" when it is not set.
 std::string environment(const char* name);

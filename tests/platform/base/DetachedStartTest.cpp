@@ -21,10 +21,10 @@ TEST(DetachedStartTest, RunsInItsOwnSessionWithoutOurStreams)
     TestEnvironment::resetHome();
     const QString record = TestEnvironment::home() + u"/record"_s;
     const QString program = TestEnvironment::home() + u"/bin/record"_s;
-    // Its arguments, its session and where its standard input and output lead.
+    // Its arguments, its session and where its standard input and error lead.
     TestEnvironment::writeExecutable(program, "#!/bin/sh\n"
                                               "{ printf '%s\\n' \"$0\" \"$@\"; cut -d' ' -f6 /proc/$$/stat;\n"
-                                              "  readlink /proc/$$/fd/0 /proc/$$/fd/1; } > \"$1.tmp\"\n"
+                                              "  readlink /proc/$$/fd/0 /proc/$$/fd/2; } > \"$1.tmp\"\n"
                                               "mv \"$1.tmp\" \"$1\"\n");
     ASSERT_TRUE(DetachedStart::start(program.toStdString(), {record.toStdString(), "two words"}));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(record); }));
