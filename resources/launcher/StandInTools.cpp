@@ -32,9 +32,30 @@ struct Entry
 
 const QString ToolFolderName = u"LauncherTools"_s;
 
+// The property-list tools take their arguments as the bytes the kernel passed.
+std::vector<std::string> bytesOf(const QStringList& arguments)
+{
+    std::vector<std::string> bytes;
+    bytes.reserve(size_t(arguments.size()));
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    return bytes;
+}
+
+int runPlutil(const QStringList& arguments)
+{
+    return PlutilTool::run(bytesOf(arguments));
+}
+
+int runDefaults(const QStringList& arguments)
+{
+    return DefaultsTool::run(bytesOf(arguments));
+}
+
 const Entry Tools[] = {
-    {"plutil", &PlutilTool::run},       {"defaults", &DefaultsTool::run}, {"open", &OpenTool::run},
-    {"osascript", &OsascriptTool::run}, {"sed", &SedTool::run},           {"pgrep", &PgrepTool::run},
+    {"plutil", &runPlutil},   {"defaults", &runDefaults},
+    {"open", &OpenTool::run}, {"osascript", &OsascriptTool::run},
+    {"sed", &SedTool::run},   {"pgrep", &PgrepTool::run},
 };
 
 QString readLink(const QString& path)
@@ -164,6 +185,19 @@ void writeError(const QString& line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void writeOut(std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+void writeError(std::string_view line)
+{
+    std::string bytes(line);
+    bytes += '\n';
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 } // namespace StandInTools

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 /// The macOS tools that launcher scripts call, re-created for Linux inside the launcher
 /// program itself. The program runs as a tool when it is started under the tool's name
@@ -47,5 +48,8 @@ void execute(const QString& program, const QStringList& arguments);
 /// Writes text to standard output or standard error, unformatted.
 void writeOut(const QByteArray& bytes);
 void writeError(const QString& line);
+/// The same without Qt types, for the tools built on the platform base.
+void writeOut(std::string_view bytes);
+void writeError(std::string_view line);
 
 } // namespace StandInTools
