@@ -1,5 +1,6 @@
 #include "PlistText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -78,21 +79,6 @@ std::size_t unicodeSpaceAtEnd(std::string_view text)
         if (unicodeSpaceAtStart(text.substr(text.size() - length)) == length)
             return length;
     return 0;
-}
-
-bool parseDigits(std::string_view text, std::size_t& at, std::size_t count, int& value)
-{
-    if (text.size() < at + count)
-        return false;
-    value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = text[at + i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    at += count;
-    return true;
 }
 
 std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
@@ -371,111 +357,304 @@ void appendReal(std::string& out, double value)
         out += value < 0 ? "-inf" : "inf";
         return;
     }
-    // to_chars is printf's "%.17g" in the C locale whatever locale the process has set.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    out.append(buffer, result.ptr);
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    // Seventeen significant digits rounded half up, as the application's files always had
+    // them (printf would round an exact tie to even): taken from the exact decimal expansion,
+    // which a double never needs more than 767 digits for.
+    constexpr int Digits = 17;
+    char exact[800];
+    const auto expanded =
+        std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::scientific, 766);
+    const char* exponentMark = std::find(exact, expanded.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), expanded.ptr, exponent);
+    char digits[Digits + 1];
+    int count = 0;
+    const char* p = exact;
+    for (; p < exponentMark && count < Digits; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    while (p < exponentMark && *p == '.')
+        ++p;
+    if (p < exponentMark && *p >= '5') {
+        int i = Digits - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    if (value < 0)
+        out += '-';
+    if (exponent < -4 || exponent >= Digits) {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits + 1, std::size_t(count - 1));
+        }
+        out += exponent < 0 ? "e-" : "e+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out += '0';
+        appendInteger(out, magnitude);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(std::size_t(-exponent - 1), '0');
+        out.append(digits, std::size_t(count));
+    } else {
+        const int whole = exponent + 1;
+        if (count <= whole) {
+            out.append(digits, std::size_t(count));
+            out.append(std::size_t(whole - count), '0');
+        } else {
+            out.append(digits, std::size_t(whole));
+            out += '.';
+            out.append(digits + whole, std::size_t(count - whole));
+        }
+    }
 }
+
+namespace {
+
+// Digits only, and at least one (the fields of the ISO form allow no blanks or signs).
+std::optional<std::uint64_t> readDigits(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const unsigned digit = unsigned(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// A small number that may have blanks around it and a sign (the parts of a zone offset).
+std::optional<int> readLooseNumber(std::string_view text)
+{
+    while (!text.empty() && isAsciiSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isAsciiSpace(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const std::optional<std::uint64_t> digits = readDigits(text);
+    if (!digits || *digits > 1000000)
+        return std::nullopt;
+    return negative ? -int(*digits) : int(*digits);
+}
+
+// The punctuation that may separate year, month and day.
+bool isPunctuation(char c)
+{
+    return std::string_view("!\"#%&'()*,-./:;?@[\\]_{}").find(c) != std::string_view::npos;
+}
+
+// "+hh:mm", "+hhmm" or "+hh" (more loosely: see readLooseNumber), in seconds east of UTC.
+std::optional<int> readOffset(std::string_view text)
+{
+    if (text.size() < 2 || text.size() > 6)
+        return std::nullopt;
+    const int sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+    const std::size_t colon = text.find(':');
+    const std::size_t hourLength = colon == std::string_view::npos ? 2 : colon;
+    const std::size_t minuteStart = colon == std::string_view::npos ? 2 : colon + 1;
+    const std::optional<int> hour = readLooseNumber(text.substr(0, std::min(hourLength, text.size())));
+    if (!hour || *hour > 23)
+        return std::nullopt;
+    const std::string_view minuteText = text.substr(std::min(minuteStart, text.size()));
+    const std::optional<int> minute = minuteText.empty() ? 0 : readLooseNumber(minuteText);
+    if (!minute || *minute < 0 || *minute > 59)
+        return std::nullopt;
+    return sign * (*hour * 60 + *minute) * 60;
+}
+
+struct TimeOfDay
+{
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    bool nextDay = false;
+};
+
+// "hh[:mm[:ss]]" with an optional fraction (after "." or ",") of the last field given.
+std::optional<TimeOfDay> readTime(std::string_view text)
+{
+    std::string_view tail;
+    const std::size_t dot = text.find('.');
+    const std::size_t comma = text.find(',');
+    const bool hasFraction = dot != std::string_view::npos || comma != std::string_view::npos;
+    if (dot != std::string_view::npos) {
+        tail = text.substr(dot + 1);
+        if (tail.find('.') != std::string_view::npos)
+            return std::nullopt;
+        text = text.substr(0, dot);
+    } else if (comma != std::string_view::npos) {
+        tail = text.substr(comma + 1);
+        text = text.substr(0, comma);
+    }
+    if (tail.find(',') != std::string_view::npos)
+        return std::nullopt;
+    const std::optional<std::uint64_t> fractionDigits = readDigits(tail);
+    if (tail.empty() ? hasFraction : !fractionDigits)
+        return std::nullopt;
+    double fraction = fractionDigits ? double(*fractionDigits) * std::pow(0.1, double(tail.size())) : 0.0;
+
+    if (text.size() < 2 || text.size() > 8)
+        return std::nullopt;
+    TimeOfDay time;
+    const std::optional<std::uint64_t> hour = readDigits(text.substr(0, 2));
+    if (!hour || *hour > 24)
+        return std::nullopt;
+    std::uint64_t minute = 0;
+    std::uint64_t second = 0;
+    if (text.size() > 2) {
+        const std::optional<std::uint64_t> read =
+            text[2] == ':' && text.size() > 4 ? readDigits(text.substr(3, 2)) : std::nullopt;
+        if (!read || *read >= 60)
+            return std::nullopt;
+        minute = *read;
+    } else if (fractionDigits) {
+        fraction *= 60;
+        minute = std::uint64_t(fraction);
+        fraction -= double(minute);
+    }
+    if (text.size() > 5) {
+        const std::optional<std::uint64_t> read =
+            text[5] == ':' && text.size() == 8 ? readDigits(text.substr(6, 2)) : std::nullopt;
+        if (!read || *read >= 60)
+            return std::nullopt;
+        second = *read;
+    } else if (fractionDigits) {
+        fraction *= 60;
+        second = std::uint64_t(fraction);
+        fraction -= double(second);
+    }
+    // Milliseconds are rounded to nearest, the fields above them down; a rounding up to a
+    // whole second carries over.
+    std::uint64_t hours = *hour;
+    int msec = fractionDigits ? int(1000 * fraction + 0.5) : 0;
+    if (msec == 1000) {
+        msec = 0;
+        if (++second == 60) {
+            second = 0;
+            if (++minute == 60) {
+                minute = 0;
+                ++hours;
+            }
+        }
+    }
+    // 24:00 is midnight at the end of the day.
+    if (hours == 24 && minute == 0 && second == 0 && msec == 0) {
+        time.nextDay = true;
+        hours = 0;
+    }
+    if (hours > 23)
+        return std::nullopt;
+    time.hour = int(hours);
+    time.minute = int(minute);
+    time.second = int(second);
+    time.msec = msec;
+    return time;
+}
+
+} // namespace
 
 std::optional<std::int64_t> parseDate(std::string_view text)
 {
     text = trimmed(text);
-    std::size_t at = 0;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!parseDigits(text, at, 4, year) || at >= text.size() || text[at++] != '-' ||
-        !parseDigits(text, at, 2, month) || at >= text.size() || text[at++] != '-' ||
-        !parseDigits(text, at, 2, day))
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    if (text.size() < 10 || !isPunctuation(text[4]) || !isPunctuation(text[7]) ||
+        (text.size() > 10 && text[10] >= '0' && text[10] <= '9'))
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
-                                           std::chrono::day(unsigned(day))};
+    const std::optional<std::uint64_t> year = readDigits(text.substr(0, 4));
+    const std::optional<std::uint64_t> month = readDigits(text.substr(5, 2));
+    const std::optional<std::uint64_t> day = readDigits(text.substr(8, 2));
+    // The calendar has no year 0.
+    if (!year || !month || !day || *year == 0 || *month > 12 || *day > 31)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(int(*year)),
+                                           std::chrono::month(unsigned(*month)),
+                                           std::chrono::day(unsigned(*day))};
     if (!date.ok())
         return std::nullopt;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    std::int64_t milliseconds = 0;
-    std::optional<int> offsetMinutes;
-    if (at < text.size()) {
-        if (text[at] != 'T' && text[at] != ' ')
+    std::int64_t days = daysFromCivil(int(*year), unsigned(*month), unsigned(*day));
+
+    TimeOfDay time;
+    std::optional<int> offsetSeconds;
+    if (text.size() > 10) {
+        std::string_view rest = text.substr(10);
+        if (rest.size() < 2 || (rest[0] != 'T' && rest[0] != 't' && rest[0] != ' '))
             return std::nullopt;
-        ++at;
-        if (!parseDigits(text, at, 2, hour) || at >= text.size() || text[at++] != ':' ||
-            !parseDigits(text, at, 2, minute))
-            return std::nullopt;
-        if (at < text.size() && text[at] == ':') {
-            ++at;
-            if (!parseDigits(text, at, 2, second))
+        rest.remove_prefix(1);
+        if (rest.back() == 'Z' || rest.back() == 'z') {
+            offsetSeconds = 0;
+            rest.remove_suffix(1);
+        } else if (const std::size_t sign = rest.find_last_of("+-"); sign != std::string_view::npos) {
+            offsetSeconds = readOffset(rest.substr(sign));
+            if (!offsetSeconds)
                 return std::nullopt;
-            if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-                const std::size_t start = ++at;
-                while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-                    ++at;
-                if (at == start)
-                    return std::nullopt;
-                std::string fraction = "0.";
-                fraction.append(text.substr(start, at - start));
-                double value = 0;
-                std::from_chars(fraction.data(), fraction.data() + fraction.size(), value);
-                milliseconds = std::int64_t(std::floor(value * 1000 + 0.5));
-            }
+            rest = rest.substr(0, sign);
         }
-        if (at < text.size()) {
-            const char sign = text[at++];
-            if (sign == 'Z') {
-                offsetMinutes = 0;
-            } else if (sign == '+' || sign == '-') {
-                int offsetHours = 0;
-                int offsetRest = 0;
-                if (!parseDigits(text, at, 2, offsetHours))
-                    return std::nullopt;
-                if (at < text.size() && text[at] == ':')
-                    ++at;
-                if (at < text.size() && !parseDigits(text, at, 2, offsetRest))
-                    return std::nullopt;
-                offsetMinutes = (sign == '-' ? -1 : 1) * (offsetHours * 60 + offsetRest);
-            } else {
-                return std::nullopt;
-            }
-            if (at != text.size())
-                return std::nullopt;
-        }
-        // Midnight may be written as the end of the day before.
-        const bool endOfDay = hour == 24 && minute == 0 && second == 0 && milliseconds == 0;
-        if ((hour > 23 && !endOfDay) || minute > 59 || second > 59)
+        const std::optional<TimeOfDay> read = readTime(rest);
+        if (!read)
             return std::nullopt;
+        time = *read;
+        if (time.nextDay)
+            ++days;
     }
-    if (offsetMinutes) {
-        const std::int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
-        const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second - *offsetMinutes * 60;
-        return seconds * 1000 + milliseconds;
-    }
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == std::time_t(-1) && !(local.tm_year == 69 && local.tm_mon == 11 && local.tm_mday == 31))
-        return std::nullopt;
-    return std::int64_t(seconds) * 1000 + milliseconds;
+    const std::int64_t inDay = time.hour * 3600 + time.minute * 60 + time.second;
+    if (offsetSeconds)
+        return (days * 86400 + inDay - *offsetSeconds) * 1000 + time.msec;
+
+    // Without a zone the time is local.
+    const std::chrono::year_month_day local{std::chrono::sys_days(std::chrono::days(days))};
+    std::tm parts{};
+    parts.tm_year = int(local.year()) - 1900;
+    parts.tm_mon = int(unsigned(local.month())) - 1;
+    parts.tm_mday = int(unsigned(local.day()));
+    parts.tm_hour = time.hour;
+    parts.tm_min = time.minute;
+    parts.tm_sec = time.second;
+    parts.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&parts);
+    return std::int64_t(seconds) * 1000 + time.msec;
 }
 
 void appendDate(std::string& out, std::int64_t msecsSinceEpoch)
 {
     using namespace std::chrono;
+    // 0001-01-01T00:00:00Z and 10000-01-01T00:00:00Z.
+    constexpr std::int64_t First = -62135596800000;
+    constexpr std::int64_t End = 253402300800000;
+    if (msecsSinceEpoch < First || msecsSinceEpoch >= End)
+        return;
     const std::int64_t seconds =
         msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0); // rounded down, also before 1970
     const std::int64_t days = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
     const std::int64_t inDay = seconds - days * 86400;
     const year_month_day date{sys_days(std::chrono::days(days))};
     const int year = int(date.year());
-    if (year < 0 || year > 9999)
-        return;
     char buffer[24];
     const unsigned hour = unsigned(inDay / 3600);
     const unsigned minute = unsigned(inDay / 60 % 60);

@@ -46,15 +46,17 @@ void appendInteger(std::string& out, std::int64_t value);
 /// Text of a <real>: decimal with optional fraction and exponent, "inf" and "nan" in any
 /// case; out of range is an error.
 std::optional<double> parseReal(std::string_view text);
-/// Seventeen significant digits ("%.17g"), "nan" for every NaN, "inf" and "-inf".
+/// Seventeen significant digits in the form of "%.17g" but with ties rounded up, "0" for
+/// either zero, "nan" for every NaN, "inf" and "-inf".
 void appendReal(std::string& out, double value);
 
-/// Text of a <date>: "yyyy-MM-dd" with an optional "Thh:mm[:ss[.fff]]" (or a blank for
-/// "T") and an optional zone ("Z", "+hh:mm", "+hhmm", "+hh"); without a zone, local time.
-/// Milliseconds since 1970-01-01 UTC.
+/// Text of a <date>: "yyyy-MM-dd" (years 1..9999, any punctuation between the fields),
+/// optionally "T" (or a blank) and "hh[:mm[:ss]]" with a fraction of the last field, and
+/// then a zone ("Z", "+hh:mm", "+hhmm", "+hh"); without a zone, local time. Milliseconds
+/// since 1970-01-01 UTC.
 std::optional<std::int64_t> parseDate(std::string_view text);
 /// "yyyy-MM-ddThh:mm:ssZ" in UTC, fractions of a second dropped; nothing for years outside
-/// 0..9999.
+/// 1..9999.
 void appendDate(std::string& out, std::int64_t msecsSinceEpoch);
 
 /// Base64 as the XML form holds it: characters outside the alphabet (white space, "=") are

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
     /// An empty dictionary.
     PlistValue() : m_value(Dictionary{}) {}
     PlistValue(bool value) : m_value(value) {}
-    PlistValue(std::int64_t value) : m_value(value) {}
-    PlistValue(int value) : m_value(std::int64_t(value)) {}
+    template <typename Integer>
+    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) PlistValue(Integer value)
+        : m_value(std::int64_t(value))
+    {}
     PlistValue(double value) : m_value(value) {}
     PlistValue(std::string value) : m_value(std::move(value)) {}
     PlistValue(std::string_view value) : m_value(std::string(value)) {}

@@ -44,7 +44,9 @@ bool parseReference(std::string_view text, unsigned base, std::uint32_t& value)
 
 void appendUtf8(std::string& out, char32_t code)
 {
-    // A lone surrogate was always written as "?".
+    // A lone surrogate was always read as "?", and a byte-order mark as nothing.
+    if (code == 0xFEFF)
+        return;
     if (code >= 0xD800 && code <= 0xDFFF) {
         out += '?';
     } else if (code < 0x80) {

@@ -98,10 +98,11 @@ void PlistXmlWriter::data(std::string_view bytes, int depth)
     closeTag("data");
 }
 
-void PlistXmlWriter::date(std::int64_t msecsSinceEpoch, int depth)
+void PlistXmlWriter::date(std::optional<std::int64_t> msecsSinceEpoch, int depth)
 {
     openTag("date", depth);
-    PlistText::appendDate(m_out, msecsSinceEpoch);
+    if (msecsSinceEpoch)
+        PlistText::appendDate(m_out, *msecsSinceEpoch);
     closeTag("date");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ public:
     void key(std::string_view utf8, int depth);
     void key(std::u16string_view utf16, int depth);
     void data(std::string_view bytes, int depth);
-    void date(std::int64_t msecsSinceEpoch, int depth);
+    /// Nothing (an invalid date) writes an empty element, as the application always did.
+    void date(std::optional<std::int64_t> msecsSinceEpoch, int depth);
 
     void emptyArray(int depth);
     void openArray(int depth);

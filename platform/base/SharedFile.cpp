@@ -139,8 +139,6 @@ bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync,
     {
     };
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    if (replacing && ::access(target.c_str(), W_OK) != 0)
-        return failWith(error, "Existing file " + path + " is not writable");
 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);

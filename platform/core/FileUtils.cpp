@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QRandomGenerator>
-#include <QSaveFile>
+#include "platform/base/SharedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,61 +26,51 @@ using namespace Qt::StringLiterals;
 
 namespace FileUtils {
 
+namespace {
+
+std::string nativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::optional<mode_t> modeOf(std::optional<QFileDevice::Permissions> permissions);
+
+bool writeThroughBase(const QString& path, const QByteArray& bytes, SharedFile::Sync sync, Error* error,
+                      std::optional<QFileDevice::Permissions> permissions)
+{
+    std::string failure;
+    if (SharedFile::writeAtomically(nativePath(path),
+                                    std::string_view(bytes.constData(), std::size_t(bytes.size())), sync,
+                                    modeOf(permissions), &failure))
+        return true;
+    setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
+    return false;
+}
+
+} // namespace
+
 QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* error)
 {
     if (ok)
         *ok = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
-        return {};
-    }
-    // What the file says it holds and one byte more, so that a file that grows while we read
-    // is seen; only such a file, or one that tells no size (as /proc's), is read on up to one
-    // byte past the cap. Asking for the whole cap at once made every small read allocate it.
-    const qint64 told = file.isSequential() ? 0 : file.size();
-    QByteArray bytes = file.read(qBound<qint64>(1, told + 1, maxBytes + 1));
-    if (bytes.size() > told && bytes.size() <= maxBytes)
-        bytes += file.read(maxBytes + 1 - bytes.size());
-    if (bytes.size() > maxBytes) {
-        setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
-        return {};
-    }
-    // A read that failed part way would pass off the start of the file as all of it.
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
+    std::string failure;
+    const std::optional<std::string> bytes =
+        SharedFile::readCapped(nativePath(path), std::size_t(std::max<qint64>(maxBytes, 0)), &failure);
+    if (!bytes) {
+        setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
         return {};
     }
     if (ok)
         *ok = true;
-    return bytes;
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
                      std::optional<QFileDevice::Permissions> permissions)
 {
-    if (UnsyncedWrites::covers(path))
-        return writeAtomicallyWithoutSync(path, bytes, error, permissions);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
-        file.cancelWriting();
-        return false;
-    }
-    if (permissions && !file.setPermissions(*permissions)) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, {u"com.vesk"_s, 0, file.errorString()});
-        return false;
-    }
-    return true;
+    const SharedFile::Sync sync =
+        UnsyncedWrites::covers(path) ? SharedFile::Sync::No : SharedFile::Sync::ToDisk;
+    return writeThroughBase(path, bytes, sync, error, permissions);
 }
 
 namespace {
@@ -100,8 +89,11 @@ namespace {
 thread_local std::vector<QString> unsyncedFolders;
 
 // The permission bits of a file as QFileDevice names them.
-mode_t modeOf(QFileDevice::Permissions permissions)
+std::optional<mode_t> modeOf(std::optional<QFileDevice::Permissions> given)
 {
+    if (!given)
+        return std::nullopt;
+    const QFileDevice::Permissions permissions = *given;
     mode_t mode = 0;
     if (permissions & QFileDevice::ReadOwner)
         mode |= S_IRUSR;
@@ -161,74 +153,12 @@ bool syncFileSystemOf(const QString& path)
 bool writeAtomicallyWithoutSync(const QString& path, const QByteArray& bytes, Error* error,
                                 std::optional<QFileDevice::Permissions> permissions)
 {
-    const QFileInfo target(path);
-    const auto fail = [&](const QString& what, int code) {
-        return failWithErrno(error, what, path, code);
-    };
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(target.absolutePath() + u"/."_s + target.fileName() + QLatin1Char('.') +
-                                      QString::number(QRandomGenerator::global()->generate64(), 36));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return fail(u"Could not create a file beside"_s, errno);
-    // As a saved file does: a replaced file keeps its bits, a new one gets 0666 less the umask.
-    struct stat existing
-    {
-    };
-    const bool replacing = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
-    if ((permissions || replacing) &&
-        ::fchmod(fd, permissions ? modeOf(*permissions) : (existing.st_mode & 07777)) != 0) {
-        const int code = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return fail(u"Could not set the permissions of"_s, code);
-    }
-    if (!writeAll(fd, bytes)) {
-        const int code = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return fail(u"Could not write"_s, code);
-    }
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return fail(u"Could not write"_s, code);
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return fail(u"Could not replace"_s, code);
-    }
-    return true;
+    return writeThroughBase(path, bytes, SharedFile::Sync::No, error, permissions);
 }
 
 bool writeAll(int fd, QByteArrayView bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (written > 0) {
-            done += written;
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd waiting{fd, POLLOUT, 0};
-            if (::poll(&waiting, 1, -1) < 0 && errno != EINTR)
-                return false;
-            continue;
-        }
-        if (written == 0)
-            errno = EIO;
-        return false;
-    }
-    return true;
+    return SharedFile::writeAll(fd, std::string_view(bytes.data(), std::size_t(bytes.size())));
 }
 
 bool ensureDirectory(const QString& path, std::optional<QFileDevice::Permissions> permissions)
@@ -425,24 +355,6 @@ bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* 
     return false;
 }
 
-ScopedFileLock::ScopedFileLock(const QString& path)
-{
-    // flock() locks are released by the kernel when a holder dies, so no lock goes stale.
-    const QByteArray lockPath = QFile::encodeName(path + u".lock"_s);
-    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
-        return;
-    int result;
-    do {
-        result = ::flock(m_fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    m_locked = result == 0;
-}
-
-ScopedFileLock::~ScopedFileLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+ScopedFileLock::ScopedFileLock(const QString& path) : m_lock(nativePath(path)) {}
 
 } // namespace FileUtils

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include "platform/base/SharedFile.h"
+
 #include <memory>
 #include <optional>
 
@@ -18,8 +20,9 @@ namespace FileUtils {
 QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok = nullptr, Error* error = nullptr);
 
 /// Writes a file whole and atomically (a temporary file renamed into place) and waits for the
-/// disk. With permissions, the file gets exactly those permission bits. Inside a folder that
-/// an UnsyncedWrites of this thread names, it does not wait for the disk (see there).
+/// disk: the base's SharedFile::writeAtomically, shared with the launcher's stand-in tools. With permissions,
+/// the file gets exactly those permission bits. Inside a folder that an UnsyncedWrites of this thread names,
+/// it does not wait for the disk (see there).
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
@@ -91,22 +94,18 @@ bool createSymbolicLink(const QString& linkPath, const QString& target, Error* e
 /// whatever is there, so a reader finds either the old link or the new one, never none.
 bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);
 
-/// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. Writers of a shared
-/// file (the main application and the launchers of every generated app) take it around
-/// their read-modify-write.
+/// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives: the
+/// base's SharedFile::FileLock. Writers of a shared file (the main application and the
+/// launchers of every generated app) take it around their read-modify-write.
 class ScopedFileLock final
 {
 public:
     explicit ScopedFileLock(const QString& path);
-    ~ScopedFileLock();
-    ScopedFileLock(const ScopedFileLock&) = delete;
-    ScopedFileLock& operator=(const ScopedFileLock&) = delete;
 
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const { return m_lock.isLocked(); }
 
 private:
-    int m_fd = -1;
-    bool m_locked = false;
+    SharedFile::FileLock m_lock;
 };
 
 } // namespace FileUtils

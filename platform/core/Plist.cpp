@@ -3,6 +3,9 @@
 #include "FileUtils.h"
 #include "PlistXml.h"
 
+#include "platform/base/PlistFile.h"
+#include "platform/base/SharedFile.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -204,12 +207,17 @@ Plist::Kind Plist::kindOf(const QVariant& value)
 
 QVariant Plist::fromBytes(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max())
+    return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+QVariant Plist::fromBytes(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() > std::size_t(std::numeric_limits<int32_t>::max()))
         return {};
-    if (!plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
+    if (!plist_is_binary(bytes.data(), uint32_t(bytes.size())))
         return PlistXml::parse(bytes);
     plist_t raw = nullptr;
-    plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
+    plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
     PlistPtr root(raw);
     if (!root)
         return {};
@@ -257,25 +265,33 @@ bool Plist::writeBinary(const QString& path, const QVariant& value, Error* error
 bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(QVariantMap&)>& change,
                                  Missing missing, Error* error)
 {
-    FileUtils::ScopedFileLock lock(path);
-    if (!lock.isLocked()) {
-        setError(error, {u"com.vesk"_s, 0, u"Could not lock \"%1\"."_s.arg(path)});
-        return false;
-    }
-
-    QVariantMap dictionary;
-    if (QFile::exists(path)) {
-        bool ok = false;
-        dictionary = readDictionary(path, &ok);
-        if (!ok) {
-            setError(error, {u"com.vesk"_s, 0, u"\"%1\" is not a property-list dictionary."_s.arg(path)});
-            return false;
-        }
-    } else if (missing == Missing::Skip) {
-        return false;
-    }
-
-    if (!change(dictionary))
-        return false;
-    return writeXml(path, dictionary, error);
+    // The base's locked update is the one protocol (lock, capped read, synced atomic write)
+    // that the launchers' stand-in tools follow too; only the QVariant side is here.
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string failure;
+    const bool written = SharedFile::update(
+        file,
+        [&](SharedFile::Found found, std::string& bytes) {
+            QVariantMap dictionary;
+            if (found == SharedFile::Found::Missing) {
+                if (missing == Missing::Skip)
+                    return false;
+            } else {
+                const QVariant value = found == SharedFile::Found::Contents ? fromBytes(bytes) : QVariant();
+                if (value.metaType().id() != QMetaType::QVariantMap) {
+                    failure = PlistFile::notADictionaryMessage(file);
+                    return false;
+                }
+                dictionary = *static_cast<const QVariantMap*>(value.constData());
+            }
+            if (!change(dictionary))
+                return false;
+            bytes.clear();
+            PlistXml::serialise(bytes, dictionary);
+            return true;
+        },
+        &failure, std::size_t(DefaultMaxBytes));
+    if (!written && !failure.empty())
+        setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
+    return written;
 }

@@ -2,12 +2,15 @@
 
 #include "Error.h"
 
+#include "platform/base/SharedFile.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <string_view>
 
 /// A keyed-archive object reference (the plist "UID" type).
 struct PlistUid
@@ -44,10 +47,11 @@ public:
     static Kind kindOf(const QVariant& value);
 
     /// The largest file this module reads unless a caller asks for another cap.
-    static constexpr qint64 DefaultMaxBytes = 32 * 1024 * 1024;
+    static constexpr qint64 DefaultMaxBytes = qint64(SharedFile::DefaultMaxBytes);
 
     /// Parses XML or binary property-list bytes; an invalid QVariant when they are neither.
     static QVariant fromBytes(const QByteArray& bytes);
+    static QVariant fromBytes(std::string_view bytes);
     /// Reads a property-list file of at most maxBytes; an invalid QVariant when the file is
     /// missing, too large or not a property list.
     static QVariant read(const QString& path, qint64 maxBytes = DefaultMaxBytes);

@@ -2,11 +2,10 @@
 
 #include "Plist.h"
 
-#include <QDateTime>
-#include <QTimeZone>
+#include "platform/base/PlistXmlReader.h"
+#include "platform/base/PlistXmlWriter.h"
 
-#include <algorithm>
-#include <cstring>
+#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -14,246 +13,57 @@ namespace PlistXml {
 
 namespace {
 
-// Deeper nesting than any real property list; hostile input must not exhaust the stack.
-constexpr int MaxDepth = 256;
+using Token = PlistXmlReader::Token;
 
-// A small pull parser for the subset of XML that property lists use: elements without
-// attributes that matter, text with the predefined and numeric entities, comments,
-// processing instructions and a DOCTYPE. Hand-written because it is several times faster
-// than a general XML reader on the registry, which every launcher start rewrites.
-class Reader
+QString textOf(const PlistXmlReader& reader)
 {
-public:
-    explicit Reader(const QByteArray& bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
-    {}
+    const std::string_view text = reader.text();
+    QString result = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The reader has dropped the byte-order mark a text may start with; QString::fromUtf8
+    // would drop a second one that the text holds as a character.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        result.prepend(QChar(0xFEFF));
+    return result;
+}
 
-    QVariant readDocument()
-    {
-        Tag tag;
-        if (!nextTag(tag) || tag.kind != Tag::Open || tag.name != "plist")
-            return {};
-        if (!nextTag(tag) || tag.kind == Tag::Close)
-            return {};
-        QVariant value = readValue(tag, 0);
-        if (m_failed)
-            return {};
-        if (!nextTag(tag) || tag.kind != Tag::Close || tag.name != "plist")
-            return {};
-        return value;
-    }
-
-private:
-    struct Tag
-    {
-        enum Kind
-        {
-            Open,
-            Close,
-            Empty
-        } kind = Open;
-        QByteArrayView name;
-    };
-
-    bool fail()
-    {
-        m_failed = true;
-        return false;
-    }
-
-    // Skips text that is only white space; anything else between tags is an error.
-    bool nextTag(Tag& tag)
-    {
-        for (;;) {
-            while (m_p < m_end && *m_p != '<') {
-                if (!isSpace(*m_p))
-                    return fail();
-                ++m_p;
-            }
-            if (m_p >= m_end)
-                return false;
-            if (startsWith("<?")) {
-                if (!skipPast("?>"))
-                    return fail();
-                continue;
-            }
-            if (startsWith("<!--")) {
-                if (!skipPast("-->"))
-                    return fail();
-                continue;
-            }
-            if (startsWith("<!")) {
-                if (!skipPast(">"))
-                    return fail();
-                continue;
-            }
-            return readTag(tag);
-        }
-    }
-
-    bool readTag(Tag& tag)
-    {
-        ++m_p; // '<'
-        tag.kind = Tag::Open;
-        if (m_p < m_end && *m_p == '/') {
-            tag.kind = Tag::Close;
-            ++m_p;
-        }
-        const char* nameStart = m_p;
-        while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/')
-            ++m_p;
-        tag.name = QByteArrayView(nameStart, m_p - nameStart);
-        const char* close = static_cast<const char*>(memchr(m_p, '>', size_t(m_end - m_p)));
-        if (!close || tag.name.isEmpty())
-            return fail();
-        if (close > m_p && close[-1] == '/') {
-            if (tag.kind == Tag::Close)
-                return fail();
-            tag.kind = Tag::Empty;
-        }
-        m_p = close + 1;
-        return true;
-    }
-
-    // The text of an element whose start tag was just read, up to its end tag.
-    bool readText(const QByteArrayView& name, QString& text)
-    {
-        const char* start = m_p;
-        const char* lt = static_cast<const char*>(memchr(m_p, '<', size_t(m_end - m_p)));
-        if (!lt)
-            return fail();
-        m_p = lt;
-        Tag end;
-        if (!readTag(end) || end.kind != Tag::Close || end.name != name)
-            return fail();
-        return decode(QByteArrayView(start, lt - start), text);
-    }
-
-    bool decode(QByteArrayView raw, QString& text)
-    {
-        if (!raw.contains('&')) {
-            text = QString::fromUtf8(raw);
-            return true;
-        }
-        QByteArray out;
-        out.reserve(raw.size());
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '&') {
-                out += raw[i];
-                continue;
-            }
-            const qsizetype semi = raw.indexOf(';', i);
-            if (semi < 0)
-                return fail();
-            const QByteArrayView entity = raw.sliced(i + 1, semi - i - 1);
-            if (entity == "amp")
-                out += '&';
-            else if (entity == "lt")
-                out += '<';
-            else if (entity == "gt")
-                out += '>';
-            else if (entity == "quot")
-                out += '"';
-            else if (entity == "apos")
-                out += '\'';
-            else if (entity.startsWith('#')) {
-                bool ok = false;
-                const uint code = entity.startsWith("#x") ? entity.sliced(2).toByteArray().toUInt(&ok, 16)
-                                                          : entity.sliced(1).toByteArray().toUInt(&ok, 10);
-                if (!ok || code == 0 || code > 0x10FFFF)
-                    return fail();
-                const char32_t character = code;
-                out += QString::fromUcs4(&character, 1).toUtf8();
-            } else {
-                return fail();
-            }
-            i = semi;
-        }
-        text = QString::fromUtf8(out);
-        return true;
-    }
-
-    QVariant readValue(const Tag& tag, int depth)
-    {
-        if (depth > MaxDepth) {
-            fail();
-            return {};
-        }
-        const QByteArrayView name = tag.name;
-        if (name == "true" || name == "false") {
-            if (tag.kind == Tag::Open) {
-                Tag end;
-                if (!nextTag(end) || end.kind != Tag::Close || end.name != name)
-                    fail();
-            }
-            return name == "true";
-        }
-        if (name == "dict")
-            return tag.kind == Tag::Empty ? QVariant(QVariantMap{}) : readDict(depth);
-        if (name == "array")
-            return tag.kind == Tag::Empty ? QVariant(QVariantList{}) : readArray(depth);
-
-        QString text;
-        if (tag.kind == Tag::Open && !readText(name, text))
-            return {};
-        if (name == "string")
-            return text;
-        if (name == "integer") {
-            bool ok = false;
-            const qint64 value = text.trimmed().toLongLong(&ok);
-            if (ok)
-                return value;
-            const quint64 unsignedValue = text.trimmed().toULongLong(&ok);
-            if (ok)
-                return qint64(unsignedValue);
-            fail();
-            return {};
-        }
-        if (name == "real") {
-            bool ok = false;
-            const double value = text.trimmed().toDouble(&ok);
+// Builds the value that starts with token; ok turns false when the document breaks off.
+QVariant build(PlistXmlReader& reader, Token token, bool& ok)
+{
+    switch (token) {
+    case Token::Boolean:
+        return reader.boolean();
+    case Token::Integer:
+        return qint64(reader.integer());
+    case Token::Real:
+        return reader.real();
+    case Token::String:
+        return textOf(reader);
+    case Token::Data:
+        return QByteArray(reader.text().data(), qsizetype(reader.text().size()));
+    case Token::Date:
+        return QDateTime::fromMSecsSinceEpoch(reader.dateMsecs(), Qt::UTC);
+    case Token::Array: {
+        QVariantList list;
+        for (Token item = reader.next(); item != Token::EndArray; item = reader.next()) {
+            list.append(build(reader, item, ok));
             if (!ok)
-                fail();
-            return value;
+                return {};
         }
-        if (name == "data") {
-            QByteArray compact = text.toLatin1();
-            compact.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
-            return QByteArray::fromBase64(compact);
-        }
-        if (name == "date") {
-            const QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-            if (!date.isValid())
-                fail();
-            return date.toUTC();
-        }
-        fail();
-        return {};
+        return list;
     }
-
-    QVariant readDict(int depth)
-    {
+    case Token::Dictionary: {
         QVariantMap map;
-        Tag tag;
-        while (nextTag(tag) && tag.kind != Tag::Close) {
-            QString key;
-            if (tag.name != "key" || (tag.kind == Tag::Open && !readText(tag.name, key))) {
-                fail();
+        for (Token item = reader.next(); item != Token::EndDictionary; item = reader.next()) {
+            if (item != Token::Key) {
+                ok = false;
                 return {};
             }
-            Tag valueTag;
-            if (!nextTag(valueTag) || valueTag.kind == Tag::Close) {
-                fail();
-                return {};
-            }
-            QVariant value = readValue(valueTag, depth + 1);
-            if (m_failed)
+            const QString key = textOf(reader);
+            QVariant value = build(reader, reader.next(), ok);
+            if (!ok)
                 return {};
             // Our writers put keys in order, so the hint makes each insertion constant time.
             map.insert(map.cend(), key, value);
-        }
-        if (m_failed || tag.kind != Tag::Close || tag.name != "dict") {
-            fail();
-            return {};
         }
         // A keyed archive's object references are dictionaries holding only "CF$UID".
         if (map.size() == 1 && map.firstKey() == QLatin1String("CF$UID") &&
@@ -261,123 +71,15 @@ private:
             return QVariant::fromValue(PlistUid{quint64(map.first().toLongLong())});
         return map;
     }
-
-    QVariant readArray(int depth)
-    {
-        QVariantList list;
-        Tag tag;
-        while (nextTag(tag) && tag.kind != Tag::Close) {
-            QVariant value = readValue(tag, depth + 1);
-            if (m_failed)
-                return {};
-            list.append(value);
-        }
-        if (m_failed || tag.kind != Tag::Close || tag.name != "array") {
-            fail();
-            return {};
-        }
-        return list;
-    }
-
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    bool startsWith(const char* text) const
-    {
-        const size_t length = strlen(text);
-        return size_t(m_end - m_p) >= length && memcmp(m_p, text, length) == 0;
-    }
-    bool skipPast(const char* text)
-    {
-        const QByteArrayView rest(m_p, m_end - m_p);
-        const qsizetype at = rest.indexOf(QByteArrayView(text));
-        if (at < 0)
-            return false;
-        m_p += at + qsizetype(strlen(text));
-        return true;
-    }
-
-    const char* m_p;
-    const char* m_end;
-    bool m_failed = false;
-};
-
-// Qt's own UTF-8 conversion, escaped afterwards; for the rare text that needs its handling.
-void appendEscapedThroughQt(QByteArray& out, QStringView text)
-{
-    for (const char byte : text.toUtf8()) {
-        if (byte == '&')
-            out += "&amp;";
-        else if (byte == '<')
-            out += "&lt;";
-        else if (byte == '>')
-            out += "&gt;";
-        else
-            out += byte;
+    default:
+        ok = false;
+        return {};
     }
 }
 
-// Appends the text as UTF-8 with "&", "<" and ">" escaped, in one pass straight into out
-// (no temporary per string), a block of units at a time so that a long text (an icon's
-// base64) never needs room for its worst case at once. Text with an unpaired surrogate takes
-// Qt's encoder, so its replacement stays what it always was.
-void appendEscaped(QByteArray& out, QStringView text)
+std::u16string_view unitsOf(const QString& text)
 {
-    // At most five bytes per UTF-16 unit ("&amp;"; three for any other unit, four per pair).
-    constexpr qsizetype BlockUnits = 4096;
-    constexpr qsizetype MaxBytesPerUnit = 5;
-    const qsizetype start = out.size();
-    const char16_t* units = text.utf16();
-    const qsizetype length = text.size();
-    qsizetype i = 0;
-    while (i < length) {
-        // One unit more than the block, for a surrogate pair that straddles its end.
-        const qsizetype blockEnd = std::min(length, i + BlockUnits);
-        const qsizetype room = (blockEnd - i + 1) * MaxBytesPerUnit;
-        const qsizetype used = out.size();
-        if (out.capacity() < used + room)
-            out.reserve(std::max(out.capacity() * 2, used + room));
-        out.resize(used + room);
-        char* p = out.data() + used;
-        for (; i < blockEnd; ++i) {
-            const char16_t c = units[i];
-            if (c < 0x80) {
-                switch (c) {
-                case u'&':
-                    std::memcpy(p, "&amp;", 5);
-                    p += 5;
-                    break;
-                case u'<':
-                    std::memcpy(p, "&lt;", 4);
-                    p += 4;
-                    break;
-                case u'>':
-                    std::memcpy(p, "&gt;", 4);
-                    p += 4;
-                    break;
-                default:
-                    *p++ = char(c);
-                }
-            } else if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(c)) {
-                if (!QChar::isHighSurrogate(c) || i + 1 >= length || !QChar::isLowSurrogate(units[i + 1])) {
-                    out.resize(start);
-                    appendEscapedThroughQt(out, text);
-                    return;
-                }
-                const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
-                *p++ = char(0xF0 | (code >> 18));
-                *p++ = char(0x80 | ((code >> 12) & 0x3F));
-                *p++ = char(0x80 | ((code >> 6) & 0x3F));
-                *p++ = char(0x80 | (code & 0x3F));
-            } else {
-                *p++ = char(0xE0 | (c >> 12));
-                *p++ = char(0x80 | ((c >> 6) & 0x3F));
-                *p++ = char(0x80 | (c & 0x3F));
-            }
-        }
-        out.resize(p - out.data());
-    }
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
 // What the written text will roughly take, so that the buffer is allocated once.
@@ -406,138 +108,112 @@ qsizetype estimatedSize(const QVariant& value)
     }
 }
 
-void indent(QByteArray& out, int depth)
-{
-    out.append(depth, '\t');
-}
-
-void openTag(QByteArray& out, const char* tag, int depth)
-{
-    indent(out, depth);
-    out += '<';
-    out += tag;
-    out += '>';
-}
-
-void closeTag(QByteArray& out, const char* tag)
-{
-    out += "</";
-    out += tag;
-    out += ">\n";
-}
-
-void writeElement(QByteArray& out, const char* tag, const QByteArray& content, int depth)
-{
-    openTag(out, tag, depth);
-    out += content;
-    closeTag(out, tag);
-}
-
-void writeString(QByteArray& out, const char* tag, const QString& text, int depth)
-{
-    openTag(out, tag, depth);
-    appendEscaped(out, text);
-    closeTag(out, tag);
-}
-
-void writeValue(QByteArray& out, const QVariant& value, int depth)
+void write(PlistXmlWriter& writer, const QVariant& value, int depth)
 {
     switch (Plist::kindOf(value)) {
     case Plist::Kind::Uid:
-        writeValue(out, QVariantMap{{u"CF$UID"_s, qint64(value.value<PlistUid>().value)}}, depth);
+        writer.openDictionary(depth);
+        writer.key(std::string_view("CF$UID"), depth + 1);
+        writer.integer(qint64(value.value<PlistUid>().value), depth + 1);
+        writer.closeDictionary(depth);
         return;
     case Plist::Kind::Boolean:
-        indent(out, depth);
-        out += value.toBool() ? "<true/>\n" : "<false/>\n";
+        writer.boolean(value.toBool(), depth);
         return;
     case Plist::Kind::Integer:
-        writeElement(out, "integer", QByteArray::number(value.toLongLong()), depth);
+        writer.integer(value.toLongLong(), depth);
         return;
     case Plist::Kind::Real:
-        writeElement(out, "real", QByteArray::number(value.toDouble(), 'g', 17), depth);
+        writer.real(value.toDouble(), depth);
         return;
     case Plist::Kind::Data: {
-        openTag(out, "data", depth);
-        out += '\n';
-        const QByteArray encoded = value.toByteArray().toBase64();
-        for (qsizetype i = 0; i < encoded.size(); i += 68) {
-            indent(out, depth);
-            out += encoded.mid(i, 68);
-            out += '\n';
-        }
-        indent(out, depth);
-        closeTag(out, "data");
+        const bool inPlace = value.metaType().id() == QMetaType::QByteArray;
+        const QByteArray converted = inPlace ? QByteArray() : value.toByteArray();
+        const QByteArray& bytes = inPlace ? *static_cast<const QByteArray*>(value.constData()) : converted;
+        writer.data(std::string_view(bytes.constData(), std::size_t(bytes.size())), depth);
         return;
     }
-    case Plist::Kind::Date:
-        writeElement(out, "date", value.toDateTime().toUTC().toString(Qt::ISODate).toLatin1(), depth);
+    case Plist::Kind::Date: {
+        const QDateTime date = value.toDateTime();
+        writer.date(date.isValid() ? std::optional<std::int64_t>(date.toMSecsSinceEpoch()) : std::nullopt,
+                    depth);
         return;
+    }
     case Plist::Kind::Array: {
         // Read the list in place: converting would copy every nested value.
         const bool inPlace = value.metaType().id() == QMetaType::QVariantList;
         const QVariantList converted = inPlace ? QVariantList() : value.toList();
         const QVariantList& list = inPlace ? *static_cast<const QVariantList*>(value.constData()) : converted;
-        indent(out, depth);
         if (list.isEmpty()) {
-            out += "<array/>\n";
+            writer.emptyArray(depth);
             return;
         }
-        out += "<array>\n";
+        writer.openArray(depth);
         for (const QVariant& item : list)
-            writeValue(out, item, depth + 1);
-        indent(out, depth);
-        closeTag(out, "array");
+            write(writer, item, depth + 1);
+        writer.closeArray(depth);
         return;
     }
     case Plist::Kind::Dictionary: {
         const bool inPlace = value.metaType().id() == QMetaType::QVariantMap;
         const QVariantMap converted = inPlace ? QVariantMap() : value.toMap();
         const QVariantMap& map = inPlace ? *static_cast<const QVariantMap*>(value.constData()) : converted;
-        indent(out, depth);
         if (map.isEmpty()) {
-            out += "<dict/>\n";
+            writer.emptyDictionary(depth);
             return;
         }
-        out += "<dict>\n";
+        writer.openDictionary(depth);
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
             if (!it.value().isValid())
                 continue;
-            writeString(out, "key", it.key(), depth + 1);
-            writeValue(out, it.value(), depth + 1);
+            writer.key(unitsOf(it.key()), depth + 1);
+            write(writer, it.value(), depth + 1);
         }
-        indent(out, depth);
-        closeTag(out, "dict");
+        writer.closeDictionary(depth);
         return;
     }
     case Plist::Kind::String:
-        writeString(out, "string", *static_cast<const QString*>(value.constData()), depth);
+        writer.string(unitsOf(*static_cast<const QString*>(value.constData())), depth);
         return;
     case Plist::Kind::Other:
-        writeString(out, "string", value.toString(), depth);
+        writer.string(unitsOf(value.toString()), depth);
         return;
     }
 }
 
 } // namespace
 
+QVariant parse(std::string_view bytes)
+{
+    PlistXmlReader reader(bytes);
+    bool ok = true;
+    QVariant root = build(reader, reader.next(), ok);
+    if (!ok || reader.next() != Token::End)
+        return {};
+    return root;
+}
+
 QVariant parse(const QByteArray& bytes)
 {
-    return Reader(bytes).readDocument();
+    return parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+void serialise(std::string& out, const QVariant& value)
+{
+    if (!value.isValid())
+        return;
+    out.reserve(out.size() + 256 + std::size_t(estimatedSize(value)));
+    PlistXmlWriter writer(out);
+    writer.header();
+    write(writer, value, 0);
+    writer.footer();
 }
 
 QByteArray serialise(const QVariant& value)
 {
-    if (!value.isValid())
-        return {};
-    QByteArray out;
-    out.reserve(256 + estimatedSize(value));
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n";
-    writeValue(out, value, 0);
-    out += "</plist>\n";
-    return out;
+    std::string out;
+    serialise(out, value);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 } // namespace PlistXml

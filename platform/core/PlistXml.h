@@ -3,13 +3,21 @@
 #include <QByteArray>
 #include <QVariant>
 
-/// The XML property-list format, read by a small pull parser of its own and written directly.
-/// Several times faster than going through libplist's tree for the registry-sized files
-/// that every launcher start rewrites; Plist uses it for all XML.
+#include <string>
+#include <string_view>
+
+/// The XML property-list format for QVariant trees. The grammar, the escaping and the text
+/// of numbers and dates are the platform base's (PlistXmlReader, PlistXmlWriter,
+/// PlistText), shared with the launcher's Qt-free stand-in tools, so that both read and
+/// write the very same bytes; this file only builds and walks QVariants. Plist uses it for
+/// all XML.
 namespace PlistXml {
 
 /// An invalid QVariant when the bytes are not a well-formed XML property list.
 QVariant parse(const QByteArray& bytes);
+QVariant parse(std::string_view bytes);
 QByteArray serialise(const QVariant& value);
+/// Appends the XML of a valid value to out (sized for it once); nothing for an invalid one.
+void serialise(std::string& out, const QVariant& value);
 
 } // namespace PlistXml

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
-/// The stand-in for defaults: "read <domain or plist path> <key>" prints the value.
+/// The stand-in for defaults: "read <domain or plist path> <key>" prints the value. Built on
+/// the platform base (no Qt): launches of some apps run it.
 namespace DefaultsTool {
 
-int run(const QStringList& arguments);
+int run(const std::vector<std::string>& arguments);
 
 } // namespace DefaultsTool

@@ -2,12 +2,10 @@
 
 #include "StandInTools.h"
 
-#include "platform/core/FileUtils.h"
-#include "platform/core/Plist.h"
+#include "platform/base/PlistFile.h"
+#include "platform/base/SharedFile.h"
 
-#include <QFileInfo>
-
-using namespace Qt::StringLiterals;
+#include <sys/stat.h>
 
 namespace PlutilTool {
 
@@ -15,129 +13,138 @@ namespace {
 
 int usage()
 {
-    StandInTools::writeError(u"usage: plutil -replace <keypath> -string <value> <file>\n"
-                             "       plutil -extract <keypath> xml1 -o <output|-> <file>"_s);
+    StandInTools::writeError(std::string_view("usage: plutil -replace <keypath> -string <value> <file>\n"
+                                              "       plutil -extract <keypath> xml1 -o <output|-> <file>"));
     return 1;
 }
 
-int noValue(const QString& file, const QString& keyPath)
+int fail(const std::string& message)
 {
-    StandInTools::writeError(
-        u"%1: Could not modify plist, error: No value at that key path or invalid key path: %2"_s.arg(
-            file, keyPath));
+    StandInTools::writeError(std::string_view(message));
     return 1;
 }
 
-int replace(const QStringList& arguments)
+bool isRegularFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+int replace(const std::vector<std::string>& arguments)
 {
     // -replace <keypath> -string <value> <file>
-    if (arguments.size() != 5 || arguments.at(2) != QLatin1String("-string"))
+    if (arguments.size() != 5 || arguments[2] != "-string")
         return usage();
-    const QString keyPathText = arguments.at(1);
-    const QStringList keyPath = keyPathText.split(QLatin1Char('.'));
-    const QString value = arguments.at(3);
-    const QString file = arguments.at(4);
-    if (!QFileInfo(file).isFile()) {
-        StandInTools::writeError(
-            u"%1: file does not exist or is not readable or is not a regular file"_s.arg(file));
-        return 1;
-    }
+    const std::string& keyPathText = arguments[1];
+    const std::string& file = arguments[4];
+    if (!isRegularFile(file))
+        return fail(file + ": file does not exist or is not readable or is not a regular file");
+    const std::vector<std::string> keyPath = keyPathOf(keyPathText);
+    const PlistValue value(PlistText::toValidUtf8(arguments[3]));
 
     bool found = true;
-    Error error;
+    std::string error;
     // Every writer of a shared file goes through the one locked read-modify-write, so the
     // launchers of several apps starting at once never drop each other's records.
-    const bool written = Plist::updateDictionaryFile(
+    const bool written = PlistFile::updateDictionaryFile(
         file,
-        [&](QVariantMap& root) {
+        [&](PlistValue::Dictionary& root) {
             found = replaceValue(root, keyPath, value);
             return found;
         },
-        Plist::Missing::Skip, &error);
+        PlistFile::Missing::Skip, &error);
     if (!found)
-        return noValue(file, keyPathText);
-    if (!written) {
-        StandInTools::writeError(
-            u"%1: Could not modify plist, error: %2"_s.arg(file, error.localizedDescription));
-        return 1;
-    }
+        return fail(
+            file +
+            ": Could not modify plist, error: No value at that key path or invalid key path: " + keyPathText);
+    if (!written)
+        return fail(file + ": Could not modify plist, error: " + error);
     return 0;
 }
 
-int extract(const QStringList& arguments)
+int extract(const std::vector<std::string>& arguments)
 {
     // -extract <keypath> xml1 -o <output|-> <file>
-    if (arguments.size() != 6 || arguments.at(2) != QLatin1String("xml1") ||
-        arguments.at(3) != QLatin1String("-o"))
+    if (arguments.size() != 6 || arguments[2] != "xml1" || arguments[3] != "-o")
         return usage();
-    const QString keyPathText = arguments.at(1);
-    const QString output = arguments.at(4);
-    const QString file = arguments.at(5);
-    const QVariant root = Plist::read(file);
-    if (!root.isValid()) {
-        StandInTools::writeError(u"%1: Property List error: not a property list"_s.arg(file));
-        return 1;
-    }
-    const QVariant value = valueAt(root, keyPathText.split(QLatin1Char('.')));
-    if (!value.isValid()) {
-        StandInTools::writeError(
-            u"%1: Could not extract value, error: No value at that key path or invalid key path: %2"_s.arg(
-                file, keyPathText));
-        return 1;
-    }
-    const QByteArray xml = Plist::toXml(value);
-    if (output == QLatin1String("-")) {
-        StandInTools::writeOut(xml);
+    const std::string& keyPathText = arguments[1];
+    const std::string& output = arguments[4];
+    const std::string& file = arguments[5];
+    const std::optional<PlistValue> root = PlistFile::read(file);
+    if (!root)
+        return fail(file + ": Property List error: not a property list");
+    const PlistValue* value = valueAt(*root, keyPathOf(keyPathText));
+    if (!value)
+        return fail(file +
+                    ": Could not extract value, error: No value at that key path or invalid key path: " +
+                    keyPathText);
+    const std::string xml = value->toXml();
+    if (output == "-") {
+        StandInTools::writeOut(std::string_view(xml));
         return 0;
     }
-    Error error;
-    if (!FileUtils::writeAtomically(output, xml, &error)) {
-        StandInTools::writeError(u"%1: %2"_s.arg(output, error.localizedDescription));
-        return 1;
-    }
+    std::string error;
+    if (!SharedFile::writeAtomically(output, xml, SharedFile::Sync::ToDisk, std::nullopt, &error))
+        return fail(output + ": " + error);
     return 0;
 }
 
 } // namespace
 
-bool replaceValue(QVariantMap& root, const QStringList& keyPath, const QVariant& value)
+std::vector<std::string> keyPathOf(std::string_view text)
 {
-    if (keyPath.isEmpty() || keyPath.first().isEmpty())
-        return false;
-    if (keyPath.size() == 1) {
-        root.insert(keyPath.first(), value);
-        return true;
+    std::vector<std::string> parts;
+    for (;;) {
+        const std::size_t dot = text.find('.');
+        parts.push_back(PlistText::toValidUtf8(text.substr(0, dot)));
+        if (dot == std::string_view::npos)
+            return parts;
+        text.remove_prefix(dot + 1);
     }
-    auto it = root.find(keyPath.first());
-    if (it == root.end() || it->metaType().id() != QMetaType::QVariantMap)
+}
+
+bool replaceValue(PlistValue::Dictionary& root, const std::vector<std::string>& keyPath,
+                  const PlistValue& value)
+{
+    if (keyPath.empty())
         return false;
-    QVariantMap child = it->toMap();
-    if (!replaceValue(child, keyPath.mid(1), value))
+    PlistValue::Dictionary* dictionary = &root;
+    for (std::size_t i = 0; i + 1 < keyPath.size(); ++i) {
+        if (keyPath[i].empty())
+            return false;
+        const auto it = dictionary->find(keyPath[i]);
+        if (it == dictionary->end() || !it->second.isDictionary())
+            return false;
+        dictionary = it->second.dictionary();
+    }
+    if (keyPath.back().empty())
         return false;
-    *it = child;
+    dictionary->insert_or_assign(keyPath.back(), value);
     return true;
 }
 
-QVariant valueAt(const QVariant& root, const QStringList& keyPath)
+const PlistValue* valueAt(const PlistValue& root, const std::vector<std::string>& keyPath)
 {
-    QVariant current = root;
-    for (const QString& key : keyPath) {
-        if (current.metaType().id() != QMetaType::QVariantMap)
-            return {};
-        const QVariantMap map = current.toMap();
-        auto it = map.constFind(key);
-        if (it == map.cend())
-            return {};
-        current = *it;
+    const PlistValue* current = &root;
+    for (const std::string& key : keyPath) {
+        const PlistValue::Dictionary* dictionary = current->dictionary();
+        if (!dictionary)
+            return nullptr;
+        const auto it = dictionary->find(key);
+        if (it == dictionary->end())
+            return nullptr;
+        current = &it->second;
     }
     return current;
 }
 
-int run(const QStringList& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    if (arguments.value(0) == QLatin1String("-replace"))
+    if (!arguments.empty() && arguments[0] == "-replace")
         return replace(arguments);
-    if (arguments.value(0) == QLatin1String("-extract"))
+    if (!arguments.empty() && arguments[0] == "-extract")
         return extract(arguments);
     return usage();
 }

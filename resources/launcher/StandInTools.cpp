@@ -22,19 +22,8 @@ namespace {
 constexpr const char* ToolFolderName = "LauncherTools";
 
 constexpr const char* ToolNames[] = {"plutil", "defaults", "open", "osascript", "sed", "pgrep"};
-// Until the property-list tools take bytes too.
-int runPlutil(const Arguments& arguments)
-{
-    return PlutilTool::run(stringListOf(arguments));
-}
-
-int runDefaults(const Arguments& arguments)
-{
-    return DefaultsTool::run(stringListOf(arguments));
-}
-
-constexpr Tool ToolRuns[] = {&runPlutil,          &runDefaults,  &OpenTool::run,
-                             &OsascriptTool::run, &SedTool::run, &PgrepTool::run};
+constexpr Tool ToolRuns[] = {&PlutilTool::run,    &DefaultsTool::run, &OpenTool::run,
+                             &OsascriptTool::run, &SedTool::run,      &PgrepTool::run};
 static_assert(std::size(ToolNames) == std::size(ToolRuns));
 
 std::vector<std::string_view> split(std::string_view text, char separator)

@@ -98,15 +98,5 @@ inline QStringList stringListOf(const Arguments& arguments)
     return result;
 }
 
-inline void writeOut(const QByteArray& bytes)
-{
-    writeOut(std::string_view(bytes.constData(), size_t(bytes.size())));
-}
-
-inline void writeError(const QString& line)
-{
-    writeError(line.toUtf8().toStdString());
-}
-
 } // namespace StandInTools
 #endif
