@@ -75,4 +75,19 @@ std::string absolute(std::string_view path)
     return clean(folder + '/' + std::string(path));
 }
 
+std::vector<std::string_view> searchFolders(std::string_view list)
+{
+    std::vector<std::string_view> folders;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        if (end > start)
+            folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
 } // namespace PathNames

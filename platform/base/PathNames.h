@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Path text without touching the disk, as the Qt classes spell it, for programs that link
 /// no Qt. Paths are bytes (the file system's encoding).
@@ -21,5 +22,8 @@ std::string_view completeBaseName(std::string_view path);
 
 /// The path made absolute against the working folder, then cleaned.
 std::string absolute(std::string_view path);
+
+/// The folders of a search list such as PATH: the texts between ":", empty ones left out.
+std::vector<std::string_view> searchFolders(std::string_view list);
 
 } // namespace PathNames

@@ -99,18 +99,12 @@ std::string searchPath(const std::string& toolFolder, std::string_view inherited
     // belongs in front.
     std::string result = toolFolder;
     bool inheritedAny = false;
-    size_t start = 0;
-    while (start <= inherited.size()) {
-        size_t end = inherited.find(':', start);
-        if (end == std::string_view::npos)
-            end = inherited.size();
-        const std::string_view folder = inherited.substr(start, end - start);
-        if (!folder.empty() && !StandInTools::isToolFolder(folder)) {
-            result += ':';
-            result.append(folder);
-            inheritedAny = true;
-        }
-        start = end + 1;
+    for (const std::string_view folder : PathNames::searchFolders(inherited)) {
+        if (StandInTools::isToolFolder(folder))
+            continue;
+        result += ':';
+        result.append(folder);
+        inheritedAny = true;
     }
     if (!inheritedAny)
         result += ":/usr/bin:/bin";

@@ -26,21 +26,6 @@ constexpr Tool ToolRuns[] = {&PlutilTool::run,    &DefaultsTool::run, &OpenTool:
                              &OsascriptTool::run, &SedTool::run,      &PgrepTool::run};
 static_assert(std::size(ToolNames) == std::size(ToolRuns));
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start)
-            parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 std::string selfExecutable()
 {
     return PosixFiles::canonical("/proc/self/exe");
@@ -65,7 +50,7 @@ Tool forInvocation(const std::string& invokedAs, const std::string& searchPath)
     if (invokedAs.find('/') == std::string::npos) {
         // A shell passes the name as it was typed; find the file it ran the way it did.
         path.clear();
-        for (const std::string_view folder : split(searchPath, ':')) {
+        for (const std::string_view folder : PathNames::searchFolders(searchPath)) {
             const std::string candidate = std::string(folder) + '/' + std::string(name);
             if (::access(candidate.c_str(), X_OK) == 0 && !PosixFiles::isDirectory(candidate)) {
                 path = candidate;
@@ -116,7 +101,7 @@ std::string findRealTool(const std::string& name, const std::vector<std::string>
     const std::string self = selfExecutable();
     const std::string path = environment("PATH");
     std::vector<std::string> candidates;
-    for (const std::string_view folder : split(path, ':'))
+    for (const std::string_view folder : PathNames::searchFolders(path))
         candidates.push_back(std::string(folder) + '/' + name);
     candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
     for (const std::string& candidate : candidates) {

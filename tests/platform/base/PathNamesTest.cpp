@@ -38,4 +38,12 @@ TEST(PathNamesTest, SpellsPathsAsQtDoes)
     EXPECT_EQ(PathNames::clean("/a/../../b/."), "/b");
 }
 
+TEST(PathNamesTest, SearchFoldersLeaveOutEmptyEntries)
+{
+    using Folders = std::vector<std::string_view>;
+    EXPECT_EQ(PathNames::searchFolders("::/a::b c:"), Folders({"/a", "b c"}));
+    EXPECT_EQ(PathNames::searchFolders("/a"), Folders({"/a"}));
+    EXPECT_EQ(PathNames::searchFolders(""), Folders());
+}
+
 } // namespace
