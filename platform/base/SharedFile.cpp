@@ -41,17 +41,23 @@ std::string randomSuffix()
     return suffix;
 }
 
-// The file that a write to path replaces: the target of a symbolic link, else the path.
+// The file that a synced write to path replaces: what a symbolic link points to, followed
+// through further links and whether or not it exists yet, else the path itself.
 std::string targetOf(const std::string& path)
 {
-    struct stat status
-    {
-    };
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        return resolved;
+    std::string target = path;
+    for (int depth = 0; depth < 128; ++depth) {
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
+        if (length <= 0 || length >= ssize_t(sizeof link))
+            return depth == 0 ? path : target;
+        const std::string_view pointed(link, std::size_t(length));
+        const std::size_t slash = target.rfind('/');
+        target = pointed.front() == '/' || slash == std::string::npos
+                     ? std::string(pointed)
+                     : target.substr(0, slash + 1) + std::string(pointed);
+    }
+    // A loop of links: replace the link itself, as a rename does.
     return path;
 }
 
@@ -134,7 +140,9 @@ bool writeAll(int fd, std::string_view bytes)
 bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync, std::optional<mode_t> mode,
                      std::string* error)
 {
-    const std::string target = targetOf(path);
+    // Synced writes have always gone through a link to its target (as QSaveFile did), unsynced
+    // ones replaced the link itself; both stay so.
+    const std::string target = sync == Sync::ToDisk ? targetOf(path) : path;
     struct stat existing
     {
     };

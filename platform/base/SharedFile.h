@@ -38,9 +38,10 @@ enum class Sync
 
 /// Writes a file whole and atomically: a temporary ".<name>.<random>" in the same folder,
 /// renamed over the path. A replaced file keeps its permission bits, a new one gets 0666
-/// less the umask; with mode, the file gets exactly those bits. A path that is a symbolic
-/// link has the file it points to replaced. Like any rename, it needs only the right to
-/// write into the folder.
+/// less the umask; with mode, the file gets exactly those bits. With Sync::ToDisk a path that
+/// is a symbolic link has the file it points to replaced (followed through further links,
+/// created when missing); with Sync::No the link itself is replaced. Like any rename, it
+/// needs only the right to write into the folder.
 bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync = Sync::ToDisk,
                      std::optional<mode_t> mode = std::nullopt, std::string* error = nullptr);
 

@@ -162,11 +162,18 @@ TEST_F(SharedFileTest, AtomicWritesKeepPermissionBitsAndLeaveNothingBeside)
     ::umask(mask);
     EXPECT_EQ(modeOf(path("fresh")), mode_t(0644));
 
-    // Through a link, the file it points to is replaced and the link stays.
+    // A synced write goes through a link (and a link to a link) to the file; an unsynced
+    // one replaces the link itself.
     ASSERT_EQ(::symlink("settings.plist", path("link").c_str()), 0);
-    ASSERT_TRUE(SharedFile::writeAtomically(path("link"), "via link"));
+    ASSERT_EQ(::symlink(path("link").c_str(), path("link to link").c_str()), 0);
+    ASSERT_TRUE(SharedFile::writeAtomically(path("link to link"), "via link"));
     EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link to link")));
     EXPECT_EQ(contents(file), "via link");
+    ASSERT_TRUE(SharedFile::writeAtomically(path("link"), "own file", SharedFile::Sync::No));
+    EXPECT_FALSE(std::filesystem::is_symlink(path("link")));
+    EXPECT_EQ(contents(file), "via link");
+    std::filesystem::remove(path("link to link"));
 
     if (::geteuid() != 0) {
         ::chmod(file.c_str(), 0444);
@@ -177,6 +184,7 @@ TEST_F(SharedFileTest, AtomicWritesKeepPermissionBitsAndLeaveNothingBeside)
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"fresh", "link", "settings.plist"}));
+    EXPECT_EQ(contents(path("link")), "own file");
 }
 
 TEST_F(SharedFileTest, CappedReadsTakeOnlyWholeFilesWithinTheCap)
