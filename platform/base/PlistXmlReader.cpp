@@ -269,8 +269,38 @@ bool PlistXmlReader::readText(std::string_view name, std::string_view& raw)
     return true;
 }
 
+namespace {
+
+// Whether the text is plain ASCII without "&": most text in our files, which then needs no
+// decoding. Eight bytes at a time.
+bool isPlainAscii(std::string_view text)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Ampersands = Ones * '&';
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t ampersand = word ^ Ampersands;
+        // A byte of the word is "&" when that byte of ampersand is zero.
+        if ((word & HighBits) || ((ampersand - Ones) & ~ampersand & HighBits))
+            return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '&')
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool PlistXmlReader::decodeText(std::string_view raw)
 {
+    if (isPlainAscii(raw)) {
+        m_text = raw;
+        return true;
+    }
     std::string_view decoded = raw;
     if (raw.find('&') != std::string_view::npos) {
         m_decodeScratch.clear();

@@ -277,12 +277,13 @@ bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(Q
                 if (missing == Missing::Skip)
                     return false;
             } else {
-                const QVariant value = found == SharedFile::Found::Contents ? fromBytes(bytes) : QVariant();
+                QVariant value = found == SharedFile::Found::Contents ? fromBytes(bytes) : QVariant();
                 if (value.metaType().id() != QMetaType::QVariantMap) {
                     failure = PlistFile::notADictionaryMessage(file);
                     return false;
                 }
-                dictionary = *static_cast<const QVariantMap*>(value.constData());
+                // Taken out of the variant, so that the change does not copy every record.
+                dictionary = std::move(*static_cast<QVariantMap*>(value.data()));
             }
             if (!change(dictionary))
                 return false;
