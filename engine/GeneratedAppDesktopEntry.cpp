@@ -11,8 +11,8 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/IcnsReader.h"
 #include "platform/gui/ImageLoader.h"
+#include "platform/gui/PngWriter.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -45,16 +45,6 @@ QImage bitmapOfSize(const Image& icon, int size)
                             : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QByteArray pngOf(const QImage& bitmap)
-{
-    // Light compression: the icons are written on every edit, and size hardly matters here.
-    constexpr int PngQuality = 80;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return bitmap.save(&buffer, "PNG", PngQuality) ? bytes : QByteArray();
-}
-
 // The PNGs of the sizes drawn from the source, side by side on workers: each is independent
 // and the largest takes most of the time. A size that cannot be encoded is there empty; one
 // without a bitmap (the source has none) is missing.
@@ -64,7 +54,7 @@ DesktopEntries::IconPngs drawSizes(const Image& source, const std::vector<int>& 
         const QImage bitmap = bitmapOfSize(source, size);
         if (bitmap.isNull())
             return std::nullopt;
-        return pngOf(bitmap);
+        return PngWriter::encode(bitmap);
     };
     std::vector<std::future<std::optional<QByteArray>>> workers;
     for (size_t i = 1; i < sizes.size(); ++i)
