@@ -30,7 +30,10 @@ public:
     /// The icon as the configuration stores it: base64 TIFF (see imageData); waits for it.
     QString configurationText() const { return m_configurationText.get(); }
     /// The desktop's sizes the icon file lacks; not valid when entries are not published.
-    const GeneratedAppDesktopEntry::PendingIcons& missingDesktopIcons() const { return m_missingDesktopIcons; }
+    const GeneratedAppDesktopEntry::PendingIcons& missingDesktopIcons() const
+    {
+        return m_missingDesktopIcons;
+    }
 
     /// The base64 TIFF text of an image, as the configuration stores it.
     static QString configurationTextOf(const Image& image);

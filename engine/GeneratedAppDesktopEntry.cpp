@@ -101,7 +101,8 @@ DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>
     for (const auto& [size, png] : drawn)
         held.insert(size);
     if (const std::vector<int> sizes = sizesNotIn(held); !sizes.empty())
-        drawn.merge(drawSizes(iconBitmaps.isEmpty() ? ImageLoader::fromData(file) : Image(iconBitmaps), sizes));
+        drawn.merge(
+            drawSizes(iconBitmaps.isEmpty() ? ImageLoader::fromData(file) : Image(iconBitmaps), sizes));
 
     for (const int size : DesktopEntries::IconSizes) {
         if (const auto own = stored.find(size); own != stored.end()) {
@@ -167,7 +168,8 @@ void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath, const
     publishForBundle(bundlePath, iconBitmaps, {});
 }
 
-GeneratedAppDesktopEntry::PendingIcons GeneratedAppDesktopEntry::makeMissingIcons(const QList<QImage>& iconBitmaps)
+GeneratedAppDesktopEntry::PendingIcons
+GeneratedAppDesktopEntry::makeMissingIcons(const QList<QImage>& iconBitmaps)
 {
     std::set<int> held;
     for (const QImage& bitmap : iconBitmaps)

@@ -43,7 +43,8 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
     const qsizetype start = out.size();
     out.append(type, 4);
     out.append(data);
-    const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(out.constData() + start), size_t(out.size() - start));
+    const uLong crc =
+        crc32_z(0, reinterpret_cast<const Bytef*>(out.constData() + start), size_t(out.size() - start));
     appendBigEndian(out, quint32(crc));
 }
 
@@ -143,7 +144,9 @@ bool compressRows(const QImage& pixels, QByteArray* zlibData)
         bands[size_t(i)].first = int(qint64(height) * i / count);
         bands[size_t(i)].last = int(qint64(height) * (i + 1) / count);
     }
-    auto compress = [&](int i) { return compressBand(pixels, i + 1 == count, &bands[size_t(i)]); };
+    auto compress = [&](int i) {
+        return compressBand(pixels, i + 1 == count, &bands[size_t(i)]);
+    };
     std::vector<std::future<bool>> workers;
     for (int i = 1; i < count; ++i)
         workers.push_back(std::async(std::launch::async, compress, i));

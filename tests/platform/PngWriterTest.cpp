@@ -34,8 +34,9 @@ QImage gradient(int width, int height, QImage::Format format)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x / 9 + y / 5) % 2 ? 40 : 220,
-                                       (x + y) % 256));
+            image.setPixel(
+                x, y,
+                qRgba(x * 255 / width, y * 255 / height, (x / 9 + y / 5) % 2 ? 40 : 220, (x + y) % 256));
     return image.convertToFormat(format);
 }
 
@@ -91,22 +92,67 @@ struct PixelCase
 TEST(PngWriterTest, ReadsBackAsQtsOwnPngOfTheSameImage)
 {
     const PixelCase cases[] = {
-        {"flat", [] { return flat(64); }},
-        {"one pixel", [] { return noise(1, 1, QImage::Format_ARGB32); }},
-        {"odd sizes", [] { return noise(3, 7, QImage::Format_ARGB32); }},
-        {"odd and wide", [] { return gradient(513, 5, QImage::Format_ARGB32); }},
-        {"noise with alpha", [] { return noise(300, 300, QImage::Format_ARGB32); }},
+        {"flat",
+         [] {
+             return flat(64);
+         }},
+        {"one pixel",
+         [] {
+             return noise(1, 1, QImage::Format_ARGB32);
+         }},
+        {"odd sizes",
+         [] {
+             return noise(3, 7, QImage::Format_ARGB32);
+         }},
+        {"odd and wide",
+         [] {
+             return gradient(513, 5, QImage::Format_ARGB32);
+         }},
+        {"noise with alpha",
+         [] {
+             return noise(300, 300, QImage::Format_ARGB32);
+         }},
         // Large enough to be cut into bands.
-        {"banded", [] { return noise(512, 512, QImage::Format_ARGB32); }},
-        {"banded gradient", [] { return gradient(512, 640, QImage::Format_ARGB32); }},
-        {"fewer rows than bands", [] { return noise(90000, 2, QImage::Format_ARGB32); }},
-        {"premultiplied", [] { return gradient(200, 120, QImage::Format_ARGB32_Premultiplied); }},
-        {"premultiplied noise", [] { return noise(130, 70, QImage::Format_ARGB32_Premultiplied); }},
-        {"opaque RGB32", [] { return noise(700, 700, QImage::Format_RGB32); }},
-        {"RGB888", [] { return gradient(33, 17, QImage::Format_RGB888); }},
-        {"RGBA8888", [] { return noise(65, 65, QImage::Format_RGBA8888); }},
-        {"RGBX8888", [] { return noise(65, 3, QImage::Format_RGBX8888); }},
-        {"RGBA8888 premultiplied", [] { return gradient(40, 40, QImage::Format_RGBA8888_Premultiplied); }},
+        {"banded",
+         [] {
+             return noise(512, 512, QImage::Format_ARGB32);
+         }},
+        {"banded gradient",
+         [] {
+             return gradient(512, 640, QImage::Format_ARGB32);
+         }},
+        {"fewer rows than bands",
+         [] {
+             return noise(90000, 2, QImage::Format_ARGB32);
+         }},
+        {"premultiplied",
+         [] {
+             return gradient(200, 120, QImage::Format_ARGB32_Premultiplied);
+         }},
+        {"premultiplied noise",
+         [] {
+             return noise(130, 70, QImage::Format_ARGB32_Premultiplied);
+         }},
+        {"opaque RGB32",
+         [] {
+             return noise(700, 700, QImage::Format_RGB32);
+         }},
+        {"RGB888",
+         [] {
+             return gradient(33, 17, QImage::Format_RGB888);
+         }},
+        {"RGBA8888",
+         [] {
+             return noise(65, 65, QImage::Format_RGBA8888);
+         }},
+        {"RGBX8888",
+         [] {
+             return noise(65, 3, QImage::Format_RGBX8888);
+         }},
+        {"RGBA8888 premultiplied",
+         [] {
+             return gradient(40, 40, QImage::Format_RGBA8888_Premultiplied);
+         }},
         {"own resolution",
          [] {
              QImage image = gradient(20, 20, QImage::Format_ARGB32);
@@ -115,10 +161,22 @@ TEST(PngWriterTest, ReadsBackAsQtsOwnPngOfTheSameImage)
              return image;
          }},
         // What only Qt's writer keeps goes through it.
-        {"grey", [] { return gradient(31, 9, QImage::Format_Grayscale8); }},
-        {"palette", [] { return gradient(31, 9, QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8); }},
-        {"one bit", [] { return gradient(31, 9, QImage::Format_Mono); }},
-        {"16 bits a sample", [] { return noise(31, 9, QImage::Format_RGBA64); }},
+        {"grey",
+         [] {
+             return gradient(31, 9, QImage::Format_Grayscale8);
+         }},
+        {"palette",
+         [] {
+             return gradient(31, 9, QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8);
+         }},
+        {"one bit",
+         [] {
+             return gradient(31, 9, QImage::Format_Mono);
+         }},
+        {"16 bits a sample",
+         [] {
+             return noise(31, 9, QImage::Format_RGBA64);
+         }},
         {"colour space",
          [] {
              QImage image = gradient(16, 16, QImage::Format_ARGB32);
