@@ -16,6 +16,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -302,10 +303,10 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     // when it is complete. The registry and the configuration lie outside it and keep their
     // synced writes.
     const FileUtils::UnsyncedWrites unsynced(bundle);
-    const bool written = writeBundle(directories);
-    // Waits for the icon's workers: nothing of this creation runs on after it.
-    m_app.madeOfIcon.reset();
-    if (!written)
+    // Dropping what was made of the icon waits for its workers, so nothing of this creation
+    // runs on after its steps, however they end (a step may throw).
+    const auto dropIconWork = qScopeGuard([this] { m_app.madeOfIcon.reset(); });
+    if (!writeBundle(directories))
         return false;
     Dispatch::global([bundle] { FileUtils::syncFileSystemOf(bundle); });
     return true;
