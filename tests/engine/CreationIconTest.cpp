@@ -2,12 +2,15 @@
 
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
+#include "engine/GeneratedAppDesktopEntry.h"
 #include "engine/GeneratedAppParts.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
+
+#include "TestEnvironment.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -150,6 +153,37 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
             EXPECT_TRUE(installed == expected) << c.name << " " << size;
         }
     }
+}
+
+// The workers may not have made a size (they had no bitmap of it): the entry then draws it
+// itself, and installs the same icons.
+TEST_F(CreationIconTest, PublishingDrawsTheSizesTheWorkersDidNotMake)
+{
+    const Image icon(detailed(600, 600));
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(u"Drawn"_s);
+    record->setAppURL(u"https://mail.example.com/"_s);
+    record->setAppIcon(icon);
+    record->setCreationPath(m_applications);
+    AlertRecorder alerts;
+    ApplicationManager generator;
+    generator.bulkApps() = {record};
+    ASSERT_TRUE(generator.create(false, [] {}));
+    const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(u"Drawn"_s));
+    ASSERT_EQ(appIDs.size(), 1);
+    const auto installedIcons = [&] {
+        QList<QByteArray> icons;
+        for (const int size : DesktopEntries::IconSizes)
+            icons << TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), size));
+        return icons;
+    };
+    const QList<QByteArray> created = installedIcons();
+    ASSERT_FALSE(created.contains(QByteArray()));
+
+    const QList<QImage> bitmaps = GeneratedAppParts::iconBitmaps(icon);
+    GeneratedAppDesktopEntry::publishForBundle(bundle(u"Drawn"_s), bitmaps,
+                                               GeneratedAppDesktopEntry::makeMissingIcons({}));
+    EXPECT_EQ(installedIcons(), created);
 }
 
 } // namespace
