@@ -273,8 +273,11 @@ void encodeDetailedPicture(benchmark::State& state)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
-        writer.setCompression(compression);
+        // PNG takes its zlib level from the quality, TIFF its codec from the compression.
+        if (quality >= 0)
+            writer.setQuality(quality);
+        if (compression >= 0)
+            writer.setCompression(compression);
         writer.write(picture);
         return bytes;
     };
@@ -283,13 +286,13 @@ void encodeDetailedPicture(benchmark::State& state)
         QByteArray bytes;
         switch (state.range(0)) {
         case 0:
-            bytes = qtWriter("png", 85, 0);
+            bytes = qtWriter("png", 85, -1);
             break;
         case 1:
             bytes = PngWriter::encode(picture);
             break;
         case 2:
-            bytes = qtWriter("png", 100, 0);
+            bytes = qtWriter("png", 100, -1);
             break;
         default:
             bytes = qtWriter("tiff", -1, 1);
