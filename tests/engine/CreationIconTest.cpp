@@ -79,6 +79,23 @@ protected:
         m_tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
     }
 
+    /// Creates the app with the generator; its appID, or nothing when it was not created.
+    QString create(const QString& name, const Image& icon)
+    {
+        auto record = std::make_shared<VKBulkApp>();
+        record->setAppName(name);
+        record->setAppURL(u"https://mail.example.com/"_s);
+        record->setAppIcon(icon);
+        record->setCreationPath(m_applications);
+        AlertRecorder alerts;
+        ApplicationManager generator;
+        generator.bulkApps() = {record};
+        if (!generator.create(false, [] {}))
+            return {};
+        const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(name));
+        return appIDs.size() == 1 ? appIDs.first() : QString();
+    }
+
     ToolRecorder m_tools;
 };
 
@@ -116,19 +133,10 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         const Image icon = c.icon();
-        auto record = std::make_shared<VKBulkApp>();
-        record->setAppName(name);
-        record->setAppURL(u"https://mail.example.com/"_s);
-        record->setAppIcon(icon);
-        record->setCreationPath(m_applications);
-        AlertRecorder alerts;
-        ApplicationManager generator;
-        generator.bulkApps() = {record};
-        ASSERT_TRUE(generator.create(false, [] {})) << c.name;
-        const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(name));
-        ASSERT_EQ(appIDs.size(), 1) << c.name;
+        const QString appID = create(name, icon);
+        ASSERT_FALSE(appID.isEmpty()) << c.name;
 
-        const QVariantMap config = AppConfigFile::read(appIDs.first());
+        const QVariantMap config = AppConfigFile::read(appID);
         EXPECT_EQ(config.value(u"appIcon"_s).toString(),
                   QString::fromLatin1(icon.tiffRepresentation().toBase64()))
             << c.name;
@@ -143,7 +151,7 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
 
         const QImage largest = Image(bitmaps).largestRepresentation();
         for (const int size : DesktopEntries::IconSizes) {
-            const QImage installed(DesktopEntries::iconPath(appIDs.first(), size), "PNG");
+            const QImage installed(DesktopEntries::iconPath(appID, size), "PNG");
             const auto own = stored.find(size);
             const QImage expected = own != stored.end()
                                         ? own->second
@@ -160,21 +168,12 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
 TEST_F(CreationIconTest, PublishingDrawsTheSizesTheWorkersDidNotMake)
 {
     const Image icon(detailed(600, 600));
-    auto record = std::make_shared<VKBulkApp>();
-    record->setAppName(u"Drawn"_s);
-    record->setAppURL(u"https://mail.example.com/"_s);
-    record->setAppIcon(icon);
-    record->setCreationPath(m_applications);
-    AlertRecorder alerts;
-    ApplicationManager generator;
-    generator.bulkApps() = {record};
-    ASSERT_TRUE(generator.create(false, [] {}));
-    const QStringList appIDs = VKAppTracker::appIDsForPath(bundle(u"Drawn"_s));
-    ASSERT_EQ(appIDs.size(), 1);
+    const QString appID = create(u"Drawn"_s, icon);
+    ASSERT_FALSE(appID.isEmpty());
     const auto installedIcons = [&] {
         QList<QByteArray> icons;
         for (const int size : DesktopEntries::IconSizes)
-            icons << TestEnvironment::readFile(DesktopEntries::iconPath(appIDs.first(), size));
+            icons << TestEnvironment::readFile(DesktopEntries::iconPath(appID, size));
         return icons;
     };
     const QList<QByteArray> created = installedIcons();
