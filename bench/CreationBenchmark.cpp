@@ -4,7 +4,8 @@
 // removal run). Each round also copies the finished bundle with "cp -a", the least any
 // creation of the same files can cost, and the benchmark reports the ratio of the medians.
 // Cases: no icon, a flat 256-pixel icon, and a detailed photograph-like icon of 256 and of
-// 1024 pixels (the widest picture is also stored in the configuration, as TIFF).
+// 1024 pixels (the widest picture is also stored in the configuration, as TIFF). Beside them,
+// the encodings of a detailed picture alone, the floor of what its icon files can cost.
 
 #include "BenchFigures.h"
 #include "BenchHome.h"
@@ -20,10 +21,13 @@
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/PngWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -257,8 +261,57 @@ void writeDesktopEntryFiles(benchmark::State& state)
     }
 }
 
+/// The floor of a detailed icon's encodings, one picture at a time on this thread: PNG by Qt's
+/// writer at zlib level 1 (as icons were written before), by ours with its bands on one
+/// thread and side by side, and by Qt's writer at level 0 (stored, no compression at all),
+/// and the configuration's LZW TIFF. Argument 0 is the encoding, 1 the side.
+void encodeDetailedPicture(benchmark::State& state)
+{
+    const QImage picture = detailedPicture(int(state.range(1)));
+    const auto qtWriter = [&picture](const char* format, int quality, int compression) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        // PNG takes its zlib level from the quality, TIFF its codec from the compression.
+        if (quality >= 0)
+            writer.setQuality(quality);
+        if (compression >= 0)
+            writer.setCompression(compression);
+        writer.write(picture);
+        return bytes;
+    };
+    qint64 size = 0;
+    for (auto _ : state) {
+        QByteArray bytes;
+        switch (state.range(0)) {
+        case 0:
+            bytes = qtWriter("png", 85, -1);
+            break;
+        case 1:
+            bytes = PngWriter::encode(picture);
+            break;
+        case 2:
+            bytes = qtWriter("png", 100, -1);
+            break;
+        default:
+            bytes = qtWriter("tiff", -1, 1);
+            break;
+        }
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(size);
+}
+
 } // namespace
 
+BENCHMARK(encodeDetailedPicture)
+    ->ArgNames({"qtpng1_ours_qtpng0_tiff", "side"})
+    ->ArgsProduct({{0, 1, 2, 3}, {256, 512, 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(writeDesktopEntryFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(publishDesktopEntry)
     ->Arg(0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CreationIcon.h"
 #include "Profile.h"
 #include "VKTabModel.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 /// The app one creation writes: what its caller chose for it, the options settled from its
@@ -33,6 +35,8 @@ struct AppBeingCreated
     /// The normalised address.
     QString appURL;
     Image appIcon;
+    /// What is made of appIcon for the files that show it, while the bundle is written.
+    std::shared_ptr<const CreationIcon> madeOfIcon;
     bool needTab = false;
     bool isWhitelistingEnabled = false;
     bool registerAsBrowser = false;

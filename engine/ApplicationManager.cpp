@@ -16,6 +16,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -302,6 +303,9 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     // when it is complete. The registry and the configuration lie outside it and keep their
     // synced writes.
     const FileUtils::UnsyncedWrites unsynced(bundle);
+    // Dropping what was made of the icon waits for its workers, so nothing of this creation
+    // runs on after its steps, however they end (a step may throw).
+    const auto dropIconWork = qScopeGuard([this] { m_app.madeOfIcon.reset(); });
     if (!writeBundle(directories))
         return false;
     Dispatch::global([bundle] { FileUtils::syncFileSystemOf(bundle); });
@@ -317,6 +321,7 @@ bool ApplicationManager::writeBundle(const QStringList& directories)
     Log::nslog(u"New app directories successfully created."_s);
 
     if (!m_app.appIcon.isNull()) {
+        m_app.madeOfIcon = std::make_shared<const CreationIcon>(m_app.appIcon);
         if (!convertImagesWithSourceImage(m_app.appIcon, m_app.resourceDirectory, &error))
             return failWithAlert(error);
         Log::nslog(u"Images successfully converted."_s);
@@ -341,7 +346,10 @@ bool ApplicationManager::writeBundle(const QStringList& directories)
     createProfiles();
     // Last, so that the desktop never lists an app that is not complete; from the icon's
     // bitmaps in memory, which spares decoding the icon file just written.
-    GeneratedAppDesktopEntry::publishForBundle(
-        bundle, m_app.appIcon.isNull() ? QList<QImage>() : GeneratedAppParts::iconBitmaps(m_app.appIcon));
+    if (m_app.madeOfIcon)
+        GeneratedAppDesktopEntry::publishForBundle(bundle, m_app.madeOfIcon->bitmaps(),
+                                                   m_app.madeOfIcon->missingDesktopIcons());
+    else
+        GeneratedAppDesktopEntry::publishForBundle(bundle);
     return true;
 }

@@ -67,12 +67,16 @@ QList<QImage> ApplicationManager::refsFromImage(const Image& image)
 bool ApplicationManager::convertImagesWithSourceImage(const Image& image, const QString& destinationDirectory,
                                                       Error* error)
 {
+    if (m_app.madeOfIcon && m_app.madeOfIcon->isFor(image))
+        return GeneratedAppParts::writeIconFile(m_app.madeOfIcon->bitmaps(), destinationDirectory, error);
     return GeneratedAppParts::writeIconFile(image, destinationDirectory, error);
 }
 
 QString ApplicationManager::imageData(const Image& image) const
 {
-    return QString::fromLatin1(image.tiffRepresentation().toBase64());
+    if (m_app.madeOfIcon && m_app.madeOfIcon->isFor(image))
+        return m_app.madeOfIcon->configurationText();
+    return CreationIcon::configurationTextOf(image);
 }
 
 bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& contentsDirectory,

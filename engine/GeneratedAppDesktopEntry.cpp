@@ -11,12 +11,15 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/IcnsReader.h"
 #include "platform/gui/ImageLoader.h"
+#include "platform/gui/PngWriter.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
+#include <future>
 #include <optional>
+#include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,21 +45,45 @@ QImage bitmapOfSize(const Image& icon, int size)
                             : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QByteArray pngOf(const QImage& bitmap)
+// The PNGs of the sizes drawn from the source, side by side on workers: each is independent
+// and the largest takes most of the time. A size that cannot be encoded is there empty; one
+// without a bitmap (the source has none) is missing.
+DesktopEntries::IconPngs drawSizes(const Image& source, const std::vector<int>& sizes)
 {
-    // Light compression: the icons are written on every edit, and size hardly matters here.
-    constexpr int PngQuality = 80;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return bitmap.save(&buffer, "PNG", PngQuality) ? bytes : QByteArray();
+    auto draw = [&source](int size) -> std::optional<QByteArray> {
+        const QImage bitmap = bitmapOfSize(source, size);
+        if (bitmap.isNull())
+            return std::nullopt;
+        return PngWriter::encode(bitmap);
+    };
+    std::vector<std::future<std::optional<QByteArray>>> workers;
+    for (size_t i = 1; i < sizes.size(); ++i)
+        workers.push_back(std::async(std::launch::async, draw, sizes[i]));
+    DesktopEntries::IconPngs pngs;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        std::optional<QByteArray> png = i == 0 ? draw(sizes[0]) : workers[i - 1].get();
+        if (png)
+            pngs[sizes[i]] = std::move(*png);
+    }
+    return pngs;
+}
+
+std::vector<int> sizesNotIn(const std::set<int>& held)
+{
+    std::vector<int> sizes;
+    for (const int size : DesktopEntries::IconSizes)
+        if (!held.count(size))
+            sizes.push_back(size);
+    return sizes;
 }
 
 // The icons of the sizes the desktop wants. A size the icon file holds as PNG (the generator
 // stores every size it makes so) is copied as stored: decoding and encoding it again took most
 // of an entry's time. The other sizes are drawn from the bitmaps the file was written from
-// when the caller still has them, else from the file decoded; both give the same pixels.
-DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>& iconBitmaps)
+// when the caller still has them (or has them drawn already), else from the file decoded;
+// both give the same pixels.
+DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>& iconBitmaps,
+                                  const GeneratedAppDesktopEntry::PendingIcons& missingIcons)
 {
     DesktopEntries::IconPngs pngs;
     const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
@@ -67,19 +94,26 @@ DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>
     if (!ok)
         return pngs;
     const std::map<int, QByteArray> stored = IcnsReader::squarePngs(file);
-    std::optional<Image> decoded;
+    DesktopEntries::IconPngs drawn = missingIcons.valid() ? missingIcons.get() : DesktopEntries::IconPngs();
+    std::set<int> held;
+    for (const auto& [size, png] : stored)
+        held.insert(size);
+    for (const auto& [size, png] : drawn)
+        held.insert(size);
+    if (const std::vector<int> sizes = sizesNotIn(held); !sizes.empty())
+        drawn.merge(
+            drawSizes(iconBitmaps.isEmpty() ? ImageLoader::fromData(file) : Image(iconBitmaps), sizes));
+
     for (const int size : DesktopEntries::IconSizes) {
         if (const auto own = stored.find(size); own != stored.end()) {
             pngs[size] = own->second;
             continue;
         }
-        if (!decoded)
-            decoded = iconBitmaps.isEmpty() ? ImageLoader::fromData(file) : Image(iconBitmaps);
-        const QImage bitmap = bitmapOfSize(*decoded, size);
-        if (bitmap.isNull())
+        const auto made = drawn.find(size);
+        if (made == drawn.end())
             break;
-        if (QByteArray png = pngOf(bitmap); !png.isEmpty())
-            pngs[size] = std::move(png);
+        if (!made->second.isEmpty())
+            pngs[size] = made->second;
     }
     return pngs;
 }
@@ -92,10 +126,12 @@ bool GeneratedAppDesktopEntry::isEnabled()
     return !defaults.object(SettingKey).isValid() || defaults.boolForKey(SettingKey);
 }
 
-bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bundlePath,
-                                       const QList<QImage>& iconBitmaps)
+namespace {
+
+bool publishWith(const QString& appID, const QString& bundlePath, const QList<QImage>& iconBitmaps,
+                 const GeneratedAppDesktopEntry::PendingIcons& missingIcons)
 {
-    if (!isEnabled())
+    if (!GeneratedAppDesktopEntry::isEnabled())
         return false;
     bool ok = false;
     const QVariantMap info = GeneratedAppInfo::read(bundlePath, &ok);
@@ -112,17 +148,41 @@ bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bund
     entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
     entry.registersAsBrowser = info.contains(u"CFBundleURLTypes"_s);
     QString error;
-    if (!DesktopEntries::write(entry, iconPngs(bundlePath, iconBitmaps), &error)) {
+    if (!DesktopEntries::write(entry, iconPngs(bundlePath, iconBitmaps, missingIcons), &error)) {
         Log::nslog(u"The app's desktop entry was not written: "_s + error);
         return false;
     }
     return true;
 }
 
+} // namespace
+
+bool GeneratedAppDesktopEntry::publish(const QString& appID, const QString& bundlePath,
+                                       const QList<QImage>& iconBitmaps)
+{
+    return publishWith(appID, bundlePath, iconBitmaps, {});
+}
+
 void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps)
 {
+    publishForBundle(bundlePath, iconBitmaps, {});
+}
+
+GeneratedAppDesktopEntry::PendingIcons
+GeneratedAppDesktopEntry::makeMissingIcons(const QList<QImage>& iconBitmaps)
+{
+    std::set<int> held;
+    for (const QImage& bitmap : iconBitmaps)
+        if (bitmap.width() == bitmap.height())
+            held.insert(bitmap.width());
+    return std::async(std::launch::async, drawSizes, Image(iconBitmaps), sizesNotIn(held)).share();
+}
+
+void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps,
+                                                const PendingIcons& missingIcons)
+{
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
-        publish(appID, bundlePath, iconBitmaps);
+        publishWith(appID, bundlePath, iconBitmaps, missingIcons);
 }
 
 void GeneratedAppDesktopEntry::withdraw(const QString& appID)

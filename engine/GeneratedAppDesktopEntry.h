@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/core/DesktopEntries.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
+
+#include <future>
 
 /// Keeps a generated app's desktop entry and icons in step with its bundle, so that the
 /// desktop lists it, shows its icon and can start it. Every call is best effort: a failure is
@@ -24,6 +28,17 @@ public:
                         const QList<QImage>& iconBitmaps = {});
     /// publish() for every appID the registry holds for the bundle.
     static void publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps = {});
+
+    /// The icons of the sizes that an icon file written from these bitmaps lacks, being made.
+    using PendingIcons = std::shared_future<DesktopEntries::IconPngs>;
+    /// Starts scaling and encoding, on workers, the sizes that an icon file written from the
+    /// bitmaps lacks, as publish would make them: a creation starts them with its bundle and
+    /// hands them to publishForBundle, so that the entry waits for them only at its end.
+    static PendingIcons makeMissingIcons(const QList<QImage>& iconBitmaps);
+    /// publishForBundle with the icons makeMissingIcons started from the same bitmaps; a size
+    /// the icon file holds is still copied from the file, and one made neither way is made then.
+    static void publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps,
+                                 const PendingIcons& missingIcons);
     /// Removes the app's entry and icons (whatever the setting, so a removed app never
     /// stays in the desktop's menus).
     static void withdraw(const QString& appID);

@@ -275,7 +275,12 @@ QList<QImage> GeneratedAppParts::iconBitmaps(const Image& image)
 
 bool GeneratedAppParts::writeIconFile(const Image& image, const QString& destinationDirectory, Error* error)
 {
-    const QList<QImage> images = iconBitmaps(image);
+    return writeIconFile(iconBitmaps(image), destinationDirectory, error);
+}
+
+bool GeneratedAppParts::writeIconFile(const QList<QImage>& images, const QString& destinationDirectory,
+                                      Error* error)
+{
     if (images.isEmpty()) {
         Log::nslog(u"Error creating icon."_s);
         setError(error, iconError());

@@ -26,6 +26,9 @@ public:
     /// Writes <destinationDirectory>/icon.icns from the bitmaps of iconBitmaps, with the
     /// generator's log lines; the error (code 2, "Error creating icon.") on failure.
     static bool writeIconFile(const Image& image, const QString& destinationDirectory, Error* error);
+    /// writeIconFile from bitmaps that iconBitmaps made already.
+    static bool writeIconFile(const QList<QImage>& bitmaps, const QString& destinationDirectory,
+                              Error* error);
     /// In the InfoPlist.strings of every *.lproj folder in resourcesFolder, replaces the
     /// value displayName of "CFBundleDisplayName" and the value shortName of "CFBundleName"
     /// by newName, keeping each file's encoding; the first read or write error, or nothing.

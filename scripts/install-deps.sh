@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git clang-format
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libqt6svg6
     libgl1-mesa-dev
-    libplist-dev
+    libplist-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     chromium xvfb xauth xdotool procps xdg-utils nodejs
     desktop-file-utils

@@ -1,9 +1,9 @@
 #include "IcnsWriter.h"
 
+#include "PngWriter.h"
+
 #include "platform/core/FileUtils.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QSet>
 #include <QtEndian>
 
@@ -51,23 +51,12 @@ void appendHeader(QByteArray& out, const char* type, quint32 length)
     out.append(size, 4);
 }
 
-// Qt's PNG writer turns a quality of 0…100 into zlib level (100 - quality) * 9 / 91, so 85
-// is level 1 (90 and above would be level 0, stored without compression). Icons are written
-// at every creation and read back once by the desktop: level 1 costs a few per cent in size
-// and saves most of the encoding time. PNG stays lossless, so the pixels are the same.
-constexpr int PngQuality = 85;
-
+// PngWriter: the fastest zlib level and one row filter (icons are written at every creation
+// and read back once by the desktop: a few per cent in size for most of the encoding time).
+// PNG stays lossless, so the pixels are the same.
 QByteArray encodePng(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return {};
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(PngQuality);
-    if (!writer.write(image.convertToFormat(QImage::Format_ARGB32)))
-        return {};
-    return bytes;
+    return PngWriter::encode(image.convertToFormat(QImage::Format_ARGB32));
 }
 
 } // namespace
