@@ -12,6 +12,7 @@ import { FakeBrowser } from './FakeBrowser.mjs';
 
 const StartA = 'http://www.one.test/start-a';
 const StartB = 'http://www.one.test/start-b';
+const PageB = 'http://www.one.test/page-b';
 const Outside = 'http://www.two.test/elsewhere';
 const AllowList = { allow_rules: true, allow_all: false, allow_subdomains: true, rule_list: ['www.one.test'] };
 const AllowAll = { ...AllowList, allow_all: true };
@@ -29,6 +30,11 @@ process.on('exit', () => rmSync(installed, { recursive: true, force: true }));
 const manifest = JSON.parse(readFileSync(join(source, 'manifest.json'), 'utf8'));
 
 let instances = 0;
+
+/// The navigations the worker started in the tab to bring it back from an outside page.
+function takenBack(browser, tabId) {
+  return [...browser.callsOf('goBack', tabId), ...browser.callsOf('update', tabId)].length;
+}
 
 /// Starts a fresh worker in `browser` and answers its request for the options.
 async function startWorker(browser, options) {
@@ -59,7 +65,7 @@ describe('keeping tabs on the app sites', () => {
     await browser.settle();
 
     assert.equal(browser.tabUrl(tab), StartA);
-    assert.equal(browser.callsOf('goBack', tab).length, 1);
+    assert.equal(takenBack(browser, tab), 1);
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
@@ -73,7 +79,7 @@ describe('keeping tabs on the app sites', () => {
       await browser.settle();
       assert.equal(browser.tabUrl(tab), StartA, `visit ${visit}`);
     }
-    assert.equal(browser.callsOf('goBack', tab).length, 2);
+    assert.equal(takenBack(browser, tab), 2);
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
@@ -83,16 +89,66 @@ describe('keeping tabs on the app sites', () => {
     browser.openTab(1, [StartB]);
     const port = await startWorker(browser, AllowList);
 
-    // The page moved itself away; by the time the worker looks at the tab for the stopped
-    // navigation, the outside page has committed, and the commit takes the tab back.
+    // The start page moved on by script, and so did the next page, away from the app; by the
+    // time the worker looks at the tab for the stopped navigation, the outside page has
+    // committed, and the commit takes the tab back. The browser's back step would pass over
+    // both pages, as neither moved with the user's activation.
+    await browser.navigate(tab, PageB);
     await browser.navigate(tab, Outside, { tellWorker: false });
     await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
     await browser.settle();
 
-    assert.equal(browser.tabUrl(tab), StartA);
+    assert.equal(browser.tabUrl(tab), PageB);
     assert.equal(browser.tabUrl(2), StartB);
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
+
+  const takenBackCases = [
+    {
+      name: 'a page the user reached by a click, which then moved itself outside',
+      act: async (browser) => {
+        await browser.navigate(1, PageB, { userActivation: true });
+        await browser.navigate(1, Outside);
+      },
+      url: PageB,
+    },
+    {
+      name: 'a page that changed its own address before it moved itself outside',
+      act: async (browser) => {
+        await browser.changeAddressInPage(1, StartA + '#inbox');
+        await browser.navigate(1, Outside);
+      },
+      url: StartA + '#inbox',
+    },
+    {
+      // Without rules every page is inside; the rules decide which page was the app's.
+      name: 'a page that left before the rules arrived',
+      options: null,
+      act: async (browser, port) => {
+        await browser.navigate(1, Outside, { userActivation: true });
+        await port.onMessage.emit({ options: AllowList });
+      },
+      url: StartA,
+    },
+    {
+      name: 'a tab that was already outside when the worker started',
+      history: [StartA, Outside],
+      act: (browser) => browser.committed(1),
+      url: StartA,
+    },
+  ];
+  for (const example of takenBackCases) {
+    it(`takes back to the app page it showed: ${example.name}`, async () => {
+      const browser = new FakeBrowser(manifest);
+      browser.openTab(1, example.history ?? [StartA]);
+      browser.openTab(1, [StartB]);
+      const port = await startWorker(browser, example.options === null ? undefined : AllowList);
+      await example.act(browser, port);
+      await browser.settle();
+      assert.equal(browser.tabUrl(1), example.url);
+      assert.equal(browser.tabUrl(2), StartB);
+    });
+  }
 
   const cases = [
     {
