@@ -7,7 +7,8 @@
 // pending entry, and going back from a tab's first page fails. Going back also skips what
 // the browser's history intervention skips: a page that added an entry by script, without
 // the user's activation, is passed over, and when every earlier page is such a page going
-// back fails as from a first page.
+// back fails as from a first page. A navigation to the address that another navigation of
+// the tab is still on its way to is rejected, as the browser was seen to do.
 
 class FakeEvent {
   constructor() {
@@ -278,6 +279,9 @@ export class FakeBrowser {
           await tick();
           const tab = browser.existingTab(tabId);
           browser.calls.push({ name: 'update', tabId, url: properties.url });
+          if (tab.pending !== null && tab.pending.kind === 'new' && tab.pending.address === properties.url) {
+            throw new Error('Navigation rejected.');
+          }
           tab.pending = { kind: 'new', address: properties.url };
           return browser.snapshot(tab);
         },

@@ -103,6 +103,25 @@ describe('keeping tabs on the app sites', () => {
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
+  it('keeps a tab whose scripted navigation committed while its stop was on its way', async () => {
+    const browser = new FakeBrowser(manifest);
+    const tab = browser.openTab(1, [StartA]);
+    browser.openTab(1, [StartB]);
+    const port = await startWorker(browser, AllowList);
+    await browser.navigate(tab, PageB);
+
+    // The worker stops the page's move by loading the page again; the move commits all the
+    // same, and while the stop's navigation is still on its way the browser rejects the one
+    // that takes the tab back.
+    await browser.beforeNavigate(tab, Outside);
+    await browser.navigate(tab, Outside);
+    await browser.settle();
+
+    assert.equal(browser.tabUrl(tab), PageB);
+    assert.equal(browser.tabUrl(2), StartB);
+    assert.deepEqual(port.sentWith('url'), [Outside]);
+  });
+
   const takenBackCases = [
     {
       name: 'a page the user reached by a click, which then moved itself outside',
