@@ -83,44 +83,46 @@ describe('keeping tabs on the app sites', () => {
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
-  it('keeps a tab whose scripted navigation committed before its stop was handled', async () => {
-    const browser = new FakeBrowser(manifest);
-    const tab = browser.openTab(1, [StartA]);
-    browser.openTab(1, [StartB]);
-    const port = await startWorker(browser, AllowList);
+  // The start page moved on by script, and so did the next page, away from the app. The
+  // browser's back step would pass over both pages, as neither moved with the user's
+  // activation.
+  const scriptedMoveCases = [
+    {
+      // By the time the worker looks at the tab for the stopped navigation, the outside
+      // page has committed, and the commit takes the tab back.
+      name: 'committed before its stop was handled',
+      act: async (browser, tab) => {
+        await browser.navigate(tab, Outside, { tellWorker: false });
+        await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
+      },
+    },
+    {
+      // The worker stops the move by loading the page again; the move commits all the same,
+      // and while the stop's navigation is still on its way the browser rejects the one that
+      // takes the tab back.
+      name: 'committed while its stop was on its way',
+      act: async (browser, tab) => {
+        await browser.beforeNavigate(tab, Outside);
+        await browser.navigate(tab, Outside);
+      },
+    },
+  ];
+  for (const example of scriptedMoveCases) {
+    it(`keeps a tab whose scripted navigation away ${example.name}`, async () => {
+      const browser = new FakeBrowser(manifest);
+      const tab = browser.openTab(1, [StartA]);
+      browser.openTab(1, [StartB]);
+      const port = await startWorker(browser, AllowList);
+      await browser.navigate(tab, PageB);
 
-    // The start page moved on by script, and so did the next page, away from the app; by the
-    // time the worker looks at the tab for the stopped navigation, the outside page has
-    // committed, and the commit takes the tab back. The browser's back step would pass over
-    // both pages, as neither moved with the user's activation.
-    await browser.navigate(tab, PageB);
-    await browser.navigate(tab, Outside, { tellWorker: false });
-    await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
-    await browser.settle();
+      await example.act(browser, tab);
+      await browser.settle();
 
-    assert.equal(browser.tabUrl(tab), PageB);
-    assert.equal(browser.tabUrl(2), StartB);
-    assert.deepEqual(port.sentWith('url'), [Outside]);
-  });
-
-  it('keeps a tab whose scripted navigation committed while its stop was on its way', async () => {
-    const browser = new FakeBrowser(manifest);
-    const tab = browser.openTab(1, [StartA]);
-    browser.openTab(1, [StartB]);
-    const port = await startWorker(browser, AllowList);
-    await browser.navigate(tab, PageB);
-
-    // The worker stops the page's move by loading the page again; the move commits all the
-    // same, and while the stop's navigation is still on its way the browser rejects the one
-    // that takes the tab back.
-    await browser.beforeNavigate(tab, Outside);
-    await browser.navigate(tab, Outside);
-    await browser.settle();
-
-    assert.equal(browser.tabUrl(tab), PageB);
-    assert.equal(browser.tabUrl(2), StartB);
-    assert.deepEqual(port.sentWith('url'), [Outside]);
-  });
+      assert.equal(browser.tabUrl(tab), PageB);
+      assert.equal(browser.tabUrl(2), StartB);
+      assert.deepEqual(port.sentWith('url'), [Outside]);
+    });
+  }
 
   const takenBackCases = [
     {
