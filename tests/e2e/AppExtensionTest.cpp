@@ -26,12 +26,14 @@ using E2e::PlainPage;
 using E2e::SecondSite;
 
 // The start page follows its links by itself (E2e::linkFollowingStartPage); the next page
-// moves away by script, once.
+// moves away by script, once, and asks for "/back" when it shows again after that.
 const QString PageB = uR"(<!DOCTYPE html><title>Page B</title>
 <script>
 if (!sessionStorage.getItem('moved')) {
   sessionStorage.setItem('moved', '1');
   setTimeout(() => { location.href = 'http://www.two.test:%PORT%/by-script'; }, 500);
+} else {
+  fetch('/back', { cache: 'no-store' });
 }
 </script>)"_s;
 
@@ -119,7 +121,10 @@ TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
         const QString windowId = QFileInfo(tabsFile).completeBaseName().mid(5);
         if (TestEnvironment::readFile(tabsFile) != E2e::tabsFileText(windowId, expectedTabs))
             return false;
-        return !GetParam().allowList || defaultBrowser.openedLinks().size() >= outside.size();
+        // The tab file shows the tabs before the page moves away as well: only once the page
+        // is back has the extension done with the move (until then it may still lose the tab).
+        return !GetParam().allowList || (defaultBrowser.openedLinks().size() >= outside.size() &&
+                                         sites.requests().contains(FirstSite + u"/back"_s));
     });
     ASSERT_TRUE(settled)
         << "tab file: "

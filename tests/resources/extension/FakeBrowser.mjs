@@ -4,7 +4,11 @@
 //
 // Navigations behave as the browser's do in the points the worker depends on: a tab's url is
 // its committed address, going back while a step back is still pending counts from that
-// pending entry, and going back from a tab's first page fails.
+// pending entry, and going back from a tab's first page fails. Going back also skips what
+// the browser's history intervention skips: a page that added an entry by script, without
+// the user's activation, is passed over, and when every earlier page is such a page going
+// back fails as from a first page. A navigation to the address that another navigation of
+// the tab is still on its way to is rejected, as the browser was seen to do.
 
 class FakeEvent {
   constructor() {
@@ -81,6 +85,7 @@ export class FakeBrowser {
       id: this.nextTabId++,
       windowId,
       history: [...addresses],
+      skipped: new Set(),
       current: addresses.length - 1,
       pending: null,
     };
@@ -102,15 +107,41 @@ export class FakeBrowser {
     return this.calls.filter((call) => call.name === name && call.tabId === tabId);
   }
 
-  /// A navigation the page started itself, committed at once. The worker hears of it
-  /// through onCommitted, unless the test tells it later (`committed`).
-  async navigate(tabId, address, { tellWorker = true } = {}) {
+  /// A navigation the page started itself, committed at once: by script unless the user
+  /// clicked (`userActivation`). The worker hears of it through onCommitted, unless the test
+  /// tells it later (`committed`).
+  async navigate(tabId, address, { tellWorker = true, userActivation = false } = {}) {
     const tab = this.tabs.get(tabId);
-    tab.history.splice(tab.current + 1, Infinity, address);
-    tab.current = tab.history.length - 1;
+    if (!userActivation) {
+      tab.skipped.add(tab.current);
+    }
+    this.addEntry(tab, address);
     if (tellWorker) {
       await this.committed(tabId);
     }
+  }
+
+  /// A new entry after the current one, as a navigation that is not a step in the history
+  /// adds it.
+  addEntry(tab, address) {
+    tab.history.splice(tab.current + 1, Infinity, address);
+    for (const index of tab.skipped) {
+      if (index > tab.current) {
+        tab.skipped.delete(index);
+      }
+    }
+    tab.current = tab.history.length - 1;
+  }
+
+  /// A change of address within the page shown (its history API), by script unless the
+  /// user clicked.
+  changeAddressInPage(tabId, address, { userActivation = false } = {}) {
+    const tab = this.tabs.get(tabId);
+    if (!userActivation) {
+      tab.skipped.add(tab.current);
+    }
+    this.addEntry(tab, address);
+    return this.api.webNavigation.onHistoryStateUpdated.emit({ tabId, frameId: 0, url: address });
   }
 
   committed(tabId) {
@@ -136,8 +167,7 @@ export class FakeBrowser {
           tab.current = tab.pending.index;
         } else if (tab.pending.address !== tab.history[tab.current]) {
           // Loading the page shown again reloads it; anything else is a new entry.
-          tab.history.splice(tab.current + 1, Infinity, tab.pending.address);
-          tab.current = tab.history.length - 1;
+          this.addEntry(tab, tab.pending.address);
         }
         tab.pending = null;
         await this.api.webNavigation.onCommitted.emit({
@@ -236,15 +266,22 @@ export class FakeBrowser {
           const tab = browser.existingTab(tabId);
           browser.calls.push({ name: 'goBack', tabId });
           const from = tab.pending !== null && tab.pending.kind === 'history' ? tab.pending.index : tab.current;
-          if (from === 0) {
+          let to = from - 1;
+          while (to >= 0 && tab.skipped.has(to)) {
+            --to;
+          }
+          if (to < 0) {
             throw new Error('Cannot find a next page in history.');
           }
-          tab.pending = { kind: 'history', index: from - 1 };
+          tab.pending = { kind: 'history', index: to };
         },
         async update(tabId, properties) {
           await tick();
           const tab = browser.existingTab(tabId);
           browser.calls.push({ name: 'update', tabId, url: properties.url });
+          if (tab.pending !== null && tab.pending.kind === 'new' && tab.pending.address === properties.url) {
+            throw new Error('Navigation rejected.');
+          }
           tab.pending = { kind: 'new', address: properties.url };
           return browser.snapshot(tab);
         },
@@ -267,6 +304,8 @@ export class FakeBrowser {
       webNavigation: {
         onBeforeNavigate: event(),
         onCommitted: event(),
+        onHistoryStateUpdated: event(),
+        onReferenceFragmentUpdated: event(),
       },
     };
   }

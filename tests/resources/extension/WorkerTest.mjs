@@ -12,6 +12,7 @@ import { FakeBrowser } from './FakeBrowser.mjs';
 
 const StartA = 'http://www.one.test/start-a';
 const StartB = 'http://www.one.test/start-b';
+const PageB = 'http://www.one.test/page-b';
 const Outside = 'http://www.two.test/elsewhere';
 const AllowList = { allow_rules: true, allow_all: false, allow_subdomains: true, rule_list: ['www.one.test'] };
 const AllowAll = { ...AllowList, allow_all: true };
@@ -29,6 +30,11 @@ process.on('exit', () => rmSync(installed, { recursive: true, force: true }));
 const manifest = JSON.parse(readFileSync(join(source, 'manifest.json'), 'utf8'));
 
 let instances = 0;
+
+/// The navigations the worker started in the tab to bring it back from an outside page.
+function takenBack(browser, tabId) {
+  return [...browser.callsOf('goBack', tabId), ...browser.callsOf('update', tabId)].length;
+}
 
 /// Starts a fresh worker in `browser` and answers its request for the options.
 async function startWorker(browser, options) {
@@ -59,7 +65,7 @@ describe('keeping tabs on the app sites', () => {
     await browser.settle();
 
     assert.equal(browser.tabUrl(tab), StartA);
-    assert.equal(browser.callsOf('goBack', tab).length, 1);
+    assert.equal(takenBack(browser, tab), 1);
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
@@ -73,26 +79,97 @@ describe('keeping tabs on the app sites', () => {
       await browser.settle();
       assert.equal(browser.tabUrl(tab), StartA, `visit ${visit}`);
     }
-    assert.equal(browser.callsOf('goBack', tab).length, 2);
+    assert.equal(takenBack(browser, tab), 2);
     assert.deepEqual(port.sentWith('url'), [Outside]);
   });
 
-  it('keeps a tab whose scripted navigation committed before its stop was handled', async () => {
-    const browser = new FakeBrowser(manifest);
-    const tab = browser.openTab(1, [StartA]);
-    browser.openTab(1, [StartB]);
-    const port = await startWorker(browser, AllowList);
+  // The start page moved on by script, and so did the next page, away from the app. The
+  // browser's back step would pass over both pages, as neither moved with the user's
+  // activation.
+  const scriptedMoveCases = [
+    {
+      // By the time the worker looks at the tab for the stopped navigation, the outside
+      // page has committed, and the commit takes the tab back.
+      name: 'committed before its stop was handled',
+      act: async (browser, tab) => {
+        await browser.navigate(tab, Outside, { tellWorker: false });
+        await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
+      },
+    },
+    {
+      // The worker stops the move by loading the page again; the move commits all the same,
+      // and while the stop's navigation is still on its way the browser rejects the one that
+      // takes the tab back.
+      name: 'committed while its stop was on its way',
+      act: async (browser, tab) => {
+        await browser.beforeNavigate(tab, Outside);
+        await browser.navigate(tab, Outside);
+      },
+    },
+  ];
+  for (const example of scriptedMoveCases) {
+    it(`keeps a tab whose scripted navigation away ${example.name}`, async () => {
+      const browser = new FakeBrowser(manifest);
+      const tab = browser.openTab(1, [StartA]);
+      browser.openTab(1, [StartB]);
+      const port = await startWorker(browser, AllowList);
+      await browser.navigate(tab, PageB);
 
-    // The page moved itself away; by the time the worker looks at the tab for the stopped
-    // navigation, the outside page has committed, and the commit takes the tab back.
-    await browser.navigate(tab, Outside, { tellWorker: false });
-    await Promise.all([browser.beforeNavigate(tab, Outside), browser.committed(tab)]);
-    await browser.settle();
+      await example.act(browser, tab);
+      await browser.settle();
 
-    assert.equal(browser.tabUrl(tab), StartA);
-    assert.equal(browser.tabUrl(2), StartB);
-    assert.deepEqual(port.sentWith('url'), [Outside]);
-  });
+      assert.equal(browser.tabUrl(tab), PageB);
+      assert.equal(browser.tabUrl(2), StartB);
+      assert.deepEqual(port.sentWith('url'), [Outside]);
+    });
+  }
+
+  const takenBackCases = [
+    {
+      name: 'a page the user reached by a click, which then moved itself outside',
+      act: async (browser) => {
+        await browser.navigate(1, PageB, { userActivation: true });
+        await browser.navigate(1, Outside);
+      },
+      url: PageB,
+    },
+    {
+      name: 'a page that changed its own address before it moved itself outside',
+      act: async (browser) => {
+        await browser.changeAddressInPage(1, StartA + '#inbox');
+        await browser.navigate(1, Outside);
+      },
+      url: StartA + '#inbox',
+    },
+    {
+      // Without rules every page is inside; the rules decide which page was the app's.
+      name: 'a page that left before the rules arrived',
+      options: null,
+      act: async (browser, port) => {
+        await browser.navigate(1, Outside, { userActivation: true });
+        await port.onMessage.emit({ options: AllowList });
+      },
+      url: StartA,
+    },
+    {
+      name: 'a tab that was already outside when the worker started',
+      history: [StartA, Outside],
+      act: (browser) => browser.committed(1),
+      url: StartA,
+    },
+  ];
+  for (const example of takenBackCases) {
+    it(`takes back to the app page it showed: ${example.name}`, async () => {
+      const browser = new FakeBrowser(manifest);
+      browser.openTab(1, example.history ?? [StartA]);
+      browser.openTab(1, [StartB]);
+      const port = await startWorker(browser, example.options === null ? undefined : AllowList);
+      await example.act(browser, port);
+      await browser.settle();
+      assert.equal(browser.tabUrl(1), example.url);
+      assert.equal(browser.tabUrl(2), StartB);
+    });
+  }
 
   const cases = [
     {
