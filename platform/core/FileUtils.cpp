@@ -49,20 +49,36 @@ bool writeThroughBase(const QString& path, const QByteArray& bytes, SharedFile::
 
 } // namespace
 
+// Through QFile, not the base's SharedFile::readCapped: images and lists are also read from
+// Qt's resources (":/..."), which only QFile can open.
 QByteArray readCapped(const QString& path, qint64 maxBytes, bool* ok, Error* error)
 {
     if (ok)
         *ok = false;
-    std::string failure;
-    const std::optional<std::string> bytes =
-        SharedFile::readCapped(nativePath(path), std::size_t(std::max<qint64>(maxBytes, 0)), &failure);
-    if (!bytes) {
-        setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
+        return {};
+    }
+    // What the file says it holds and one byte more, so that a file that grows while we read
+    // is seen; only such a file, or one that tells no size (as /proc's), is read on up to one
+    // byte past the cap. Asking for the whole cap at once made every small read allocate it.
+    const qint64 told = file.isSequential() ? 0 : file.size();
+    QByteArray bytes = file.read(qBound<qint64>(1, told + 1, maxBytes + 1));
+    if (bytes.size() > told && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
+    if (bytes.size() > maxBytes) {
+        setError(error, {u"com.vesk"_s, 0, u"The file is larger than %1 bytes."_s.arg(maxBytes)});
+        return {};
+    }
+    // A read that failed part way would pass off the start of the file as all of it.
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, {u"com.vesk"_s, 0, file.errorString()});
         return {};
     }
     if (ok)
         *ok = true;
-    return QByteArray(bytes->data(), qsizetype(bytes->size()));
+    return bytes;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, Error* error,
