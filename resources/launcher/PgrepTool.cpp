@@ -2,12 +2,15 @@
 
 #include "StandInTools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,10 +24,10 @@ namespace {
 constexpr size_t CommandLinePrefixBytes = PATH_MAX + 256;
 
 // The start of a process's command line: its first two arguments are all the check reads.
-std::string commandLineStart(const char* pid)
+std::string commandLineStart(pid_t pid)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%s/cmdline", pid);
+    std::snprintf(path, sizeof path, "/proc/%d/cmdline", int(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
@@ -49,10 +52,10 @@ std::string canonical(const std::string& path)
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-std::string executableOf(const char* pid)
+std::string executableOf(pid_t pid)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%s/exe", pid);
+    std::snprintf(path, sizeof path, "/proc/%d/exe", int(pid));
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path, target, sizeof target);
     return length > 0 ? std::string(target, size_t(length)) : std::string();
@@ -77,6 +80,56 @@ std::string interpreterOf(const std::string& program)
     return canonical(std::string(start, end));
 }
 
+// Below this many processes per thread, starting a thread costs more than it saves.
+constexpr size_t PidsPerThread = 128;
+constexpr unsigned MaxThreads = 4;
+
+// The processes in /proc order, this one left out.
+std::vector<pid_t> processIds()
+{
+    std::vector<pid_t> pids;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return pids;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid > 0 && *end == '\0' && pid != self)
+            pids.push_back(pid_t(pid));
+    }
+    ::closedir(proc);
+    return pids;
+}
+
+// A process whose command line names the program: as its first argument, or as the second,
+// where the first must still be shown to be the program's own interpreter.
+struct Candidate
+{
+    pid_t pid;
+    bool throughInterpreter;
+};
+
+std::vector<Candidate> candidatesAmong(std::span<const pid_t> pids, const std::string& program)
+{
+    std::vector<Candidate> candidates;
+    for (const pid_t pid : pids) {
+        const std::string line = commandLineStart(pid);
+        const size_t firstEnd = line.find('\0');
+        if (firstEnd == std::string::npos)
+            continue; // an ended process, a kernel thread, or a first argument longer than any path
+        if (std::string_view(line).substr(0, firstEnd) == program) {
+            candidates.push_back({pid, false});
+            continue;
+        }
+        const size_t secondEnd = line.find('\0', firstEnd + 1);
+        if (secondEnd != std::string::npos &&
+            std::string_view(line).substr(firstEnd + 1, secondEnd - firstEnd - 1) == program)
+            candidates.push_back({pid, true});
+    }
+    return candidates;
+}
+
 } // namespace
 
 std::string literalOf(std::string_view pattern)
@@ -93,36 +146,41 @@ std::string literalOf(std::string_view pattern)
 
 std::vector<pid_t> processesStartedAs(const std::string& program)
 {
+    const std::vector<pid_t> pids = processIds();
+    // Opening every process's command line is nearly all of the cost (a desktop with a
+    // browser open runs hundreds of processes), so large lists are read on a few threads.
+    const size_t threads = pids.size() < PidsPerThread
+                               ? 1
+                               : std::min({size_t(MaxThreads), pids.size() / PidsPerThread,
+                                           size_t(std::max(1U, std::thread::hardware_concurrency()))});
+    std::vector<std::vector<Candidate>> parts(threads);
+    const size_t share = (pids.size() + threads - 1) / threads;
+    const auto scan = [&](size_t part) {
+        const size_t begin = std::min(pids.size(), part * share);
+        parts[part] =
+            candidatesAmong(std::span(pids).subspan(begin, std::min(share, pids.size() - begin)), program);
+    };
+    std::vector<std::thread> workers;
+    for (size_t part = 1; part < threads; ++part)
+        workers.emplace_back(scan, part);
+    scan(0);
+    for (std::thread& worker : workers)
+        worker.join();
+
     std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return found;
-    const pid_t self = ::getpid();
     // Worked out once, and only when some process has the program as its second argument.
     std::optional<std::string> interpreter;
-    while (const dirent* entry = ::readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == self)
-            continue;
-        const std::string line = commandLineStart(entry->d_name);
-        const size_t firstEnd = line.find('\0');
-        if (firstEnd == std::string::npos)
-            continue; // an ended process, a kernel thread, or a first argument longer than any path
-        if (std::string_view(line).substr(0, firstEnd) == program) {
-            found.push_back(pid_t(pid));
-            continue;
+    for (const std::vector<Candidate>& part : parts) {
+        for (const Candidate& candidate : part) {
+            if (candidate.throughInterpreter) {
+                if (!interpreter)
+                    interpreter = interpreterOf(program);
+                if (interpreter->empty() || executableOf(candidate.pid) != *interpreter)
+                    continue;
+            }
+            found.push_back(candidate.pid);
         }
-        const size_t secondEnd = line.find('\0', firstEnd + 1);
-        if (secondEnd == std::string::npos ||
-            std::string_view(line).substr(firstEnd + 1, secondEnd - firstEnd - 1) != program)
-            continue;
-        if (!interpreter)
-            interpreter = interpreterOf(program);
-        if (!interpreter->empty() && executableOf(entry->d_name) == *interpreter)
-            found.push_back(pid_t(pid));
     }
-    ::closedir(proc);
     return found;
 }
 

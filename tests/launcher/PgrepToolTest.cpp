@@ -16,6 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,6 +141,50 @@ TEST_F(PgrepToolTest, ChecksFindTheirProgramAndNoProcessThatOnlyMentionsIt)
             EXPECT_EQ(runCheck(resources, checks, checks.pgrepLines.at(i)), QString::number(expected))
                 << checks.pgrepLines.at(i).toStdString();
         }
+    }
+}
+
+// Hundreds of other processes, as on a desktop with a browser open: the list is read in
+// parts on several threads, and every part's matches come back, scripts checked against
+// their interpreter as before.
+TEST_F(PgrepToolTest, AmongHundredsOfProcessesEveryPartsMatchesComeBack)
+{
+    std::vector<pid_t> fillers;
+    for (int i = 0; i < 400; ++i) {
+        char sleepProgram[] = "/bin/sleep";
+        char seconds[] = "120";
+        char* arguments[] = {sleepProgram, seconds, nullptr};
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, sleepProgram, nullptr, nullptr, arguments, environ) == 0)
+            fillers.push_back(pid);
+    }
+    ASSERT_EQ(fillers.size(), 400U);
+
+    const QString resources = TestEnvironment::home() + u"/Applications/Mail.app/Contents/Resources"_s;
+    const QString engine = resources + u"/Mail.app/Contents/MacOS/Google Chrome"_s;
+    const QString helper = resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+    const auto first = startAs(engine);
+    ScopedProcess decoy(QStringLiteral(TESSAVINE_FAKE_PROCESS), {engine});
+    std::vector<std::unique_ptr<ScopedProcess>> later;
+    for (int i = 0; i < 3; ++i)
+        later.push_back(std::make_unique<ScopedProcess>(engine));
+    TestEnvironment::writeExecutable(helper, "#!/bin/sh\nread -r line\n");
+    ScopedProcess helperProcess(helper);
+    ASSERT_TRUE(helperProcess.started());
+
+    std::vector<pid_t> engines{pid_t(first->pid())};
+    for (const auto& process : later)
+        engines.push_back(pid_t(process->pid()));
+    std::vector<pid_t> found = PgrepTool::processesStartedAs(engine.toStdString());
+    std::sort(found.begin(), found.end());
+    std::sort(engines.begin(), engines.end());
+    EXPECT_EQ(found, engines);
+    EXPECT_EQ(PgrepTool::processesStartedAs(helper.toStdString()),
+              std::vector<pid_t>{pid_t(helperProcess.pid())});
+
+    for (const pid_t pid : fillers) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
 }
 
