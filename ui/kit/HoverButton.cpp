@@ -29,9 +29,7 @@ void HoverButton::applyHoverScale(QPainter& painter) const
 {
     const QPointF centre = bodyRect().center();
     const qreal scale = currentScale();
-    painter.translate(centre);
-    painter.scale(scale, scale);
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, scale);
 }
 
 QRectF HoverButton::bodyRect() const

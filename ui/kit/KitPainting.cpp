@@ -47,6 +47,13 @@ void boxBlurAlpha(std::vector<float>& alpha, int width, int height, int boxRadiu
 
 } // namespace
 
+void scaleAbout(QPainter& painter, QPointF centre, qreal scale)
+{
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+}
+
 QPainterPath roundedRect(const QRectF& rect, qreal radius)
 {
     QPainterPath path;

@@ -14,6 +14,9 @@ struct ShadowToken;
 /// Drawing and colouring helpers shared by the kit's controls.
 namespace KitPainting {
 
+/// Scales what the painter draws next by `scale` about `centre`, which stays in place.
+void scaleAbout(QPainter& painter, QPointF centre, qreal scale);
+
 /// A rounded rectangle outline (continuous corners are approximated by circular ones).
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
 

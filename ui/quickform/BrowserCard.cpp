@@ -212,9 +212,7 @@ void BrowserCard::paintEvent(QPaintEvent*)
 
     const qreal scale = currentScale();
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
-    painter.scale(scale, scale);
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, scale);
 
     // At rest the card leaves room for its hover growth, which would be cut off otherwise.
     const qreal growX = width() * (HoverScale - 1) / 2 + 1;

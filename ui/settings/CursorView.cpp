@@ -1,6 +1,7 @@
 #include "CursorView.h"
 
 #include "platform/gui/SystemColors.h"
+#include "ui/kit/KitPainting.h"
 
 #include <QPainter>
 
@@ -27,9 +28,7 @@ void CursorView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal scale = m_isClicking ? ClickingScale : 1.0;
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
-    painter.scale(scale, scale);
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, scale);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(SystemColors::withOpacity(SystemColors::black(), ShadowOpacity));

@@ -391,9 +391,7 @@ void SuggestionCard::paintEvent(QPaintEvent*)
     const QPalette& pal = palette();
     const QRectF body = bodyRect();
     const QPointF centre = body.center();
-    painter.translate(centre);
-    painter.scale(currentScale(), currentScale());
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, currentScale());
 
     const QPainterPath shape = KitPainting::roundedRect(body, CornerRadius);
     const QColor shadow =

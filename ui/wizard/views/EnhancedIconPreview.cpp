@@ -7,7 +7,6 @@
 #include "ui/kit/SpringAnimation.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
-#include "platform/gui/OpenPanel.h"
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -296,11 +295,7 @@ void EnhancedIconPreview::mouseDoubleClickEvent(QMouseEvent* event)
 
 void EnhancedIconPreview::browseForIcon()
 {
-    OpenPanel panel;
-    panel.title = tr("Choose App Icon");
-    panel.message = tr("Select an image file to use as your app icon");
-    panel.allowedFileTypes = OpenPanel::imageFileTypes();
-    const std::optional<QString> path = panel.runModal();
+    const std::optional<QString> path = IconImageRoutines::chooseIconFile();
     if (!path)
         return;
     const Image image = IconImageRoutines::loadImageFile(*path);
@@ -367,9 +362,7 @@ void EnhancedIconPreview::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
-    painter.scale(m_scale, m_scale);
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, m_scale);
 
     const QRectF shapeRect = centredSquare(centre, ShapeSide);
     const DrawingCase drawing = drawingCase(!m_store.appIcon().isNull(), m_store.hasCustomIconEnhancements(),

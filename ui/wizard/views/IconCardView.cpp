@@ -12,7 +12,6 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/gui/ColorPanel.h"
-#include "platform/gui/OpenPanel.h"
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -455,11 +454,7 @@ void IconCardView::clearCustomStyling()
 
 void IconCardView::browseForIconFile()
 {
-    OpenPanel panel;
-    panel.title = tr("Choose App Icon");
-    panel.message = tr("Select an image file to use as your app icon");
-    panel.allowedFileTypes = OpenPanel::imageFileTypes();
-    const std::optional<QString> path = panel.runModal();
+    const std::optional<QString> path = IconImageRoutines::chooseIconFile();
     if (!path)
         return;
     // A file that does not load as an image is passed over in silence here.

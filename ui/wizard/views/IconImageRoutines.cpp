@@ -4,6 +4,7 @@
 
 #include "platform/gui/Alert.h"
 #include "platform/gui/ImageLoader.h"
+#include "platform/gui/OpenPanel.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -127,6 +128,15 @@ void applyCustomIcon(const Image& image, AppCreationWizardStore& store)
     store.setHasCustomIconEnhancements(true);
     if (const std::optional<QColor> average = averageOpaqueColor(image))
         store.setSelectedIconColor(*average);
+}
+
+std::optional<QString> chooseIconFile()
+{
+    OpenPanel panel;
+    panel.title = translated("Choose App Icon");
+    panel.message = translated("Select an image file to use as your app icon");
+    panel.allowedFileTypes = OpenPanel::imageFileTypes();
+    return panel.runModal();
 }
 
 Image loadImageFile(const QString& path)

@@ -42,6 +42,8 @@ QColor contrastingColor(const std::optional<QColor>& color);
 /// opaque colour when it has one; refuses any other with the alert.
 void applyCustomIcon(const Image& image, AppCreationWizardStore& store);
 
+/// Asks for an image file with the open panel ("Choose App Icon"); nothing when cancelled.
+std::optional<QString> chooseIconFile();
 /// A file decoded within the limits of outside images; a null image when it cannot be.
 Image loadImageFile(const QString& path);
 /// Image data of the given kind decoded within the same limits.

@@ -89,9 +89,7 @@ void IconShapeButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
-    painter.scale(currentScale(), currentScale());
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, currentScale());
 
     const Look look = lookFor(m_isSelected, m_isHovered, m_color, palette());
     QRectF tile(0, 0, Side, Side);

@@ -59,9 +59,7 @@ protected:
         painter.setOpacity(opacity);
         const QPointF centre = QRectF(rect()).center();
         const qreal scale = m_owner->displayedScale();
-        painter.translate(centre);
-        painter.scale(scale, scale);
-        painter.translate(-centre);
+        KitPainting::scaleAbout(painter, centre, scale);
 
         const QRectF body = QRectF(rect()).adjusted(ShadowRoom, ShadowRoom, -ShadowRoom, -ShadowRoom);
         const QPainterPath shape = KitPainting::roundedRect(body, body.height() / 2);

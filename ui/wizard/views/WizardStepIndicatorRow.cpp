@@ -89,9 +89,7 @@ void WizardStepIndicator::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     // A disabled indicator keeps its look: later steps are grey already.
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
-    painter.scale(currentScale(), currentScale());
-    painter.translate(-centre);
+    KitPainting::scaleAbout(painter, centre, currentScale());
     if (m_progress < 1.0)
         paintLook(painter, m_previousLook, 1.0 - m_progress);
     paintLook(painter, m_look, m_progress);
