@@ -227,6 +227,7 @@ private:
     bool confirmReplace(const QString& bundlePath);
     bool failWithAlert(const Error& error);
     QVariantMap appConfigFor(const QString& appURL) const;
+    QVariantMap appConfigWithoutIconFor(const QString& appURL) const;
     QVariantMap whiteListOptionsFor(const QString& appURL) const;
     void configureNativeMessagingIn(const QString& profileDirectory);
 

@@ -74,9 +74,7 @@ bool ApplicationManager::convertImagesWithSourceImage(const Image& image, const 
 
 QString ApplicationManager::imageData(const Image& image) const
 {
-    if (m_app.madeOfIcon && m_app.madeOfIcon->isFor(image))
-        return m_app.madeOfIcon->configurationText();
-    return CreationIcon::configurationTextOf(image);
+    return CreationIcon::configurationTextOf(image, m_app.madeOfIcon);
 }
 
 bool ApplicationManager::createPlistFileWithDestinationDirectory(const QString& contentsDirectory,

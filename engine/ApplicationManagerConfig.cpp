@@ -11,6 +11,14 @@ QVariantMap ApplicationManager::appConfig() const
 
 QVariantMap ApplicationManager::appConfigFor(const QString& appURL) const
 {
+    QVariantMap config = appConfigWithoutIconFor(appURL);
+    if (!m_app.appIcon.isNull())
+        config.insert(AppConfigFile::AppIcon, imageData(m_app.appIcon));
+    return config;
+}
+
+QVariantMap ApplicationManager::appConfigWithoutIconFor(const QString& appURL) const
+{
     QVariantList tabs;
     if (m_app.needTab) {
         for (const VKTabModelPtr& tab : std::as_const(*m_app.tabsList))
@@ -31,8 +39,6 @@ QVariantMap ApplicationManager::appConfigFor(const QString& appURL) const
         config.insert(AppConfigFile::CurrentProfileKey, m_app.choices.currentProfileKey);
     if (!m_app.choices.selectedExtensions.isEmpty())
         config.insert(AppConfigFile::SelectedExtensions, QVariant(m_app.choices.selectedExtensions).toList());
-    if (!m_app.appIcon.isNull())
-        config.insert(AppConfigFile::AppIcon, imageData(m_app.appIcon));
     return config;
 }
 

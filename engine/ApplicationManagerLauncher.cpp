@@ -4,6 +4,7 @@
 
 #include "AppConfigFile.h"
 #include "BrowserKind.h"
+#include "CreationIcon.h"
 #include "GeneratedAppParts.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -20,6 +21,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +85,38 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
         Log::nslog(u"Could not copy the new framework. Error = %1"_s.arg(error.localizedDescription));
 }
 
+/// The registry's record and the configuration of a new app. They lie outside its bundle and
+/// keep their synced writes, which took about a third of a creation when this thread waited
+/// for them (and, with an icon, for its TIFF text first). A worker writes them, the record
+/// first, as before, while the creating thread writes the bundle's other files; destroying
+/// this waits for it, however the step ends, and then tells observers of the registry on the
+/// creating thread, as the registry's own writer does.
+class Registration final
+{
+public:
+    Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
+                 const std::shared_ptr<const CreationIcon>& madeOfIcon)
+        : m_writing(std::async(std::launch::async, [appID, bundlePath, config, icon, madeOfIcon]() mutable {
+              VKAppTracker::writeRecordQuietly(appID, bundlePath);
+              if (!icon.isNull())
+                  config.insert(AppConfigFile::AppIcon, CreationIcon::configurationTextOf(icon, madeOfIcon));
+              // Best effort, as before: a configuration that cannot be written does not stop the app.
+              AppConfigFile::write(appID, config);
+          }))
+    {
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    ~Registration()
+    {
+        m_writing.wait();
+        VKAppTracker::notifyUpdate();
+    }
+
+private:
+    std::future<void> m_writing;
+};
+
 } // namespace
 
 bool ApplicationManager::createExecutableWithDestinationDirectory(const QString& execDirectory,
@@ -103,7 +139,7 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
 
     const QString engineExecutable = getCromePath();
 
-    const QString appID = VKAppTracker::addAppTracker(bundlePath).value(u"appID"_s).toString();
+    const QString appID = VKAppTracker::uuid();
     // The appID becomes launcher text and a file name.
     if (!VKAppTracker::isValidAppID(appID)) {
         setError(error, VeskError::veskErrorWithCode(
@@ -111,14 +147,15 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
                                                            "The app could not be registered.")));
         return false;
     }
+    // The configuration follows the address and profile folder the step is handed, as the
+    // script, the extension and the manifest do.
+    const Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
+                                     m_app.madeOfIcon);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
         m_app.appName, appUrl, kind.token, m_app.needTab, m_app.isWhitelistingEnabled, m_app.incognito,
         *m_app.tabsList, appID, uniqueID, includeExtension, error);
 
-    // The configuration, extension and manifest follow the address and profile folder the
-    // step is handed, as the script does.
-    AppConfigFile::write(appID, appConfigFor(appUrl));
     if (includeExtension)
         GeneratedAppParts::writeExtensionFiles(m_app.resourceDirectory, profileDirectory,
                                                whiteListOptionsFor(appUrl));

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 
 /// What one creation makes of its icon for the files that show it. The icon file's bitmaps
 /// are scaled once, here; the configuration's TIFF text and the desktop's other sizes are made
@@ -37,6 +38,8 @@ public:
 
     /// The base64 TIFF text of an image, as the configuration stores it.
     static QString configurationTextOf(const Image& image);
+    /// The same text, taken from what the creation made when it is of this image.
+    static QString configurationTextOf(const Image& image, const std::shared_ptr<const CreationIcon>& made);
 
 private:
     Image m_icon;

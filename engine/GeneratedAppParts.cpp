@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,13 +138,22 @@ void writeNativeMessagingManifest(const QString& profileDirectory, const QString
     FileUtils::writeAtomically(folder + QLatin1Char('/') + ManifestFileName, manifest.toUtf8());
 }
 
+/// A file of the main bundle copied as a file (a link is followed, as the resources may be
+/// links), with its permission bits. In the kernel and not synced: Qt's QFile::copy syncs every
+/// file, and a new bundle is made durable once, whole (FileUtils::UnsyncedWrites).
+bool copyFileContents(const QString& source, const QString& destination)
+{
+    const QString file = QFileInfo(source).canonicalFilePath();
+    return !file.isEmpty() && FileUtils::copyItem(file, destination);
+}
+
 void installHost(const QString& hostPath, bool replace)
 {
     if (replace)
         QFile::remove(hostPath);
     if (FileUtils::itemExists(hostPath))
         return;
-    if (!QFile::copy(MainBundle::resourcePath() + QLatin1Char('/') + HostExecutableName, hostPath))
+    if (!copyFileContents(MainBundle::resourcePath() + QLatin1Char('/') + HostExecutableName, hostPath))
         return;
     QFile::setPermissions(hostPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -470,7 +480,7 @@ void GeneratedAppParts::writeExtensionFiles(const QString& resourceDirectory, co
     for (const ExtensionFile& file : ExtensionFiles) {
         const QString target = extensionFolder + QLatin1Char('/') + QLatin1String(file.target);
         if (!FileUtils::itemExists(target))
-            QFile::copy(sourceFolder + QLatin1Char('/') + QLatin1String(file.source), target);
+            copyFileContents(sourceFolder + QLatin1Char('/') + QLatin1String(file.source), target);
     }
     FileUtils::writeAtomically(extensionFolder + u"/nativeHost.js"_s,
                                u"export var nativeHost = '%1';"_s.arg(HostName).toUtf8());

@@ -101,20 +101,40 @@ QHash<QString, QString> VKAppTracker::firstAppIDByPath()
     return appIDs;
 }
 
-QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
+namespace {
+
+QVariantMap storeRecord(const QString& appID, const QString& path)
 {
-    setupConfig();
+    VKAppTracker::setupConfig();
     const QVariantMap record{
         {KeyAppID, appID},
         {KeyAppPath, path},
         {KeyLastActivity, nowAsLastActivity()},
     };
-    Plist::updateDictionaryFile(trackerPath(), [&](QVariantMap& registry) {
+    Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](QVariantMap& registry) {
         registry.insert(appID, record);
         return true;
     });
-    NotificationCenter::defaultCenter().post(UpdateNotification);
     return record;
+}
+
+} // namespace
+
+QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
+{
+    const QVariantMap record = storeRecord(appID, path);
+    notifyUpdate();
+    return record;
+}
+
+void VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path)
+{
+    storeRecord(appID, path);
+}
+
+void VKAppTracker::notifyUpdate()
+{
+    NotificationCenter::defaultCenter().post(UpdateNotification);
 }
 
 QVariantMap VKAppTracker::addAppTracker(const QString& path)

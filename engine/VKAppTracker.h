@@ -39,6 +39,12 @@ public:
     static QVariantMap addAppTracker(const QString& path);
     /// Writes a fresh record for the appID and posts "AppUpdateNotification".
     static void updateAppTracker(const QString& appID, const QString& path);
+    /// Writes a fresh record for the appID without posting: for a writer on a worker, whose
+    /// caller posts with notifyUpdate on its own thread once the record is written (observers
+    /// are called on the posting thread).
+    static void writeRecordQuietly(const QString& appID, const QString& path);
+    /// Posts "AppUpdateNotification".
+    static void notifyUpdate();
     /// Removes the appID's record; posts nothing.
     static void deleteAppFromTracker(const QString& appID);
     /// The launcher lines that refresh the app's record at every start.
