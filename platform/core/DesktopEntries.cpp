@@ -1,6 +1,7 @@
 #include "platform/core/DesktopEntries.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
@@ -89,10 +90,31 @@ std::map<QString, QString> readKeys(const QString& path)
     return keys;
 }
 
+thread_local DesktopEntries::RefreshLater* innermostRefreshLater = nullptr;
+
+// The refresh left running last, while someone holds it.
+Guarded<std::weak_ptr<const ToolRunner::PendingResult>>& runningRefresh()
+{
+    static Guarded<std::weak_ptr<const ToolRunner::PendingResult>> refresh;
+    return refresh;
+}
+
 void refreshDatabase()
 {
-    if (QFileInfo(DatabaseTool).isExecutable())
+    if (!QFileInfo(DatabaseTool).isExecutable())
+        return;
+    // One run at a time, so that the run started last is the last to write the cache.
+    if (const DesktopEntries::PendingRefresh earlier = runningRefresh().read().lock())
+        earlier->wait();
+    DesktopEntries::RefreshLater* later = DesktopEntries::RefreshLater::current();
+    if (!later) {
         ToolRunner::run(DatabaseTool, {DesktopEntries::applicationsFolder()});
+        return;
+    }
+    auto refresh = std::make_shared<const ToolRunner::PendingResult>(
+        ToolRunner::start(DatabaseTool, {DesktopEntries::applicationsFolder()}));
+    runningRefresh().write(refresh);
+    later->hold(std::move(refresh));
 }
 
 } // namespace
@@ -256,4 +278,32 @@ QStringList DesktopEntries::removeStale()
     if (anyEntryRemoved)
         refreshDatabase();
     return removed;
+}
+
+DesktopEntries::RefreshLater::RefreshLater() : m_outer(innermostRefreshLater)
+{
+    innermostRefreshLater = this;
+}
+
+DesktopEntries::RefreshLater::~RefreshLater()
+{
+    innermostRefreshLater = m_outer;
+    if (m_refresh)
+        m_refresh->wait();
+}
+
+DesktopEntries::PendingRefresh DesktopEntries::RefreshLater::take()
+{
+    return std::exchange(m_refresh, nullptr);
+}
+
+void DesktopEntries::RefreshLater::hold(PendingRefresh refresh)
+{
+    // A second refresh in one scope follows the first (refreshDatabase waited for it).
+    m_refresh = std::move(refresh);
+}
+
+DesktopEntries::RefreshLater* DesktopEntries::RefreshLater::current()
+{
+    return innermostRefreshLater;
 }
