@@ -99,22 +99,30 @@ Guarded<std::weak_ptr<const ToolRunner::PendingResult>>& runningRefresh()
     return refresh;
 }
 
-void refreshDatabase()
+enum class Refresh
+{
+    Wait,
+    /// Left running when a RefreshLater scope of this thread takes it.
+    MayRunOn,
+};
+
+void refreshDatabase(Refresh refresh)
 {
     if (!QFileInfo(DatabaseTool).isExecutable())
         return;
     // One run at a time, so that the run started last is the last to write the cache.
     if (const DesktopEntries::PendingRefresh earlier = runningRefresh().read().lock())
         earlier->wait();
-    DesktopEntries::RefreshLater* later = DesktopEntries::RefreshLater::current();
+    DesktopEntries::RefreshLater* later =
+        refresh == Refresh::MayRunOn ? DesktopEntries::RefreshLater::current() : nullptr;
     if (!later) {
         ToolRunner::run(DatabaseTool, {DesktopEntries::applicationsFolder()});
         return;
     }
-    auto refresh = std::make_shared<const ToolRunner::PendingResult>(
+    auto running = std::make_shared<const ToolRunner::PendingResult>(
         ToolRunner::start(DatabaseTool, {DesktopEntries::applicationsFolder()}));
-    runningRefresh().write(refresh);
-    later->hold(std::move(refresh));
+    runningRefresh().write(running);
+    later->hold(std::move(running));
 }
 
 } // namespace
@@ -221,7 +229,7 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;
     }
-    refreshDatabase();
+    refreshDatabase(Refresh::MayRunOn);
     return true;
 }
 
@@ -230,7 +238,7 @@ bool DesktopEntries::remove(const QString& appID)
     bool entryRemoved = false;
     const bool removed = removeFiles(appID, &entryRemoved);
     if (entryRemoved)
-        refreshDatabase();
+        refreshDatabase(Refresh::Wait);
     return removed;
 }
 
@@ -276,7 +284,7 @@ QStringList DesktopEntries::removeStale()
     }
     // One refresh of the desktop's database for all of them.
     if (anyEntryRemoved)
-        refreshDatabase();
+        refreshDatabase(Refresh::Wait);
     return removed;
 }
 

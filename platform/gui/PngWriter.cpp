@@ -27,6 +27,13 @@ constexpr int MemoryLevel = 8;
 constexpr qsizetype MinimumBandBytes = 256 * 1024;
 constexpr int MaximumBands = 4;
 
+// Photographs barely compress at the fastest level (to about half, at most of the encoding's
+// cost), icons' flat areas and gradients to a fifth or less. Each band is judged by stretches
+// of this many filtered bytes: a stretch that does not shrink to a third of its size is stored,
+// with the rest of the band (level 0), which costs little more than a copy.
+constexpr uLong JudgedStretchBytes = 32 * 1024;
+constexpr uLong WorthCompressingDivisor = 3;
+
 // Qt's writer turns a quality of 0…100 into the zlib level (100 - quality) * 9 / 91.
 constexpr int QtQualityForLevel1 = 85;
 
@@ -90,6 +97,23 @@ struct Band
     qint64 filteredBytes = 0;
 };
 
+/// Ends the deflate block of the stretch fed since the last judgement (so that its output is
+/// counted whole) and switches the stream to storing when the stretch did not compress well.
+bool judgeStretch(z_stream* stream, bool* storing, uLong* judgedIn, uLong* judgedOut)
+{
+    // No progress to make is no error here.
+    if (const int result = deflate(stream, Z_BLOCK); result != Z_OK && result != Z_BUF_ERROR)
+        return false;
+    const uLong in = stream->total_in - *judgedIn;
+    const uLong out = stream->total_out - *judgedOut;
+    *judgedIn = stream->total_in;
+    *judgedOut = stream->total_out;
+    if (out * WorthCompressingDivisor <= in)
+        return true;
+    *storing = true;
+    return deflateParams(stream, 0, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
 /// The band's rows "up"-filtered (the filter byte, then each byte less the one above it) as a
 /// raw deflate stream; the last band ends the stream, the others end on a byte boundary
 /// (sync flush) so that the bands join into one stream.
@@ -104,11 +128,15 @@ bool compressBand(const QImage& pixels, bool ends, Band* band)
     row[0] = FilterUp;
     band->filteredBytes = qint64(row.size()) * (band->last - band->first);
     band->adler = adler32_z(0, nullptr, 0);
-    // Room for the worst case and the flush marker.
-    band->deflated.resize(qsizetype(deflateBound(&stream, uLong(band->filteredBytes))) + 16);
+    // Room for the worst case, the block ends of the judged stretches and the flush marker.
+    band->deflated.resize(qsizetype(deflateBound(&stream, uLong(band->filteredBytes))) +
+                          qsizetype(band->filteredBytes / JudgedStretchBytes) * 8 + 64);
     stream.next_out = reinterpret_cast<Bytef*>(band->deflated.data());
     stream.avail_out = uInt(band->deflated.size());
     bool ok = true;
+    bool storing = false;
+    uLong judgedIn = 0;
+    uLong judgedOut = 0;
     for (int y = band->first; y < band->last && ok; ++y) {
         const uchar* current = pixels.constScanLine(y);
         unsigned char* filtered = row.data() + 1;
@@ -122,9 +150,12 @@ bool compressBand(const QImage& pixels, bool ends, Band* band)
         band->adler = adler32_z(band->adler, row.data(), row.size());
         stream.next_in = row.data();
         stream.avail_in = uInt(row.size());
-        const int flush = y + 1 < band->last ? Z_NO_FLUSH : (ends ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool last = y + 1 == band->last;
+        const int flush = !last ? Z_NO_FLUSH : (ends ? Z_FINISH : Z_SYNC_FLUSH);
         const int result = deflate(&stream, flush);
         ok = stream.avail_in == 0 && (flush == Z_FINISH ? result == Z_STREAM_END : result == Z_OK);
+        if (ok && !storing && !last && stream.total_in - judgedIn >= JudgedStretchBytes)
+            ok = judgeStretch(&stream, &storing, &judgedIn, &judgedOut);
     }
     band->deflated.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);

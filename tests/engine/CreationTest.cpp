@@ -14,6 +14,7 @@
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
@@ -26,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,36 @@ TEST_F(CreationTest, TheBundlePathLosesOnlyTheTrailingExecutableFolder)
     std::erase_if(calls, [](const ToolRunner::Call& call) { return call.program == DatabaseTool; });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().arguments.last(), app);
+}
+
+TEST_F(CreationTest, ObserversHearOfTheNewRecordOnTheCreatingThreadOnceItsConfigurationIsWritten)
+{
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    auto app = record(CreationCase());
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    app->setAppIcon(Image(picture));
+    manager.bulkApps() = {app};
+
+    // The record and the configuration (with the icon's text) are written on a worker.
+    QObject context;
+    int heard = 0;
+    bool onCreatingThread = false;
+    QVariantMap configuration;
+    NotificationCenter::defaultCenter().addObserver(
+        VKAppTracker::UpdateNotification, &context, [&](const Notification&) {
+            ++heard;
+            onCreatingThread = QThread::currentThread() == context.thread();
+            const QStringList appIDs = VKAppTracker::getTracker().keys();
+            if (appIDs.size() == 1)
+                configuration = AppConfigFile::read(appIDs.first());
+        });
+    ASSERT_TRUE(manager.create(false, [] {}));
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(onCreatingThread);
+    EXPECT_EQ(configuration.value(AppConfigFile::AppName), QVariant(u"Mail Box"_s));
+    EXPECT_FALSE(configuration.value(AppConfigFile::AppIcon).toString().isEmpty());
 }
 
 TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)

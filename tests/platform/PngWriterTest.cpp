@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <zlib.h>
 
@@ -38,6 +39,16 @@ QImage gradient(int width, int height, QImage::Format format)
                 x, y,
                 qRgba(x * 255 / width, y * 255 / height, (x / 9 + y / 5) % 2 ? 40 : 220, (x + y) % 256));
     return image.convertToFormat(format);
+}
+
+/// Smooth rows over noise: the encoder meets data that compresses, then data that does not.
+QImage gradientOverNoise(int width, int height)
+{
+    QImage image = noise(width, height, QImage::Format_ARGB32);
+    const QImage top = gradient(width, height / 3, QImage::Format_ARGB32);
+    for (int y = 0; y < top.height(); ++y)
+        std::memcpy(image.scanLine(y), top.constScanLine(y), size_t(top.bytesPerLine()));
+    return image;
 }
 
 QImage flat(int side)
@@ -120,6 +131,14 @@ TEST(PngWriterTest, ReadsBackAsQtsOwnPngOfTheSameImage)
         {"banded gradient",
          [] {
              return gradient(512, 640, QImage::Format_ARGB32);
+         }},
+        {"smooth, then noise",
+         [] {
+             return gradientOverNoise(300, 300);
+         }},
+        {"banded, smooth, then noise",
+         [] {
+             return gradientOverNoise(512, 700);
          }},
         {"fewer rows than bands",
          [] {
@@ -229,6 +248,41 @@ TEST(PngWriterTest, TheBandsJoinIntoOneZlibStreamWhoseChecksumHolds)
                   Z_OK)
             << image.width();
         EXPECT_EQ(qsizetype(length), rawSize) << image.width();
+    }
+}
+
+QByteArray imageData(const QByteArray& png)
+{
+    QByteArray data;
+    for (const Chunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT")
+            data += chunk.data;
+    return data;
+}
+
+TEST(PngWriterTest, WhatCompressesIsCompressedAndWhatDoesNotIsStored)
+{
+    struct Case
+    {
+        const char* label;
+        QImage image;
+        double mostOfRaw; ///< the largest the data may be, as a part of the filtered rows
+        double leastOfRaw;
+    };
+    const Case cases[] = {
+        {"flat", flat(256), 0.05, 0.0},
+        {"smooth", gradient(256, 256, QImage::Format_ARGB32), 0.33, 0.0},
+        // Stored from its first judged stretch on: the data is the rows and the block headers.
+        {"noise", noise(256, 256, QImage::Format_ARGB32), 1.01, 0.99},
+        {"banded noise", noise(512, 512, QImage::Format_ARGB32), 1.01, 0.99},
+        // The smooth third shrinks, the noise after it is stored.
+        {"smooth, then noise", gradientOverNoise(256, 256), 0.9, 0.5},
+    };
+    for (const Case& c : cases) {
+        const double raw = double(c.image.height()) * (1 + c.image.width() * 4);
+        const double size = double(imageData(PngWriter::encode(c.image)).size());
+        EXPECT_LE(size, raw * c.mostOfRaw) << c.label;
+        EXPECT_GE(size, raw * c.leastOfRaw) << c.label;
     }
 }
 
