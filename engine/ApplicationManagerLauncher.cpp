@@ -103,8 +103,7 @@ public:
               // Best effort, as before: a configuration that cannot be written does not stop the app.
               AppConfigFile::write(appID, config);
           }))
-    {
-    }
+    {}
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
     ~Registration()
@@ -150,7 +149,7 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     // The configuration follows the address and profile folder the step is handed, as the
     // script, the extension and the manifest do.
     const Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
-                                     m_app.madeOfIcon);
+                                    m_app.madeOfIcon);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
         m_app.appName, appUrl, kind.token, m_app.needTab, m_app.isWhitelistingEnabled, m_app.incognito,
