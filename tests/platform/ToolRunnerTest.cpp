@@ -46,7 +46,7 @@ TEST_F(ToolRunnerTest, AStartedToolRunsOnWhileTheCallerGoesOnAndIsCollectedWhole
     const QString gate = TestEnvironment::home() + u"/gate"_s;
     ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
     const ToolRunner::PendingResult pending =
-        ToolRunner::start(u"/bin/sh"_s, {u"-c"_s, u"cat " $0 "; echo e >&2; exit 4"_s, gate});
+        ToolRunner::start(u"/bin/sh"_s, {u"-c"_s, u"cat \"$0\"; echo e >&2; exit 4"_s, gate});
     EXPECT_EQ(pending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     QFile pipe(gate);
     ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
