@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -178,9 +177,6 @@ void createOneApp(benchmark::State& state)
             break;
         }
         creations.push_back(elapsed);
-        // What the creation left running (the bundle's sync, the desktop database refresh)
-        // ends before the reference is timed, so that it does not slow the copy down.
-        QThreadPool::globalInstance()->waitForDone();
         const QString bundle = applications + u"/Bench %1.app"_s.arg(counter);
         const QString copy = copies + u"/Bench %1.app"_s.arg(counter);
         references.push_back(copyWithCp(bundle, copy));

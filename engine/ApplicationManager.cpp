@@ -325,13 +325,16 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
 bool ApplicationManager::writeBundle(const QStringList& directories)
 {
     const QString& bundle = directories.first();
+    // What is made of the icon on workers (the desktop's largest size above all) is needed only
+    // at the end: it starts before the folders are made.
+    if (!m_app.appIcon.isNull())
+        m_app.madeOfIcon = std::make_shared<const CreationIcon>(m_app.appIcon);
     Error error;
     if (!makeNewAppDirectoriesWithDirectories(directories, &error))
         return failWithAlert(error);
     Log::nslog(u"New app directories successfully created."_s);
 
     if (!m_app.appIcon.isNull()) {
-        m_app.madeOfIcon = std::make_shared<const CreationIcon>(m_app.appIcon);
         if (!convertImagesWithSourceImage(m_app.appIcon, m_app.resourceDirectory, &error))
             return failWithAlert(error);
         Log::nslog(u"Images successfully converted."_s);
