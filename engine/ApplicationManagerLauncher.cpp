@@ -87,17 +87,18 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
 
 /// The registry's record and the configuration of a new app. They lie outside its bundle and
 /// keep their synced writes, which took about a third of a creation when this thread waited
-/// for them (and, with an icon, for its TIFF text first). A worker writes them, the record
-/// first, as before, while the creating thread writes the bundle's other files; destroying
-/// this waits for it, however the step ends, and then tells observers of the registry on the
-/// creating thread, as the registry's own writer does.
+/// for them (and, with an icon, for its TIFF text first). Two workers write them side by side,
+/// so that their syncs can share the file system's commits, while the creating thread writes
+/// the bundle's other files; destroying this waits for both, however the step ends, and then
+/// tells observers of the registry on the creating thread, as the registry's own writer does.
 class Registration final
 {
 public:
     Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
                  const std::shared_ptr<const CreationIcon>& madeOfIcon)
-        : m_writing(std::async(std::launch::async, [appID, bundlePath, config, icon, madeOfIcon]() mutable {
-              VKAppTracker::writeRecordQuietly(appID, bundlePath);
+        : m_record(std::async(std::launch::async,
+                              [appID, bundlePath] { VKAppTracker::writeRecordQuietly(appID, bundlePath); })),
+          m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon]() mutable {
               if (!icon.isNull())
                   config.insert(AppConfigFile::AppIcon, CreationIcon::configurationTextOf(icon, madeOfIcon));
               // Best effort, as before: a configuration that cannot be written does not stop the app.
@@ -108,12 +109,14 @@ public:
     Registration& operator=(const Registration&) = delete;
     ~Registration()
     {
-        m_writing.wait();
+        m_record.wait();
+        m_configuration.wait();
         VKAppTracker::notifyUpdate();
     }
 
 private:
-    std::future<void> m_writing;
+    std::future<void> m_record;
+    std::future<void> m_configuration;
 };
 
 } // namespace

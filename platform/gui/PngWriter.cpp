@@ -31,7 +31,7 @@ constexpr int MaximumBands = 4;
 // cost), icons' flat areas and gradients to a fifth or less. Each band is judged by stretches
 // of this many filtered bytes: a stretch that does not shrink to a third of its size is stored,
 // with the rest of the band (level 0), which costs little more than a copy.
-constexpr uLong JudgedStretchBytes = 32 * 1024;
+constexpr uLong JudgedStretchBytes = 16 * 1024;
 constexpr uLong WorthCompressingDivisor = 3;
 
 // Qt's writer turns a quality of 0…100 into the zlib level (100 - quality) * 9 / 91.
