@@ -108,13 +108,19 @@ PlistXmlReader::Token PlistXmlReader::next()
     }
     switch (m_stack.back()) {
     case Container::DictionaryExpectingKey: {
+        std::string_view raw;
+        if (takeStartTag("<key>")) {
+            if (!readText("key", raw) || !decodeText(raw))
+                return fail();
+            m_stack.back() = Container::DictionaryExpectingValue;
+            return Token::Key;
+        }
         if (!nextTag(tag))
             return fail();
         if (tag.kind == Tag::Close)
             return tag.name == "dict" ? closeContainer(Token::EndDictionary) : fail();
         if (tag.name != "key")
             return fail();
-        std::string_view raw;
         if (tag.kind == Tag::Open && (!readText(tag.name, raw) || !decodeText(raw)))
             return fail();
         if (tag.kind == Tag::Empty)
@@ -123,9 +129,11 @@ PlistXmlReader::Token PlistXmlReader::next()
         return Token::Key;
     }
     case Container::DictionaryExpectingValue:
+        m_stack.back() = Container::DictionaryExpectingKey;
+        if (takeStartTag("<string>"))
+            return readString();
         if (!nextTag(tag) || tag.kind == Tag::Close)
             return fail();
-        m_stack.back() = Container::DictionaryExpectingKey;
         return readValue(tag);
     case Container::Array:
         if (!nextTag(tag))
@@ -135,6 +143,30 @@ PlistXmlReader::Token PlistXmlReader::next()
         return readValue(tag);
     }
     return fail();
+}
+
+// Start tags as our writers put them, taken without reading a tag: most of a registry is
+// keys and strings. Anything else (comments, blanks inside the tag) goes through nextTag().
+bool PlistXmlReader::takeStartTag(std::string_view tag)
+{
+    const char* p = m_p;
+    while (p < m_end && isSpace(*p))
+        ++p;
+    if (std::size_t(m_end - p) < tag.size() || std::memcmp(p, tag.data(), tag.size()) != 0)
+        return false;
+    m_p = p + tag.size();
+    return true;
+}
+
+// The rest of a <string> element whose start tag was taken.
+PlistXmlReader::Token PlistXmlReader::readString()
+{
+    if (m_stack.size() > MaxDepth)
+        return fail();
+    std::string_view raw;
+    if (!readText("string", raw) || !decodeText(raw))
+        return fail();
+    return Token::String;
 }
 
 PlistXmlReader::Token PlistXmlReader::closeContainer(Token token)
