@@ -68,7 +68,13 @@ private:
                 return PlistValue(false);
             }
             std::string key(m_reader.text());
-            PlistValue value = build(m_reader.next());
+            const Token token = m_reader.next();
+            if (token == Token::String) {
+                // Most values: made in place, without a move through a temporary.
+                m_entries.emplace_back(std::move(key), m_reader.text());
+                continue;
+            }
+            PlistValue value = build(token);
             if (m_failed)
                 return PlistValue(false);
             m_entries.emplace_back(std::move(key), std::move(value));
