@@ -91,16 +91,19 @@ void rewriteOneRecord(benchmark::State& state)
     state.SetLabel(u"%1 records"_s.arg(VKAppTracker::getTracker().size()).toStdString());
 }
 
-// The parts of the application's rewrite, each timed alone on the same registry: the lock
-// taken and let go, the parse into QVariants, the XML written into a buffer, and the synced
-// atomic write of the bytes (the temporary file, fdatasync and rename).
+// The parts of a rewrite, each timed alone on the same registry: the lock taken and let go,
+// the parse into the base tree and its XML written over the read buffer (what the
+// application's rewrite and the stand-in do), the same through QVariants (what the
+// application's other property lists take), and the synced atomic write of the bytes (the
+// temporary file, fdatasync and rename).
 void rewritePhases(benchmark::State& state)
 {
     const BenchHome home;
     fillRegistry(int(state.range(0)));
     const std::string registry = QFile::encodeName(VKAppTracker::trackerPath()).toStdString();
     const std::string bytes = readAll(QByteArray::fromStdString(registry));
-    std::vector<double> locks, parses, writes, syncs;
+    std::vector<double> locks, parses, writes, syncs, baseParses, baseWrites;
+    std::string buffer;
     for (auto _ : state) {
         double start = BenchFigures::nowMs();
         {
@@ -115,13 +118,23 @@ void rewritePhases(benchmark::State& state)
         std::string xml;
         PlistXml::serialise(xml, tree);
         writes.push_back(BenchFigures::nowMs() - start);
+        buffer = bytes;
         start = BenchFigures::nowMs();
-        SharedFile::writeAtomically(registry, xml);
+        const std::optional<PlistValue> baseTree = PlistValue::fromXml(buffer);
+        baseParses.push_back(BenchFigures::nowMs() - start);
+        start = BenchFigures::nowMs();
+        buffer.clear();
+        baseTree->appendXml(buffer);
+        baseWrites.push_back(BenchFigures::nowMs() - start);
+        start = BenchFigures::nowMs();
+        SharedFile::writeAtomically(registry, buffer);
         const double elapsed = BenchFigures::nowMs() - start;
         syncs.push_back(elapsed);
-        state.SetIterationTime((locks.back() + parses.back() + writes.back() + elapsed) / 1000.0);
+        state.SetIterationTime((locks.back() + baseParses.back() + baseWrites.back() + elapsed) / 1000.0);
     }
     BenchFigures::report(state, "lock", locks);
+    BenchFigures::report(state, "base_parse", baseParses);
+    BenchFigures::report(state, "base_xml", baseWrites);
     BenchFigures::report(state, "parse", parses);
     BenchFigures::report(state, "xml", writes);
     BenchFigures::report(state, "write_sync_rename", syncs);

@@ -111,8 +111,16 @@ QVariantMap storeRecord(const QString& appID, const QString& path)
         {KeyAppPath, path},
         {KeyLastActivity, nowAsLastActivity()},
     };
-    Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](QVariantMap& registry) {
-        registry.insert(appID, record);
+    // The registry is rewritten whole for one record, so it is changed as the base's tree
+    // (no QVariant per value); the record is the same as the one returned.
+    PlistValue::Dictionary entry{
+        {KeyAppID.toStdString(), PlistValue(appID.toStdString())},
+        {KeyAppPath.toStdString(), PlistValue(path.toStdString())},
+        {KeyLastActivity.toStdString(), PlistValue(record.value(KeyLastActivity).toString().toStdString())},
+    };
+    const std::string key = appID.toStdString();
+    Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](PlistValue::Dictionary& registry) {
+        registry.insert_or_assign(key, PlistValue(std::move(entry)));
         return true;
     });
     return record;
@@ -152,8 +160,8 @@ void VKAppTracker::deleteAppFromTracker(const QString& appID)
     setupConfig();
     Plist::updateDictionaryFile(
         trackerPath(),
-        [&](QVariantMap& registry) {
-            registry.remove(appID);
+        [key = appID.toStdString()](PlistValue::Dictionary& registry) {
+            registry.erase(key);
             return true;
         },
         Plist::Missing::Skip);

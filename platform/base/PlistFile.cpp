@@ -19,7 +19,7 @@ std::string notADictionaryMessage(const std::string& path)
 }
 
 bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistValue::Dictionary&)>& change,
-                          Missing missing, std::string* error)
+                          Missing missing, std::string* error, const OtherFormAsXml& otherFormAsXml)
 {
     return SharedFile::update(
         path,
@@ -32,6 +32,10 @@ bool updateDictionaryFile(const std::string& path, const std::function<bool(Plis
                 std::optional<PlistValue> value;
                 if (found == SharedFile::Found::Contents)
                     value = PlistValue::fromXml(bytes);
+                if (!value && found == SharedFile::Found::Contents && otherFormAsXml) {
+                    if (const std::optional<std::string> xml = otherFormAsXml(bytes))
+                        value = PlistValue::fromXml(*xml);
+                }
                 if (!value || !value->isDictionary()) {
                     if (error)
                         *error = notADictionaryMessage(path);
@@ -41,7 +45,10 @@ bool updateDictionaryFile(const std::string& path, const std::function<bool(Plis
             }
             if (!change(*root.dictionary()))
                 return false;
-            bytes = root.toXml();
+            // The tree owns its text now, so the read buffer takes the new text: it has the
+            // room already, unless the file grows.
+            bytes.clear();
+            root.appendXml(bytes);
             return true;
         },
         error);

@@ -27,9 +27,13 @@ enum class Missing
 /// application's Plist::updateDictionaryFile does it. change returns false to leave the file
 /// untouched. A file that exists but is not a dictionary is left untouched and the call
 /// returns false (with an error). A missing file starts as an empty dictionary, or is
-/// skipped (false, no error) with Missing::Skip.
+/// skipped (false, no error) with Missing::Skip. otherFormAsXml, when given, turns contents
+/// that are not XML into XML before they count as no dictionary: the application reads the
+/// binary form too (through libplist, which the base does not link) and rewrites it as XML.
+using OtherFormAsXml = std::function<std::optional<std::string>(std::string_view bytes)>;
 bool updateDictionaryFile(const std::string& path, const std::function<bool(PlistValue::Dictionary&)>& change,
-                          Missing missing = Missing::Create, std::string* error = nullptr);
+                          Missing missing = Missing::Create, std::string* error = nullptr,
+                          const OtherFormAsXml& otherFormAsXml = {});
 
 /// The message of a file that exists but holds no dictionary (shared with the application).
 std::string notADictionaryMessage(const std::string& path);

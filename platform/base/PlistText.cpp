@@ -8,6 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PlistText {
 
 namespace {
@@ -91,103 +95,197 @@ std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
 
 } // namespace
 
-void appendEscaped(std::string& out, std::string_view utf8)
+namespace {
+
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+
+// Whether any byte of the word is c (exact as to whether; not as to which).
+constexpr std::uint64_t hasByte(std::uint64_t word, unsigned char c)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
+    const std::uint64_t x = word ^ (Ones * c);
+    return (x - Ones) & ~x & HighBits;
+}
+
+// Whether any of eight bytes needs escaping or is not ASCII. "<" and ">" differ only in
+// the bit of 2, so one test finds both.
+bool wordNeedsCare(const char* p)
+{
+    static_assert(('<' | 2) == '>');
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (word & HighBits) | hasByte(word, '&') | hasByte(word | (Ones * 2), '>');
+}
+
+#if defined(__SSE2__)
+// The same test for sixteen bytes.
+bool blockNeedsCare(const char* p)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ampersands = _mm_cmpeq_epi8(block, _mm_set1_epi8('&'));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    // The high bit of each byte: a match, or a byte that is not ASCII.
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(ampersands, angles), block)) != 0;
+}
+#endif
+
+template <std::size_t N> void put(char*& out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    out += N - 1;
+}
+
+// How much text is escaped at a time, so that a long text (an icon's base64) never needs
+// room for its worst case at once.
+constexpr std::size_t BlockUnits = 16384;
+
+template <typename Unit> void appendEscapedInBlocks(std::string& out, const Unit* p, const Unit* end)
+{
+    std::size_t used = out.size();
     while (p < end) {
-        const auto* run = p;
-        while (p < end && !needsCare[*p])
-            ++p;
-        out.append(reinterpret_cast<const char*>(run), std::size_t(p - run));
-        if (p == end)
+        const Unit* stop = p + std::min(std::size_t(end - p), BlockUnits);
+        const std::size_t room = escapeRoom(std::size_t(stop - p));
+        if (out.capacity() < used + room)
+            out.reserve(std::max(out.capacity() * 2, used + room));
+        out.resize(used + room);
+        char* cursor = out.data() + used;
+        p = escapeSome(cursor, p, stop, end);
+        used = std::size_t(cursor - out.data());
+        out.resize(used);
+    }
+}
+
+} // namespace
+
+bool isPlainForXml(std::string_view text)
+{
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        for (; i + 16 <= size; i += 16)
+            if (blockNeedsCare(p + i))
+                return false;
+        // The last bytes as one block that overlaps the ones already seen.
+        return i == size || !blockNeedsCare(p + size - 16);
+    }
+#endif
+    if (size >= 8) {
+        for (; i + 8 <= size; i += 8)
+            if (wordNeedsCare(p + i))
+                return false;
+        return i == size || !wordNeedsCare(p + size - 8);
+    }
+    for (const char c : text)
+        if (needsCare[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+const char* escapeSome(char*& out, const char* from, const char* stop, const char* end)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(from);
+    const auto* last = reinterpret_cast<const unsigned char*>(end);
+    const auto* until = reinterpret_cast<const unsigned char*>(stop);
+    char* o = out;
+    while (p < until) {
+        // Plain ASCII, most of our text, eight bytes at a time (up to seven past stop).
+        while (p < until && last - p >= 8 && !wordNeedsCare(reinterpret_cast<const char*>(p))) {
+            std::memcpy(o, p, 8);
+            o += 8;
+            p += 8;
+        }
+        if (p >= until)
             break;
-        switch (*p) {
+        const unsigned char c = *p;
+        if (!needsCare[c]) {
+            *o++ = char(c);
+            ++p;
+            continue;
+        }
+        switch (c) {
         case '&':
-            out += "&amp;";
+            put(o, "&amp;");
             ++p;
             continue;
         case '<':
-            out += "&lt;";
+            put(o, "&lt;");
             ++p;
             continue;
         case '>':
-            out += "&gt;";
+            put(o, "&gt;");
             ++p;
             continue;
         default:
             break;
         }
-        const std::size_t length = sequenceLength(p, end);
+        const std::size_t length = sequenceLength(p, last);
         if (length == 0) {
-            out += ReplacementCharacter;
+            std::memcpy(o, ReplacementCharacter.data(), ReplacementCharacter.size());
+            o += ReplacementCharacter.size();
             ++p;
         } else {
-            out.append(reinterpret_cast<const char*>(p), length);
+            std::memcpy(o, p, length);
+            o += length;
             p += length;
         }
     }
+    out = o;
+    return reinterpret_cast<const char*>(p);
+}
+
+const char16_t* escapeSome(char*& out, const char16_t* from, const char16_t* stop, const char16_t* end)
+{
+    const char16_t* p = from;
+    char* o = out;
+    for (; p < stop; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            switch (c) {
+            case u'&':
+                put(o, "&amp;");
+                break;
+            case u'<':
+                put(o, "&lt;");
+                break;
+            case u'>':
+                put(o, "&gt;");
+                break;
+            default:
+                *o++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c >= 0xDC00 || p + 1 >= end || p[1] < 0xDC00 || p[1] > 0xDFFF) {
+                *o++ = '?';
+                continue;
+            }
+            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (*++p - 0xDC00);
+            *o++ = char(0xF0 | (code >> 18));
+            *o++ = char(0x80 | ((code >> 12) & 0x3F));
+            *o++ = char(0x80 | ((code >> 6) & 0x3F));
+            *o++ = char(0x80 | (code & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out = o;
+    return p;
+}
+
+void appendEscaped(std::string& out, std::string_view utf8)
+{
+    appendEscapedInBlocks(out, utf8.data(), utf8.data() + utf8.size());
 }
 
 void appendEscaped(std::string& out, std::u16string_view utf16)
 {
-    // At most five bytes per UTF-16 unit ("&amp;"; three for any other unit, four per pair),
-    // a block at a time so that a long text (an icon's base64) never needs room for its
-    // worst case at once.
-    constexpr std::size_t BlockUnits = 4096;
-    constexpr std::size_t MaxBytesPerUnit = 5;
-    const char16_t* units = utf16.data();
-    const std::size_t length = utf16.size();
-    std::size_t i = 0;
-    while (i < length) {
-        const std::size_t blockEnd = std::min(length, i + BlockUnits);
-        // One unit more than the block, for a surrogate pair that straddles its end.
-        const std::size_t room = (blockEnd - i + 1) * MaxBytesPerUnit;
-        const std::size_t used = out.size();
-        if (out.capacity() < used + room)
-            out.reserve(std::max(out.capacity() * 2, used + room));
-        out.resize(used + room);
-        char* p = out.data() + used;
-        for (; i < blockEnd; ++i) {
-            const char16_t c = units[i];
-            if (c < 0x80) {
-                switch (c) {
-                case u'&':
-                    std::memcpy(p, "&amp;", 5);
-                    p += 5;
-                    break;
-                case u'<':
-                    std::memcpy(p, "&lt;", 4);
-                    p += 4;
-                    break;
-                case u'>':
-                    std::memcpy(p, "&gt;", 4);
-                    p += 4;
-                    break;
-                default:
-                    *p++ = char(c);
-                }
-            } else if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                if (c >= 0xDC00 || i + 1 >= length || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
-                    *p++ = '?';
-                    continue;
-                }
-                const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (units[++i] - 0xDC00);
-                *p++ = char(0xF0 | (code >> 18));
-                *p++ = char(0x80 | ((code >> 12) & 0x3F));
-                *p++ = char(0x80 | ((code >> 6) & 0x3F));
-                *p++ = char(0x80 | (code & 0x3F));
-            } else {
-                *p++ = char(0xE0 | (c >> 12));
-                *p++ = char(0x80 | ((c >> 6) & 0x3F));
-                *p++ = char(0x80 | (c & 0x3F));
-            }
-        }
-        out.resize(std::size_t(p - out.data()));
-    }
+    appendEscapedInBlocks(out, utf16.data(), utf16.data() + utf16.size());
 }
 
 bool isValidUtf8(std::string_view bytes)

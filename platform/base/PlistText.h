@@ -21,6 +21,21 @@ void appendEscaped(std::string& out, std::string_view utf8);
 /// The same from UTF-16; an unpaired surrogate becomes "?".
 void appendEscaped(std::string& out, std::u16string_view utf16);
 
+/// Whether the text is ASCII without "&", "<" and ">": most text of our files, which is then
+/// written and read as it stands. Eight bytes at a time.
+bool isPlainForXml(std::string_view text);
+
+/// The pieces of the two above for a writer that fills its own buffer: each escapes the text
+/// from `from` on until it reaches `stop` (a character that starts before stop is taken
+/// whole, looking as far as `end`), writes at out and moves out past what it wrote, and
+/// returns where it stopped. out needs room for escapeRoom(stop - from) bytes.
+constexpr std::size_t escapeRoom(std::size_t units)
+{
+    return units * 5 + 8;
+}
+const char* escapeSome(char*& out, const char* from, const char* stop, const char* end);
+const char16_t* escapeSome(char*& out, const char16_t* from, const char16_t* stop, const char16_t* end);
+
 /// Whether the bytes are valid UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 /// Appends the bytes with every byte that does not start a valid UTF-8 sequence replaced by

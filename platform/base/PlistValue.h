@@ -1,9 +1,9 @@
 #pragma once
 
+#include "PlistDictionary.h"
 #include "PlistText.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +28,13 @@ struct PlistDate
 /// One property-list value without Qt, for programs that must start fast (the launcher's
 /// stand-in tools). Strings are UTF-8; dictionaries keep their keys in the order the
 /// application's files have always had (PlistText::KeyOrder), so a tree read and written
-/// again comes out byte for byte as the application writes it.
+/// again comes out byte for byte as the application writes it. Each container holds its
+/// items in one vector, allocated once when read from a file.
 class PlistValue final
 {
 public:
     using Array = std::vector<PlistValue>;
-    using Dictionary = std::map<std::string, PlistValue, PlistText::KeyOrder>;
+    using Dictionary = PlistDictionaryOf<PlistValue>;
 
     enum class Kind
     {
@@ -86,6 +87,9 @@ public:
     /// The XML property list of this value, byte for byte what the application writes for
     /// the same tree.
     std::string toXml() const;
+    /// The same appended to out, which is made large enough once: a buffer that already
+    /// has the room (the bytes this tree was read from) is written over without allocating.
+    void appendXml(std::string& out) const;
 
 private:
     std::variant<bool, std::int64_t, double, std::string, PlistData, PlistDate, Array, Dictionary> m_value;

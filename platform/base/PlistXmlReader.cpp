@@ -108,13 +108,19 @@ PlistXmlReader::Token PlistXmlReader::next()
     }
     switch (m_stack.back()) {
     case Container::DictionaryExpectingKey: {
+        std::string_view raw;
+        if (takeStartTag("<key>")) {
+            if (!readText("key", raw) || !decodeText(raw))
+                return fail();
+            m_stack.back() = Container::DictionaryExpectingValue;
+            return Token::Key;
+        }
         if (!nextTag(tag))
             return fail();
         if (tag.kind == Tag::Close)
             return tag.name == "dict" ? closeContainer(Token::EndDictionary) : fail();
         if (tag.name != "key")
             return fail();
-        std::string_view raw;
         if (tag.kind == Tag::Open && (!readText(tag.name, raw) || !decodeText(raw)))
             return fail();
         if (tag.kind == Tag::Empty)
@@ -123,9 +129,11 @@ PlistXmlReader::Token PlistXmlReader::next()
         return Token::Key;
     }
     case Container::DictionaryExpectingValue:
+        m_stack.back() = Container::DictionaryExpectingKey;
+        if (takeStartTag("<string>"))
+            return readString();
         if (!nextTag(tag) || tag.kind == Tag::Close)
             return fail();
-        m_stack.back() = Container::DictionaryExpectingKey;
         return readValue(tag);
     case Container::Array:
         if (!nextTag(tag))
@@ -135,6 +143,30 @@ PlistXmlReader::Token PlistXmlReader::next()
         return readValue(tag);
     }
     return fail();
+}
+
+// Start tags as our writers put them, taken without reading a tag: most of a registry is
+// keys and strings. Anything else (comments, blanks inside the tag) goes through nextTag().
+bool PlistXmlReader::takeStartTag(std::string_view tag)
+{
+    const char* p = m_p;
+    while (p < m_end && isSpace(*p))
+        ++p;
+    if (std::size_t(m_end - p) < tag.size() || std::memcmp(p, tag.data(), tag.size()) != 0)
+        return false;
+    m_p = p + tag.size();
+    return true;
+}
+
+// The rest of a <string> element whose start tag was taken.
+PlistXmlReader::Token PlistXmlReader::readString()
+{
+    if (m_stack.size() > MaxDepth)
+        return fail();
+    std::string_view raw;
+    if (!readText("string", raw) || !decodeText(raw))
+        return fail();
+    return Token::String;
 }
 
 PlistXmlReader::Token PlistXmlReader::closeContainer(Token token)
@@ -211,6 +243,9 @@ bool PlistXmlReader::nextTag(Tag& tag)
         }
         if (m_p >= m_end)
             return false;
+        // Most tags are elements; the rest start with "<?" or "<!".
+        if (m_end - m_p < 2 || (m_p[1] != '?' && m_p[1] != '!'))
+            return readTag(tag);
         if (startsWith("<?")) {
             if (!skipPast("?>"))
                 return false;
@@ -239,10 +274,16 @@ bool PlistXmlReader::readTag(Tag& tag)
         ++m_p;
     }
     const char* nameStart = m_p;
+    // Element names are lower-case letters; anything else takes the general test.
+    while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
+        ++m_p;
     while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/')
         ++m_p;
     tag.name = std::string_view(nameStart, std::size_t(m_p - nameStart));
-    const char* close = static_cast<const char*>(std::memchr(m_p, '>', std::size_t(m_end - m_p)));
+    // Our files have no attributes but the root's: the name usually ends the tag.
+    const char* close = m_p < m_end && *m_p == '>'
+                            ? m_p
+                            : static_cast<const char*>(std::memchr(m_p, '>', std::size_t(m_end - m_p)));
     if (!close || tag.name.empty())
         return false;
     if (close > m_p && close[-1] == '/') {
@@ -261,43 +302,26 @@ bool PlistXmlReader::readText(std::string_view name, std::string_view& raw)
     const char* lt = static_cast<const char*>(std::memchr(m_p, '<', std::size_t(m_end - m_p)));
     if (!lt)
         return false;
+    raw = std::string_view(start, std::size_t(lt - start));
+    // The end tag as every writer of ours puts it, compared at once; other spellings (blanks
+    // before ">") go through the tag reader.
+    const std::size_t rest = std::size_t(m_end - lt);
+    if (rest >= name.size() + 3 && lt[1] == '/' && std::memcmp(lt + 2, name.data(), name.size()) == 0 &&
+        lt[2 + name.size()] == '>') {
+        m_p = lt + 3 + name.size();
+        return true;
+    }
     m_p = lt;
     Tag end;
-    if (!readTag(end) || end.kind != Tag::Close || end.name != name)
-        return false;
-    raw = std::string_view(start, std::size_t(lt - start));
-    return true;
+    return readTag(end) && end.kind == Tag::Close && end.name == name;
 }
 
-namespace {
-
-// Whether the text is plain ASCII without "&": most text in our files, which then needs no
-// decoding. Eight bytes at a time.
-bool isPlainAscii(std::string_view text)
-{
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Ampersands = Ones * '&';
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t ampersand = word ^ Ampersands;
-        // A byte of the word is "&" when that byte of ampersand is zero.
-        if ((word & HighBits) || ((ampersand - Ones) & ~ampersand & HighBits))
-            return false;
-    }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '&')
-            return false;
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool PlistXmlReader::decodeText(std::string_view raw)
 {
-    if (isPlainAscii(raw)) {
+    // Plain text is a view into the input (text with ">" merely takes the longer way).
+    if (PlistText::isPlainForXml(raw)) {
         m_text = raw;
         return true;
     }

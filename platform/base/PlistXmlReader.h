@@ -83,6 +83,8 @@ private:
     bool decodeText(std::string_view raw);
     Token readValue(const Tag& tag);
     Token closeContainer(Token token);
+    bool takeStartTag(std::string_view tag);
+    Token readString();
 
     bool startsWith(std::string_view text) const;
     bool skipPast(std::string_view text);

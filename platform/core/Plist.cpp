@@ -296,3 +296,36 @@ bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(Q
         setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
     return written;
 }
+
+bool Plist::updateDictionaryFile(const QString& path,
+                                 const std::function<bool(PlistValue::Dictionary&)>& change, Missing missing,
+                                 Error* error)
+{
+    const auto binaryAsXml = [](std::string_view bytes) -> std::optional<std::string> {
+        const QVariant value = fromBytes(bytes);
+        if (value.metaType().id() != QMetaType::QVariantMap)
+            return std::nullopt;
+        std::string xml;
+        PlistXml::serialise(xml, value);
+        return xml;
+    };
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string failure;
+    // A root that the QVariant reader takes for a keyed archive's object reference (a
+    // PlistUid) was never a dictionary to the update above; it stays untouched here too.
+    const auto changeDictionary = [&](PlistValue::Dictionary& dictionary) {
+        if (dictionary.size() == 1 && dictionary.begin()->first == "CF$UID" &&
+            dictionary.begin()->second.integer()) {
+            failure = PlistFile::notADictionaryMessage(file);
+            return false;
+        }
+        return change(dictionary);
+    };
+    const bool written = PlistFile::updateDictionaryFile(
+        file, changeDictionary,
+        missing == Missing::Skip ? PlistFile::Missing::Skip : PlistFile::Missing::Create, &failure,
+        binaryAsXml);
+    if (!written && !failure.empty())
+        setError(error, {u"com.vesk"_s, 0, QString::fromStdString(failure)});
+    return written;
+}

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include "platform/base/PlistValue.h"
 #include "platform/base/SharedFile.h"
 
 #include <QByteArray>
@@ -78,6 +79,13 @@ public:
     /// but is not a dictionary is left untouched and the call returns false. A missing file
     /// starts as an empty dictionary, or is skipped (returning false) with Missing::Skip.
     static bool updateDictionaryFile(const QString& path, const std::function<bool(QVariantMap&)>& change,
+                                     Missing missing = Missing::Create, Error* error = nullptr);
+    /// The same update on the Qt-free tree, for files rewritten often (the registry: the
+    /// whole file is read and written for every record): same lock, same answers, same
+    /// bytes written, without converting every value into a QVariant and back. A binary
+    /// file is read through libplist as above.
+    static bool updateDictionaryFile(const QString& path,
+                                     const std::function<bool(PlistValue::Dictionary&)>& change,
                                      Missing missing = Missing::Create, Error* error = nullptr);
 
     Plist() = delete;

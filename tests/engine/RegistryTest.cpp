@@ -123,6 +123,31 @@ TEST_F(RegistryTest, UnreadableRegistryIsLeftUntouched)
     EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
 }
 
+TEST_F(RegistryTest, RegistryInTheBinaryFormIsRewrittenAsXml)
+{
+    // The application has always read the binary form too; a rewrite keeps its records and
+    // writes XML, as every other rewrite does.
+    VKAppTracker::setupConfig();
+    const QVariantMap before{{IdA, QVariantMap{{u"appID"_s, IdA}, {u"appPath"_s, u"/Apps/A.app"_s}}}};
+    ASSERT_TRUE(Plist::writeBinary(VKAppTracker::trackerPath(), before));
+    VKAppTracker::updateAppTracker(IdB, u"/Apps/B.app"_s);
+    EXPECT_TRUE(TestEnvironment::readFile(VKAppTracker::trackerPath()).startsWith("<?xml"));
+    const QVariantMap after = VKAppTracker::getTracker();
+    EXPECT_EQ(after.value(IdA), before.value(IdA));
+    EXPECT_EQ(after.value(IdB).toMap().value(u"appPath"_s), u"/Apps/B.app"_s);
+}
+
+TEST_F(RegistryTest, RegistryWhoseRootIsAnObjectReferenceIsLeftUntouched)
+{
+    // {"CF$UID": n} reads as a keyed archive's reference, not as a dictionary of records.
+    VKAppTracker::setupConfig();
+    const QByteArray reference = Plist::toXml(QVariantMap{{u"CF$UID"_s, qint64(3)}});
+    TestEnvironment::writeFile(VKAppTracker::trackerPath(), reference);
+    VKAppTracker::updateAppTracker(IdA, u"/Apps/A.app"_s);
+    VKAppTracker::deleteAppFromTracker(IdA);
+    EXPECT_EQ(TestEnvironment::readFile(VKAppTracker::trackerPath()), reference);
+}
+
 TEST_F(RegistryTest, SnippetEscapesBlanksOfTheHomeFolder)
 {
     const QByteArray original = qgetenv("XDG_DATA_HOME");

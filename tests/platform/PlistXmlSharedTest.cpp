@@ -233,6 +233,24 @@ TEST(PlistXmlSharedTest, EveryWriterWritesTheSameBytes)
         expectSameWriting(tree);
 }
 
+TEST(PlistXmlSharedTest, LongTextsAreWrittenAsBeforeWhereverTheWriterCutsThem)
+{
+    // Long text is escaped a part at a time; characters of several units or bytes, escapes
+    // and a lone surrogate land on every side of where a part ends, in UTF-16 (PlistXml)
+    // and UTF-8 (the base tree) alike.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QList<QString> tails{pair, u"&"_s, u"\u00E9"_s, u"\uFF5E"_s, QString(QChar(0xD800)), u"<>"_s};
+    QVariantList texts;
+    for (int padding = 16376; padding <= 16388; ++padding)
+        for (const QString& tail : tails) {
+            texts.append(QString(QString(padding, u'a') + tail + QString(40, u'b') + tail));
+            // The same places in UTF-8 bytes: two bytes per "é", one before them for the odd ones.
+            texts.append(
+                QString(QString(padding % 2, u'a') + QString(padding / 2, u'\u00E9') + tail + u"z"_s + tail));
+        }
+    expectSameWriting(texts);
+}
+
 TEST(PlistXmlSharedTest, RandomValuesAreWrittenAsBefore)
 {
     std::mt19937_64 random(21);

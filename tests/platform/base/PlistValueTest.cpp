@@ -97,6 +97,83 @@ TEST(PlistValueTest, KeysFollowTheOrderOfUtf16)
     EXPECT_EQ(keys, (std::vector<std::string>{"Z", "a", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xEF\xBD\x9E"}));
 }
 
+TEST(PlistValueTest, KeysOutOfOrderAreSortedAndARepeatedKeyKeepsItsLastValue)
+{
+    struct Case
+    {
+        const char* body;
+        std::vector<std::pair<std::string, std::int64_t>> expected;
+    };
+    const std::vector<Case> cases{
+        {"<key>b</key><integer>1</integer><key>a</key><integer>2</integer>", {{"a", 2}, {"b", 1}}},
+        {"<key>a</key><integer>1</integer><key>a</key><integer>2</integer><key>a</key><integer>3</integer>",
+         {{"a", 3}}},
+        {"<key>b</key><integer>1</integer><key>a</key><integer>2</integer><key>b</key><integer>3</integer>",
+         {{"a", 2}, {"b", 3}}},
+        {"<key>c</key><integer>1</integer><key>a</key><integer>2</integer><key>c</key><integer>3</integer>"
+         "<key>b</key><integer>4</integer><key>a</key><integer>5</integer>",
+         {{"a", 5}, {"b", 4}, {"c", 3}}},
+        {"<key>\xEF\xBD\x9E</key><integer>1</integer><key>\xF0\x9F\x98\x80</key><integer>2</integer>",
+         {{"\xF0\x9F\x98\x80", 2}, {"\xEF\xBD\x9E", 1}}},
+    };
+    for (const Case& test : cases) {
+        const std::string body = std::string("<dict>") + test.body + "</dict>";
+        const std::optional<PlistValue> value = PlistValue::fromXml(document(body));
+        ASSERT_TRUE(value && value->dictionary()) << test.body;
+        std::vector<std::pair<std::string, std::int64_t>> entries;
+        for (const auto& [key, item] : *value->dictionary())
+            entries.emplace_back(key, item.integer() ? *item.integer() : -1);
+        EXPECT_EQ(entries, test.expected) << test.body;
+        // What is written back is in order, so it reads back as the same tree.
+        EXPECT_EQ(PlistValue::fromXml(value->toXml()), value) << test.body;
+    }
+}
+
+TEST(PlistValueTest, ChangedDictionariesStayInOrder)
+{
+    Dictionary dictionary{{"m", PlistValue(1)}, {"c", PlistValue(2)}, {"m", PlistValue(3)}};
+    ASSERT_EQ(dictionary.size(), std::size_t(2));
+    EXPECT_EQ(dictionary.find("m")->second, PlistValue(1))
+        << "a list of entries keeps the first, as std::map";
+    EXPECT_TRUE(dictionary.insert_or_assign("z", PlistValue(4)).second);
+    EXPECT_TRUE(dictionary.insert_or_assign("a", PlistValue(5)).second);
+    EXPECT_TRUE(dictionary.insert_or_assign("e", PlistValue(6)).second);
+    EXPECT_FALSE(dictionary.insert_or_assign("c", PlistValue(7)).second);
+    EXPECT_EQ(dictionary.erase("m"), std::size_t(1));
+    EXPECT_EQ(dictionary.erase("m"), std::size_t(0));
+    EXPECT_EQ(dictionary.find("m"), dictionary.end());
+    EXPECT_FALSE(dictionary.contains("b"));
+    std::vector<std::pair<std::string, PlistValue>> entries(dictionary.begin(), dictionary.end());
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<std::string, PlistValue>>{
+                  {"a", PlistValue(5)}, {"c", PlistValue(7)}, {"e", PlistValue(6)}, {"z", PlistValue(4)}}));
+}
+
+TEST(PlistValueTest, LongTextIsEscapedWholeWhereverTheWriterCutsIt)
+{
+    // The writer escapes long text a part at a time; what lies across the cut must come out
+    // as if written in one piece.
+    const auto escaped = [](std::string_view text) {
+        std::string out;
+        for (const char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        return out;
+    };
+    const std::vector<std::string> tails{"\xF0\x9F\x98\x80", "&", "<", "\xC3\xA9", "\xEF\xBD\x9E"};
+    for (std::size_t padding = 16376; padding <= 16390; ++padding) {
+        for (const std::string& tail : tails) {
+            const std::string text = std::string(padding, 'a') + tail + "b" + tail;
+            EXPECT_EQ(PlistValue(text).toXml(), document("<string>" + escaped(text) + "</string>\n"))
+                << padding << " " << tail;
+        }
+        // A byte that starts no character becomes U+FFFD on its own, also at the cut.
+        const std::string broken = std::string(padding, 'a') + "\xF0\x9F" + "b";
+        EXPECT_EQ(PlistValue(broken).toXml(), document("<string>" + std::string(padding, 'a') +
+                                                       "\xEF\xBF\xBD\xEF\xBF\xBD" + "b</string>\n"))
+            << padding;
+    }
+}
+
 TEST(PlistValueTest, ReadsWhatOtherWritersPutIn)
 {
     struct Case
