@@ -6,6 +6,11 @@
 // Cases: no icon, a flat 256-pixel icon, and a detailed photograph-like icon of 256 and of
 // 1024 pixels (the widest picture is also stored in the configuration, as TIFF). Beside them,
 // the encodings of a detailed picture alone, the floor of what its icon files can cost.
+//
+// A creation leaves the bundle's sync and the desktop database refresh running, and they
+// slow the copy timed right after it. With TESSAVINE_BENCH_SETTLE_MS=<ms>, each round first
+// lets that work end and the disk settle (the pause, then sync) before the creation and again
+// before the copy, so that both are timed on a quiet disk.
 
 #include "BenchFigures.h"
 #include "BenchHome.h"
@@ -34,7 +39,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +147,17 @@ Image iconFor(IconCase iconCase, int side)
     return Image(picture);
 }
 
+// When TESSAVINE_BENCH_SETTLE_MS asks for it: a pause for the work left running to end, then
+// every dirty page flushed.
+void settle()
+{
+    static const int pauseMs = qEnvironmentVariableIntValue("TESSAVINE_BENCH_SETTLE_MS");
+    if (pauseMs <= 0)
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    ::sync();
+}
+
 double copyWithCp(const QString& from, const QString& to)
 {
     const double start = BenchFigures::nowMs();
@@ -168,6 +188,7 @@ void createOneApp(benchmark::State& state)
         app->setAppIcon(icon);
         app->setCreationPath(applications);
         manager.bulkApps() = {app};
+        settle();
         const double start = BenchFigures::nowMs();
         const bool created = manager.create(false, [] {});
         const double elapsed = BenchFigures::nowMs() - start;
@@ -179,6 +200,7 @@ void createOneApp(benchmark::State& state)
         creations.push_back(elapsed);
         const QString bundle = applications + u"/Bench %1.app"_s.arg(counter);
         const QString copy = copies + u"/Bench %1.app"_s.arg(counter);
+        settle();
         references.push_back(copyWithCp(bundle, copy));
         // The app goes whole, its desktop entry too, so that every creation finds the same.
         for (const QString& appID : VKAppTracker::appIDsForPath(bundle))
