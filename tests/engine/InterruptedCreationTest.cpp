@@ -50,9 +50,10 @@ protected:
     static void expectReadableSharedFiles(int run)
     {
         const QString registry = VKAppTracker::trackerPath();
-        if (QFileInfo::exists(registry))
+        if (QFileInfo::exists(registry)) {
             EXPECT_EQ(Plist::read(registry).metaType().id(), QMetaType::QVariantMap)
                 << "run " << run << ": the registry does not parse";
+        }
         const QDir configurations(VKAppTracker::getAppBundle());
         for (const QString& file : configurations.entryList({u"*.config"_s}, QDir::Files))
             EXPECT_EQ(Plist::read(configurations.filePath(file)).metaType().id(), QMetaType::QVariantMap)

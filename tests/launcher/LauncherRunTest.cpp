@@ -323,7 +323,7 @@ TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
 
 TEST_F(LauncherRunTest, AppsNamedLikeAToolStartTheirEngine)
 {
-    for (const QString& name : StandInTools::names()) {
+    for (const QString name : StandInTools::names()) {
         SCOPED_TRACE(name.toStdString());
         startNamedApp(name);
     }

@@ -90,7 +90,7 @@ TEST_F(StandInToolsTest, ActsAsAToolOnlyWhenStartedFromAToolFolder)
 
 TEST_F(StandInToolsTest, ToolFolderLinksEveryToolAndRepairsWrongLinks)
 {
-    for (const QString& name : StandInTools::names())
+    for (const QString name : StandInTools::names())
         EXPECT_EQ(QFileInfo(tool(name)).symLinkTarget(), launcherBinary()) << name.toStdString();
     QFile::remove(tool(u"sed"_s));
     QFile::link(u"/bin/false"_s, tool(u"sed"_s));

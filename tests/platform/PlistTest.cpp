@@ -161,8 +161,9 @@ TEST(PlistXmlTest, StringsAreWrittenAsEscapedUtf8WhateverTheirLength)
         const QByteArray xml = Plist::toXml(text);
         EXPECT_TRUE(xml.contains(QByteArray("<string>" + expected + "</string>\n")))
             << text.left(40).toStdString();
-        if (!text.contains(QChar(0xD800)) && !text.contains(QChar(0xDC00)))
+        if (!text.contains(QChar(0xD800)) && !text.contains(QChar(0xDC00))) {
             EXPECT_EQ(Plist::fromBytes(xml).toString(), text) << text.left(40).toStdString();
+        }
     }
 }
 

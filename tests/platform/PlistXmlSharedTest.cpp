@@ -112,7 +112,7 @@ bool same(const QVariant& a, const QVariant& b)
     switch (a.metaType().id()) {
     case QMetaType::Double:
         return (std::isnan(a.toDouble()) && std::isnan(b.toDouble())) ||
-               std::signbit(a.toDouble()) == std::signbit(b.toDouble()) && a.toDouble() == b.toDouble();
+               (std::signbit(a.toDouble()) == std::signbit(b.toDouble()) && a.toDouble() == b.toDouble());
     case QMetaType::QDateTime:
         return a.toDateTime().toMSecsSinceEpoch() == b.toDateTime().toMSecsSinceEpoch() &&
                a.toDateTime().timeSpec() == b.toDateTime().timeSpec();

@@ -28,10 +28,10 @@ TEST(PathNamesTest, SpellsPathsAsQtDoes)
         const QFileInfo info(path);
         EXPECT_EQ(std::string(PathNames::fileName(bytes)), info.fileName().toStdString());
         EXPECT_EQ(std::string(PathNames::completeBaseName(bytes)), info.completeBaseName().toStdString());
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             EXPECT_EQ(PathNames::folderOf(bytes), info.path().toStdString());
-        if (!path.isEmpty())
             EXPECT_EQ(PathNames::absolute(bytes), QDir::cleanPath(info.absoluteFilePath()).toStdString());
+        }
     }
     // QDir keeps "/../a"; the kernel takes ".." at the root for the root.
     EXPECT_EQ(PathNames::clean("/../a"), "/a");

@@ -133,8 +133,9 @@ TEST_F(SharedFileTest, UpdateLeavesFilesItCannotChangeAsTheyAre)
         EXPECT_EQ(!error.empty(), test.expectsError) << error;
         EXPECT_EQ(called, test.changeAgrees == false);
         EXPECT_EQ(std::filesystem::exists(file), bool(test.before));
-        if (test.before)
+        if (test.before) {
             EXPECT_EQ(contents(file), *test.before);
+        }
     }
 
     const std::string created = path("new.plist");

@@ -95,9 +95,10 @@ TEST(IconColorTest, DetectionPicksTheBorderColour)
     for (const Case& c : cases) {
         const std::optional<QColor> color = BorderColorDetection::detectBorderColor(c.icon);
         ASSERT_EQ(color.has_value(), c.expected.has_value()) << c.name;
-        if (color)
+        if (color) {
             EXPECT_TRUE(near(*color, (*c.expected)[0], (*c.expected)[1], (*c.expected)[2]))
                 << c.name << ": " << describe(color);
+        }
     }
 }
 
