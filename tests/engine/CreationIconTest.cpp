@@ -11,10 +11,9 @@
 #include "platform/gui/Alert.h"
 
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
-#include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -38,24 +37,6 @@ QImage detailed(int width, int height)
                            qRgba((x * 7 + int(random.bounded(40))) % 256, (y * 3) % 256,
                                  int(random.bounded(256)), 128 + int(random.bounded(128))));
     return image;
-}
-
-QImage flat(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(0x20, 0x80, 0xc0));
-    return image;
-}
-
-/// The pixels Qt's own PNG writer kept of an image, as every icon was written before.
-QImage throughQtPng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.write(image);
-    return QImage::fromData(bytes, "PNG");
 }
 
 std::map<int, QImage> icnsImages(const QString& path)
@@ -111,7 +92,7 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
     } cases[] = {
         {"Flat",
          [] {
-             return Image(flat(256));
+             return Image(TestPictures::flat(256));
          }},
         {"Detailed large",
          [] {
@@ -127,7 +108,7 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
          }},
         {"Several sizes",
          [] {
-             return Image(QList<QImage>{detailed(128, 128), detailed(512, 512), flat(256)});
+             return Image(QList<QImage>{detailed(128, 128), detailed(512, 512), TestPictures::flat(256)});
          }},
     };
     for (const auto& c : cases) {
@@ -146,7 +127,8 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
         ASSERT_EQ(stored.size(), size_t(bitmaps.size())) << c.name;
         for (const QImage& bitmap : bitmaps) {
             ASSERT_TRUE(stored.count(bitmap.width())) << c.name << " " << bitmap.width();
-            EXPECT_TRUE(stored.at(bitmap.width()) == throughQtPng(bitmap)) << c.name << " " << bitmap.width();
+            EXPECT_TRUE(stored.at(bitmap.width()) == TestPictures::throughQtPng(bitmap))
+                << c.name << " " << bitmap.width();
         }
 
         const QImage largest = Image(bitmaps).largestRepresentation();
@@ -155,8 +137,8 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
             const auto own = stored.find(size);
             const QImage expected = own != stored.end()
                                         ? own->second
-                                        : throughQtPng(largest.scaled(size, size, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation));
+                                        : TestPictures::throughQtPng(largest.scaled(
+                                              size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             EXPECT_EQ(installed.format(), expected.format()) << c.name << " " << size;
             EXPECT_TRUE(installed == expected) << c.name << " " << size;
         }

@@ -1,8 +1,8 @@
 #include "platform/gui/PngWriter.h"
 
-#include <QBuffer>
+#include "TestPictures.h"
+
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -51,22 +51,6 @@ QImage gradientOverNoise(int width, int height)
     return image;
 }
 
-QImage flat(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(0x20, 0x80, 0xc0));
-    return image;
-}
-
-QByteArray qtPng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(image) ? bytes : QByteArray();
-}
-
 struct Chunk
 {
     QByteArray type;
@@ -105,7 +89,7 @@ TEST(PngWriterTest, ReadsBackAsQtsOwnPngOfTheSameImage)
     const PixelCase cases[] = {
         {"flat",
          [] {
-             return flat(64);
+             return TestPictures::flat(64);
          }},
         {"one pixel",
          [] {
@@ -214,7 +198,7 @@ TEST(PngWriterTest, ReadsBackAsQtsOwnPngOfTheSameImage)
         const QByteArray ours = PngWriter::encode(image);
         ASSERT_FALSE(ours.isEmpty()) << c.label;
         const QImage read = QImage::fromData(ours, "PNG");
-        const QImage expected = QImage::fromData(qtPng(image), "PNG");
+        const QImage expected = TestPictures::throughQtPng(image);
         ASSERT_FALSE(expected.isNull()) << c.label;
         EXPECT_EQ(read.format(), expected.format()) << c.label;
         EXPECT_EQ(read.size(), expected.size()) << c.label;
@@ -230,7 +214,7 @@ TEST(PngWriterTest, TheBandsJoinIntoOneZlibStreamWhoseChecksumHolds)
 {
     // A reader that skips the checksum would hide a wrong one: check it with zlib itself.
     for (const QImage& image : {noise(512, 512, QImage::Format_ARGB32), noise(700, 700, QImage::Format_RGB32),
-                                gradient(90000, 3, QImage::Format_ARGB32), flat(16)}) {
+                                gradient(90000, 3, QImage::Format_ARGB32), TestPictures::flat(16)}) {
         const QList<Chunk> chunks = chunksOf(PngWriter::encode(image));
         ASSERT_GE(chunks.size(), 3) << image.width();
         EXPECT_EQ(chunks.first().type, "IHDR");
@@ -270,7 +254,7 @@ TEST(PngWriterTest, WhatCompressesIsCompressedAndWhatDoesNotIsStored)
         double leastOfRaw;
     };
     const Case cases[] = {
-        {"flat", flat(256), 0.05, 0.0},
+        {"flat", TestPictures::flat(256), 0.05, 0.0},
         {"smooth", gradient(256, 256, QImage::Format_ARGB32), 0.33, 0.0},
         // Stored from its first judged stretch on: the data is the rows and the block headers.
         {"noise", noise(256, 256, QImage::Format_ARGB32), 1.01, 0.99},
