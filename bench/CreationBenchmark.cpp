@@ -7,10 +7,9 @@
 // 1024 pixels (the widest picture is also stored in the configuration, as TIFF). Beside them,
 // the encodings of a detailed picture alone, the floor of what its icon files can cost.
 //
-// A creation leaves the bundle's sync and the desktop database refresh running, and they
-// slow the copy timed right after it. With TESSAVINE_BENCH_SETTLE_MS=<ms>, each round first
-// lets that work end and the disk settle (the pause, then sync) before the creation and again
-// before the copy, so that both are timed on a quiet disk.
+// A creation leaves the bundle's sync running, and it may slow the copy timed right after it. With
+// TESSAVINE_BENCH_SETTLE_MS=<ms>, each round first lets that work end and the disk settle (the pause, then
+// sync) before the creation and again before the copy, so that both are timed on a quiet disk.
 
 #include "BenchFigures.h"
 #include "BenchHome.h"

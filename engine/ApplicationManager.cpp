@@ -8,7 +8,6 @@
 #include "VeskAlert.h"
 #include "VeskError.h"
 
-#include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
@@ -304,21 +303,12 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     // when it is complete. The registry and the configuration lie outside it and keep their
     // synced writes.
     const FileUtils::UnsyncedWrites unsynced(bundle);
-    // The desktop's database is refreshed after the entry, which is published last: that
-    // outside program took about a fifth of a creation, and nothing waits for what it does.
-    // It is left running and collected with the bundle's sync; a creation that stops before
-    // never starts it, and one that throws after waits for it here.
-    DesktopEntries::RefreshLater refreshLater;
     // Dropping what was made of the icon waits for its workers, so nothing of this creation
     // runs on after its steps, however they end (a step may throw).
     const auto dropIconWork = qScopeGuard([this] { m_app.madeOfIcon.reset(); });
     if (!writeBundle(directories))
         return false;
-    Dispatch::global([bundle, refresh = refreshLater.take()] {
-        FileUtils::syncFileSystemOf(bundle);
-        if (refresh)
-            refresh->wait();
-    });
+    Dispatch::global([bundle] { FileUtils::syncFileSystemOf(bundle); });
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/core/DesktopEntries.h"
 
 #include "platform/core/FileUtils.h"
-#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
@@ -90,39 +89,10 @@ std::map<QString, QString> readKeys(const QString& path)
     return keys;
 }
 
-thread_local DesktopEntries::RefreshLater* innermostRefreshLater = nullptr;
-
-// The refresh left running last, while someone holds it.
-Guarded<std::weak_ptr<const ToolRunner::PendingResult>>& runningRefresh()
+void refreshDatabase()
 {
-    static Guarded<std::weak_ptr<const ToolRunner::PendingResult>> refresh;
-    return refresh;
-}
-
-enum class Refresh
-{
-    Wait,
-    /// Left running when a RefreshLater scope of this thread takes it.
-    MayRunOn,
-};
-
-void refreshDatabase(Refresh refresh)
-{
-    if (!QFileInfo(DatabaseTool).isExecutable())
-        return;
-    // One run at a time, so that the run started last is the last to write the cache.
-    if (const DesktopEntries::PendingRefresh earlier = runningRefresh().read().lock())
-        earlier->wait();
-    DesktopEntries::RefreshLater* later =
-        refresh == Refresh::MayRunOn ? DesktopEntries::RefreshLater::current() : nullptr;
-    if (!later) {
+    if (QFileInfo(DatabaseTool).isExecutable())
         ToolRunner::run(DatabaseTool, {DesktopEntries::applicationsFolder()});
-        return;
-    }
-    auto running = std::make_shared<const ToolRunner::PendingResult>(
-        ToolRunner::start(DatabaseTool, {DesktopEntries::applicationsFolder()}));
-    runningRefresh().write(running);
-    later->hold(std::move(running));
 }
 
 } // namespace
@@ -229,7 +199,7 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;
     }
-    refreshDatabase(Refresh::MayRunOn);
+    refreshDatabase();
     return true;
 }
 
@@ -238,7 +208,7 @@ bool DesktopEntries::remove(const QString& appID)
     bool entryRemoved = false;
     const bool removed = removeFiles(appID, &entryRemoved);
     if (entryRemoved)
-        refreshDatabase(Refresh::Wait);
+        refreshDatabase();
     return removed;
 }
 
@@ -284,34 +254,6 @@ QStringList DesktopEntries::removeStale()
     }
     // One refresh of the desktop's database for all of them.
     if (anyEntryRemoved)
-        refreshDatabase(Refresh::Wait);
+        refreshDatabase();
     return removed;
-}
-
-DesktopEntries::RefreshLater::RefreshLater() : m_outer(innermostRefreshLater)
-{
-    innermostRefreshLater = this;
-}
-
-DesktopEntries::RefreshLater::~RefreshLater()
-{
-    innermostRefreshLater = m_outer;
-    if (m_refresh)
-        m_refresh->wait();
-}
-
-DesktopEntries::PendingRefresh DesktopEntries::RefreshLater::take()
-{
-    return std::exchange(m_refresh, nullptr);
-}
-
-void DesktopEntries::RefreshLater::hold(PendingRefresh refresh)
-{
-    // A second refresh in one scope follows the first (refreshDatabase waited for it).
-    m_refresh = std::move(refresh);
-}
-
-DesktopEntries::RefreshLater* DesktopEntries::RefreshLater::current()
-{
-    return innermostRefreshLater;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/core/ToolRunner.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <map>
-#include <memory>
 #include <optional>
 
 /// Makes a generated app a desktop application: a freedesktop desktop entry in
@@ -67,33 +64,6 @@ public:
     /// their appIDs. Entries without our prefix or without an X-Tessavine-AppID are never
     /// touched.
     static QStringList removeStale();
-
-    /// A database refresh left running; dropping the last copy waits for it.
-    using PendingRefresh = std::shared_ptr<const ToolRunner::PendingResult>;
-
-    /// While one lives, write() on this thread starts the database refresh and leaves it
-    /// running instead of waiting for it (the entry and icons are written by then). The scope
-    /// keeps the refresh until take() hands it on, and waits for it when it ends with it.
-    /// Refreshes never overlap: each waits for one left running before it.
-    class RefreshLater final
-    {
-    public:
-        RefreshLater();
-        ~RefreshLater();
-        RefreshLater(const RefreshLater&) = delete;
-        RefreshLater& operator=(const RefreshLater&) = delete;
-
-        /// The refresh started in this scope, if any; the scope no longer holds it.
-        PendingRefresh take();
-        /// For write(): keeps the refresh it started.
-        void hold(PendingRefresh refresh);
-        /// The innermost scope of this thread, or null.
-        static RefreshLater* current();
-
-    private:
-        PendingRefresh m_refresh;
-        RefreshLater* m_outer = nullptr;
-    };
 
     DesktopEntries() = delete;
 

@@ -183,8 +183,16 @@ std::optional<ToolResult> runStandIn(const QString& program, const QStringList& 
     return std::nullopt;
 }
 
-ToolResult runProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+} // namespace
+
+ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
+                           const QString& workingDirectory)
 {
+    if (auto answered = intercept({program, arguments, false}))
+        return *answered;
+    if (auto standIn = runStandIn(program, arguments))
+        return *standIn;
+
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -201,36 +209,6 @@ ToolResult runProcess(const QString& program, const QStringList& arguments, cons
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
     return result;
-}
-
-ToolRunner::PendingResult readyResult(ToolResult result)
-{
-    std::promise<ToolResult> promise;
-    promise.set_value(std::move(result));
-    return promise.get_future().share();
-}
-
-} // namespace
-
-ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
-                           const QString& workingDirectory)
-{
-    if (auto answered = intercept({program, arguments, false}))
-        return *answered;
-    if (auto standIn = runStandIn(program, arguments))
-        return *standIn;
-    return runProcess(program, arguments, workingDirectory);
-}
-
-ToolRunner::PendingResult ToolRunner::start(const QString& program, const QStringList& arguments,
-                                            const QString& workingDirectory)
-{
-    if (auto answered = intercept({program, arguments, false}))
-        return readyResult(std::move(*answered));
-    if (auto standIn = runStandIn(program, arguments))
-        return readyResult(std::move(*standIn));
-    // The process object lives and dies on the waiting thread, as Qt wants.
-    return std::async(std::launch::async, runProcess, program, arguments, workingDirectory).share();
 }
 
 bool ToolRunner::startDetached(const QString& program, const QStringList& arguments,

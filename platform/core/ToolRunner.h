@@ -5,8 +5,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <future>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,14 +41,6 @@ public:
     /// Runs the tool, waits for it and captures both output streams.
     static ToolResult run(const QString& program, const QStringList& arguments,
                           const QString& workingDirectory = {});
-    /// A run started by start(): its result once the tool has ended.
-    using PendingResult = std::shared_future<ToolResult>;
-    /// run() without waiting: the tool runs and is waited for on a thread of its own, and the
-    /// result is collected through get(); dropping the last copy of it waits too, so a started
-    /// tool is always collected. The interceptor sees the call at once, as one of run()'s, and
-    /// stand-ins and answered calls are ready at once.
-    static PendingResult start(const QString& program, const QStringList& arguments,
-                               const QString& workingDirectory = {});
     /// Starts the tool in its own session, with its standard streams on the null device, and
     /// does not wait; true when it started.
     static bool startDetached(const QString& program, const QStringList& arguments,

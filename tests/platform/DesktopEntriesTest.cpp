@@ -173,31 +173,6 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     }
 }
 
-TEST_F(DesktopEntriesTest, ARefreshLeftRunningIsHeldByTheInnermostScopeUntilTaken)
-{
-    if (!QFileInfo(DatabaseTool).isExecutable())
-        GTEST_SKIP() << "no desktop database tool here";
-    m_tools.fake(DatabaseTool, ToolResult{true, 0, "refreshed", {}});
-    const QString exe = TestEnvironment::home() + u"/Applications/Post.app/Contents/MacOS/Post"_s;
-    DesktopEntries::RefreshLater outer;
-    {
-        DesktopEntries::RefreshLater inner;
-        ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, fourIcons()));
-        // The call is seen when the refresh starts, as a waited run.
-        ASSERT_EQ(m_tools.calls().size(), 1u);
-        EXPECT_FALSE(m_tools.calls().front().detached);
-        const DesktopEntries::PendingRefresh refresh = inner.take();
-        ASSERT_TRUE(refresh);
-        EXPECT_EQ(refresh->get().standardOutput, QByteArray("refreshed"));
-        EXPECT_FALSE(inner.take()) << "taken once";
-    }
-    EXPECT_FALSE(outer.take()) << "the inner scope's refresh is not the outer one's";
-    // Removing waits for its refresh, as before: nothing is left to take.
-    EXPECT_TRUE(DesktopEntries::remove(AppID));
-    EXPECT_EQ(m_tools.calls().size(), 2u);
-    EXPECT_FALSE(outer.take());
-}
-
 TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
 {
     const QString live = u"11111111-2222-3333-4444-555555555555"_s;

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -37,29 +34,6 @@ TEST_F(ToolRunnerTest, RunsWithoutAShellAndCapturesOutput)
     EXPECT_EQ(failing.standardError, QByteArray("e\n"));
 
     EXPECT_FALSE(ToolRunner::run(u"/nonexistent/tool"_s, {}).started);
-}
-
-TEST_F(ToolRunnerTest, AStartedToolRunsOnWhileTheCallerGoesOnAndIsCollectedWhole)
-{
-    // The tool reads a pipe that nobody has opened for writing yet: it cannot end before the
-    // caller, back from start(), writes to it.
-    const QString gate = TestEnvironment::home() + u"/gate"_s;
-    ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
-    const ToolRunner::PendingResult pending =
-        ToolRunner::start(u"/bin/sh"_s, {u"-c"_s, u"cat \"$0\"; echo e >&2; exit 4"_s, gate});
-    EXPECT_EQ(pending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    QFile pipe(gate);
-    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-    pipe.write("through the gate\n");
-    pipe.close();
-
-    const ToolResult result = pending.get();
-    EXPECT_TRUE(result.started);
-    EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.standardOutput, QByteArray("through the gate\n"));
-    EXPECT_EQ(result.standardError, QByteArray("e\n"));
-
-    EXPECT_FALSE(ToolRunner::start(u"/nonexistent/tool"_s, {}).get().started);
 }
 
 TEST_F(ToolRunnerTest, MissingCodesignIsSkippedWithOneLogLine)
@@ -162,16 +136,10 @@ TEST_F(ToolRunnerTest, RecorderSeesAndFakesCalls)
     recorder.fake(u"/usr/bin/fake"_s, {true, 0, "out", {}});
     EXPECT_EQ(ToolRunner::run(u"/usr/bin/fake"_s, {u"a"_s}).standardOutput, QByteArray("out"));
     EXPECT_TRUE(ToolRunner::startDetached(u"/usr/bin/fake"_s, {u"b"_s}));
-    // A started run is seen at its start as a waited run, and a faked one is answered at once.
-    const ToolRunner::PendingResult started = ToolRunner::start(u"/usr/bin/fake"_s, {u"c"_s});
-    ASSERT_EQ(started.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    EXPECT_EQ(started.get().standardOutput, QByteArray("out"));
     const auto calls = recorder.calls();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].arguments, QStringList{u"a"_s});
     EXPECT_TRUE(calls[1].detached);
-    EXPECT_EQ(calls[2].arguments, QStringList{u"c"_s});
-    EXPECT_FALSE(calls[2].detached);
 }
 
 } // namespace
