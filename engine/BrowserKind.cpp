@@ -5,7 +5,20 @@
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QMap<int, QString>& downloadPagesForTesting()
+{
+    static QMap<int, QString> pages;
+    return pages;
+}
+
+} // namespace
 
 QString BrowserKindInfo::escapedDisplayName() const
 {
@@ -37,6 +50,17 @@ QString BrowserKindInfo::configuredExecutable() const
     return path;
 }
 
+QString BrowserKindInfo::downloadPage() const
+{
+    const QMap<int, QString>& replaced = downloadPagesForTesting();
+    const QString page = replaced.isEmpty() ? downloadPageSetting : replaced.value(kind);
+    // The pages are build settings; anything but an https address opens nothing.
+    const QUrl url(page, QUrl::StrictMode);
+    if (url.scheme() != u"https"_s || url.host().isEmpty())
+        return {};
+    return page;
+}
+
 const QList<BrowserKindInfo>& BrowserKinds::all()
 {
     static const QList<BrowserKindInfo> kinds{
@@ -52,6 +76,8 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .engineShortName = u"Chrome"_s,
             .bundleIdentifier = u"com.google.Chrome"_s,
             .manifestFolderInScript = u"~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_CHROME),
+            .ignoresOwnExtension = true,
         },
         {
             .kind = ApplicationTypeCanary,
@@ -66,6 +92,8 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .bundleIdentifier = u"com.google.Chrome.canary"_s,
             .manifestFolderInScript =
                 u"~/Library/Application\\ Support/Google/Chrome\\ Canary/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_CANARY),
+            .ignoresOwnExtension = true,
         },
         {
             .kind = ApplicationTypeBrave,
@@ -80,6 +108,7 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .bundleIdentifier = u"com.brave.Browser"_s,
             .manifestFolderInScript =
                 u"~/Library/Application\\ Support/BraveSoftware/Brave-Browser/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_BRAVE),
         },
         {
             .kind = ApplicationTypeEdge,
@@ -94,6 +123,7 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .bundleIdentifier = u"com.microsoft.edgemac"_s,
             .manifestFolderInScript =
                 u"~/Library/Application\\ Support/Microsoft\\ Edge/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_EDGE),
         },
         {
             .kind = ApplicationTypeOpera,
@@ -108,6 +138,7 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .bundleIdentifier = u"com.operasoftware.Opera"_s,
             .manifestFolderInScript =
                 u"~/Library/Application\\ Support/com.operasoftware.Opera/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_OPERA),
         },
         {
             .kind = ApplicationTypeChromium,
@@ -121,6 +152,7 @@ const QList<BrowserKindInfo>& BrowserKinds::all()
             .engineShortName = u"Chromium"_s,
             .bundleIdentifier = u"org.chromium.Chromium"_s,
             .manifestFolderInScript = u"~/Library/Application\\ Support/Google/Chrome/NativeMessagingHosts"_s,
+            .downloadPageSetting = QString::fromUtf8(TESSAVINE_DOWNLOAD_PAGE_CHROMIUM),
         },
     };
     return kinds;
@@ -149,6 +181,19 @@ const BrowserKindInfo* BrowserKinds::forDisplayName(const QString& displayName)
             return &info;
     }
     return nullptr;
+}
+
+QString BrowserKinds::extensionNotice()
+{
+    return QCoreApplication::translate(
+        "BrowserKinds",
+        "Google Chrome 137 and later ignore the app's own extension, so the allow list and "
+        "tab restore do not work with it. Chromium, Brave or Microsoft Edge are recommended.");
+}
+
+void BrowserKinds::setDownloadPagesForTesting(const QMap<int, QString>& pages)
+{
+    downloadPagesForTesting() = pages;
 }
 
 QString BrowserKinds::browsersFolder()

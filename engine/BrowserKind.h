@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 /// The browser kinds a generated app can run on, stored as `applicationType` 0 to 5.
@@ -30,6 +31,12 @@ struct BrowserKindInfo
     /// The folder the launcher copies native-messaging manifests into, as the launcher
     /// text writes it (blanks escaped, "~" for the home folder).
     QString manifestFolderInScript;
+    /// The build setting naming where the user can get the browser; read it through
+    /// downloadPage().
+    QString downloadPageSetting;
+    /// True for the kinds whose current versions ignore the app's own extension, so that a
+    /// made app's allow list and tab restore do nothing there (extensionNotice() says so).
+    bool ignoresOwnExtension = false;
 
     /// The display name with a backslash before each blank.
     QString escapedDisplayName() const;
@@ -38,6 +45,9 @@ struct BrowserKindInfo
     QString bundleFolder() const;
     /// The executable inside bundleFolder(): the default engine executable.
     QString defaultExecutable() const;
+    /// Where the user can get the browser: empty unless an https address (an empty one
+    /// opens nothing).
+    QString downloadPage() const;
     /// The executable the path setting names, else defaultExecutable(). A setting that is
     /// not text, is empty or names the browser's usual macOS location means the default.
     QString configuredExecutable() const;
@@ -54,6 +64,12 @@ public:
     static const BrowserKindInfo& forToken(const QString& token);
     /// The kind of that display name; null when no kind has it.
     static const BrowserKindInfo* forDisplayName(const QString& displayName);
+    /// The one notice shown wherever a user chooses or configures a kind whose
+    /// ignoresOwnExtension is set, translated.
+    static QString extensionNotice();
+    /// Replaces the download pages of the build settings, by kind (tests; an empty map
+    /// restores them).
+    static void setDownloadPagesForTesting(const QMap<int, QString>& pages);
     /// The folder that holds the bundle-shaped browser folders.
     static QString browsersFolder();
     /// Presents every installed browser as its bundle-shaped folder, refreshing folders

@@ -24,6 +24,16 @@ const char* const DebugTitleTexts[] = {
 const QString DebugActions[] = {u"testSwiftUIAppCreation"_s, u"testSwiftUIWizard"_s,
                                 u"showSwiftUIHomescreen"_s, u"debugDockPinningHelpText"_s};
 
+// True when the menu shows no item but separators (or nothing at all).
+bool showsNoItem(const QMenu* menu)
+{
+    for (const QAction* item : menu->actions()) {
+        if (item->isVisible() && !item->isSeparator())
+            return false;
+    }
+    return true;
+}
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate(Context, text);
@@ -37,6 +47,21 @@ const QStringList MainMenu::DebugTitles = [] {
         titles << QString::fromUtf8(text);
     return titles;
 }();
+
+const QList<MainMenu::ClassicWindowItem> MainMenu::ClassicWindowItems = {
+    {u"showClassicAboutWindow"_s, QT_TRANSLATE_NOOP("MainMenu", "Classic About Window")},
+    {u"showGoogleCompatibilityInfo"_s, QT_TRANSLATE_NOOP("MainMenu", "Google Chrome Compatibility…")},
+    {u"showFirstAppWindow"_s, QT_TRANSLATE_NOOP("MainMenu", "First App Window")},
+    {u"showAppUpdater"_s, QT_TRANSLATE_NOOP("MainMenu", "Show App Updater")},
+    {u"showClassicNewApp"_s, QT_TRANSLATE_NOOP("MainMenu", "New App…")},
+    {u"showClassicEditApp"_s, QT_TRANSLATE_NOOP("MainMenu", "Edit App…")},
+    {u"showClassicEditAppController"_s, QT_TRANSLATE_NOOP("MainMenu", "Edit Name, Address and Icon…")},
+    {u"showBulkCreator"_s, QT_TRANSLATE_NOOP("MainMenu", "New Apps in Bulk…")},
+    {u"showClassicExportList"_s, QT_TRANSLATE_NOOP("MainMenu", "Classic Export List")},
+    {u"showExtensionChooser"_s, QT_TRANSLATE_NOOP("MainMenu", "Extension Chooser")},
+    {u"showCatalogueTiles"_s, QT_TRANSLATE_NOOP("MainMenu", "Catalogue and Grid Tiles")},
+    {u"showOnePageForm"_s, QT_TRANSLATE_NOOP("MainMenu", "One-Page Form")},
+};
 
 MainMenu::MainMenu(QObject* parent) : QObject(parent), m_root(std::make_unique<QMenu>())
 {
@@ -70,6 +95,11 @@ MainMenu::MainMenu(QObject* parent) : QObject(parent), m_root(std::make_unique<Q
     QMenu* debug = addMenu(QT_TRANSLATE_NOOP("MainMenu", "Debug"));
     for (qsizetype index = 0; index < DebugTitles.size(); ++index)
         addItem(debug, DebugActions[index], DebugTitleTexts[index]);
+    m_classicWindows = debug->addMenu(translated(QT_TRANSLATE_NOOP("MainMenu", "Classic Windows")));
+    m_classicWindows->menuAction()->setObjectName(u"classicWindows"_s);
+    for (const ClassicWindowItem& item : ClassicWindowItems)
+        addItem(m_classicWindows, item.objectName, item.title);
+    setClassicWindowsShown(false);
 }
 
 MainMenu::~MainMenu() = default;
@@ -107,6 +137,21 @@ void MainMenu::hideDebugMenuItems()
             item->setVisible(false);
             Log::nslog(u"Hidden debug menu item: %1"_s.arg(item->text()));
         }
+    }
+    hideEmptyMenus();
+}
+
+void MainMenu::setClassicWindowsShown(bool shown)
+{
+    m_classicWindows->menuAction()->setVisible(shown);
+    hideEmptyMenus();
+}
+
+void MainMenu::hideEmptyMenus()
+{
+    for (QAction* topLevel : m_root->actions()) {
+        if (topLevel->menu())
+            topLevel->setVisible(!showsNoItem(topLevel->menu()));
     }
 }
 

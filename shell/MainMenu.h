@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -23,6 +24,15 @@ public:
     /// "Test SwiftUI Wizard", "Show SwiftUI Homescreen", "Debug Dock Pinning Help Text".
     static const QStringList DebugTitles;
 
+    /// The items of Debug ▸ "Classic Windows": object name and untranslated title. Each opens
+    /// one window that nothing else in the application opens.
+    struct ClassicWindowItem
+    {
+        QString objectName;
+        const char* title;
+    };
+    static const QList<ClassicWindowItem> ClassicWindowItems;
+
     explicit MainMenu(QObject* parent = nullptr);
     ~MainMenu() override;
     Q_DISABLE_COPY_MOVE(MainMenu)
@@ -36,6 +46,13 @@ public:
     /// (one level only), logging "Hidden debug menu item: <title>" for each.
     void hideDebugMenuItems();
 
+    /// Shows or hides Debug ▸ "Classic Windows" (hidden until asked for).
+    void setClassicWindowsShown(bool shown);
+
+    /// Hides every menu whose items are all hidden, and shows the others again, so that an
+    /// empty menu never shows in a menu bar.
+    void hideEmptyMenus();
+
     /// A menu bar that shows the top-level menus, for a window.
     QMenuBar* makeMenuBar(QWidget* parent) const;
 
@@ -44,4 +61,5 @@ private:
     QAction* addItem(QMenu* menu, const QString& objectName, const char* title);
 
     std::unique_ptr<QMenu> m_root;
+    QMenu* m_classicWindows = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 /// The windows of the declarative layer that the shell opens. The shell does not include
@@ -19,6 +21,33 @@ struct ShellEntryPoints
     std::function<void()> showWizard;
     /// Opens a new About window.
     std::function<void()> showAboutWindow;
+    /// Brings the one settings window forward, on the main thread.
+    std::function<void()> showSettings;
+    /// Opens one more export window.
+    std::function<void()> showExportWindow;
+
+    /// The one-page creation form: logs that it works, then opens a new form window.
+    std::function<void()> testSwiftUIIntegration;
+    /// Opens the one-page form in a new window.
+    std::function<void()> showAppCreationWindow;
+    /// Opens the one-page form as a sheet on that window.
+    std::function<void(QWidget*)> showAppCreationSheetIn;
+    /// A new, unshown widget hosting the one-page form; the caller owns it.
+    std::function<QWidget*()> createAppCreationController;
+
+    /// Windows nothing else opens, reached from Debug ▸ "Classic Windows" (MainMenu's
+    /// ClassicWindowItems names the item of each).
+    std::function<void()> showClassicAboutWindow;
+    std::function<void()> showGoogleCompatibilityInfo;
+    std::function<void()> showFirstAppWindow;
+    std::function<void()> showAppUpdater;
+    std::function<void()> showClassicNewApp;
+    std::function<void()> showClassicEditApp;
+    std::function<void()> showClassicEditAppController;
+    std::function<void()> showBulkCreator;
+    std::function<void()> showClassicExportList;
+    std::function<void()> showExtensionChooser;
+    std::function<void()> showCatalogueTiles;
 
     /// The process's table.
     static ShellEntryPoints& shared();

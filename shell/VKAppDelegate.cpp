@@ -119,11 +119,38 @@ void VKAppDelegate::wireMenuActions()
             m_updaterObject->checkForUpdates();
     });
 
+    wireClassicWindowItems();
+
     m_userShareEmail = m_mainMenu->action(u"userShareEmail"_s);
     m_itemFeedback = m_mainMenu->action(u"itemFeedback"_s);
     m_cleanItem = m_mainMenu->action(u"cleanItem"_s);
     m_cleanCheckIn = m_mainMenu->action(u"cleanCheckIn"_s);
     m_cleanSetup = m_mainMenu->action(u"cleanSetup"_s);
+}
+
+void VKAppDelegate::wireClassicWindowItems()
+{
+    using Slot = std::function<void()> ShellEntryPoints::*;
+    const std::pair<QString, Slot> slots[] = {
+        {u"showClassicAboutWindow"_s, &ShellEntryPoints::showClassicAboutWindow},
+        {u"showGoogleCompatibilityInfo"_s, &ShellEntryPoints::showGoogleCompatibilityInfo},
+        {u"showFirstAppWindow"_s, &ShellEntryPoints::showFirstAppWindow},
+        {u"showAppUpdater"_s, &ShellEntryPoints::showAppUpdater},
+        {u"showClassicNewApp"_s, &ShellEntryPoints::showClassicNewApp},
+        {u"showClassicEditApp"_s, &ShellEntryPoints::showClassicEditApp},
+        {u"showClassicEditAppController"_s, &ShellEntryPoints::showClassicEditAppController},
+        {u"showBulkCreator"_s, &ShellEntryPoints::showBulkCreator},
+        {u"showClassicExportList"_s, &ShellEntryPoints::showClassicExportList},
+        {u"showExtensionChooser"_s, &ShellEntryPoints::showExtensionChooser},
+        {u"showCatalogueTiles"_s, &ShellEntryPoints::showCatalogueTiles},
+        {u"showOnePageForm"_s, &ShellEntryPoints::testSwiftUIIntegration},
+    };
+    for (const auto& [name, slot] : slots) {
+        QAction* item = m_mainMenu->action(name);
+        connect(item, &QAction::triggered, this, [slot, title = item->text()] {
+            ShellEntryPoints::open(ShellEntryPoints::shared().*slot, title);
+        });
+    }
 }
 
 void VKAppDelegate::setCheckForUpdatesEnabled(bool enabled)
@@ -237,6 +264,8 @@ QString VKAppDelegate::getDateString(const QDate& date) const
 void VKAppDelegate::hideDebugMenuItems()
 {
     m_mainMenu->hideDebugMenuItems();
+    // The classic windows are for those who develop the application, asked for at start.
+    m_mainMenu->setClassicWindowsShown(qEnvironmentVariable("TESSAVINE_DEBUG_MENU") == u"1"_s);
 }
 
 void VKAppDelegate::registerObservers()

@@ -138,6 +138,7 @@ private:
     void registerDefaults();
     void buildMainInterface();
     void wireMenuActions();
+    void wireClassicWindowItems();
     void registerObservers();
     void appsUpdatedNotification();
     void onboardingCompletedNotification();

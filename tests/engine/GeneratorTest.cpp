@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "engine/ApplicationManager.h"
+#include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/Log.h"
@@ -357,3 +358,39 @@ TEST_F(GeneratorTest, TheBuildsOwnBundleCreatesACompleteApp)
 }
 
 } // namespace
+
+TEST(BrowserKindTest, DownloadPagesAreWebPagesOverHttpsOnly)
+{
+    const struct
+    {
+        QString page;
+        QString expected;
+    } cases[] = {
+        {u"https://example.org/get"_s, u"https://example.org/get"_s},
+        {u"http://example.org/get"_s, {}},
+        {u"https://"_s, {}},
+        {u"file:///etc/passwd"_s, {}},
+        {u"javascript:alert(1)"_s, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        BrowserKinds::setDownloadPagesForTesting({{ApplicationTypeBrave, c.page}});
+        EXPECT_EQ(BrowserKinds::forKind(ApplicationTypeBrave).downloadPage(), c.expected);
+    }
+    BrowserKinds::setDownloadPagesForTesting({});
+    // The build settings are empty by default: nothing is opened.
+    for (const BrowserKindInfo& kind : BrowserKinds::all())
+        EXPECT_TRUE(kind.downloadPage().isEmpty()) << kind.token.toStdString();
+}
+
+TEST(BrowserKindTest, OnlyTheChromeKindsCarryTheExtensionNotice)
+{
+    QStringList ignoring;
+    for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+        if (kind.ignoresOwnExtension)
+            ignoring << kind.token;
+    }
+    EXPECT_EQ(ignoring, (QStringList{u"chrome"_s, u"canary"_s}));
+    EXPECT_TRUE(BrowserKinds::extensionNotice().contains(u"Chromium, Brave or Microsoft Edge"_s));
+}

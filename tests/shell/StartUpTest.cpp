@@ -273,6 +273,49 @@ TEST_F(LaunchTest, HidesMaintenanceItemsAndDebugItemsOneLevelDeep)
                                    u"Hidden debug menu item: Debug Dock Pinning Help Text"_s}));
 }
 
+TEST_F(LaunchTest, DebugMenuShowsOnlyItsClassicWindowsAndOnlyWhenAskedForAtStart)
+{
+    struct Case
+    {
+        const char* variable;
+        bool shown;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"1", true}}) {
+        SCOPED_TRACE(c.variable ? c.variable : "unset");
+        if (c.variable)
+            qputenv("TESSAVINE_DEBUG_MENU", c.variable);
+        else
+            qunsetenv("TESSAVINE_DEBUG_MENU");
+        storeSetupComplete(true);
+        QStringList opened;
+        EntryPointRecorder entryPoints(opened);
+        ShellEntryPoints& slots = ShellEntryPoints::shared();
+        slots.showClassicAboutWindow = [&opened] { opened << u"classic about"_s; };
+        slots.testSwiftUIIntegration = [&opened] { opened << u"one-page form"_s; };
+        RecordingDelegate delegate(steps);
+        MainMenu& menu = delegate.mainMenu();
+        launch(delegate);
+
+        QAction* debug = qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
+        EXPECT_EQ(debug->isVisible(), c.shown);
+        EXPECT_EQ(menu.action(u"classicWindows"_s)->isVisible(), c.shown);
+        // The other menus keep visible items and stay.
+        for (QAction* topLevel : menu.root()->actions()) {
+            if (topLevel != debug)
+                EXPECT_TRUE(topLevel->isVisible()) << topLevel->text().toStdString();
+        }
+        if (c.shown) {
+            LogCapture missing;
+            menu.action(u"showClassicAboutWindow"_s)->trigger();
+            menu.action(u"showOnePageForm"_s)->trigger();
+            menu.action(u"showCatalogueTiles"_s)->trigger();
+            EXPECT_EQ(opened.mid(opened.size() - 2), (QStringList{u"classic about"_s, u"one-page form"_s}));
+            EXPECT_EQ(missing.systemLines().filter(u"Catalogue and Grid Tiles is not available"_s).size(), 1);
+        }
+    }
+    qunsetenv("TESSAVINE_DEBUG_MENU");
+}
+
 TEST_F(StartUpTest, EveryTopLevelWindowShowsTheMenusButNotDialogs)
 {
     VKAppDelegate delegate;

@@ -1,6 +1,6 @@
 #include "CustomSetupSheets.h"
 
-#include "SystemStyleButton.h"
+#include "ui/kit/SystemStyleButton.h"
 
 #include "ui/kit/CardView.h"
 #include "ui/kit/DesignTokens.h"

@@ -1,7 +1,7 @@
 #include "DraggableTabRow.h"
 
-#include "SheetAnimation.h"
-#include "SystemStyleButton.h"
+#include "ui/kit/SheetAnimation.h"
+#include "ui/kit/SystemStyleButton.h"
 
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"

@@ -1,6 +1,6 @@
 #include "QuickSetupSheet.h"
 
-#include "SystemStyleButton.h"
+#include "ui/kit/SystemStyleButton.h"
 
 #include "ui/kit/CardView.h"
 #include "ui/kit/DesignTokens.h"

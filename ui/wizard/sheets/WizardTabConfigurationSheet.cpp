@@ -5,9 +5,9 @@
 #include "DraggableTabRow.h"
 #include "QuickSetupSheet.h"
 #include "SaveQuickSetupSheet.h"
-#include "SystemStyleButton.h"
 #include "TabRowList.h"
 #include "WizardQuickSetupOption.h"
+#include "ui/kit/SystemStyleButton.h"
 
 #include "ui/kit/CardView.h"
 #include "ui/kit/DesignTokens.h"

@@ -9,7 +9,7 @@
 #include "ui/wizard/sheets/CustomSetupRowInline.h"
 #include "ui/wizard/sheets/DraggableTabRow.h"
 #include "ui/wizard/sheets/QuickSetupSheet.h"
-#include "ui/wizard/sheets/SystemStyleButton.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/wizard/sheets/TabRowList.h"
 #include "ui/wizard/sheets/WizardQuickSetupOption.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"

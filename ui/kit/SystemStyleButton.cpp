@@ -1,6 +1,6 @@
-#include "SystemStyleButton.h"
+#include "ui/kit/SystemStyleButton.h"
 
-#include "SheetAnimation.h"
+#include "ui/kit/SheetAnimation.h"
 
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
