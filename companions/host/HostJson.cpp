@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstring>
+
 namespace HostJson {
 
 namespace {
@@ -99,7 +101,44 @@ void appendValue(QByteArray& out, const QJsonValue& value)
     }
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The escapes that JSON defines; "u" is followed by four hex digits, which Qt's reader checks.
+bool isJsonEscape(char c)
+{
+    return c != '\0' && std::strchr("\"\\/bfnrtu", c) != nullptr;
+}
+
 } // namespace
+
+bool isStrict(QByteArrayView acceptedText)
+{
+    bool inString = false;
+    for (qsizetype i = 0; i < acceptedText.size(); ++i) {
+        const char c = acceptedText[i];
+        if (inString) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++i == acceptedText.size() || !isJsonEscape(acceptedText[i]))
+                    return false;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '.') {
+            const bool digitBefore = i > 0 && isDigit(acceptedText[i - 1]);
+            const bool digitAfter = i + 1 < acceptedText.size() && isDigit(acceptedText[i + 1]);
+            if (!digitBefore || !digitAfter)
+                return false;
+        }
+    }
+    return true;
+}
 
 QByteArray qtCompact(const QJsonValue& value)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 
 /// The compact JSON form of the files that the launcher script parses back
@@ -14,5 +15,10 @@ QByteArray compact(const QJsonValue& value);
 /// Qt's own compact text of any value, a bare number or text included (Qt writes documents
 /// only): what the host's log shows of a message.
 QByteArray qtCompact(const QJsonValue& value);
+
+/// For a text that Qt's reader accepted: false when it holds what only that reader lets
+/// pass (a control character or an unknown escape inside a string, a number whose point
+/// has no digit on one side), which a browser's reader refuses.
+bool isStrict(QByteArrayView acceptedText);
 
 } // namespace HostJson

@@ -4,6 +4,7 @@
 #include "HostLog.h"
 #include "PropertyWrapperClass.h"
 
+#include "platform/base/WebLink.h"
 #include "platform/core/Error.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Workspace.h"
@@ -28,12 +29,14 @@ bool isValidUtf8(const QByteArray& bytes)
     return QUtf8StringView(bytes).isValidUtf8();
 }
 
-// True when the text is exactly one JSON value, so that the reply is one valid object.
-bool isSingleJsonValue(const QByteArray& text)
+// The value when the text is exactly one JSON value, so that the reply is one valid object.
+std::optional<QJsonValue> singleJsonValue(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
-    return error.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1;
+    if (error.error != QJsonParseError::NoError || !wrapped.isArray() || wrapped.array().size() != 1)
+        return std::nullopt;
+    return wrapped.array().first();
 }
 
 } // namespace
@@ -57,11 +60,21 @@ void HostMessageHandlers::sendOptions()
         HostLog::write(u"Empty json read"_s);
         return;
     }
-    if (!isSingleJsonValue(bytes))
+    const std::optional<QJsonValue> value = singleJsonValue(bytes);
+    if (!value)
         return;
-    const QString text = QString::fromUtf8(bytes);
+    QByteArray options = bytes;
+    // Only a hand edit puts a raw tab or the like into a text; the browser refuses such a
+    // reply, and the app would then run without its allow list.
+    if (!HostJson::isStrict(bytes)) {
+        HostLog::write(u"data.json is not strict JSON: its value is sent written out again"_s);
+        options = HostJson::qtCompact(*value);
+        if (OptionsPrefix.size() + options.size() + 1 > MaxReplyLength)
+            return;
+    }
+    const QString text = QString::fromUtf8(options);
     HostLog::write(text);
-    m_sendReply(OptionsPrefix + bytes + '}');
+    m_sendReply(OptionsPrefix + options + '}');
     HostLog::write(text);
 }
 
@@ -75,9 +88,10 @@ void HostMessageHandlers::openURLExternally(const QString& address)
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return;
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        HostLog::write(u"Refused to open a link that is not http or https: "_s + address);
+    // Tolerant: the browser leaves characters such as "|" in a query as they are.
+    const auto link = WebLink::parse(address.toStdString(), WebLink::Parsing::Tolerant);
+    if (!link || !WebLink::isWebAddress(*link)) {
+        HostLog::write(u"Refused to open a link that is not http or https with a host: "_s + address);
         return;
     }
     Error error;

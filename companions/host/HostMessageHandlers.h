@@ -25,9 +25,11 @@ public:
     HostMessageHandlers(PropertyWrapperClass& propertyWrapper, QString folder, ReplySender sendReply);
 
     /// Replies {"options": <data.json as read>} when data.json is valid JSON in UTF-8 and
-    /// the reply fits the browser's limit; otherwise sends nothing.
+    /// the reply fits the browser's limit; otherwise sends nothing. A file that only Qt's
+    /// lenient reader accepts is sent as its value written out again in Qt's compact form.
     void sendOptions();
-    /// Opens an http or https link with the desktop's handler; refuses everything else.
+    /// Opens an http or https link with a host with the desktop's handler; refuses
+    /// everything else.
     void openURLExternally(const QString& address);
     /// Replaces restore.json with {"restore":"<text>"}.
     void saveRestoreState(const QString& text);

@@ -316,4 +316,9 @@ std::string text(const Link& link)
     return out;
 }
 
+bool isWebAddress(const Link& link)
+{
+    return (link.scheme == "http" || link.scheme == "https") && !link.host.empty();
+}
+
 } // namespace WebLink

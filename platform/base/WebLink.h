@@ -42,4 +42,7 @@ std::optional<Link> parse(std::string_view text, Parsing parsing);
 /// empty one ("file:///path").
 std::string text(const Link& link);
 
+/// True for an http or https link with a host: only such a link names a page on the web.
+bool isWebAddress(const Link& link);
+
 } // namespace WebLink

@@ -3,6 +3,8 @@
 #include "Guarded.h"
 #include "Log.h"
 
+#include "platform/base/DetachedStart.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
@@ -218,18 +220,14 @@ bool ToolRunner::startDetached(const QString& program, const QStringList& argume
         return answered->started;
     if (auto standIn = runStandIn(program, arguments))
         return standIn->started;
-    // A detached program outlives us: it gets no terminal and none of our streams, as the
-    // desktop starts programs, so it never holds a caller's pipe open nor dies writing to
-    // one that closed.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    // Qt's detached start hands the child every descriptor that is not close-on-exec, and
+    // offers no hook between fork and exec to close them.
+    std::vector<std::string> encodedArguments;
+    encodedArguments.reserve(size_t(arguments.size()));
+    for (const QString& argument : arguments)
+        encodedArguments.push_back(argument.toLocal8Bit().toStdString());
+    return DetachedStart::start(QFile::encodeName(program).toStdString(), encodedArguments,
+                                QFile::encodeName(workingDirectory).toStdString());
 }
 
 void ToolRunner::setInterceptor(Interceptor interceptor)

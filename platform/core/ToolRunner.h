@@ -41,8 +41,8 @@ public:
     /// Runs the tool, waits for it and captures both output streams.
     static ToolResult run(const QString& program, const QStringList& arguments,
                           const QString& workingDirectory = {});
-    /// Starts the tool in its own session, with its standard streams on the null device, and
-    /// does not wait; true when it started.
+    /// Starts the tool in its own session, with its standard streams on the null device and
+    /// none of our other descriptors, and does not wait; true when it started.
     static bool startDetached(const QString& program, const QStringList& arguments,
                               const QString& workingDirectory = {});
 

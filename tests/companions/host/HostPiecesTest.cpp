@@ -11,15 +11,20 @@
 #include "companions/host/NativeMessagingHost.h"
 #include "companions/host/PropertyWrapperClass.h"
 
+#include "platform/base/DetachedStart.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/Workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,6 +111,32 @@ TEST(HostJsonTest, WritesTheLaunchersCompactForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HostJson::compact(c.value), c.expected);
+}
+
+TEST(HostJsonTest, TellsWhatOnlyQtsReaderAccepts)
+{
+    struct Case
+    {
+        QByteArray text;
+        bool strict;
+    };
+    const Case cases[] = {
+        {"{\"a\":[1.5,-0.25e3,\"x.y\"]}", true},
+        {"{\t\"a\" :\r\n 1 }\n", true},
+        {R"(["\"\\\/\b\f\n\r\t\u00e9", ".5"])", true},
+        {R"(["a\".", 2])", true},
+        {"[\"a\tb\"]", false},
+        {QByteArray("[\"a\0b\"]", 7), false},
+        {"[\"\x1f\"]", false},
+        {R"(["\x"])", false},
+        {"[\"\\\t\"]", false},
+        {"[.5]", false},
+        {"[-.5]", false},
+        {"[1.]", false},
+        {"[1.e5]", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostJson::isStrict(c.text), c.strict) << c.text.toPercentEncoding().toStdString();
 }
 
 TEST(HostMessageHandlersTest, WindowIdsThatMayNameAFile)
@@ -224,9 +255,10 @@ TEST_F(HostInProcessTest, OnlyWebLinksAreOpenedAndNoneOnceSuspended)
     EXPECT_EQ(calls[0].program, u"/usr/bin/xdg-open"_s);
     EXPECT_EQ(calls[0].arguments, QStringList{u"https://example.com/a%20b"_s});
     EXPECT_TRUE(calls[0].detached);
-    EXPECT_TRUE(logText().contains("Refused to open a link that is not http or https: file:///etc/passwd\n"));
-    EXPECT_TRUE(
-        logText().contains("Refused to open a link that is not http or https: javascript:alert(1)\n"));
+    EXPECT_TRUE(logText().contains(
+        "Refused to open a link that is not http or https with a host: file:///etc/passwd\n"));
+    EXPECT_TRUE(logText().contains(
+        "Refused to open a link that is not http or https with a host: javascript:alert(1)\n"));
 
     // After an accepted quit, links are ignored.
     PropertyWrapperClass suspended;
@@ -234,6 +266,126 @@ TEST_F(HostInProcessTest, OnlyWebLinksAreOpenedAndNoneOnceSuspended)
     HostMessageHandlers handlers(suspended, folder(), [](const QByteArray&) { return true; });
     handlers.openURLExternally(u"https://example.com/"_s);
     EXPECT_EQ(recorder.calls().size(), 1u);
+}
+
+TEST_F(HostInProcessTest, OnlyWebAddressesWithAHostAreOpened)
+{
+    enableLog();
+    ToolRecorder recorder;
+    recorder.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    HostMessageHandlers handlers(m_propertyWrapper, folder(), [](const QByteArray&) { return true; });
+
+    for (const char* address : {"http:", "http://", "http:x", "https:-oProxyCommand=id", "HTTPS:example.com",
+                                "https:///etc/passwd", "http://:80/", "http://user@/", "http:?q=1"}) {
+        const size_t before = recorder.calls().size();
+        handlers.openURLExternally(QString::fromUtf8(address));
+        EXPECT_EQ(recorder.calls().size(), before) << address;
+        EXPECT_TRUE(logText().contains(u"Refused to open a link that is not http or https with a host: "_s +
+                                       QString::fromUtf8(address) + u'\n'))
+            << address;
+    }
+
+    const std::pair<const char*, const char*> opened[] = {
+        {"https://example.com", "https://example.com"},
+        {"HTTP://Example.COM:8080/a?b=c#d", "http://example.com:8080/a?b=c#d"},
+        {"https://user@[::1]/x", "https://user@[::1]/x"},
+        {"http://localhost/", "http://localhost/"},
+    };
+    for (const auto& [address, argument] : opened) {
+        const size_t before = recorder.calls().size();
+        handlers.openURLExternally(QString::fromUtf8(address));
+        const auto calls = recorder.calls();
+        ASSERT_EQ(calls.size(), before + 1) << address;
+        EXPECT_EQ(calls.back().arguments, QStringList{QString::fromUtf8(argument)}) << address;
+    }
+}
+
+TEST_F(HostInProcessTest, OptionsWithAControlCharacterInATextAreSentAsStrictJson)
+{
+    enableLog();
+    QList<QByteArray> replies;
+    HostMessageHandlers handlers(m_propertyWrapper, folder(), [&](const QByteArray& body) {
+        replies << body;
+        return true;
+    });
+    const QByteArray rewrittenLine = "data.json is not strict JSON: its value is sent written out again\n";
+
+    for (int code = 0; code < 0x20; ++code) {
+        const QByteArray value = "a" + QByteArray(1, char(code)) + "b";
+        TestEnvironment::writeFile(folder() + "/data.json",
+                                   R"({"allow_all":false,"rule_list":")" + value + R"("})" + "\n");
+        replies.clear();
+        handlers.sendOptions();
+        ASSERT_EQ(replies.size(), 1) << code;
+        const QByteArray& reply = replies.front();
+        // Written out again, the reply holds no raw control character at all, which is what
+        // a strict reader needs beyond what Qt's reader checks.
+        EXPECT_TRUE(std::none_of(reply.begin(), reply.end(), [](char c) { return uchar(c) < 0x20; }))
+            << code << ": " << reply.toPercentEncoding("{}\":, ").toStdString();
+        QJsonParseError error;
+        const QJsonObject options =
+            QJsonDocument::fromJson(reply, &error).object().value("options").toObject();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << code;
+        EXPECT_EQ(options.value("rule_list").toString().toUtf8(), value) << code;
+        EXPECT_EQ(options.value("allow_all"), QJsonValue(false)) << code;
+    }
+    EXPECT_EQ(logText().count(QString::fromUtf8(rewrittenLine)), 0x20);
+
+    // Numbers only Qt's reader takes are written out again too.
+    TestEnvironment::writeFile(folder() + "/data.json", R"({"a":.5,"b":[1.]})");
+    replies.clear();
+    handlers.sendOptions();
+    EXPECT_EQ(replies, QList<QByteArray>{R"({"options": {"a":0.5,"b":[1]}})"});
+
+    // A strict file goes out as it is, blanks, escapes and final line feed included, and
+    // logs no such line.
+    const QByteArray strict = "{\t\"rule_list\": \"a\\tb\\u0001\" }\n";
+    TestEnvironment::writeFile(folder() + "/data.json", strict);
+    const QString logBefore = logText();
+    replies.clear();
+    handlers.sendOptions();
+    EXPECT_EQ(replies, QList<QByteArray>{"{\"options\": " + strict + "}"});
+    EXPECT_FALSE(logText().mid(logBefore.size()).contains(QString::fromUtf8(rewrittenLine)));
+}
+
+TEST_F(HostInProcessTest, AStartedProgramHoldsNoneOfTheHostsDescriptors)
+{
+    // The host's frame pipes and its channel's descriptors are open; so are a pipe and a file
+    // that some library opened without close-on-exec.
+    int strayPipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(strayPipe), 0);
+    const int strayFile = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(strayFile, 0);
+
+    struct Starter
+    {
+        const char* name;
+        std::function<bool(const QString& report)> start;
+    };
+    // The stand-in's shell lists its descriptors through a child that opens the list itself:
+    // a redirection would make the shell open and keep descriptors of its own.
+    const QString script = uR"(find /proc/$$/fd/ -mindepth 1 -fprintf "$0.part" '%f\n'; mv "$0.part" "$0")"_s;
+    const Starter starters[] = {
+        {"ToolRunner",
+         [&](const QString& report) {
+             return ToolRunner::startDetached(u"/bin/sh"_s, {u"-c"_s, script, report});
+         }},
+        {"DetachedStart",
+         [&](const QString& report) {
+             return DetachedStart::start("/bin/sh", {"-c", script.toStdString(), report.toStdString()});
+         }},
+    };
+    for (const Starter& starter : starters) {
+        const QString report = TestEnvironment::home() + u"/descriptors-"_s + QString::fromUtf8(starter.name);
+        ASSERT_TRUE(starter.start(report)) << starter.name;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFile::exists(report); }))
+            << starter.name;
+        QList<QByteArray> descriptors = TestEnvironment::readFile(report).split('\n');
+        std::sort(descriptors.begin(), descriptors.end());
+        EXPECT_EQ(descriptors.join(' ').toStdString(), " 0 1 2") << starter.name;
+    }
+    for (int fd : {strayPipe[0], strayPipe[1], strayFile})
+        ::close(fd);
 }
 
 TEST_F(HostInProcessTest, HandlersClearTheWorkingFlagOnEveryWayOut)
