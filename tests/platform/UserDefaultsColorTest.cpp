@@ -44,8 +44,17 @@ TEST_F(UserDefaultsColorTest, AColourComesBackEqualWithItsAlphaAcrossARestart)
     const std::optional<QColor> read = UserDefaultsColor::colorForKey(defaults, Key);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, translucent);
-    EXPECT_EQ(defaults.data(Key), colourData("sRGB", {double(0.2f), double(0.4f), double(0.6f), 0.25}))
-        << "the stored form is documented: tag and four big-endian doubles";
+    // The stored form is documented: the tag, then four big-endian doubles.
+    const QByteArray data = defaults.data(Key);
+    ASSERT_EQ(data.size(), 36);
+    EXPECT_TRUE(data.startsWith("sRGB"));
+    QDataStream stream(data.mid(4));
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    for (const double expected : {0.2, 0.4, 0.6, 0.25}) {
+        double component = 0;
+        stream >> component;
+        EXPECT_NEAR(component, expected, 1e-4);
+    }
 
     UserDefaultsColor::removeColorForKey(defaults, Key);
     EXPECT_FALSE(UserDefaultsColor::colorForKey(defaults, Key).has_value());

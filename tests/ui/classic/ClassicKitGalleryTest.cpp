@@ -233,6 +233,8 @@ Scroller buildScroller()
         page->setPalette(palette);
         page->setGeometry(i * 320, 0, 320, 160);
     }
+    // The pages arrive once the scroller is in its window, as a laid-out window has them.
+    s.window->show();
     s.view->setDocumentView(document);
     return s;
 }
@@ -261,7 +263,6 @@ TEST_P(ClassicKitGalleryTest, SavesEveryControlAndView)
 TEST_P(ClassicKitGalleryTest, SavesTheScrollerOnItsFirstAndLastPage)
 {
     Scroller scroller = buildScroller();
-    scroller.window->show();
     finish(scroller.view->scrollAnimation());
     scroller.view->updateNav();
     saveScreenshot(scroller.window->grab().toImage(), u"scroller-first-"_s + schemeName());
