@@ -11,8 +11,11 @@
 #include "ui/kit/GlowingLogo.h"
 #include "ui/kit/KitPainting.h"
 
+#include "ui/model/ShapedIconDrawing.h"
+
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/ColorPanel.h"
+#include "platform/gui/SystemColors.h"
 #include "platform/gui/UserDefaultsColor.h"
 
 #include <QAbstractButton>
@@ -48,21 +51,13 @@ protected:
         const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
         const QPainterPath patch = KitPainting::roundedRect(bounds, IconEditorController::SwatchCornerRadius);
         painter.fillPath(patch, background);
-        const QColor line = palette().color(QPalette::WindowText);
-        painter.setPen(QPen(SystemColorsLine(line), 1));
+        painter.setPen(QPen(SystemColors::withOpacity(palette().color(QPalette::WindowText), 0.3), 1));
         painter.drawPath(patch);
         if (hasFocus()) {
             painter.setPen(QPen(ClassicColors::accentColor(palette()), 2));
             painter.drawPath(KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
                                                       IconEditorController::SwatchCornerRadius + 1));
         }
-    }
-
-private:
-    static QColor SystemColorsLine(QColor color)
-    {
-        color.setAlphaF(0.3f);
-        return color;
     }
 };
 
@@ -81,6 +76,21 @@ Image colorWheel(int side)
     painter.setBrush(hues);
     painter.drawEllipse(QRectF(1, 1, side - 2, side - 2));
     return Image(image);
+}
+
+// A faint outline around a composed picture's shape, so that a white shape still shows on
+// the white popover.
+void outlineShape(QImage& composed, int shape)
+{
+    const ShapedIconDrawing::Outline outline =
+        shape == 1 ? ShapedIconDrawing::Outline::Circle : ShapedIconDrawing::Outline::RoundedSquare;
+    const QRectF rect = ShapedIconDrawing::toCanvas(ShapedIconDrawing::shapeRect());
+    const qreal radius = ShapedIconDrawing::cornerRadius(outline);
+    QPainter painter(&composed);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.25f), 8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(4, 4, -4, -4), radius - 4, radius - 4);
 }
 
 } // namespace
@@ -401,7 +411,9 @@ void IconEditorController::updateShapePictures()
         int shape;
     } pictures[] = {{m_defaultButton, 0}, {m_roundButton, 1}, {m_roundedRectangleButton, 2}};
     for (const auto& picture : pictures) {
-        const QImage composed = IconComposition::compose(logo, picture.shape, color).largestRepresentation();
+        QImage composed = IconComposition::compose(logo, picture.shape, color).largestRepresentation();
+        if (picture.shape != 0)
+            outlineShape(composed, picture.shape);
         picture.button->setIcon(QIcon(QPixmap::fromImage(composed)));
     }
 }

@@ -74,7 +74,12 @@ Image ViewVibrancy::imageRepresentation(QWidget* view)
 {
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // What the view displays: its own fill only when it draws one, so a view without a
+    // background stays transparent.
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (view->autoFillBackground())
+        flags |= QWidget::DrawWindowBackground;
+    view->render(&image, QPoint(), QRegion(), flags);
     return Image(image);
 }
 
