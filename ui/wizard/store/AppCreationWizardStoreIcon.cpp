@@ -3,13 +3,12 @@
 #include "engine/VKAppTracker.h"
 #include "engine/VKFaviconHelper.h"
 
+#include "ui/model/ShapedIconDrawing.h"
+
 #include "platform/core/Dispatch.h"
 #include "platform/gui/ResourceImages.h"
 
 #include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 
 using namespace Qt::StringLiterals;
 
@@ -19,21 +18,19 @@ namespace {
 const QString ChatSiteWord = u"chatgpt"_s;
 const QString ChatSiteDomain = u"chat.openai.com"_s;
 
-constexpr qreal CanvasSide = 512.0;
-constexpr qreal ShapeInset = 40.0;
-constexpr qreal ShapeSide = 430.0;
-constexpr qreal RoundedSquareRadiusRatio = 0.2233;
-
-qreal imageWidthFor(IconShape shape)
+// The classic windows compose their icons with the same drawing; the wizard's shapes map
+// onto its outlines.
+ShapedIconDrawing::Outline outlineOf(IconShape shape)
 {
-    return shape == IconShape::roundedSquare ? 320.0 : 260.0;
-}
-
-// The icon's geometry is given with the origin at the lower left; Qt paints from the top left.
-QRectF toCanvas(const QRectF& fromLowerLeft)
-{
-    return QRectF(fromLowerLeft.x(), CanvasSide - fromLowerLeft.y() - fromLowerLeft.height(),
-                  fromLowerLeft.width(), fromLowerLeft.height());
+    switch (shape.value()) {
+    case IconShape::circle:
+        return ShapedIconDrawing::Outline::Circle;
+    case IconShape::roundedSquare:
+        return ShapedIconDrawing::Outline::RoundedSquare;
+    case IconShape::square:
+        break;
+    }
+    return ShapedIconDrawing::Outline::Square;
 }
 
 } // namespace
@@ -92,50 +89,17 @@ void AppCreationWizardStore::fetchFavicon()
 
 QRectF AppCreationWizardStore::shapedIconShapeRect()
 {
-    return QRectF(ShapeInset, ShapeInset, ShapeSide, ShapeSide);
+    return ShapedIconDrawing::shapeRect();
 }
 
 QRectF AppCreationWizardStore::shapedIconImageRect(const QSizeF& imageSize, IconShape shape)
 {
-    const qreal width = imageWidthFor(shape);
-    const qreal height = imageSize.width() > 0 ? width * (imageSize.height() / imageSize.width()) : 0.0;
-    const qreal centre = CanvasSide / 2;
-    return QRectF(centre - width / 2, centre - height / 2, width, height);
+    return ShapedIconDrawing::imageRect(imageSize, outlineOf(shape));
 }
 
 Image AppCreationWizardStore::renderShapedIcon(const Image& image, IconShape shape, const QColor& color)
 {
-    const int side = static_cast<int>(CanvasSide);
-    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    const QRectF shapeRect = toCanvas(shapedIconShapeRect());
-    switch (shape.value()) {
-    case IconShape::circle:
-        painter.drawEllipse(shapeRect);
-        break;
-    case IconShape::roundedSquare: {
-        const qreal radius = ShapeSide * RoundedSquareRadiusRatio;
-        painter.drawRoundedRect(shapeRect, radius, radius);
-        break;
-    }
-    case IconShape::square:
-        painter.drawRect(shapeRect);
-        break;
-    }
-
-    const QImage source = image.largestRepresentation();
-    if (!source.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(toCanvas(shapedIconImageRect(source.size(), shape)), source);
-    }
-    painter.end();
-    return Image(canvas);
+    return ShapedIconDrawing::render(image, outlineOf(shape), color);
 }
 
 QString AppCreationWizardStore::trackerDirectory()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/gui/Image.h"
+
+#include <QColor>
+
+#include <optional>
+
+/// The icon of an app made in the classic windows: the source picture centred on a shape in
+/// a colour, 512 × 512. Shape 0 keeps the picture as it is; 1 is a circle, 2 a rounded
+/// square, any other value a square.
+class IconComposition final
+{
+public:
+    static const QString ShapeKey; // "SELECTED_ICON_TYPE"
+    static const QString ColorKey; // "SELECTED_ICON_COLOR"
+
+    /// The composed icon; for shape 0 the source itself (null when there is none). An
+    /// absent colour fills the shape white.
+    static Image compose(const Image& source, qint64 shape, const std::optional<QColor>& color);
+    /// The composition with the shape and colour stored in the user defaults now.
+    static Image getIcon(const Image& appIconImage);
+
+    IconComposition() = delete;
+};
