@@ -6,8 +6,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +124,49 @@ void SettingsPanel::paintEvent(QPaintEvent*)
     painter.strokePath(card, QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, colors),
                                                             OutlineOpacity),
                                   1));
+}
+
+SettingsTabBar::SettingsTabBar(QWidget* parent) : SegmentedControl(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(24);
+}
+
+void SettingsTabBar::drawSegment(QPainter& painter, int segment, const QRectF& frame)
+{
+    if (segment == selectedSegment()) {
+        const QPalette& colors = palette();
+        const QPainterPath face = KitPainting::roundedRect(frame.adjusted(2, 2, -2, -2), 4);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(face, SystemColors::resolve(SystemColors::Role::ControlBackground, colors));
+        painter.strokePath(face, QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, colors),
+                                                                0.15),
+                                      1));
+    }
+    SegmentedControl::drawSegment(painter, segment, frame);
+}
+
+void SettingsTabBar::paintEvent(QPaintEvent* event)
+{
+    SegmentedControl::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::ControlAccent, palette()),
+                                                  0.6),
+                        2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+void SettingsTabBar::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        SegmentedControl::keyPressEvent(event);
+        return;
+    }
+    setSelectedSegment(std::clamp(selectedSegment() + step, 0, segmentCount() - 1));
 }
 
 QWidget* makeSettingsHeader(const QString& title, const QString& subtitle, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/SystemColors.h"
+#include "platform/widgets/SegmentedControl.h"
 
 #include <QFont>
 #include <QLabel>
@@ -89,6 +90,21 @@ protected:
 private:
     QVBoxLayout* m_rows;
     QList<SettingsDivider*> m_dividers;
+};
+
+/// The tab bar of the settings view: the selected segment raised on the control background
+/// colour; Left and Right move the selection, and keyboard focus is drawn around the bar.
+class SettingsTabBar final : public SegmentedControl
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsTabBar(QWidget* parent = nullptr);
+
+protected:
+    void drawSegment(QPainter& painter, int segment, const QRectF& frame) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 /// The title and the line under it at the top of a settings tab.

@@ -29,7 +29,7 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     : QWidget(parent),
       m_store(new TessavineSettingsStore(this)),
       m_selectedTab(selectedTab),
-      m_tabBar(new SegmentedControl(this)),
+      m_tabBar(new SettingsTabBar(this)),
       m_scroll(new QScrollArea(this)),
       m_tabAnimation(new QVariantAnimation(this))
 {
@@ -45,7 +45,6 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     for (int i = 0; i < tabs.size(); ++i)
         m_tabBar->setLabel(i, settingsTabTitle(tabs.at(i)));
     m_tabBar->setSelectedSegment(int(tabs.indexOf(m_selectedTab)));
-    m_tabBar->setFocusPolicy(Qt::StrongFocus);
     connect(m_tabBar, &SegmentedControl::selectedSegmentChanged, this, [this](int segment) {
         const QList<SettingsTab> all = allSettingsTabs();
         if (segment >= 0 && segment < all.size())
@@ -62,7 +61,10 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     for (QWidget* page : {static_cast<QWidget*>(m_appDefaults), static_cast<QWidget*>(m_browsers)}) {
         page->setContentsMargins(ContentHorizontalInset, ContentVerticalInset, ContentHorizontalInset,
                                  ContentVerticalInset);
-        page->setGraphicsEffect(new QGraphicsOpacityEffect(page));
+        // Only while a tab fades in: an effect draws the whole page through an offscreen copy.
+        auto* fade = new QGraphicsOpacityEffect(page);
+        fade->setEnabled(false);
+        page->setGraphicsEffect(fade);
         page->hide();
     }
     m_scroll->setObjectName(u"settingsScrollArea"_s);
@@ -80,6 +82,10 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     connect(m_tabAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(currentTabView()->graphicsEffect()))
             effect->setOpacity(value.toReal());
+    });
+    connect(m_tabAnimation, &QVariantAnimation::finished, this, [this] {
+        if (QGraphicsEffect* effect = currentTabView()->graphicsEffect())
+            effect->setEnabled(false);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -118,6 +124,8 @@ void TessavineSettingsView::setSelectedTab(SettingsTab tab)
     m_scroll->setWidget(next);
     next->show();
     m_tabAnimation->stop();
+    if (QGraphicsEffect* effect = next->graphicsEffect())
+        effect->setEnabled(true);
     m_tabAnimation->start();
 }
 

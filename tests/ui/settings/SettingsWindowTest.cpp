@@ -22,6 +22,7 @@
 
 #include "engine/BrowserKind.h"
 #include "engine/VKAppScriptHelper.h"
+#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Paths.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -331,8 +333,9 @@ TEST_F(BrowsersTabTest, EachRowShowsWhetherItsBrowserIsThereAndWhatNewAppsRun)
         // Only the kinds that ignore the app's own extension carry the notice.
         const bool warned = browser == BrowserType::chrome || browser == BrowserType::canary;
         EXPECT_EQ(row->extensionNotice() != nullptr, warned);
-        if (warned)
+        if (warned) {
             EXPECT_EQ(row->extensionNotice()->text(), BrowserKinds::extensionNotice());
+        }
     }
 }
 
