@@ -52,7 +52,8 @@ std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if ((panel.canChooseFilesAndDirectories || !panel.canChooseDirectories) && !panel.allowedFileTypes.isEmpty()) {
+    if ((panel.canChooseFilesAndDirectories || !panel.canChooseDirectories) &&
+        !panel.allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString& type : panel.allowedFileTypes)
             patterns << u"*."_s + type;

@@ -35,10 +35,10 @@ QString boolText(bool value)
 // The title and the explanation of a panel row, leading-aligned above each other.
 QVBoxLayout* rowTexts(const QString& title, const QString& detail, QWidget* parent)
 {
-    auto* titleLabel = new SettingsLabel(title, SystemFont::font(SystemFont::TextStyle::Headline, QFont::Medium),
-                                         Role::Label, parent);
-    auto* detailLabel =
-        new SettingsLabel(detail, SystemFont::font(SystemFont::TextStyle::Caption), Role::SecondaryLabel, parent);
+    auto* titleLabel = new SettingsLabel(
+        title, SystemFont::font(SystemFont::TextStyle::Headline, QFont::Medium), Role::Label, parent);
+    auto* detailLabel = new SettingsLabel(detail, SystemFont::font(SystemFont::TextStyle::Caption),
+                                          Role::SecondaryLabel, parent);
     detailLabel->setWordWrap(true);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
@@ -76,10 +76,12 @@ AppDefaultsSettingsView::AppDefaultsSettingsView(TessavineSettingsStore& store, 
     });
     connect(&m_store, &TessavineSettingsStore::defaultTabbedAppsChanged, this, [this](bool value) {
         Log::print(u"🔧 UI Toggle changed - defaultTabbedApps: "_s + boolText(value));
-        Log::print(u"🔧 UI VERIFY: Store property after UI change: "_s + boolText(m_store.defaultTabbedApps()));
+        Log::print(u"🔧 UI VERIFY: Store property after UI change: "_s +
+                   boolText(m_store.defaultTabbedApps()));
         showStore();
     });
-    connect(&m_store, &TessavineSettingsStore::automaticAppUpdatesChanged, this, &AppDefaultsSettingsView::showStore);
+    connect(&m_store, &TessavineSettingsStore::automaticAppUpdatesChanged, this,
+            &AppDefaultsSettingsView::showStore);
     connect(&m_store, &TessavineSettingsStore::defaultIconShapeChanged, this, [this](IconShape shape) {
         Log::print(u"🔧 Icon shape picker changed to: "_s + shape.rawValue());
         showStore();
@@ -96,13 +98,14 @@ QWidget* AppDefaultsSettingsView::makeSaveLocationPanel()
     layout->setContentsMargins(PanelHorizontalPadding, PanelVerticalPadding, PanelHorizontalPadding,
                                PanelVerticalPadding);
     layout->setSpacing(16);
-    layout->addLayout(rowTexts(tr("Default Save Location"), tr("Choose where new apps will be saved by default"), row),
-                      1);
+    layout->addLayout(
+        rowTexts(tr("Default Save Location"), tr("Choose where new apps will be saved by default"), row), 1);
 
     m_saveLocation = new MiddleTruncatedLabel(SystemFont::monospacedFont(12), Role::SecondaryLabel, row);
     m_saveLocation->setObjectName(u"saveLocation"_s);
-    m_browse = new SystemStyleButton(tr("Browse..."), SystemStyleButton::Style::bordered,
-                                     SystemStyleButton::ControlSize::regular, [this] { chooseSaveLocation(); }, row);
+    m_browse = new SystemStyleButton(
+        tr("Browse..."), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { chooseSaveLocation(); }, row);
     m_browse->setObjectName(u"browseButton"_s);
     m_browse->setAccessibleName(tr("Browse..."));
     auto* folder = new QHBoxLayout;
@@ -125,22 +128,26 @@ QWidget* AppDefaultsSettingsView::makeDefaultsPanel()
            "links and appear as browser options in system settings. (Does not set as default browser)"),
         m_store.defaultRegisterAsBrowser(), true, false, false, panel);
     m_registerAsBrowser->setObjectName(u"registerAsBrowserRow"_s);
-    m_incognito = new SettingToggleRow(tr("Enable Incognito Mode"), tr("New apps will browse privately by default"),
-                                       m_store.defaultIncognitoMode(), false, false, false, panel);
+    m_incognito =
+        new SettingToggleRow(tr("Enable Incognito Mode"), tr("New apps will browse privately by default"),
+                             m_store.defaultIncognitoMode(), false, false, false, panel);
     m_incognito->setObjectName(u"incognitoRow"_s);
-    m_tabbedApps =
-        new SettingToggleRow(tr("Enable Multi-Tab Support"), tr("New apps will support multiple tabs by default"),
-                             m_store.defaultTabbedApps(), false, false, m_store.defaultIncognitoMode(), panel);
+    m_tabbedApps = new SettingToggleRow(
+        tr("Enable Multi-Tab Support"), tr("New apps will support multiple tabs by default"),
+        m_store.defaultTabbedApps(), false, false, m_store.defaultIncognitoMode(), panel);
     m_tabbedApps->setObjectName(u"tabbedAppsRow"_s);
-    m_automaticUpdates = new SettingToggleRow(
-        tr("Automatic App Updates"), tr("Automatically update apps in the background when Tessavine is updated"),
-        m_store.automaticAppUpdates(), false, false, false, panel);
+    m_automaticUpdates =
+        new SettingToggleRow(tr("Automatic App Updates"),
+                             tr("Automatically update apps in the background when Tessavine is updated"),
+                             m_store.automaticAppUpdates(), false, false, false, panel);
     m_automaticUpdates->setObjectName(u"automaticUpdatesRow"_s);
 
     connect(m_registerAsBrowser, &SettingToggleRow::isOnChanged, &m_store,
             &TessavineSettingsStore::setDefaultRegisterAsBrowser);
-    connect(m_incognito, &SettingToggleRow::isOnChanged, &m_store, &TessavineSettingsStore::setDefaultIncognitoMode);
-    connect(m_tabbedApps, &SettingToggleRow::isOnChanged, &m_store, &TessavineSettingsStore::setDefaultTabbedApps);
+    connect(m_incognito, &SettingToggleRow::isOnChanged, &m_store,
+            &TessavineSettingsStore::setDefaultIncognitoMode);
+    connect(m_tabbedApps, &SettingToggleRow::isOnChanged, &m_store,
+            &TessavineSettingsStore::setDefaultTabbedApps);
     connect(m_automaticUpdates, &SettingToggleRow::isOnChanged, &m_store,
             &TessavineSettingsStore::setAutomaticAppUpdates);
 
@@ -183,9 +190,9 @@ void AppDefaultsSettingsView::fillIconShapes()
     m_iconShape->clear();
     const QColor symbolColor = SystemColors::resolve(Role::Label, palette());
     for (IconShape shape : IconShape::allCases())
-        m_iconShape->addItem(QIcon(Symbols::pixmap(shape.symbolName(), IconShapeTextSize, symbolColor,
-                                                   devicePixelRatioF())),
-                             shape.displayName(), shape.rawValue());
+        m_iconShape->addItem(
+            QIcon(Symbols::pixmap(shape.symbolName(), IconShapeTextSize, symbolColor, devicePixelRatioF())),
+            shape.displayName(), shape.rawValue());
     if (current >= 0)
         m_iconShape->setCurrentIndex(current);
 }

@@ -112,8 +112,8 @@ BrowserConfigRow::BrowserConfigRow(BrowserType browser, TessavineSettingsStore& 
     setObjectName(u"browserRow_"_s + browser.rawValue());
     const QString name = browser.displayName();
 
-    m_name = new SettingsLabel(name, SystemFont::font(SystemFont::TextStyle::Headline, QFont::Medium), Role::Label,
-                               this);
+    m_name = new SettingsLabel(name, SystemFont::font(SystemFont::TextStyle::Headline, QFont::Medium),
+                               Role::Label, this);
     m_name->setObjectName(u"browserName"_s);
     m_dot = new StatusDot(this);
     m_dot->setObjectName(u"statusDot"_s);
@@ -131,8 +131,9 @@ BrowserConfigRow::BrowserConfigRow(BrowserType browser, TessavineSettingsStore& 
 
     m_path = new MiddleTruncatedLabel(SystemFont::monospacedFont(10), Role::TertiaryLabel, this);
     m_path->setObjectName(u"path"_s);
-    m_downloadHint = new SettingsLabel(tr("Download and install to use this browser"),
-                                       SystemFont::font(SystemFont::TextStyle::Caption), Role::SecondaryLabel, this);
+    m_downloadHint =
+        new SettingsLabel(tr("Download and install to use this browser"),
+                          SystemFont::font(SystemFont::TextStyle::Caption), Role::SecondaryLabel, this);
     m_downloadHint->setObjectName(u"downloadHint"_s);
 
     auto* texts = new QVBoxLayout;
@@ -143,9 +144,10 @@ BrowserConfigRow::BrowserConfigRow(BrowserType browser, TessavineSettingsStore& 
     if (BrowserKinds::forKind(browser.ordinal()).ignoresOwnExtension) {
         auto* symbol = new QLabel(this);
         symbol->setPixmap(Symbols::pixmap(u"exclamationmark.triangle.fill"_s, NoticeSymbolSize,
-                                          SystemColors::resolve(Role::Orange, palette()), devicePixelRatioF()));
-        m_notice = new SettingsLabel(BrowserKinds::extensionNotice(), SystemFont::font(SystemFont::TextStyle::Caption),
-                                     Role::Orange, this);
+                                          SystemColors::resolve(Role::Orange, palette()),
+                                          devicePixelRatioF()));
+        m_notice = new SettingsLabel(BrowserKinds::extensionNotice(),
+                                     SystemFont::font(SystemFont::TextStyle::Caption), Role::Orange, this);
         m_notice->setObjectName(u"extensionNotice"_s);
         m_notice->setWordWrap(true);
         auto* notice = new QHBoxLayout;
@@ -156,9 +158,12 @@ BrowserConfigRow::BrowserConfigRow(BrowserType browser, TessavineSettingsStore& 
         texts->addLayout(notice);
     }
 
-    m_download = rowButton(tr("Download"), name, u"downloadButton"_s, [this] { download(); }, this);
-    m_configure = rowButton(tr("Configure"), name, u"configureButton"_s, [this] { configure(); }, this);
-    m_reset = rowButton(tr("Reset"), name, u"resetButton"_s, [this] { reset(); }, this);
+    m_download = rowButton(
+        tr("Download"), name, u"downloadButton"_s, [this] { download(); }, this);
+    m_configure = rowButton(
+        tr("Configure"), name, u"configureButton"_s, [this] { configure(); }, this);
+    m_reset = rowButton(
+        tr("Reset"), name, u"resetButton"_s, [this] { reset(); }, this);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_download);
@@ -210,7 +215,7 @@ void BrowserConfigRow::download()
     Error error;
     if (!Workspace::openURL(url, &error))
         Log::print(u"Could not open the download page of %1: %2"_s.arg(m_browser.displayName(),
-                                                                          error.localizedDescription));
+                                                                       error.localizedDescription));
 }
 
 void BrowserConfigRow::configure()

@@ -20,9 +20,8 @@ BrowserSettingsView::BrowserSettingsView(TessavineSettingsStore& store, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(24);
-    layout->addWidget(
-        makeSettingsHeader(tr("Browser Configuration"), tr("Configure browser engines and their installation paths"),
-                           this));
+    layout->addWidget(makeSettingsHeader(tr("Browser Configuration"),
+                                         tr("Configure browser engines and their installation paths"), this));
     layout->addWidget(m_panel);
     layout->addStretch(1);
 }

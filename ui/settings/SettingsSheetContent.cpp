@@ -25,7 +25,8 @@ SettingsSheetContent::SettingsSheetContent(SettingsTab tab, std::function<void()
     m_done->setObjectName(u"doneButton"_s);
     m_done->setAccessibleName(tr("Done"));
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(BarHorizontalPadding, BarVerticalPadding, BarHorizontalPadding, BarVerticalPadding);
+    bar->setContentsMargins(BarHorizontalPadding, BarVerticalPadding, BarHorizontalPadding,
+                            BarVerticalPadding);
     bar->addStretch(1);
     bar->addWidget(m_done);
 

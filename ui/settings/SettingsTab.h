@@ -19,6 +19,7 @@ inline QList<SettingsTab> allSettingsTabs()
 /// The tab's title: "App Defaults" or "Browsers", translated.
 inline QString settingsTabTitle(SettingsTab tab)
 {
-    return tab == SettingsTab::appDefaults ? QCoreApplication::translate("TessavineSettingsView", "App Defaults")
-                                           : QCoreApplication::translate("TessavineSettingsView", "Browsers");
+    return tab == SettingsTab::appDefaults
+               ? QCoreApplication::translate("TessavineSettingsView", "App Defaults")
+               : QCoreApplication::translate("TessavineSettingsView", "Browsers");
 }

@@ -14,7 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsLabel::SettingsLabel(const QString& text, const QFont& font, SystemColors::Role color, QWidget* parent)
+SettingsLabel::SettingsLabel(const QString& text, const QFont& font, SystemColors::Role color,
+                             QWidget* parent)
     : QLabel(text, parent), m_color(color)
 {
     setTextFormat(Qt::PlainText);
@@ -40,7 +41,8 @@ void SettingsLabel::applyColor()
     // Setting the text colour changes the palette, which comes back here.
     m_applying = true;
     const QWidget* surrounding = parentWidget();
-    KitPainting::setTextColor(this, SystemColors::resolve(m_color, surrounding ? surrounding->palette() : palette()));
+    KitPainting::setTextColor(
+        this, SystemColors::resolve(m_color, surrounding ? surrounding->palette() : palette()));
     m_applying = false;
 }
 
@@ -121,9 +123,10 @@ void SettingsPanel::paintEvent(QPaintEvent*)
     const QPainterPath card =
         KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
     painter.fillPath(card, SystemColors::resolve(SystemColors::Role::ControlBackground, colors));
-    painter.strokePath(card, QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, colors),
-                                                            OutlineOpacity),
-                                  1));
+    painter.strokePath(
+        card, QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, colors),
+                                             OutlineOpacity),
+                   1));
 }
 
 SettingsTabBar::SettingsTabBar(QWidget* parent) : SegmentedControl(parent)
@@ -139,8 +142,8 @@ void SettingsTabBar::drawSegment(QPainter& painter, int segment, const QRectF& f
         const QPainterPath face = KitPainting::roundedRect(frame.adjusted(2, 2, -2, -2), 4);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(face, SystemColors::resolve(SystemColors::Role::ControlBackground, colors));
-        painter.strokePath(face, QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::Label, colors),
-                                                                0.15),
+        painter.strokePath(face, QPen(SystemColors::withOpacity(
+                                          SystemColors::resolve(SystemColors::Role::Label, colors), 0.15),
                                       1));
     }
     SegmentedControl::drawSegment(painter, segment, frame);
@@ -153,9 +156,9 @@ void SettingsTabBar::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::ControlAccent, palette()),
-                                                  0.6),
-                        2));
+    painter.setPen(QPen(
+        SystemColors::withOpacity(SystemColors::resolve(SystemColors::Role::ControlAccent, palette()), 0.6),
+        2));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
 }
 
@@ -173,8 +176,9 @@ QWidget* makeSettingsHeader(const QString& title, const QString& subtitle, QWidg
 {
     auto* header = new QWidget(parent);
     header->setObjectName(u"header"_s);
-    auto* titleLabel = new SettingsLabel(title, SystemFont::font(SystemFont::TextStyle::Title, QFont::DemiBold),
-                                         SystemColors::Role::Label, header);
+    auto* titleLabel =
+        new SettingsLabel(title, SystemFont::font(SystemFont::TextStyle::Title, QFont::DemiBold),
+                          SystemColors::Role::Label, header);
     titleLabel->setObjectName(u"headerTitle"_s);
     auto* subtitleLabel = new SettingsLabel(subtitle, SystemFont::font(SystemFont::TextStyle::Body),
                                             SystemColors::Role::SecondaryLabel, header);

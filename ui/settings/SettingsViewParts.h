@@ -15,7 +15,8 @@ class SettingsLabel final : public QLabel
     Q_OBJECT
 
 public:
-    SettingsLabel(const QString& text, const QFont& font, SystemColors::Role color, QWidget* parent = nullptr);
+    SettingsLabel(const QString& text, const QFont& font, SystemColors::Role color,
+                  QWidget* parent = nullptr);
 
     void setColorRole(SystemColors::Role color);
     SystemColors::Role colorRole() const { return m_color; }

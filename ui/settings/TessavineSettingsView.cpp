@@ -26,11 +26,8 @@ constexpr int ContentVerticalInset = 24;
 } // namespace
 
 TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* parent)
-    : QWidget(parent),
-      m_store(new TessavineSettingsStore(this)),
-      m_selectedTab(selectedTab),
-      m_tabBar(new SettingsTabBar(this)),
-      m_scroll(new QScrollArea(this)),
+    : QWidget(parent), m_store(new TessavineSettingsStore(this)), m_selectedTab(selectedTab),
+      m_tabBar(new SettingsTabBar(this)), m_scroll(new QScrollArea(this)),
       m_tabAnimation(new QVariantAnimation(this))
 {
     setObjectName(u"tessavineSettingsView"_s);

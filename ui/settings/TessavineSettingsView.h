@@ -25,7 +25,8 @@ public:
     static constexpr int DefaultHeight = 450;
     static constexpr int TabSwitchDurationMs = 300;
 
-    explicit TessavineSettingsView(SettingsTab selectedTab = SettingsTab::appDefaults, QWidget* parent = nullptr);
+    explicit TessavineSettingsView(SettingsTab selectedTab = SettingsTab::appDefaults,
+                                   QWidget* parent = nullptr);
     ~TessavineSettingsView() override;
 
     SettingsTab selectedTab() const { return m_selectedTab; }

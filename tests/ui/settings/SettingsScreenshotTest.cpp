@@ -30,7 +30,10 @@ protected:
         TestEnvironment::resetHome();
         QApplication::setPalette(Appearance::standardPalette(GetParam()));
     }
-    void TearDown() override { QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light)); }
+    void TearDown() override
+    {
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    }
 
     QString look() const { return GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s; }
 
@@ -41,7 +44,8 @@ protected:
         image.setDevicePixelRatio(2);
         image.fill(Qt::transparent);
         widget->render(&image);
-        const QString path = TestEnvironment::screenshotFolder() + u"/settings-"_s + state + u"-"_s + look() + u".png"_s;
+        const QString path =
+            TestEnvironment::screenshotFolder() + u"/settings-"_s + state + u"-"_s + look() + u".png"_s;
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
 };
@@ -55,10 +59,12 @@ struct State
 
 TEST_P(SettingsScreenshotTest, SavesEachStateOfBothTabs)
 {
-    const QString longFolder =
-        TestEnvironment::home() + u"/Documents/Projects/Client Work/2026/Web Applications for the Team/Output"_s;
+    const QString longFolder = TestEnvironment::home() +
+                               u"/Documents/Projects/Client Work/2026/Web Applications for the Team/Output"_s;
     const State states[] = {
-        {"app-defaults", SettingsTab::appDefaults, [] {}},
+        {"app-defaults", SettingsTab::appDefaults,
+         [] {
+         }},
         {"app-defaults-incognito", SettingsTab::appDefaults,
          [] {
              UserDefaults::standard().setBool(u"defaultIncognitoMode"_s, true);
@@ -67,21 +73,25 @@ TEST_P(SettingsScreenshotTest, SavesEachStateOfBothTabs)
              UserDefaults::standard().setString(u"defaultIconShape"_s, u"circle"_s);
          }},
         {"app-defaults-long-folder", SettingsTab::appDefaults,
-         [longFolder] { UserDefaults::standard().setString(u"applicationsPath"_s, longFolder); }},
-        {"browsers-some-missing", SettingsTab::browsers, [] {}},
+         [longFolder] {
+             UserDefaults::standard().setString(u"applicationsPath"_s, longFolder);
+         }},
+        {"browsers-some-missing", SettingsTab::browsers,
+         [] {
+         }},
         {"browsers-configured", SettingsTab::browsers,
          [] {
              UserDefaults::standard().setString(
-                 u"operaPath"_s, u"/home/me/Applications/Opera Developer.app/Contents/MacOS/opera-developer"_s);
+                 u"operaPath"_s,
+                 u"/home/me/Applications/Opera Developer.app/Contents/MacOS/opera-developer"_s);
          }},
     };
     const QSet<QString> installed{BrowserType(BrowserType::chrome).standardBundlePath(),
                                   BrowserType(BrowserType::brave).standardBundlePath(),
                                   BrowserType(BrowserType::chromium).standardBundlePath(),
                                   BrowserType(BrowserType::opera).standardBundlePath()};
-    TessavineSettingsStore::InstalledProbe probe([&installed](const QString& path) {
-        return installed.contains(path);
-    });
+    TessavineSettingsStore::InstalledProbe probe(
+        [&installed](const QString& path) { return installed.contains(path); });
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
         TestEnvironment::resetHome();

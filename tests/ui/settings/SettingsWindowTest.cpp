@@ -86,9 +86,9 @@ protected:
     {
         TestEnvironment::resetHome();
         TessavineAnalytics::shared().initialize();
-        NotificationCenter::defaultCenter().addObserver(
-            TessavineSettingsStore::SettingsChangedNotification, &m_context,
-            [this](const Notification&) { ++m_announcements; });
+        NotificationCenter::defaultCenter().addObserver(TessavineSettingsStore::SettingsChangedNotification,
+                                                        &m_context,
+                                                        [this](const Notification&) { ++m_announcements; });
     }
 
     UserDefaults& defaults() { return UserDefaults::standard(); }
@@ -248,8 +248,9 @@ TEST_F(SettingsWindowTest, BrowseStoresTheChosenFolderAndACancelChangesNothing)
     EXPECT_EQ(m_announcements, 0);
     EXPECT_FALSE(defaults().object(u"applicationsPath"_s).isValid());
 
-    const QString folder = TestEnvironment::home() +
-                           u"/a folder with a rather long name/that goes on and on/and still further/Web Apps"_s;
+    const QString folder =
+        TestEnvironment::home() +
+        u"/a folder with a rather long name/that goes on and on/and still further/Web Apps"_s;
     QDir().mkpath(folder);
     script.answers = {folder};
     click(tab->browseButton());
@@ -275,7 +276,8 @@ protected:
         m_installed = {BrowserType(BrowserType::chrome).standardBundlePath(),
                        BrowserType(BrowserType::brave).standardBundlePath(),
                        BrowserType(BrowserType::chromium).standardBundlePath()};
-        BrowserKinds::setDownloadPagesForTesting({{ApplicationTypeOpera, u"https://opera.example/download"_s}});
+        BrowserKinds::setDownloadPagesForTesting(
+            {{ApplicationTypeOpera, u"https://opera.example/download"_s}});
     }
     void TearDown() override { BrowserKinds::setDownloadPagesForTesting({}); }
 
@@ -311,8 +313,8 @@ TEST_F(BrowsersTabTest, EachRowShowsWhetherItsBrowserIsThereAndWhatNewAppsRun)
     const QList<BrowserConfigRow*> rows = view->browsersView()->rows();
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(view->browsersView()->panel()->dividers().size(), 5);
-    const QStringList names{u"Google Chrome"_s, u"Chrome Canary"_s, u"Brave Browser"_s,
-                            u"Microsoft Edge"_s, u"Opera"_s, u"Chromium"_s};
+    const QStringList names{u"Google Chrome"_s,  u"Chrome Canary"_s, u"Brave Browser"_s,
+                            u"Microsoft Edge"_s, u"Opera"_s,         u"Chromium"_s};
     const QSet<BrowserType> installed{BrowserType::chrome, BrowserType::brave, BrowserType::chromium};
     for (int i = 0; i < rows.size(); ++i) {
         BrowserConfigRow* row = rows.at(i);
@@ -366,10 +368,12 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
 
     // A bundle whose executable is named unlike its folder.
     QDir().mkpath(home + u"/Apps/My Opera.app/Contents/MacOS"_s);
-    TestEnvironment::writeExecutable(home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s, "#!/bin/sh\n");
-    TestEnvironment::writeFile(home + u"/Apps/My Opera.app/Contents/Info.plist"_s,
-                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
-                               "<string>opera-launcher</string></dict></plist>");
+    TestEnvironment::writeExecutable(home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s,
+                                     "#!/bin/sh\n");
+    TestEnvironment::writeFile(
+        home + u"/Apps/My Opera.app/Contents/Info.plist"_s,
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
+        "<string>opera-launcher</string></dict></plist>");
     configure(opera, home + u"/Apps/My Opera.app"_s);
     const QString operaExecutable = home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s;
     EXPECT_EQ(defaults().string(u"operaPath"_s), operaExecutable);
@@ -379,7 +383,8 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     EXPECT_EQ(VKAppScriptHelper::engineAppPath(u"opera"_s), home + u"/Apps/My Opera.app"_s);
 
     // A plain executable becomes a bundle of the kind, kept across a restart.
-    TestEnvironment::writeExecutable(home + u"/opt/edge/msedge"_s, "#!/bin/sh\necho 'Microsoft Edge 131.0.1'\n");
+    TestEnvironment::writeExecutable(home + u"/opt/edge/msedge"_s,
+                                     "#!/bin/sh\necho 'Microsoft Edge 131.0.1'\n");
     configure(edge, home + u"/opt/edge/msedge"_s);
     const QString presented =
         BrowserSelection::configuredBrowsersFolder() + u"/Microsoft Edge.app/Contents/MacOS/Microsoft Edge"_s;
@@ -436,7 +441,8 @@ TEST_F(BrowsersTabTest, ASheetsChangeSurvivesTheWindowClosingLater)
         SettingsSheetContent sheet(SettingsTab::browsers, [&done] { done = true; });
         sheet.show();
         EXPECT_EQ(sheet.settingsView()->selectedTab(), SettingsTab::browsers);
-        sheet.settingsView()->store().setBrowserPath(BrowserType::opera, u"/opt/Opera.app/Contents/MacOS/Opera"_s);
+        sheet.settingsView()->store().setBrowserPath(BrowserType::opera,
+                                                     u"/opt/Opera.app/Contents/MacOS/Opera"_s);
         QCoreApplication::processEvents();
         click(sheet.doneButton());
         EXPECT_TRUE(done);

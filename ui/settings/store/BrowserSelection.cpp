@@ -36,7 +36,8 @@ bool isExecutableFile(const QString& path)
 // The name the bundle declares, when it is one plain file name.
 QString declaredExecutableName(const QString& bundle)
 {
-    const QVariantMap info = Plist::readDictionary(bundle + u"/Contents/Info.plist"_s, nullptr, MaxInfoPlistBytes);
+    const QVariantMap info =
+        Plist::readDictionary(bundle + u"/Contents/Info.plist"_s, nullptr, MaxInfoPlistBytes);
     const QVariant name = info.value(u"CFBundleExecutable"_s);
     if (name.metaType().id() != QMetaType::QString)
         return {};
@@ -86,8 +87,8 @@ std::optional<QString> BrowserSelection::executableFor(BrowserType browser, cons
     const BrowserKindInfo& kind = BrowserKinds::forKind(browser.ordinal());
     Error error;
     const QString folder = configuredBrowsersFolder();
-    if (!BrowserBundles::present(folder, {kind.displayName, kind.bundleIdentifier, {chosen.absoluteFilePath()}},
-                                 &error)) {
+    if (!BrowserBundles::present(
+            folder, {kind.displayName, kind.bundleIdentifier, {chosen.absoluteFilePath()}}, &error)) {
         setReason(reason, error.localizedDescription.isEmpty()
                               ? tr("%1 could not be set up as %2.").arg(chosenPath, kind.displayName)
                               : error.localizedDescription);

@@ -169,7 +169,8 @@ void TessavineSettingsStore::loadSettings()
 
     // What was read, not what it means: an unknown shape text differs from the field and so
     // is replaced at the next save.
-    const QString storedShape = storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue());
+    const QString storedShape =
+        storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue());
     m_synced.insert(DefaultIconShapeKey, storedShape);
     setDefaultIconShape(IconShape::fromRawValue(storedShape).value_or(IconShape::roundedSquare));
 
@@ -212,7 +213,8 @@ void TessavineSettingsStore::saveSettings()
         {DefaultIncognitoModeKey, storedBool(DefaultIncognitoModeKey)},
         {DefaultRegisterAsBrowserKey, storedBool(DefaultRegisterAsBrowserKey)},
         {AutomaticAppUpdatesKey, storedBool(AutomaticAppUpdatesKey)},
-        {DefaultIconShapeKey, storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue())},
+        {DefaultIconShapeKey,
+         storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue())},
         {ApplicationsPathKey, storedText(ApplicationsPathKey, DefaultApplicationsPath)},
     };
 
@@ -254,7 +256,8 @@ void TessavineSettingsStore::saveSettings()
             Log::print(u"🚨 CRITICAL: Save verification failed! Expected: "_s + boolText(m_defaultTabbedApps) +
                        u", Got: "_s + boolText(readBack));
             defaults.setBool(DefaultTabbedAppsKey, m_defaultTabbedApps);
-            Log::print(u"🔧 Retry save - now contains: "_s + boolText(defaults.boolForKey(DefaultTabbedAppsKey)));
+            Log::print(u"🔧 Retry save - now contains: "_s +
+                       boolText(defaults.boolForKey(DefaultTabbedAppsKey)));
         }
     }
 

@@ -36,26 +36,31 @@ struct SelectionCase
 {
     const char* name;
     std::function<QString(const QString& home)> prepare; // gives the chosen path
-    QString expected;                                   // relative to home; empty: refused
+    QString expected;                                    // relative to home; empty: refused
 };
 
 TEST(BrowserSelectionTest, TakesABundlesExecutableAndRefusesWhatIsNoBrowser)
 {
     const SelectionCase cases[] = {
         {"bundle naming its executable",
-         [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"launcher"_s, u"launcher"_s); },
+         [](const QString& home) {
+             return makeBundle(home + u"/Apps/Opera.app"_s, u"launcher"_s, u"launcher"_s);
+         },
          u"/Apps/Opera.app/Contents/MacOS/launcher"_s},
         {"bundle without Info.plist: its own name",
          [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"Opera"_s); },
          u"/Apps/Opera.app/Contents/MacOS/Opera"_s},
         {"a declared name with a slash is not followed",
-         [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"Opera"_s, u"../../x"_s); },
+         [](const QString& home) {
+             return makeBundle(home + u"/Apps/Opera.app"_s, u"Opera"_s, u"../../x"_s);
+         },
          u"/Apps/Opera.app/Contents/MacOS/Opera"_s},
         {"a declared name that is not text",
          [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"Opera"_s, 7); },
          u"/Apps/Opera.app/Contents/MacOS/Opera"_s},
         {"bundle without its executable",
-         [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"other"_s); }, {}},
+         [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"other"_s); },
+         {}},
         {"any other folder", [](const QString& home) { return makeBundle(home + u"/Documents"_s, {}); }, {}},
         {"a file that is not executable",
          [](const QString& home) {
@@ -72,7 +77,8 @@ TEST(BrowserSelectionTest, TakesABundlesExecutableAndRefusesWhatIsNoBrowser)
         const QString chosen = c.prepare(home);
         QString reason;
 
-        const std::optional<QString> executable = BrowserSelection::executableFor(BrowserType::opera, chosen, &reason);
+        const std::optional<QString> executable =
+            BrowserSelection::executableFor(BrowserType::opera, chosen, &reason);
 
         if (c.expected.isEmpty()) {
             EXPECT_FALSE(executable.has_value());
@@ -96,9 +102,11 @@ TEST(BrowserSelectionTest, PresentsAnExecutableAsABundleApartFromTheInstalledBro
     const QString bundle = BrowserSelection::configuredBrowsersFolder() + u"/Opera.app"_s;
     EXPECT_EQ(*executable, bundle + u"/Contents/MacOS/Opera"_s);
     EXPECT_EQ(QFileInfo(*executable).symLinkTarget(), binary);
-    EXPECT_EQ(Plist::readDictionary(bundle + u"/Contents/Info.plist"_s).value(u"CFBundleShortVersionString"_s),
-              QVariant(u"120.0.5543.93"_s));
-    EXPECT_FALSE(BrowserSelection::configuredBrowsersFolder().startsWith(BrowserKinds::browsersFolder() + u"/"_s));
+    EXPECT_EQ(
+        Plist::readDictionary(bundle + u"/Contents/Info.plist"_s).value(u"CFBundleShortVersionString"_s),
+        QVariant(u"120.0.5543.93"_s));
+    EXPECT_FALSE(
+        BrowserSelection::configuredBrowsersFolder().startsWith(BrowserKinds::browsersFolder() + u"/"_s));
     EXPECT_NE(BrowserSelection::configuredBrowsersFolder(), BrowserKinds::browsersFolder());
 }
 

@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QStringList BooleanKeys{u"defaultRegisterAsBrowser"_s, u"defaultIncognitoMode"_s, u"defaultTabbedApps"_s,
-                              u"automaticAppUpdates"_s};
+const QStringList BooleanKeys{u"defaultRegisterAsBrowser"_s, u"defaultIncognitoMode"_s,
+                              u"defaultTabbedApps"_s, u"automaticAppUpdates"_s};
 
 class TessavineSettingsStoreTest : public ::testing::Test
 {
@@ -35,9 +35,9 @@ protected:
     {
         TestEnvironment::resetHome();
         TessavineAnalytics::shared().initialize();
-        NotificationCenter::defaultCenter().addObserver(
-            TessavineSettingsStore::SettingsChangedNotification, &m_context,
-            [this](const Notification&) { ++m_announcements; });
+        NotificationCenter::defaultCenter().addObserver(TessavineSettingsStore::SettingsChangedNotification,
+                                                        &m_context,
+                                                        [this](const Notification&) { ++m_announcements; });
     }
 
     UserDefaults& defaults() { return UserDefaults::standard(); }
@@ -95,9 +95,12 @@ TEST_F(TessavineSettingsStoreTest, LoadsStoredValuesAndTheExecutablesAppsReallyR
     EXPECT_TRUE(store.defaultIncognitoMode());
     EXPECT_TRUE(store.defaultTabbedApps());
     EXPECT_EQ(store.defaultIconShape(), IconShape::circle);
-    EXPECT_EQ(store.browserPath(BrowserType::brave), u"/opt/brave/Brave Browser.app/Contents/MacOS/Brave Browser"_s);
-    EXPECT_EQ(store.browserPath(BrowserType::opera), BrowserKinds::forKind(ApplicationTypeOpera).defaultExecutable());
-    EXPECT_EQ(defaults().object(u"defaultTabbedApps"_s), QVariant(u"YES"_s)) << "a stored value is not rewritten";
+    EXPECT_EQ(store.browserPath(BrowserType::brave),
+              u"/opt/brave/Brave Browser.app/Contents/MacOS/Brave Browser"_s);
+    EXPECT_EQ(store.browserPath(BrowserType::opera),
+              BrowserKinds::forKind(ApplicationTypeOpera).defaultExecutable());
+    EXPECT_EQ(defaults().object(u"defaultTabbedApps"_s), QVariant(u"YES"_s))
+        << "a stored value is not rewritten";
 }
 
 struct ChangeCase
@@ -112,16 +115,31 @@ struct ChangeCase
 TEST_F(TessavineSettingsStoreTest, EachChangeIsSavedOnTheNextTurnReportedAndAnnounced)
 {
     const ChangeCase cases[] = {
-        {"save folder", [](TessavineSettingsStore& s) { s.setDefaultSaveLocation(u"/home/me/Web Apps"_s); },
-         u"applicationsPath"_s, u"/home/me/Web Apps"_s, {u"applications_path"_s, u"changed"_s}},
-        {"register as browser", [](TessavineSettingsStore& s) { s.setDefaultRegisterAsBrowser(true); },
-         u"defaultRegisterAsBrowser"_s, true, {u"default_register_as_browser"_s, u"true"_s}},
-        {"incognito", [](TessavineSettingsStore& s) { s.setDefaultIncognitoMode(true); }, u"defaultIncognitoMode"_s,
-         true, {u"default_incognito_mode"_s, u"true"_s}},
-        {"multi-tab", [](TessavineSettingsStore& s) { s.setDefaultTabbedApps(true); }, u"defaultTabbedApps"_s, true,
+        {"save folder",
+         [](TessavineSettingsStore& s) { s.setDefaultSaveLocation(u"/home/me/Web Apps"_s); },
+         u"applicationsPath"_s,
+         u"/home/me/Web Apps"_s,
+         {u"applications_path"_s, u"changed"_s}},
+        {"register as browser",
+         [](TessavineSettingsStore& s) { s.setDefaultRegisterAsBrowser(true); },
+         u"defaultRegisterAsBrowser"_s,
+         true,
+         {u"default_register_as_browser"_s, u"true"_s}},
+        {"incognito",
+         [](TessavineSettingsStore& s) { s.setDefaultIncognitoMode(true); },
+         u"defaultIncognitoMode"_s,
+         true,
+         {u"default_incognito_mode"_s, u"true"_s}},
+        {"multi-tab",
+         [](TessavineSettingsStore& s) { s.setDefaultTabbedApps(true); },
+         u"defaultTabbedApps"_s,
+         true,
          {u"default_tabbed_apps"_s, u"true"_s}},
-        {"automatic updates", [](TessavineSettingsStore& s) { s.setAutomaticAppUpdates(true); },
-         u"automaticAppUpdates"_s, true, {u"automatic_app_updates"_s, u"true"_s}},
+        {"automatic updates",
+         [](TessavineSettingsStore& s) { s.setAutomaticAppUpdates(true); },
+         u"automaticAppUpdates"_s,
+         true,
+         {u"automatic_app_updates"_s, u"true"_s}},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,9 +238,8 @@ TEST_F(TessavineSettingsStoreTest, AStoreThatWasNotTouchedNeverRevertsWhatOthers
 TEST_F(TessavineSettingsStoreTest, PathChangesAreSavedThenTheInstalledBrowsersDetectedAgain)
 {
     QSet<QString> present;
-    TessavineSettingsStore::InstalledProbe probe([&present](const QString& path) {
-        return present.contains(path);
-    });
+    TessavineSettingsStore::InstalledProbe probe(
+        [&present](const QString& path) { return present.contains(path); });
     TessavineSettingsStore store;
     EXPECT_TRUE(store.installedBrowsers().isEmpty());
     const QString braveFolder = BrowserType(BrowserType::brave).standardBundlePath();
@@ -240,7 +257,8 @@ TEST_F(TessavineSettingsStoreTest, PathChangesAreSavedThenTheInstalledBrowsersDe
     // Reset puts the built-in executable back, and detects again even when nothing changes.
     store.resetBrowserPath(BrowserType::brave);
     nextTurn();
-    EXPECT_EQ(defaults().string(u"bravePath"_s), BrowserKinds::forKind(ApplicationTypeBrave).defaultExecutable());
+    EXPECT_EQ(defaults().string(u"bravePath"_s),
+              BrowserKinds::forKind(ApplicationTypeBrave).defaultExecutable());
     present.insert(BrowserType(BrowserType::edge).standardBundlePath());
     store.resetBrowserPath(BrowserType::edge);
     nextTurn();

@@ -29,7 +29,10 @@ protected:
         TestEnvironment::resetHome();
         QApplication::setPalette(Appearance::standardPalette(GetParam()));
     }
-    void TearDown() override { QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light)); }
+    void TearDown() override
+    {
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    }
 };
 
 TEST_P(WizardSettingsSheetTest, OpensOnTheBrowsersTabAndDoneClosesIt)
@@ -50,7 +53,8 @@ TEST_P(WizardSettingsSheetTest, OpensOnTheBrowsersTabAndDoneClosesIt)
     image.fill(Qt::transparent);
     sheet->render(&image);
     const QString look = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    EXPECT_TRUE(image.save(TestEnvironment::screenshotFolder() + u"/wizard-settings-sheet-"_s + look + u".png"_s));
+    EXPECT_TRUE(
+        image.save(TestEnvironment::screenshotFolder() + u"/wizard-settings-sheet-"_s + look + u".png"_s));
 
     // A change made in the sheet is saved when it closes.
     settings->store().setAutomaticAppUpdates(true);
