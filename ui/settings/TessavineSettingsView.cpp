@@ -95,11 +95,10 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
 
 TessavineSettingsView::~TessavineSettingsView()
 {
-    // The tab not on screen has no parent.
-    if (m_scroll->widget() != m_appDefaults)
-        delete m_appDefaults;
-    if (m_scroll->widget() != m_browsers)
-        delete m_browsers;
+    // The tabs observe the store, so they go first; the one not on screen has no parent.
+    m_scroll->takeWidget();
+    delete m_appDefaults;
+    delete m_browsers;
 }
 
 QWidget* TessavineSettingsView::currentTabView() const

@@ -379,8 +379,12 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     EXPECT_EQ(defaults().string(u"operaPath"_s), operaExecutable);
     EXPECT_EQ(opera->pathLabel()->text(), operaExecutable);
     EXPECT_EQ(opera->statusLabel()->text(), u"Not Found"_s) << "installed means the kind's own bundle";
-    // What an app of that kind then runs.
-    EXPECT_EQ(VKAppScriptHelper::engineAppPath(u"opera"_s), home + u"/Apps/My Opera.app"_s);
+    // The launcher of an app of that kind then made builds its engine from that bundle.
+    const QString launcher = VKAppScriptHelper::createExecutableScriptWithAppName(
+        u"Mail"_s, u"https://mail.example/"_s, u"opera"_s, false, false, false, {}, u"id"_s, u"id"_s, false);
+    EXPECT_TRUE(launcher.contains(
+        u"\""_s + VKAppScriptHelper::escapedShellValue(home + u"/Apps/My Opera.app"_s) + u"\""_s))
+        << launcher.toStdString();
 
     // A plain executable becomes a bundle of the kind, kept across a restart.
     TestEnvironment::writeExecutable(home + u"/opt/edge/msedge"_s,

@@ -162,6 +162,31 @@ TEST_F(TessavineSettingsStoreTest, EachChangeIsSavedOnTheNextTurnReportedAndAnno
     }
 }
 
+TEST_F(TessavineSettingsStoreTest, OneSaveReportsItsChangesInAFixedOrder)
+{
+    TessavineSettingsStore store;
+    store.setDefaultSaveLocation(u"/srv/apps"_s);
+    store.setDefaultIconShape(IconShape::circle);
+    store.setAutomaticAppUpdates(true);
+    store.setDefaultRegisterAsBrowser(true);
+    store.setDefaultIncognitoMode(true);
+    store.setDefaultTabbedApps(true);
+
+    store.saveSettings();
+    nextTurn();
+    m_timers.advance(100ms);
+
+    const QString context = u"global_settings"_s;
+    EXPECT_EQ(settingEvents(), (QList<QStringList>{{u"default_tabbed_apps"_s, u"true"_s, context},
+                                                   {u"default_incognito_mode"_s, u"true"_s, context},
+                                                   {u"default_register_as_browser"_s, u"true"_s, context},
+                                                   {u"automatic_app_updates"_s, u"true"_s, context},
+                                                   {u"default_icon_shape"_s, u"circle"_s, context},
+                                                   {u"applications_path"_s, u"changed"_s, context}}))
+        << "the later saves find nothing new";
+    EXPECT_EQ(m_announcements, 1 + 5 + 1) << "every save announces, also the ones that wrote nothing";
+}
+
 TEST_F(TessavineSettingsStoreTest, TheIconShapeIsStoredATenthOfASecondLater)
 {
     TessavineSettingsStore store;
