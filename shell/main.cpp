@@ -12,6 +12,7 @@
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/SuggestionsShellLink.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 
@@ -40,6 +41,7 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
+    entryPoints.showSettings = &TessavineSettingsHostingController::showSharedSettings;
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

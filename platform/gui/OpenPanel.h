@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-/// A modal panel that asks for one existing file, or for one folder. Tests install a responder
+/// A modal panel that asks for one existing file, for one folder, or for either. Tests install a responder
 /// that records the panel and answers with a path (or a cancel), so nothing blocks.
 class OpenPanel final
 {
@@ -19,6 +19,10 @@ public:
     QString directory;
     /// Asks for a folder instead of a file; allowedFileTypes does not apply then.
     bool canChooseDirectories = false;
+    /// Asks for a file or a folder: a folder is chosen with the panel's button and entered
+    /// by opening it, as a bundle-shaped folder is chosen like one file. Takes precedence
+    /// over canChooseDirectories; allowedFileTypes still narrows the files shown.
+    bool canChooseFilesAndDirectories = false;
 
     /// The extensions of every image format this program can read, for allowedFileTypes:
     /// a panel that takes any image file.

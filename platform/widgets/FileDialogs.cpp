@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -14,19 +15,45 @@ std::optional<QString> chosenPath(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst();
 }
 
+// The dialog of a panel that takes a file or a folder: the accept button takes a selected
+// folder instead of entering it (opening the folder in the list still enters it).
+class FileOrFolderDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    bool takesFolders = false;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (takesFolders && chosen.size() == 1 && QFileInfo(chosen.constFirst()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
 {
-    QFileDialog dialog(nullptr, panel.title, panel.directory);
+    FileOrFolderDialog dialog(nullptr, panel.title, panel.directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (panel.canChooseDirectories) {
+    if (panel.canChooseFilesAndDirectories) {
+        // Only Qt's own dialog lets accept() take a folder.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.takesFolders = true;
+    } else if (panel.canChooseDirectories) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (!panel.canChooseDirectories && !panel.allowedFileTypes.isEmpty()) {
+    if ((panel.canChooseFilesAndDirectories || !panel.canChooseDirectories) &&
+        !panel.allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString& type : panel.allowedFileTypes)
             patterns << u"*."_s + type;

@@ -5,8 +5,9 @@
 #include "IconCardView.h"
 #include "ReviewStepView.h"
 #include "SettingsStepView.h"
-#include "WizardPlaceholderViews.h"
 
+#include "ui/settings/SettingsSheetContent.h"
+#include "ui/settings/TessavineSettingsView.h"
 #include "ui/wizard/sheets/QuickSetupSheet.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
 
@@ -57,8 +58,11 @@ QWidget* makeIconCard(AppCreationWizardStore& store)
 
 QWidget* makeSettingsSheet(QDialog* sheet)
 {
-    return new WizardPlaceholderSheet(
-        QCoreApplication::translate("TessavineSettingsView", "Tessavine Settings"), QSize(700, 450), sheet);
+    // Raised for a browser that is missing: the sheet opens where browsers are set up.
+    sheet->setWindowTitle(TessavineSettingsView::tr("Tessavine Settings"));
+    auto* content = new SettingsSheetContent(SettingsTab::browsers, [sheet] { sheet->accept(); });
+    content->setMinimumSize(TessavineSettingsView::DefaultWidth, TessavineSettingsView::DefaultHeight);
+    return content;
 }
 
 QWidget* makeTabConfigurationSheet(AppCreationWizardStore& store, QDialog* sheet)

@@ -388,8 +388,9 @@ TEST_F(WizardFrameTest, TheSheetsFollowTheirStoreFlags)
     QDialog* settings = view->settingsSheet()->dialog();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(settings->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Tessavine Settings"_s);
+    EXPECT_EQ(settings->windowTitle(), u"Tessavine Settings"_s);
     EXPECT_GE(settings->minimumSizeHint().width(), 700);
+
     // Its own closing button clears the flag.
     click(settings->findChild<QAbstractButton*>(u"doneButton"_s));
     EXPECT_FALSE(store.showingSettings());
