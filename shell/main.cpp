@@ -40,6 +40,7 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
+    entryPoints.showFirstAppWindow = &OnboardingHostingController::showFirstAppWindow;
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -1,0 +1,61 @@
+#include "OnboardingPageLayout.h"
+
+#include "ui/wizard/views/WizardLabels.h"
+
+#include "platform/gui/SystemFont.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace OnboardingPageLayout {
+
+namespace {
+
+TokenLabel* centredLabel(const QString& text, const QFont& font, SystemColors::Role role, QWidget* parent)
+{
+    auto* label = new TokenLabel(text, font, ColorToken::system(role), parent);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QVBoxLayout* makeColumn(QWidget* page, int horizontalPadding, const QString& title, const QString& subtitle)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
+    column->setSpacing(ColumnSpacing);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(HeaderSpacing);
+    TokenLabel* titleLabel =
+        centredLabel(title, SystemFont::font(TitleSize, QFont::Bold), SystemColors::Role::Label, page);
+    titleLabel->setObjectName(u"pageTitle"_s);
+    TokenLabel* subtitleLabel =
+        centredLabel(subtitle, SystemFont::font(SubtitleSize), SystemColors::Role::SecondaryLabel, page);
+    subtitleLabel->setObjectName(u"pageSubtitle"_s);
+    header->addWidget(titleLabel);
+    header->addWidget(subtitleLabel);
+    column->addLayout(header);
+    column->addStretch(1);
+    column->addStretch(1);
+    return column;
+}
+
+void insertBody(QVBoxLayout* column, QWidget* body)
+{
+    // Between the two flexible spaces, which come right after the header.
+    column->insertWidget(2, body);
+}
+
+TokenLabel* bodyText(const QString& text, qreal size, int maximumWidth, QWidget* parent)
+{
+    TokenLabel* label =
+        centredLabel(text, SystemFont::font(size), SystemColors::Role::SecondaryLabel, parent);
+    label->setMaximumWidth(maximumWidth);
+    return label;
+}
+
+} // namespace OnboardingPageLayout
