@@ -1,5 +1,6 @@
 #include "BrowserSetupStepView.h"
 
+#include "LineLimitedLabel.h"
 #include "OnboardingBrowserRowWithPath.h"
 #include "OnboardingPageLayout.h"
 
@@ -41,7 +42,8 @@ protected:
         const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QPainterPath outline = KitPainting::roundedRect(shape, PanelCornerRadius);
         painter.fillPath(outline, SystemColors::resolve(Role::ControlBackground, palette()));
-        painter.setPen(QPen(SystemColors::withOpacity(SystemColors::resolve(Role::Label, palette()), 0.1), 1));
+        painter.setPen(
+            QPen(SystemColors::withOpacity(SystemColors::resolve(Role::Label, palette()), 0.1), 1));
         painter.drawPath(outline);
     }
 };
@@ -100,8 +102,8 @@ QWidget* BrowserSetupStepView::buildPanel()
     for (qsizetype index = 0; index < browsers.size(); ++index) {
         const BrowserType browser = browsers[index];
         auto* row = new OnboardingBrowserRowWithPath(
-            browser, m_store.browserStatuses().value(browser, false), m_browserPaths.value(browser), index == 0,
-            index == browsers.size() - 1, &BrowserSetupStepView::openDownloadPage, panel);
+            browser, m_store.browserStatuses().value(browser, false), m_browserPaths.value(browser),
+            index == 0, index == browsers.size() - 1, &BrowserSetupStepView::openDownloadPage, panel);
         m_rows.append(row);
         layout->addWidget(row);
         if (index < browsers.size() - 1) {

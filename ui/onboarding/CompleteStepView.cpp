@@ -1,5 +1,6 @@
 #include "CompleteStepView.h"
 
+#include "LineLimitedLabel.h"
 #include "OnboardingPageLayout.h"
 
 #include "ui/wizard/views/WizardLabels.h"
@@ -39,10 +40,11 @@ CompleteStepView::CompleteStepView(QWidget* parent) : QWidget(parent)
     heading->setObjectName(u"completionHeading"_s);
     heading->setAlignment(Qt::AlignHCenter);
     text->addWidget(heading);
-    auto* sentence = OnboardingPageLayout::bodyText(
-        tr("Tessavine is ready to transform your favorite websites into native macOS apps. Start creating and "
-           "enjoy the seamless experience!"),
-        OnboardingPageLayout::BodyTextSize, OnboardingPageLayout::BodyTextMaximumWidth, body);
+    auto* sentence = OnboardingPageLayout::bodyText(tr("Tessavine is ready to transform your favorite "
+                                                       "websites into native macOS apps. Start creating and "
+                                                       "enjoy the seamless experience!"),
+                                                    OnboardingPageLayout::BodyTextSize,
+                                                    OnboardingPageLayout::BodyTextMaximumWidth, body);
     sentence->setObjectName(u"completionSentence"_s);
     text->addWidget(sentence, 0, Qt::AlignHCenter);
     bodyLayout->addLayout(text);

@@ -43,9 +43,10 @@ FeatureHighlight::FeatureHighlight(const QString& icon, const QString& title, co
                              ColorToken::system(SystemColors::Role::Label), this);
     m_title->setObjectName(u"featureTitle"_s);
     m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setWordWrap(true);
     m_description = new LineLimitedLabel(description, SystemFont::font(DescriptionSize),
-                                         ColorToken::system(SystemColors::Role::SecondaryLabel), DescriptionLines,
-                                         Qt::AlignHCenter, this);
+                                         ColorToken::system(SystemColors::Role::SecondaryLabel),
+                                         DescriptionLines, Qt::AlignHCenter, this);
     m_description->setObjectName(u"featureDescription"_s);
     m_description->setMaximumWidth(MaximumWidth);
     text->addWidget(m_title);

@@ -1,10 +1,11 @@
 #include "HowItWorksDiagram.h"
 
+#include "OnboardingBrowserRowWithPath.h"
+
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/SpringAnimation.h"
 #include "ui/wizard/views/WizardLabels.h"
 
-#include "platform/gui/ResourceImages.h"
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -26,7 +27,9 @@ const Spring ScaleSpring{0.5, 0.6};
 
 QColor mix(const QColor& from, const QColor& to, qreal t)
 {
-    const auto channel = [t](qreal a, qreal b) { return a + (b - a) * t; };
+    const auto channel = [t](qreal a, qreal b) {
+        return a + (b - a) * t;
+    };
     return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
                             channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
@@ -154,7 +157,7 @@ void DemoTileDrawing::paintEngine(QPainter& painter, const QRectF& base)
     paintSharedBase(painter, base, blend(color(Role::ControlBackground, p), color(Role::Accent, p, 0.1)));
     // The browser's picture beside three dots, 4 points apart.
     const qreal left = base.center().x() - (16 + 4 + 4) / 2.0;
-    const QImage picture = ResourceImages::named(u"Chrome"_s).largestRepresentation();
+    const QImage picture = OnboardingBrowserRowWithPath::picture(BrowserType::chrome, color(Role::Label, p));
     painter.save();
     painter.setOpacity(0.3 + 0.7 * m_progress);
     painter.drawImage(QRectF(left, base.center().y() - 8, 16, 16), picture);

@@ -42,7 +42,8 @@ QList<DemoStage> HowItWorksStepView::standardDemoSteps()
          tr("Start with any website - social media, productivity tools, or your favorite services")},
         {tr("Choose browser engine"), u"gear"_s,
          tr("Select which browser technology powers your app for optimal compatibility")},
-        {tr("Customize appearance"), u"paintbrush"_s, tr("Create beautiful icons and set up multi-tab layouts")},
+        {tr("Customize appearance"), u"paintbrush"_s,
+         tr("Create beautiful icons and set up multi-tab layouts")},
         {tr("Launch your app"), u"rocket"_s,
          tr("Your website is now a native macOS app in your Applications folder")},
     };
@@ -79,7 +80,8 @@ QWidget* HowItWorksStepView::buildDiagram()
             m_arrows.append(arrow);
             // Level with the middle of the drawings, not of the tiles with their labels.
             auto* box = new QVBoxLayout;
-            box->setContentsMargins(0, (tile->drawing()->sizeHint().height() - DemoArrow::SymbolSize) / 2, 0, 0);
+            box->setContentsMargins(0, (tile->drawing()->sizeHint().height() - DemoArrow::SymbolSize) / 2, 0,
+                                    0);
             box->addWidget(arrow);
             box->addStretch();
             row->addLayout(box);

@@ -32,9 +32,7 @@ constexpr qreal NoticeSize = 11;
 class BrowserPicture final : public QWidget
 {
 public:
-    BrowserPicture(const OnboardingBrowserRowWithPath* row, QWidget* parent)
-        : QWidget(parent), m_row(row),
-          m_image(ResourceImages::named(row->browser().iconName()).largestRepresentation())
+    BrowserPicture(const OnboardingBrowserRowWithPath* row, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setFixedSize(OnboardingBrowserRowWithPath::PictureSide, OnboardingBrowserRowWithPath::PictureSide);
     }
@@ -45,12 +43,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(m_row->pictureOpacity());
-        painter.drawImage(QRectF(rect()), m_image);
+        painter.drawImage(QRectF(rect()),
+                          OnboardingBrowserRowWithPath::picture(
+                              m_row->browser(), SystemColors::resolve(Role::Label, palette())));
     }
 
 private:
     const OnboardingBrowserRowWithPath* m_row;
-    QImage m_image;
 };
 
 // The badge's dot: green while installed, red otherwise.
@@ -78,8 +77,21 @@ private:
 
 } // namespace
 
+QImage OnboardingBrowserRowWithPath::picture(BrowserType browser, const QColor& color)
+{
+    QImage image = ResourceImages::named(browser.iconName()).largestRepresentation();
+    if (image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(image.rect(), color);
+    return image;
+}
+
 OnboardingBrowserRowWithPath::OnboardingBrowserRowWithPath(BrowserType browser, bool isInstalled,
-                                                           const QString& browserPath, bool isFirst, bool isLast,
+                                                           const QString& browserPath, bool isFirst,
+                                                           bool isLast,
                                                            std::function<void(BrowserType)> download,
                                                            QWidget* parent)
     : QWidget(parent), m_browser(browser), m_isInstalled(isInstalled), m_browserPath(browserPath),
@@ -131,13 +143,13 @@ OnboardingBrowserRowWithPath::OnboardingBrowserRowWithPath(BrowserType browser, 
     }
     row->addLayout(text, 1);
 
-    m_download = new SystemStyleButton(tr("Download"), SystemStyleButton::Style::bordered,
-                                       SystemStyleButton::ControlSize::small,
-                                       [this, download = std::move(download)] {
-                                           if (download)
-                                               download(m_browser);
-                                       },
-                                       this);
+    m_download = new SystemStyleButton(
+        tr("Download"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::small,
+        [this, download = std::move(download)] {
+            if (download)
+                download(m_browser);
+        },
+        this);
     m_download->setObjectName(u"downloadButton"_s);
     m_download->setAccessibleName(tr("Download") + u" "_s + browser.displayName());
     row->addWidget(m_download, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "ui/model/BrowserType.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -27,8 +28,12 @@ public:
     static constexpr int VerticalPadding = 12;
     static constexpr int Spacing = 12;
 
-    OnboardingBrowserRowWithPath(BrowserType browser, bool isInstalled, const QString& browserPath, bool isFirst,
-                                 bool isLast, std::function<void(BrowserType)> download, QWidget* parent = nullptr);
+    /// The kind's picture in one colour, so that it reads in light and dark alike.
+    static QImage picture(BrowserType browser, const QColor& color);
+
+    OnboardingBrowserRowWithPath(BrowserType browser, bool isInstalled, const QString& browserPath,
+                                 bool isFirst, bool isLast, std::function<void(BrowserType)> download,
+                                 QWidget* parent = nullptr);
 
     BrowserType browser() const { return m_browser; }
     bool isInstalled() const { return m_isInstalled; }

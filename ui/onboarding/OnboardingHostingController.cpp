@@ -34,7 +34,8 @@ void logOpenWindows()
         const Qt::WindowType type = window->windowType();
         if (type != Qt::Window && type != Qt::Dialog)
             continue;
-        Log::print(u"  - "_s + window->windowTitle() + u" "_s + HomescreenIntegration::describe(window->geometry()));
+        Log::print(u"  - "_s + window->windowTitle() + u" "_s +
+                   HomescreenIntegration::describe(window->geometry()));
     }
 }
 
@@ -99,9 +100,11 @@ void OnboardingHostingController::buildOnboardingWindow()
     m_view = new OnboardingView(m_onboardingWindow.get());
     auto* layout = new QVBoxLayout(m_onboardingWindow.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window fits the fixed frame, and the menu bar the window may get above it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_view);
+    layout->activate();
     m_onboardingWindow->setWindowTitle(tr("Welcome to Tessavine"));
-    m_onboardingWindow->setFixedSize(WindowSize);
     WindowFrame::center(m_onboardingWindow.get());
     WindowFrame::setFrameAutosaveName(m_onboardingWindow.get(), FrameAutosaveName);
     registerOnboardingObservers();

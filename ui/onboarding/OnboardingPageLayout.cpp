@@ -1,5 +1,7 @@
 #include "OnboardingPageLayout.h"
 
+#include "LineLimitedLabel.h"
+
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "platform/gui/SystemFont.h"
@@ -50,11 +52,13 @@ void insertBody(QVBoxLayout* column, QWidget* body)
     column->insertWidget(2, body);
 }
 
-TokenLabel* bodyText(const QString& text, qreal size, int maximumWidth, QWidget* parent)
+LineLimitedLabel* bodyText(const QString& text, qreal size, int maximumWidth, QWidget* parent)
 {
-    TokenLabel* label =
-        centredLabel(text, SystemFont::font(size), SystemColors::Role::SecondaryLabel, parent);
-    label->setMaximumWidth(maximumWidth);
+    auto* label = new LineLimitedLabel(text, SystemFont::font(size),
+                                       ColorToken::system(SystemColors::Role::SecondaryLabel),
+                                       BodyTextMaximumLines, Qt::AlignHCenter, parent);
+    // Wrapped at its full width, so its height is known before the layout places it.
+    label->setFixedWidth(maximumWidth);
     return label;
 }
 

@@ -71,9 +71,10 @@ void OnboardingProgressDots::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     const qreal margin = (height() - DotSide) / 2.0;
     for (int index = 0; index < m_count; ++index) {
-        const QColor fill = isFilled(index)
-                                ? SystemColors::resolve(Role::Accent, palette())
-                                : SystemColors::withOpacity(SystemColors::resolve(Role::SecondaryLabel, palette()), 0.3);
+        const QColor fill =
+            isFilled(index)
+                ? SystemColors::resolve(Role::Accent, palette())
+                : SystemColors::withOpacity(SystemColors::resolve(Role::SecondaryLabel, palette()), 0.3);
         const QPointF centre(margin + index * (DotSide + Spacing) + DotSide / 2.0, height() / 2.0);
         const qreal radius = DotSide / 2.0 * m_scales[index];
         painter.setBrush(fill);

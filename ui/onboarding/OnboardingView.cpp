@@ -29,7 +29,8 @@ constexpr int DotsRowSpacing = 12;
 
 } // namespace
 
-OnboardingView::OnboardingView(QWidget* parent) : QWidget(parent), m_store(std::make_unique<OnboardingStore>())
+OnboardingView::OnboardingView(QWidget* parent)
+    : QWidget(parent), m_store(std::make_unique<OnboardingStore>())
 {
     setObjectName(u"OnboardingView"_s);
     setFixedSize(FrameSize);
@@ -69,10 +70,12 @@ QWidget* OnboardingView::buildNavigationBar()
     bar->setObjectName(u"navigationBar"_s);
     bar->setFixedHeight(BarHeight);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(BarHorizontalPadding, BarVerticalPadding, BarHorizontalPadding, BarVerticalPadding);
+    row->setContentsMargins(BarHorizontalPadding, BarVerticalPadding, BarHorizontalPadding,
+                            BarVerticalPadding);
 
-    m_back = new SystemStyleButton(tr("Back"), SystemStyleButton::Style::bordered,
-                                   SystemStyleButton::ControlSize::regular, [this] { goBack(); }, bar);
+    m_back = new SystemStyleButton(
+        tr("Back"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { goBack(); }, bar);
     m_back->setObjectName(u"backButton"_s);
     m_back->setAccessibleName(tr("Back"));
     row->addWidget(m_back);
@@ -84,9 +87,9 @@ QWidget* OnboardingView::buildNavigationBar()
     row->addWidget(m_counter);
     row->addStretch();
 
-    m_primary = new SystemStyleButton(QString(), SystemStyleButton::Style::borderedProminent,
-                                      SystemStyleButton::ControlSize::regular, [this] { m_store->nextStep(); },
-                                      bar);
+    m_primary = new SystemStyleButton(
+        QString(), SystemStyleButton::Style::borderedProminent, SystemStyleButton::ControlSize::regular,
+        [this] { m_store->nextStep(); }, bar);
     m_primary->setObjectName(u"primaryButton"_s);
     row->addWidget(m_primary);
 
@@ -104,8 +107,9 @@ QString OnboardingView::counterText(Step step)
 
 QString OnboardingView::primaryTitle(Step step)
 {
-    return OnboardingStore::rawValue(step) < OnboardingStore::rawValue(Step::complete) ? tr("Continue")
-                                                                                        : tr("Start Using Tessavine");
+    return OnboardingStore::rawValue(step) < OnboardingStore::rawValue(Step::complete)
+               ? tr("Continue")
+               : tr("Start Using Tessavine");
 }
 
 void OnboardingView::goBack()

@@ -42,12 +42,12 @@ TipCard::TipCard(const TipItem& tip, QWidget* parent) : QWidget(parent), m_tip(t
 
     auto* text = new QVBoxLayout;
     text->setSpacing(TextSpacing);
-    m_title = new TokenLabel(tip.title, SystemFont::font(TitleSize, QFont::DemiBold), ColorToken::system(Role::Label),
-                             this);
+    m_title = new TokenLabel(tip.title, SystemFont::font(TitleSize, QFont::DemiBold),
+                             ColorToken::system(Role::Label), this);
     m_title->setObjectName(u"tipTitle"_s);
-    m_description = new LineLimitedLabel(tip.description, SystemFont::font(DescriptionSize),
-                                         ColorToken::system(Role::SecondaryLabel), DescriptionLines, Qt::AlignLeft,
-                                         this);
+    m_description =
+        new LineLimitedLabel(tip.description, SystemFont::font(DescriptionSize),
+                             ColorToken::system(Role::SecondaryLabel), DescriptionLines, Qt::AlignLeft, this);
     m_description->setObjectName(u"tipDescription"_s);
     text->addWidget(m_title);
     text->addWidget(m_description);
@@ -58,7 +58,8 @@ void TipCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
+    const QPainterPath shape =
+        KitPainting::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius);
     painter.fillPath(shape, SystemColors::resolve(Role::ControlBackground, palette()));
     painter.setPen(QPen(SystemColors::withOpacity(SystemColors::resolve(Role::Label, palette()), 0.1), 1));
     painter.drawPath(shape);

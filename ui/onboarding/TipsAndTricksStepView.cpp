@@ -1,5 +1,6 @@
 #include "TipsAndTricksStepView.h"
 
+#include "LineLimitedLabel.h"
 #include "OnboardingPageLayout.h"
 
 #include "ui/wizard/views/WizardLabels.h"
@@ -31,8 +32,8 @@ TipsAndTricksStepView::TipsAndTricksStepView(QList<TipItem> tips, QWidget* paren
     : QWidget(parent), m_tips(std::move(tips))
 {
     setObjectName(u"TipsAndTricksStepView"_s);
-    QVBoxLayout* column = OnboardingPageLayout::makeColumn(this, HorizontalPadding, tr("Tips & Advanced Features"),
-                                                           tr("Get the most out of Tessavine"));
+    QVBoxLayout* column = OnboardingPageLayout::makeColumn(
+        this, HorizontalPadding, tr("Tips & Advanced Features"), tr("Get the most out of Tessavine"));
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -31,7 +31,8 @@ void drawWindowButtons(QPainter& painter, QPointF topLeft, qreal diameter, qreal
     for (int i = 0; i < 3; ++i) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colors[i]);
-        painter.drawEllipse(QRectF(topLeft + QPointF(i * (diameter + spacing), 0), QSizeF(diameter, diameter)));
+        painter.drawEllipse(
+            QRectF(topLeft + QPointF(i * (diameter + spacing), 0), QSizeF(diameter, diameter)));
     }
 }
 
@@ -58,7 +59,8 @@ void BrowserWithTabsMockup::paintEvent(QPaintEvent*)
     drawWindowButtons(painter, QPointF(x, stripTop + (tabHeight - 4) / 2), 4, 2);
     x += 3 * 4 + 2 * 2 + 4 + 8;
     for (int tab = 0; tab < 3; ++tab) {
-        const QColor color = tab == 1 ? resolved(Role::Accent, colors, 0.6) : resolved(Role::SecondaryLabel, colors, 0.3);
+        const QColor color =
+            tab == 1 ? resolved(Role::Accent, colors, 0.6) : resolved(Role::SecondaryLabel, colors, 0.3);
         fillRounded(painter, QRectF(x, stripTop, 24, tabHeight), 4, color);
         x += 24 + 2;
     }

@@ -1,6 +1,7 @@
 #include "WelcomeStepView.h"
 
 #include "FeatureHighlight.h"
+#include "LineLimitedLabel.h"
 #include "OnboardingPageLayout.h"
 #include "WelcomeMockups.h"
 
@@ -60,8 +61,8 @@ QWidget* mockupColumn(QWidget* drawing, const QString& caption, QWidget* parent)
 WelcomeStepView::WelcomeStepView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"WelcomeStepView"_s);
-    QVBoxLayout* column = OnboardingPageLayout::makeColumn(this, HorizontalPadding, tr("Welcome to Tessavine"),
-                                                           tr("Turn websites into native macOS apps"));
+    QVBoxLayout* column = OnboardingPageLayout::makeColumn(
+        this, HorizontalPadding, tr("Welcome to Tessavine"), tr("Turn websites into native macOS apps"));
     // The comparison and the features stay together below the header.
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);

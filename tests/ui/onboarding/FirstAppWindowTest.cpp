@@ -34,7 +34,9 @@ protected:
         TestEnvironment::resetHome();
         m_savedEntryPoints = ShellEntryPoints::shared();
         // initWindow's home window, counted instead of opened.
-        ShellEntryPoints::shared().showHomescreenWindow = [this] { ++homeWindowsShown; };
+        ShellEntryPoints::shared().showHomescreenWindow = [this] {
+            ++homeWindowsShown;
+        };
     }
     void TearDown() override
     {
@@ -87,12 +89,14 @@ TEST_F(FirstAppWindowTest, TheTemplateNeedsBothSuggestionsAndTakesThem)
         const QVariant wizardTemplate = OnboardingHostingController::takeFirstAppTemplate();
         EXPECT_EQ(wizardTemplate.isValid(), c.hasTemplate);
         if (c.hasTemplate) {
-            EXPECT_EQ(wizardTemplate.toMap(), (QVariantMap{{u"name"_s, u"Mail"_s},
-                                                           {u"url"_s, u"https://mail.example.org"_s}}));
+            EXPECT_EQ(wizardTemplate.toMap(),
+                      (QVariantMap{{u"name"_s, u"Mail"_s}, {u"url"_s, u"https://mail.example.org"_s}}));
         }
         // Taken only together; otherwise both stay as they were.
-        EXPECT_EQ(defaults.object(u"suggestedAppName"_s).isValid(), c.suggestedName.isValid() && !c.hasTemplate);
-        EXPECT_EQ(defaults.object(u"suggestedAppURL"_s).isValid(), c.suggestedURL.isValid() && !c.hasTemplate);
+        EXPECT_EQ(defaults.object(u"suggestedAppName"_s).isValid(),
+                  c.suggestedName.isValid() && !c.hasTemplate);
+        EXPECT_EQ(defaults.object(u"suggestedAppURL"_s).isValid(),
+                  c.suggestedURL.isValid() && !c.hasTemplate);
     }
 }
 

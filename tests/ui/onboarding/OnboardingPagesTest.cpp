@@ -171,7 +171,8 @@ TEST_F(OnboardingPagesTest, SixRowsFiveDividersAndTheBadgesSwitchWhenDetectionLa
         EXPECT_EQ(row->hintLabel()->isVisible(), !installed);
         EXPECT_EQ(row->downloadButton()->isVisible(), !installed);
     }
-    EXPECT_EQ(fixture.row(BrowserType::canary)->hintLabel()->text(), u"Download and install to use this browser"_s);
+    EXPECT_EQ(fixture.row(BrowserType::canary)->hintLabel()->text(),
+              u"Download and install to use this browser"_s);
 }
 
 TEST_F(OnboardingPagesTest, PathsAreReadEachTimeThePageIsShown)
@@ -212,8 +213,9 @@ TEST_F(OnboardingPagesTest, ALongPathIsShortenedInTheMiddle)
 
 TEST_F(OnboardingPagesTest, DownloadOpensTheKindsSecurePageOnly)
 {
-    BrowserKinds::setDownloadPagesForTesting({{BrowserType::chromium, u"https://example.org/chromium/releases"_s},
-                                              {BrowserType::edge, u"http://example.org/edge"_s}});
+    BrowserKinds::setDownloadPagesForTesting(
+        {{BrowserType::chromium, u"https://example.org/chromium/releases"_s},
+         {BrowserType::edge, u"http://example.org/edge"_s}});
     BrowserPageFixture fixture([](const QString&) { return false; });
     fixture.page.show();
     QCoreApplication::processEvents();
@@ -268,7 +270,8 @@ TEST_F(OnboardingPagesTest, LongDescriptionsAreCutToTwoLinesAndCardsStayAtSixty)
     const QString longText =
         u"A description that goes on and on about what the feature does, far longer than two lines "
         "could ever hold at the width of a card or a feature, and then some more words at the end"_s;
-    TipsAndTricksStepView tips({{u"eye.slash"_s, u"Long"_s, longText}, {u"link.circle"_s, u"Short"_s, u"Two"_s}});
+    TipsAndTricksStepView tips(
+        {{u"eye.slash"_s, u"Long"_s, longText}, {u"link.circle"_s, u"Short"_s, u"Two"_s}});
     tips.resize(800, 492);
     tips.show();
     TipCard* card = tips.cards().first();

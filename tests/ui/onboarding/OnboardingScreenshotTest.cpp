@@ -5,12 +5,12 @@
 #include "tests/ui/kit/KitTestSupport.h"
 
 #include "shell/VKAppDelegate.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/onboarding/HowItWorksStepView.h"
 #include "ui/onboarding/OnboardingHostingController.h"
 #include "ui/onboarding/OnboardingPageArea.h"
 #include "ui/onboarding/OnboardingProgressDots.h"
 #include "ui/onboarding/OnboardingView.h"
-#include "ui/kit/SystemStyleButton.h"
 
 #include "platform/core/OneShotTimer.h"
 
@@ -35,7 +35,8 @@ protected:
     {
         QCoreApplication::processEvents();
         const QImage image = window->grab().toImage();
-        const QString path = TestEnvironment::screenshotFolder() + u"/"_s + name + u"-"_s + schemeName() + u".png"_s;
+        const QString path =
+            TestEnvironment::screenshotFolder() + u"/"_s + name + u"-"_s + schemeName() + u".png"_s;
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         const QColor corner = image.pixelColor(image.width() - 3, image.height() - 3);
         EXPECT_TRUE(colorsNear(corner, Appearance::standardPalette(GetParam()).color(QPalette::Window)))
@@ -90,7 +91,8 @@ TEST_P(OnboardingScreenshotTest, SavesTheFirstAppWindow)
         QVariantMap{{u"name"_s, u"Calendar"_s}, {u"url"_s, u"https://calendar.example.org"_s}});
     QCoreApplication::processEvents();
     const QImage image = window->grab().toImage();
-    const QString path = TestEnvironment::screenshotFolder() + u"/first-app-window-"_s + schemeName() + u".png"_s;
+    const QString path =
+        TestEnvironment::screenshotFolder() + u"/first-app-window-"_s + schemeName() + u".png"_s;
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_EQ(image.size(), QSize(1000, 700));
 }

@@ -26,7 +26,9 @@ protected:
     void SetUp() override { TestEnvironment::resetHome(); }
 
     // Every browser missing unless the probe says otherwise.
-    OnboardingStore::InstalledProbe noBrowsers{[](const QString&) { return false; }};
+    OnboardingStore::InstalledProbe noBrowsers{[](const QString&) {
+        return false;
+    }};
 };
 
 TEST_F(OnboardingStoreTest, StepsAreTheFivePagesInOrder)
@@ -46,12 +48,13 @@ TEST_F(OnboardingStoreTest, FourStepsReachTheEndAndAFifthCompletesOnce)
     TessavineAnalytics::shared().initialize();
     int completions = 0;
     QObject context;
-    NotificationCenter::defaultCenter().addObserver(u"OnboardingCompleted"_s, &context, [&](const Notification&) {
-        ++completions;
-        // The flags are written before the announcement.
-        EXPECT_TRUE(UserDefaults::standard().boolForKey(u"AlreadySeenWelcome"_s));
-        EXPECT_TRUE(UserDefaults::standard().boolForKey(u"setupComplete"_s));
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        u"OnboardingCompleted"_s, &context, [&](const Notification&) {
+            ++completions;
+            // The flags are written before the announcement.
+            EXPECT_TRUE(UserDefaults::standard().boolForKey(u"AlreadySeenWelcome"_s));
+            EXPECT_TRUE(UserDefaults::standard().boolForKey(u"setupComplete"_s));
+        });
 
     OnboardingStore store;
     EXPECT_EQ(store.currentStep(), Step::welcome);
@@ -153,7 +156,8 @@ TEST_F(OnboardingStoreTest, BrowserStatusesArriveOnTheNextTurn)
     EXPECT_EQ(published, 1);
     ASSERT_EQ(store.browserStatuses().size(), 6);
     for (BrowserType browser : BrowserType::allCases())
-        EXPECT_EQ(store.browserStatuses().value(browser), browser == BrowserType::edge) << browser.rawValue().toStdString();
+        EXPECT_EQ(store.browserStatuses().value(browser), browser == BrowserType::edge)
+            << browser.rawValue().toStdString();
 }
 
 TEST_F(OnboardingStoreTest, ADetectionLandingAfterTheStoreIsGoneDoesNothing)

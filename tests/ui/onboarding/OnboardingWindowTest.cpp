@@ -46,16 +46,22 @@ protected:
         OnboardingHostingController* controller = OnboardingHostingController::activeController();
         return controller ? controller->onboardingWindow() : nullptr;
     }
-    static OnboardingView* view() { return OnboardingHostingController::activeController()->onboardingView(); }
+    static OnboardingView* view()
+    {
+        return OnboardingHostingController::activeController()->onboardingView();
+    }
 
     static void pressReturn(QWidget* window)
     {
         window->activateWindow();
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
+        ASSERT_TRUE(
+            TestEnvironment::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
     }
 
-    OnboardingStore::InstalledProbe noBrowsers{[](const QString&) { return false; }};
+    OnboardingStore::InstalledProbe noBrowsers{[](const QString&) {
+        return false;
+    }};
 };
 
 struct FlagsCase
