@@ -17,6 +17,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
+        // The wizard looks for the template site's icon; nothing answers, on this machine.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, 9));
         m_savedEntryPoints = ShellEntryPoints::shared();
         // initWindow's home window, counted instead of opened.
         ShellEntryPoints::shared().showHomescreenWindow = [this] {
@@ -44,6 +47,7 @@ protected:
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShellEntryPoints::shared() = m_savedEntryPoints;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
     static QWidget* firstAppWindow()

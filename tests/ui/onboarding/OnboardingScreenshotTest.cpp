@@ -15,6 +15,7 @@
 #include "platform/core/OneShotTimer.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +88,8 @@ TEST_P(OnboardingScreenshotTest, SavesEveryPage)
 
 TEST_P(OnboardingScreenshotTest, SavesTheFirstAppWindow)
 {
+    // The wizard looks for the template site's icon; nothing answers, on this machine.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, 9));
     QWidget* window = OnboardingHostingController::openFirstAppWizardWindow(
         QVariantMap{{u"name"_s, u"Calendar"_s}, {u"url"_s, u"https://calendar.example.org"_s}});
     QCoreApplication::processEvents();
@@ -95,6 +98,9 @@ TEST_P(OnboardingScreenshotTest, SavesTheFirstAppWindow)
         TestEnvironment::screenshotFolder() + u"/first-app-window-"_s + schemeName() + u".png"_s;
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_EQ(image.size(), QSize(1000, 700));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
 INSTANTIATE_APPEARANCE_TEST_SUITE_P(OnboardingScreenshotTest);
