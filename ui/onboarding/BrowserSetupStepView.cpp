@@ -57,9 +57,9 @@ BrowserSetupStepView::BrowserSetupStepView(OnboardingStore& store, QHash<Browser
     setObjectName(u"BrowserSetupStepView"_s);
     QVBoxLayout* column = OnboardingPageLayout::makeColumn(this, HorizontalPadding, tr("Setup Your Browsers"),
                                                            tr("Configure browser engines for your apps"));
-    // The list takes all the height below the header.
-    while (column->count() > 1)
-        delete column->takeAt(1);
+    // The list takes all the height below the header and its gap.
+    while (column->count() > 2)
+        delete column->takeAt(2);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"browserScrollView"_s);

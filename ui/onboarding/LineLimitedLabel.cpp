@@ -42,6 +42,8 @@ QStringList LineLimitedLabel::displayedLines(int width) const
 
 int LineLimitedLabel::heightForWidth(int width) const
 {
+    // Layouts may offer more than the label takes; it wraps at the width it will really get.
+    width = qBound(minimumWidth(), width, maximumWidth());
     const int lineCount = qMax<qsizetype>(1, displayedLines(width).size());
     return lineCount * QFontMetrics(font()).lineSpacing();
 }

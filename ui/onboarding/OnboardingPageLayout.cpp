@@ -28,7 +28,9 @@ QVBoxLayout* makeColumn(QWidget* page, int horizontalPadding, const QString& tit
 {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
-    column->setSpacing(ColumnSpacing);
+    // One gap below the header; the flexible spaces take the rest, so a page whose texts
+    // run taller in this system's font is not squeezed by gaps around empty space.
+    column->setSpacing(0);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(HeaderSpacing);
@@ -41,6 +43,7 @@ QVBoxLayout* makeColumn(QWidget* page, int horizontalPadding, const QString& tit
     header->addWidget(titleLabel);
     header->addWidget(subtitleLabel);
     column->addLayout(header);
+    column->addSpacing(ColumnSpacing);
     column->addStretch(1);
     column->addStretch(1);
     return column;
@@ -48,8 +51,8 @@ QVBoxLayout* makeColumn(QWidget* page, int horizontalPadding, const QString& tit
 
 void insertBody(QVBoxLayout* column, QWidget* body)
 {
-    // Between the two flexible spaces, which come right after the header.
-    column->insertWidget(2, body);
+    // Between the two flexible spaces, which come right after the header and its gap.
+    column->insertWidget(3, body);
 }
 
 LineLimitedLabel* bodyText(const QString& text, qreal size, int maximumWidth, QWidget* parent)
@@ -59,6 +62,7 @@ LineLimitedLabel* bodyText(const QString& text, qreal size, int maximumWidth, QW
                                        BodyTextMaximumLines, Qt::AlignHCenter, parent);
     // Wrapped at its full width, so its height is known before the layout places it.
     label->setFixedWidth(maximumWidth);
+    label->setMinimumHeight(label->heightForWidth(maximumWidth));
     return label;
 }
 

@@ -37,6 +37,7 @@ OnboardingProgressDots::OnboardingProgressDots(int count, int current, QWidget* 
         update();
     });
     setFixedSize(sizeHint());
+    setAccessibleName(tr("Page %1 of %2").arg(current + 1).arg(count));
 }
 
 QSize OnboardingProgressDots::sizeHint() const
