@@ -6,6 +6,7 @@
 
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/onboarding/BrowserSetupStepView.h"
+#include "ui/onboarding/CompleteStepView.h"
 #include "ui/onboarding/FeatureHighlight.h"
 #include "ui/onboarding/HowItWorksDiagram.h"
 #include "ui/onboarding/HowItWorksStepView.h"
@@ -285,6 +286,46 @@ TEST_F(OnboardingPagesTest, LongDescriptionsAreCutToTwoLinesAndCardsStayAtSixty)
     feature.show();
     EXPECT_EQ(feature.descriptionLabel()->displayedLines(FeatureHighlight::MaximumWidth).size(), 2);
     EXPECT_LE(feature.width(), FeatureHighlight::MaximumWidth);
+}
+
+TEST_F(OnboardingPagesTest, BodyTextsGetTheHeightOfAllTheirLines)
+{
+    OnboardingStore::InstalledProbe noBrowsers([](const QString&) { return false; });
+    OnboardingStore store;
+    const struct
+    {
+        const char* label;
+        std::function<QWidget*()> make;
+    } pages[] = {
+        {"comparisonDescription",
+         [] {
+             return new WelcomeStepView;
+         }},
+        {"browserExplanation",
+         [&store] {
+             return new BrowserSetupStepView(store);
+         }},
+        {"tipsIntroduction",
+         [] {
+             return new TipsAndTricksStepView;
+         }},
+        {"completionSentence",
+         [] {
+             return new CompleteStepView;
+         }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.label);
+        std::unique_ptr<QWidget> view(page.make());
+        // The page area of the 800 x 600 frame.
+        view->resize(800, 492);
+        view->show();
+        QCoreApplication::processEvents();
+        auto* text = view->findChild<LineLimitedLabel*>(QString::fromLatin1(page.label));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->displayedLines().size(), 2) << "these texts wrap in the frame";
+        EXPECT_GE(text->height(), text->displayedLines().size() * text->fontMetrics().lineSpacing());
+    }
 }
 
 TEST_F(OnboardingPagesTest, TheWelcomePageShowsItsThreeFeatures)
