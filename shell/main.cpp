@@ -42,6 +42,7 @@ void installEntryPoints()
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
     entryPoints.showSettings = &TessavineSettingsHostingController::showSharedSettings;
+    entryPoints.showFirstAppWindow = &OnboardingHostingController::showFirstAppWindow;
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

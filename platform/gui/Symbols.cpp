@@ -102,6 +102,13 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"paintbrush"_s, {"", "paintbrush.svg"}},
         {u"circle"_s, {"", "circle.svg"}},
         {u"square"_s, {"", "square.svg"}},
+        // The onboarding's features, tips and arrows.
+        {u"shield.fill"_s, {"", "shield.fill.svg"}},
+        {u"puzzlepiece.extension.fill"_s, {"", "puzzlepiece.extension.fill.svg"}},
+        {u"puzzlepiece.extension"_s, {"", "puzzlepiece.extension.svg"}},
+        {u"arrow.right"_s, {"", "arrow.right.svg"}},
+        {u"paintbrush.pointed"_s, {"", "paintbrush.pointed.svg"}},
+        {u"link.circle"_s, {"", "link.circle.svg"}},
     };
     return table;
 }

@@ -1,6 +1,6 @@
 // The application as a person starts it, on a private virtual display: a fresh home shows
-// the onboarding, its button leads to the home window, and the next start opens the home
-// window at once.
+// the onboarding, "Continue" and Return walk its five pages and the last one leads to the
+// home window, and the next start opens the home window at once.
 
 #include "DesktopDriver.h"
 #include "E2e.h"
@@ -36,10 +36,12 @@ protected:
 
     void TearDown() override { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
-    // Clicks the middle of a window, where the onboarding's button sits.
-    void clickMiddleOf(const QString& window)
+    // Clicks the onboarding's primary button ("Continue"), at the right end of the bar along
+    // the window's bottom edge.
+    void clickContinueIn(const QString& window)
     {
-        DesktopDriver::clickAt(DesktopDriver::geometry(window).center());
+        const QRect frame = DesktopDriver::geometry(window);
+        DesktopDriver::clickAt(QPoint(frame.right() - 24 - 20, frame.bottom() - 30));
     }
 
     static QString program() { return TestEnvironment::buildBundlePath() + u"/Contents/MacOS/Tessavine X"_s; }
@@ -56,7 +58,14 @@ TEST_F(StartUpRoadTest, FreshHomeOnboardsThenOpensHome)
         EXPECT_TRUE(DesktopDriver::windowNamed(u"Tessavine X"_s).isEmpty());
         DesktopDriver::saveScreenshot(u"startup-onboarding-xvfb"_s);
 
-        clickMiddleOf(DesktopDriver::windowNamed(u"Welcome to Tessavine"_s));
+        // Five pages: two by the button, two by Return, and Return on the last one finishes.
+        const QString onboarding = DesktopDriver::windowNamed(u"Welcome to Tessavine"_s);
+        clickContinueIn(onboarding);
+        clickContinueIn(onboarding);
+        DesktopDriver::keys({u"Return"_s, u"Return"_s});
+        DesktopDriver::saveScreenshot(u"startup-onboarding-last-page-xvfb"_s);
+        EXPECT_TRUE(DesktopDriver::windowNamed(u"Tessavine X"_s).isEmpty()) << "four presses do not finish";
+        DesktopDriver::keys({u"Return"_s});
         ASSERT_TRUE(DesktopDriver::waitForWindow(u"Tessavine X"_s));
         EXPECT_TRUE(
             E2e::waitFor([&] { return DesktopDriver::windowNamed(u"Welcome to Tessavine"_s).isEmpty(); }));

@@ -139,7 +139,8 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
     for (const char* name :
          {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill",
           "rectangle.on.rectangle", "eye.slash.fill", "line.3.horizontal", "plus.circle.dashed", "bolt.fill",
-          "person.crop.circle.fill", "link"}) {
+          "person.crop.circle.fill", "link", "shield.fill", "puzzlepiece.extension.fill", "arrow.right",
+          "link.circle"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;

@@ -1,27 +1,32 @@
-// The onboarding window: the question whether to show it, the window, its replacement,
-// its frame, and the hand-over to the home window when it is completed.
+// The onboarding window: the question whether to show it, the window and its replacement,
+// its frame, the walk through the pages by clicks and Return, and the hand-over to the home
+// window when it is completed.
 
 #include "TestEnvironment.h"
 
-#include "shell/VKAppDelegate.h"
 #include "ui/home/HomescreenIntegration.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/onboarding/OnboardingPageArea.h"
+#include "ui/onboarding/OnboardingProgressDots.h"
+#include "ui/onboarding/OnboardingView.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/gui/Appearance.h"
 #include "platform/gui/FrameAutosave.h"
-#include "ui/kit/PrimaryButton.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using Step = OnboardingStore::OnboardingStep;
 
 namespace {
 
@@ -33,7 +38,6 @@ protected:
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -42,6 +46,22 @@ protected:
         OnboardingHostingController* controller = OnboardingHostingController::activeController();
         return controller ? controller->onboardingWindow() : nullptr;
     }
+    static OnboardingView* view()
+    {
+        return OnboardingHostingController::activeController()->onboardingView();
+    }
+
+    static void pressReturn(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(
+            TestEnvironment::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
+    }
+
+    OnboardingStore::InstalledProbe noBrowsers{[](const QString&) {
+        return false;
+    }};
 };
 
 struct FlagsCase
@@ -71,6 +91,18 @@ TEST_F(OnboardingWindowTest, ShownUnlessBothFlagsAreSet)
     }
 }
 
+TEST_F(OnboardingWindowTest, MarkingCompleteSetsBothFlagsWithoutAnnouncing)
+{
+    int completions = 0;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(u"OnboardingCompleted"_s, &context,
+                                                    [&](const Notification&) { ++completions; });
+    OnboardingHostingController::markOnboardingComplete();
+    UserDefaults::standard().reload();
+    EXPECT_FALSE(OnboardingHostingController::shouldShowOnboarding());
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(OnboardingWindowTest, PresentsAWelcomeWindowAndReplacesTheEarlierOne)
 {
     OnboardingHostingController::presentOnboarding();
@@ -81,6 +113,8 @@ TEST_F(OnboardingWindowTest, PresentsAWelcomeWindowAndReplacesTheEarlierOne)
     EXPECT_EQ(firstWindow->windowTitle(), u"Welcome to Tessavine"_s);
     EXPECT_EQ(firstWindow->size(), QSize(800, 600));
     EXPECT_EQ(firstWindow->minimumSize(), firstWindow->maximumSize()) << "not resizable";
+    EXPECT_FALSE(firstWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(view()->currentPage()->objectName(), u"WelcomeStepView"_s);
 
     OnboardingHostingController::presentOnboarding();
     EXPECT_NE(OnboardingHostingController::activeController(), first);
@@ -90,50 +124,120 @@ TEST_F(OnboardingWindowTest, PresentsAWelcomeWindowAndReplacesTheEarlierOne)
     EXPECT_TRUE(onboardingWindow()->isVisible());
 }
 
-TEST_F(OnboardingWindowTest, TheButtonCompletesTheOnboardingAndHandsOverToHome)
+TEST_F(OnboardingWindowTest, ContinueWalksThePagesWithCounterAndLabel)
 {
+    OnboardingHostingController::presentOnboarding();
+    OnboardingView* frame = view();
+    const struct
+    {
+        Step step;
+        const char* page;
+        const char* counter;
+        const char* primary;
+        bool backEnabled;
+    } pages[] = {
+        {Step::welcome, "WelcomeStepView", "1 of 5", "Continue", false},
+        {Step::whatIsTessavine, "HowItWorksStepView", "2 of 5", "Continue", true},
+        {Step::browserSetup, "BrowserSetupStepView", "3 of 5", "Continue", true},
+        {Step::tipsAndTricks, "TipsAndTricksStepView", "4 of 5", "Continue", true},
+        {Step::complete, "CompleteStepView", "5 of 5", "Start Using Tessavine", true},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        EXPECT_EQ(frame->store().currentStep(), page.step);
+        EXPECT_EQ(frame->currentPage()->objectName(), QString::fromLatin1(page.page));
+        EXPECT_EQ(frame->counterLabel()->text(), QString::fromLatin1(page.counter));
+        EXPECT_EQ(frame->primaryButton()->text(), QString::fromLatin1(page.primary));
+        EXPECT_EQ(frame->backButton()->isEnabled(), page.backEnabled);
+        EXPECT_EQ(frame->progressDots()->current(), OnboardingStore::rawValue(page.step));
+        if (page.step != Step::complete)
+            QTest::mouseClick(frame->primaryButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(OnboardingHostingController::shouldShowOnboarding()) << "not completed by reaching the end";
+}
+
+TEST_F(OnboardingWindowTest, BackIsDisabledOnWelcomeAndDoesNothingThere)
+{
+    OnboardingHostingController::presentOnboarding();
+    OnboardingView* frame = view();
+    QTest::mouseClick(frame->backButton(), Qt::LeftButton);
+    frame->goBack();
+    EXPECT_EQ(frame->store().currentStep(), Step::welcome);
+    EXPECT_TRUE(frame->store().isNavigatingForward()) << "the direction stays as it was";
+}
+
+TEST_F(OnboardingWindowTest, BackFromTipsEntersFromTheLeadingEdge)
+{
+    OnboardingHostingController::presentOnboarding();
+    OnboardingView* frame = view();
+    for (int press = 0; press < 3; ++press)
+        frame->primaryButton()->click();
+    frame->pageArea()->finishTransition();
+    ASSERT_EQ(frame->store().currentStep(), Step::tipsAndTricks);
+
+    QTest::mouseClick(frame->backButton(), Qt::LeftButton);
+    OnboardingPageArea* area = frame->pageArea();
+    ASSERT_NE(area->transition(), nullptr);
+    QWidget* entering = area->currentPage();
+    QWidget* leaving = area->leavingPage();
+    EXPECT_EQ(entering->objectName(), u"BrowserSetupStepView"_s);
+    EXPECT_EQ(leaving->objectName(), u"TipsAndTricksStepView"_s);
+    EXPECT_LT(entering->x(), 0) << "the new page starts beyond the leading edge";
+    area->transition()->setCurrentTime(OnboardingPageArea::TransitionDuration / 2);
+    EXPECT_LT(entering->x(), 0);
+    EXPECT_GT(leaving->x(), 0) << "the old page leaves to the trailing edge";
+    area->transition()->setCurrentTime(OnboardingPageArea::TransitionDuration);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->currentPage()->pos(), QPoint(0, 0));
+    EXPECT_EQ(area->leavingPage(), nullptr);
+}
+
+TEST_F(OnboardingWindowTest, ReturnWalksThePagesAndStartCompletesAndHandsOverToHome)
+{
+    ManualTimers timers;
     int completions = 0;
     QObject context;
-    NotificationCenter::defaultCenter().addObserver(
-        u"OnboardingCompleted"_s, &context, [&](const Notification&) {
-            ++completions;
-            // Both flags are written before the announcement.
-            EXPECT_FALSE(OnboardingHostingController::shouldShowOnboarding());
-        });
+    NotificationCenter::defaultCenter().addObserver(u"OnboardingCompleted"_s, &context,
+                                                    [&](const Notification&) { ++completions; });
     OnboardingHostingController::presentOnboarding();
     QPointer<QWidget> window = onboardingWindow();
-    auto* start = window->findChild<PrimaryButton*>(u"startUsingTessavineButton"_s);
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->title(), u"Start Using Tessavine"_s);
+    for (int press = 0; press < 4; ++press)
+        pressReturn(window);
+    ASSERT_EQ(view()->store().currentStep(), Step::complete);
+    EXPECT_EQ(completions, 0);
 
     LogCapture log;
-    start->click();
-
+    pressReturn(window);
     EXPECT_EQ(completions, 1);
     UserDefaults::standard().reload();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(u"AlreadySeenWelcome"_s));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(u"setupComplete"_s));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(OnboardingHostingController::activeController(), nullptr);
-    ASSERT_NE(HomescreenIntegration::homescreenWindow(), nullptr);
-    EXPECT_TRUE(HomescreenIntegration::homescreenWindow()->isVisible());
+    QWidget* home = HomescreenIntegration::homescreenWindow();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isVisible());
     EXPECT_TRUE(log.contains(u"📥 Received OnboardingCompleted notification"_s));
-    EXPECT_TRUE(log.contains(u"📤 OnboardingCompleted notification posted"_s));
+    EXPECT_TRUE(log.contains(u"🔍 All open windows:"_s));
+    EXPECT_TRUE(log.contains(u"✅ Homescreen should now be visible via HomescreenIntegration!"_s));
+
+    EXPECT_FALSE(log.contains(u"🔧 Forced app activation"_s));
+    timers.advance(OnboardingHostingController::ActivationDelay - std::chrono::milliseconds(1));
+    EXPECT_FALSE(log.contains(u"🔧 Forced app activation"_s));
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(log.contains(u"🔧 Forced app activation"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window, nullptr);
 }
 
-TEST_F(OnboardingWindowTest, ReturnCompletesTheOnboarding)
+TEST_F(OnboardingWindowTest, ClosingTheWindowEndsNothing)
 {
     OnboardingHostingController::presentOnboarding();
-    QWidget* window = onboardingWindow();
-    window->activateWindow();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QApplication::activeWindow() == window; }));
-    QTest::keyClick(window, Qt::Key_Return);
-    // A shortcut presses the button visibly, so the click comes a moment later.
-    EXPECT_TRUE(TestEnvironment::processEventsUntil(
-        [] { return !OnboardingHostingController::shouldShowOnboarding(); }));
-    ASSERT_NE(HomescreenIntegration::homescreenWindow(), nullptr);
+    onboardingWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnboardingHostingController::shouldShowOnboarding());
+    EXPECT_NE(OnboardingHostingController::activeController(), nullptr);
+    EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
 }
 
 TEST_F(OnboardingWindowTest, TheWindowKeepsItsFrame)
@@ -150,34 +254,5 @@ TEST_F(OnboardingWindowTest, TheWindowKeepsItsFrame)
     OnboardingHostingController::presentOnboarding();
     EXPECT_EQ(onboardingWindow()->geometry(), moved);
 }
-
-class OnboardingScreenshotTest : public OnboardingWindowTest,
-                                 public ::testing::WithParamInterface<Appearance::Scheme>
-{
-};
-
-TEST_P(OnboardingScreenshotTest, SavesAScreenshot)
-{
-    const Appearance::Scheme scheme = GetParam();
-    QApplication::setPalette(Appearance::standardPalette(scheme));
-    VKAppDelegate delegate; // its menus show in the window
-    OnboardingHostingController::presentOnboarding();
-    QCoreApplication::processEvents();
-
-    const QImage image = onboardingWindow()->grab().toImage();
-    const QString name = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    const QString path =
-        TestEnvironment::screenshotFolder() + u"/onboarding-placeholder-"_s + name + u".png"_s;
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
-    EXPECT_EQ(image.size(), QSize(800, 600));
-    EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 4),
-              Appearance::standardPalette(scheme).color(QPalette::Window));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, OnboardingScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
 
 } // namespace
