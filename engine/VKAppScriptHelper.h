@@ -12,8 +12,8 @@
 /// line and marker is written exactly as readers expect.
 ///
 /// All operations are static and may run on any thread; the only state is the first-launch
-/// page, which tests may replace. A null QString
-/// stands for "no value" where an operation distinguishes it from an empty text.
+/// page, which tests may replace. A null QString stands for "no value" where an operation
+/// distinguishes it from an empty text.
 class VKAppScriptHelper final
 {
 public:
@@ -46,8 +46,8 @@ public:
     /// blank) open only when the profile restores no session; the Brave form for "brave".
     static QString startPageRule(const QStringList& tabs, const QString& browser);
     /// The page a new app opens in a second window on its first start: the build setting
-    /// TESSAVINE_FIRST_LAUNCH_URL, empty unless the build names one. With none the launcher
-    /// keeps its first-launch block, whose empty address starts the engine once, as always.
+    /// TESSAVINE_FIRST_LAUNCH_URL, empty unless the build names one. Without a page the
+    /// launcher keeps its first-launch block, and its first start starts the engine alone.
     static QString firstLaunchPageAddress();
     /// Replaces that page for the launchers written from now on (tests).
     static void setFirstLaunchPageAddress(const QString& address);
