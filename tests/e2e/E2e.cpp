@@ -98,7 +98,10 @@ QString linkFollowingStartPage(FirstClick firstClick)
   }
   sessionStorage.setItem('clicked', '1');
   await pause(500);
-  outside.click();)"_s;
+  // The page leaves with this click; one more, inside, would race its own departure, which
+  // a loaded machine may take seconds over.
+  outside.click();
+  return;)"_s;
     return uR"(<!DOCTYPE html><title>Start A</title>
 <a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
 <a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>

@@ -60,8 +60,8 @@ enum class FirstClick
 };
 
 /// A start page of the first test site ("www.one.test") that follows, once, first a link to
-/// the second site ("/elsewhere" of "www.two.test"), then one inside its own ("/page-b");
-/// "%PORT%" stands for the web server's port.
+/// the second site ("/elsewhere" of "www.two.test"), then, when that click was held back
+/// (UntilHeldBack), one inside its own ("/page-b"); "%PORT%" stands for the web server's port.
 QString linkFollowingStartPage(FirstClick firstClick);
 
 /// Serves "/go" of the first test site once the extension has asked the host for its
