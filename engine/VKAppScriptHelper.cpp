@@ -5,6 +5,7 @@
 #include "BrowserKind.h"
 #include "VKAppTracker.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 
@@ -16,7 +17,11 @@ const QString VKAppScriptHelper::ExtensionSwitch = u"--load-extension=./../Resou
 
 namespace {
 
-const QString FirstLaunchPageAddress = QStringLiteral(TESSAVINE_FIRST_LAUNCH_URL);
+Guarded<QString>& firstLaunchPage()
+{
+    static Guarded<QString> address{QStringLiteral(TESSAVINE_FIRST_LAUNCH_URL)};
+    return address;
+}
 
 QString yesNo(bool value)
 {
@@ -247,7 +252,7 @@ void appendStartPageRule(ScriptText& s, const LauncherValues& v)
     }
 }
 
-void appendFirstLaunch(ScriptText& s)
+void appendFirstLaunch(ScriptText& s, const QString& firstLaunchPageAddress)
 {
     s << ""
       << "# Check for first launch and prepare Chrome Web Store URL"
@@ -259,7 +264,7 @@ void appendFirstLaunch(ScriptText& s)
       << "echo \"First launch complete file: $FIRST_LAUNCH_COMPLETE_FILE\""
       << "if [ -f \"$FIRST_RUN_FILE\" ] && [ ! -f \"$FIRST_LAUNCH_COMPLETE_FILE\" ]; then"
       << "    echo \"First launch detected - will open Chrome Web Store in new window\""
-      << u"    CHROME_WEBSTORE_URL="_s + quoted(VKAppScriptHelper::encodedAddress(FirstLaunchPageAddress))
+      << u"    CHROME_WEBSTORE_URL="_s + quoted(VKAppScriptHelper::encodedAddress(firstLaunchPageAddress))
       << "    # Mark first launch as complete"
       << "    touch \"$FIRST_LAUNCH_COMPLETE_FILE\""
       << "    echo \"First launch marker created\""
@@ -476,7 +481,7 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
         s << "";
     appendRegistrySnippet(s, appID);
     if (!v.update)
-        appendFirstLaunch(s);
+        appendFirstLaunch(s, VKAppScriptHelper::firstLaunchPageAddress());
     appendModeValues(s, v, rawAppAddress);
     appendTabRestore(s, v);
     s << ""
@@ -494,6 +499,16 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
 }
 
 } // namespace
+
+QString VKAppScriptHelper::firstLaunchPageAddress()
+{
+    return firstLaunchPage().read();
+}
+
+void VKAppScriptHelper::setFirstLaunchPageAddress(const QString& address)
+{
+    firstLaunchPage().write(address);
+}
 
 QString VKAppScriptHelper::escapedShellValue(const QString& value)
 {

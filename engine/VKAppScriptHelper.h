@@ -11,8 +11,9 @@
 /// engine. The launcher text is a file format: other code reads apps back from it, so every
 /// line and marker is written exactly as readers expect.
 ///
-/// All operations are static, keep no state and may run on any thread. A null QString
-/// stands for "no value" where an operation distinguishes it from an empty text.
+/// All operations are static and may run on any thread; the only state is the first-launch
+/// page, which tests may replace. A null QString stands for "no value" where an operation
+/// distinguishes it from an empty text.
 class VKAppScriptHelper final
 {
 public:
@@ -44,6 +45,12 @@ public:
     /// The launcher's start-page rule for a tabbed app: the tabs (encoded, joined by one
     /// blank) open only when the profile restores no session; the Brave form for "brave".
     static QString startPageRule(const QStringList& tabs, const QString& browser);
+    /// The page a new app opens in a second window on its first start: the build setting
+    /// TESSAVINE_FIRST_LAUNCH_URL, empty unless the build names one. Without a page the
+    /// launcher keeps its first-launch block, and its first start starts the engine alone.
+    static QString firstLaunchPageAddress();
+    /// Replaces that page for the launchers written from now on (tests).
+    static void setFirstLaunchPageAddress(const QString& address);
     /// Removes extended attributes, makes the bundle readable and executable for everyone
     /// and starts the ad-hoc signing, without waiting for it.
     static void signApp(const QString& path);

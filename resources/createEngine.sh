@@ -3,6 +3,10 @@
 # Contents/MacOS/<display name> starts the browser that <engine app> presents. The slot is
 # rebuilt at every full start, whatever it holds (between sessions the inner app sits there).
 #
+# The slot's program is the app's launcher program, which finds the browser through
+# Contents/Engine/<display name> and starts it with the browser's sandbox on unless it runs
+# as root: the launcher script passes --no-sandbox, and its text is read back, so it stays.
+#
 # Usage: createEngine.sh <app name> <Resources folder> <engine app> <display name> <short name> <framework folder>
 
 fail() {
@@ -26,12 +30,18 @@ ENGINE=$ENGINE_APP/Contents/MacOS/$DISPLAY_NAME
 case $ENGINE in /*) ;; *) ENGINE=$(pwd)/$ENGINE ;; esac
 [ -f "$ENGINE" ] && [ -x "$ENGINE" ] || fail "no engine at $ENGINE"
 
+# Every link of the launcher's tool folder, which the launcher program prepares before it
+# runs the script, names that program.
+LAUNCHER=$(readlink -f "$RESOURCES/LauncherTools/open")
+[ -n "$LAUNCHER" ] && [ -f "$LAUNCHER" ] && [ -x "$LAUNCHER" ] || fail "no launcher program in $RESOURCES/LauncherTools"
+
 SLOT=$RESOURCES/$APP_NAME.app
 rm -rf "$SLOT" || fail "cannot clear $SLOT"
-mkdir -p "$SLOT/Contents/MacOS" || fail "cannot create $SLOT"
-# A link, not a copy: the engine runs with the slot's path as argv[0], which is how the
-# launcher and the helper recognise the app's running engine.
-ln -s "$ENGINE" "$SLOT/Contents/MacOS/$DISPLAY_NAME" || fail "cannot link $ENGINE"
+mkdir -p "$SLOT/Contents/MacOS" "$SLOT/Contents/Engine" || fail "cannot create $SLOT"
+# Links, not copies: the engine runs with the slot's program path as argv[0], which is how
+# the launcher and the helper recognise the app's running engine.
+ln -s "$ENGINE" "$SLOT/Contents/Engine/$DISPLAY_NAME" || fail "cannot link $ENGINE"
+ln -s "$LAUNCHER" "$SLOT/Contents/MacOS/$DISPLAY_NAME" || fail "cannot link $LAUNCHER"
 if [ -f "$ENGINE_APP/Contents/Info.plist" ]; then
     cp "$ENGINE_APP/Contents/Info.plist" "$SLOT/Contents/Info.plist" || fail "cannot copy the engine's Info.plist"
 fi

@@ -10,7 +10,7 @@ packages=(
     libplist-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     chromium xvfb xauth xdotool procps xdg-utils nodejs
-    desktop-file-utils
+    desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,6 +1,8 @@
-// The generated app's executable, and, when started through a link of its tool folder, the
-// tool its launcher script calls under that link's name.
+// The generated app's executable; when started through a link of its tool folder, the tool
+// its launcher script calls under that link's name; when started as the program of its
+// engine slot, the start of the app's browser.
 
+#include "EngineStart.h"
 #include "Launcher.h"
 #include "StandInTools.h"
 
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     if (const StandInTools::Tool tool =
             StandInTools::forInvocation(invokedAs, StandInTools::environment("PATH")))
         return tool(arguments);
+    if (const std::string browser = EngineStart::browserFor(invokedAs); !browser.empty())
+        return EngineStart::run(invokedAs, browser, arguments);
 
     // The path we were started by, not the resolved one: the bundle may be reached through a
     // linked folder, and the script must see the path its app was opened at.

@@ -56,8 +56,7 @@ protected:
 
 TEST_P(AppExtensionTest, KeepsTheAppOnItsSitesAndReportsItsTabs)
 {
-    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
     const XvfbDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
 

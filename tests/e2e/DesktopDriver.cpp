@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace DesktopDriver {
 
-bool isAvailable()
-{
-    return QFile::exists(Xdotool);
-}
-
 QString xdotool(const QStringList& arguments)
 {
     QProcess process;

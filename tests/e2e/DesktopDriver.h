@@ -10,8 +10,6 @@ namespace DesktopDriver {
 
 inline const QString Xdotool = QStringLiteral("/usr/bin/xdotool");
 
-/// True when xdotool is installed.
-bool isAvailable();
 /// Runs xdotool and returns its output, trimmed.
 QString xdotool(const QStringList& arguments);
 /// The visible window with exactly this title; empty while there is none.

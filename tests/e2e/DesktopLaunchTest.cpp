@@ -61,10 +61,9 @@ QList<ProcessInfo> processesOfTheTest()
 
 TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
 {
-    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    if (!QFileInfo(EngineBinary).isExecutable() || !QFileInfo(Gio).isExecutable())
-        GTEST_SKIP() << "chromium or gio is absent; install chromium and libglib2.0-bin to run this test";
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
 
     m_display.emplace();
     ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
@@ -100,7 +99,7 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     // the entry: then there is no engine to wait for.
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
         [&] {
-            engines = ProcessTable::withFirstArgument(slotEngine);
+            engines = ProcessTable::browserStartedAs(slotEngine, EngineBinary);
             return !engines.isEmpty() || m_launch.hasFailed();
         },
         EngineStartDeadlineMs))

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,23 +18,34 @@ namespace E2e {
 
 QString missingPrerequisite()
 {
-    if (!QFile::exists(Chromium))
-        return u"/usr/bin/chromium is absent; install it (scripts/install-deps.sh) to run this test"_s;
-    if (!XvfbDisplay::isAvailable())
-        return u"Xvfb is absent; install xvfb (scripts/install-deps.sh) to run this test"_s;
-    return {};
+    if (const QString missing = missingProgram(Chromium, u"chromium"_s); !missing.isEmpty())
+        return missing;
+    return missingProgram(XvfbDisplay::program(), u"xvfb"_s);
 }
 
-QString presentEngineAsChromium(const QString& engineBinary)
+QString missingProgram(const QString& path, const QString& package)
 {
-    QByteArray switches;
-    for (const QString& value : browserSwitches())
-        switches += " '" + value.toUtf8() + '\'';
+    if (QFileInfo(path).isExecutable())
+        return {};
+    return u"%1 is absent; install %2 (scripts/install-deps.sh) to run this test"_s.arg(path, package);
+}
+
+bool prerequisitesRequired()
+{
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
+QString presentEngineAsChromium(const QString& engineBinary, const QStringList& switches)
+{
     const QString program = TestEnvironment::home() + u"/test-browser/chromium"_s;
-    TestEnvironment::writeExecutable(program, "#!/bin/bash\n"
-                                              "if [ \"$1\" = --version ]; then exec " +
-                                                  engineBinary.toUtf8() + " --version; fi\nexec -a \"$0\" " +
-                                                  engineBinary.toUtf8() + switches + " \"$@\"\n");
+    QDir().mkpath(QFileInfo(program).path());
+    // A copy, not a link: the program finds its command beside the file it runs from.
+    QFile::remove(program);
+    if (!QFile::copy(QStringLiteral(TESSAVINE_ENGINE_WITH_SWITCHES), program))
+        return {};
+    TestEnvironment::writeFile(program + u".command"_s,
+                               (QStringList{engineBinary} + switches).join(QLatin1Char('\n')).toUtf8() +
+                                   '\n');
     const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
     if (!BrowserBundles::present(BrowserKinds::browsersFolder(),
                                  {chromium.displayName, chromium.bundleIdentifier, {program}}))
@@ -41,8 +55,14 @@ QString presentEngineAsChromium(const QString& engineBinary)
 
 QStringList browserSwitches()
 {
-    return {u"--no-sandbox"_s,
-            u"--disable-gpu"_s,
+    // The browser refuses to start as root with its sandbox.
+    QStringList switches = ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
+    return switches + engineSwitches();
+}
+
+QStringList engineSwitches()
+{
+    return {u"--disable-gpu"_s,
             u"--no-first-run"_s,
             u"--no-default-browser-check"_s,
             u"--password-store=basic"_s,
@@ -78,7 +98,10 @@ QString linkFollowingStartPage(FirstClick firstClick)
   }
   sessionStorage.setItem('clicked', '1');
   await pause(500);
-  outside.click();)"_s;
+  // The page leaves with this click; one more, inside, would race its own departure, which
+  // a loaded machine may take seconds over.
+  outside.click();
+  return;)"_s;
     return uR"(<!DOCTYPE html><title>Start A</title>
 <a id="outside" href="http://www.two.test:%PORT%/elsewhere">Elsewhere</a>
 <a id="inside" href="http://www.one.test:%PORT%/page-b">Page B</a>

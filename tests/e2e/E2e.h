@@ -24,19 +24,30 @@ inline const QString SecondSite = QStringLiteral("www.two.test");
 /// A page that does nothing by itself.
 inline const QString PlainPage = QStringLiteral("<!DOCTYPE html><title>Plain</title><p>Plain page</p>");
 
-/// Why the browser tests cannot run here, or empty when they can.
+/// Why the browser tests cannot run here (no Chromium or no Xvfb), or empty when they can.
 QString missingPrerequisite();
+/// Why a test that needs the program at path cannot run here, or empty when it can;
+/// package is the Debian package that brings it.
+QString missingProgram(const QString& path, const QString& package);
+/// Whether a missing prerequisite fails a test instead of skipping it: in CI (CI is set),
+/// whose set-up installs every one, a skipped browser test would hide a broken set-up.
+bool prerequisitesRequired();
 
-/// No sandbox (tests may run as root), nothing fetched from outside, extensions from the
-/// command line allowed, every "*.test" site resolved to 127.0.0.1 and every other name to
-/// nothing, so no test reaches beyond the machine.
+/// The switches a browser that the tests start themselves needs on this machine: no
+/// sandbox when they run as root (the browser refuses to start as root with it), then
+/// engineSwitches().
 QStringList browserSwitches();
 
+/// Nothing fetched from outside, extensions from the command line allowed, every "*.test"
+/// site resolved to 127.0.0.1 and every other name to nothing, so no test reaches beyond
+/// the machine. The sandbox is left to whoever starts the browser (a made app's launcher).
+QStringList engineSwitches();
+
 /// Presents the engine binary as the installed Chromium, as the platform presents Debian's:
-/// a program in the test's home that starts the binary with browserSwitches(), keeping the
-/// path it was started by as argv[0] (the launcher and the helper know the app's engine by
-/// that path). Returns that program; empty when the browser folder could not be made.
-QString presentEngineAsChromium(const QString& engineBinary);
+/// a program in the test's home that starts the binary with the switches, keeping the path
+/// it was started by as argv[0] (the launcher and the helper know the app's engine by that
+/// path). Returns that program; empty when the browser folder could not be made.
+QString presentEngineAsChromium(const QString& engineBinary, const QStringList& switches = engineSwitches());
 
 /// When the start page below follows its first link.
 enum class FirstClick
@@ -49,8 +60,8 @@ enum class FirstClick
 };
 
 /// A start page of the first test site ("www.one.test") that follows, once, first a link to
-/// the second site ("/elsewhere" of "www.two.test"), then one inside its own ("/page-b");
-/// "%PORT%" stands for the web server's port.
+/// the second site ("/elsewhere" of "www.two.test"), then, when that click was held back
+/// (UntilHeldBack), one inside its own ("/page-b"); "%PORT%" stands for the web server's port.
 QString linkFollowingStartPage(FirstClick firstClick);
 
 /// Serves "/go" of the first test site once the extension has asked the host for its
@@ -71,3 +82,15 @@ inline bool waitFor(const std::function<bool()>& condition, int deadlineMs = Dea
 }
 
 } // namespace E2e
+
+/// Ends the test when reason (a missingPrerequisite() or missingProgram() text) is not empty:
+/// skipped, or failed where E2e::prerequisitesRequired().
+#define TESSAVINE_E2E_REQUIRE(reason)                                                                        \
+    do {                                                                                                     \
+        if (const QString e2eMissing = (reason); !e2eMissing.isEmpty()) {                                    \
+            if (E2e::prerequisitesRequired())                                                                \
+                FAIL() << e2eMissing.toStdString() << " (CI is set: every prerequisite must be there)";      \
+            else                                                                                             \
+                GTEST_SKIP() << e2eMissing.toStdString();                                                    \
+        }                                                                                                    \
+    } while (false)

@@ -14,6 +14,7 @@
 #include "companions/channel/KesslingFileTransiting.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/KeyedArchive.h"
@@ -25,12 +26,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <signal.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -70,10 +71,8 @@ protected:
 
 TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 {
-    if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    if (!QFileInfo(EngineBinary).isExecutable())
-        GTEST_SKIP() << EngineBinary.toStdString() << " is absent; install chromium to run this test";
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
     QElapsedTimer road;
     road.start();
 
@@ -144,21 +143,24 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     QVariantMap entry = registry.first().toMap();
     entry.insert(u"lastActivity"_s, u"before the first start"_s);
     ASSERT_TRUE(Plist::writeXml(VKAppTracker::trackerPath(), QVariantMap{{appID, entry}}));
-    const QString script = QString::fromUtf8(TestEnvironment::readFile(resources + u"/script"_s));
-    const QString firstLaunchPage =
-        QRegularExpression(u"CHROME_WEBSTORE_URL=\"(https?://[^\"]+)\""_s).match(script).captured(1);
-    ASSERT_FALSE(firstLaunchPage.isEmpty());
+    // The build names no first-launch page unless it is configured to.
+    const QString firstLaunchPage = VKAppScriptHelper::firstLaunchPageAddress();
 
     // 2. Started as a user starts it: the launcher becomes the engine.
     auto app = std::make_unique<BrowserRun>();
     ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
     QList<ProcessInfo> engines;
     ASSERT_TRUE(E2e::waitFor([&] {
-        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+        return !(engines = ProcessTable::browserStartedAs(slotEngine, EngineBinary)).isEmpty();
     })) << "the engine never started:\n"
         << app->outputTail().constData();
     const ProcessInfo engine = engines.first();
-    EXPECT_EQ(QFileInfo(slotEngine).canonicalFilePath(), QFileInfo(engineProgram).canonicalFilePath());
+    // The slot's program is the app's launcher program, which starts the browser behind it
+    // with its sandbox unless it runs as root (the browser refuses to start so as root).
+    EXPECT_EQ(QFileInfo(slotEngine).canonicalFilePath(), QFileInfo(executable).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(slot + u"/Contents/Engine/Chromium"_s).canonicalFilePath(),
+              QFileInfo(engineProgram).canonicalFilePath());
+    EXPECT_EQ(engine.arguments.contains(u"--no-sandbox"_s), ::geteuid() == 0);
     EXPECT_EQ(engine.executable, QFileInfo(EngineBinary).canonicalFilePath());
     EXPECT_EQ(engine.workingDirectory, canonicalResources);
     EXPECT_TRUE(engine.arguments.contains(u"--user-data-dir=./../Profile"_s));
@@ -186,7 +188,8 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     EXPECT_TRUE(QFileInfo(bundle + u"/Contents/Profile/Default"_s).isDir());
 
     // 3. The options arrived: the link to the other site went to the default browser (with the
-    // first-launch page, which lies outside too), the one inside stayed, and the tabs are kept.
+    // first-launch page, if the build names one: it lies outside too), the one inside stayed,
+    // and the tabs are kept.
     const QStringList expectedTabs{pageB, startB};
     QString tabsFile;
     const bool settled = E2e::waitFor([&] {
@@ -238,7 +241,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     app = std::make_unique<BrowserRun>();
     ASSERT_TRUE(app->start(executable, {}, environment, TestEnvironment::home()));
     ASSERT_TRUE(E2e::waitFor([&] {
-        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+        return !(engines = ProcessTable::browserStartedAs(slotEngine, EngineBinary)).isEmpty();
     })) << "the engine never started again:\n"
         << app->outputTail().constData();
     const QStringList arguments = engines.first().arguments;
@@ -273,8 +276,9 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     innerApp.setStandardOutputFile(QProcess::nullDevice());
     innerApp.setStandardErrorFile(QProcess::nullDevice());
     ASSERT_TRUE(innerApp.startDetached());
-    ASSERT_TRUE(E2e::waitFor([&] { return !ProcessTable::withFirstArgument(slotEngine).isEmpty(); }))
-        << "the inner app did not open the app";
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !ProcessTable::browserStartedAs(slotEngine, EngineBinary).isEmpty();
+    })) << "the inner app did not open the app";
 
     std::cout << "The road of one launch took " << road.elapsed() << " ms here." << std::endl;
 }

@@ -39,12 +39,9 @@ class HomeRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const QString missing = E2e::missingPrerequisite(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!XvfbDisplay::isAvailable() || !DesktopDriver::isAvailable())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        if (!QFileInfo(EngineBinary).isExecutable())
-            GTEST_SKIP() << EngineBinary.toStdString() << " is absent; install chromium to run this test";
+        TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+        TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
+        TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
         TestEnvironment::resetHome();
         ASSERT_FALSE(m_display.name().isEmpty());
         qputenv("DISPLAY", m_display.name().toUtf8());
@@ -141,13 +138,28 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
         bundle + u"/Contents/Resources/"_s + AppName + u".app/Contents/MacOS/"_s + chromium.displayName;
     QList<ProcessInfo> engines;
     ASSERT_TRUE(E2e::waitFor([&] {
-        return !(engines = ProcessTable::withFirstArgument(slotEngine)).isEmpty();
+        return !(engines = ProcessTable::browserStartedAs(slotEngine, EngineBinary)).isEmpty();
     })) << "the app's engine never started";
     EXPECT_EQ(engines.first().executable, QFileInfo(EngineBinary).canonicalFilePath());
     EXPECT_TRUE(engines.first().arguments.contains(u"--app="_s + address) ||
                 engines.first().arguments.join(u' ').contains(address));
     ASSERT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::FirstSite + u"/home"_s); }))
         << "Chromium never asked for the site";
+    // The first start is the app alone: one window, on the site, and no launcher script left
+    // running to open another.
+    QStringList windows;
+    EXPECT_TRUE(E2e::waitFor([&] {
+        windows = DesktopDriver::xdotool(
+                      {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(engines.first().pid)})
+                      .split(u'\n', Qt::SkipEmptyParts);
+        return windows.size() == 1 &&
+               DesktopDriver::xdotool({u"getwindowname"_s, windows.first()}) == AppName;
+    })) << "the app's windows: "
+        << windows.join(u' ').toStdString();
+    for (const ProcessInfo& process : ProcessTable::snapshot())
+        EXPECT_FALSE(process.isInside(TestEnvironment::home()) &&
+                     process.arguments.join(u' ').contains(u"/Contents/Resources/script"_s))
+            << process.arguments.join(u' ').toStdString();
     DesktopDriver::saveScreenshot(u"road-app-running-xvfb"_s);
 
     // Everything the road started ends with it.

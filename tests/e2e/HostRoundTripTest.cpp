@@ -40,8 +40,7 @@ protected:
 
 TEST_F(HostRoundTripTest, BrowserExtensionTalksToTheHost)
 {
-    if (!QFile::exists(E2e::Chromium))
-        GTEST_SKIP() << E2e::missingPrerequisite().toStdString();
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(E2e::Chromium, u"chromium"_s));
 
     // A generated app's Resources folder with the host and its options.
     const QString resources = TestEnvironment::home() + u"/Applications/Example.app/Contents/Resources"_s;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -57,17 +59,19 @@ bool ProcessInfo::isBrowserHelper() const
     return false;
 }
 
-QList<ProcessInfo> ProcessTable::snapshot()
+namespace {
+
+// Every running process, or those owned by that user.
+QList<ProcessInfo> readProcesses(std::optional<uid_t> owner)
 {
     QList<ProcessInfo> processes;
-    const uid_t me = ::getuid();
     for (const QString& name : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const pid_t pid = name.toInt(&isNumber);
         if (!isNumber)
             continue;
         const QString base = u"/proc/"_s + name;
-        if (QFileInfo(base).ownerId() != me)
+        if (owner && QFileInfo(base).ownerId() != *owner)
             continue;
         // "<pid> (<name>) <state> <parent> <group> <session> ..."; the name may hold blanks.
         const QByteArray stat = readProcFile(base + u"/stat"_s);
@@ -92,11 +96,49 @@ QList<ProcessInfo> ProcessTable::snapshot()
     return processes;
 }
 
-QList<ProcessInfo> ProcessTable::withFirstArgument(const QString& path)
+} // namespace
+
+QList<ProcessInfo> ProcessTable::snapshot(uid_t user)
+{
+    return readProcesses(user);
+}
+
+QList<ProcessInfo> ProcessTable::descendantsOf(pid_t ancestor)
+{
+    const QList<ProcessInfo> all = readProcesses(std::nullopt);
+    QSet<pid_t> family{ancestor};
+    QList<ProcessInfo> found;
+    // Parents come before their children only by chance: look again until nothing is added.
+    for (bool added = true; added;) {
+        added = false;
+        for (const ProcessInfo& process : all) {
+            if (!family.contains(process.pid) && family.contains(process.parent)) {
+                family.insert(process.pid);
+                found << process;
+                added = true;
+            }
+        }
+    }
+    return found;
+}
+
+QList<ProcessInfo> ProcessTable::withFirstArgument(const QString& path, uid_t user)
 {
     QList<ProcessInfo> found;
-    for (const ProcessInfo& process : snapshot()) {
+    for (const ProcessInfo& process : snapshot(user)) {
         if (process.arguments.value(0) == path && !process.isBrowserHelper())
+            found << process;
+    }
+    return found;
+}
+
+QList<ProcessInfo> ProcessTable::browserStartedAs(const QString& path, const QString& browserBinary,
+                                                  uid_t user)
+{
+    const QString browser = QFileInfo(browserBinary).canonicalFilePath();
+    QList<ProcessInfo> found;
+    for (const ProcessInfo& process : withFirstArgument(path, user)) {
+        if (process.executable == browser)
             found << process;
     }
     return found;
@@ -113,14 +155,14 @@ QList<ProcessInfo> ProcessTable::withExecutable(const QString& path)
     return found;
 }
 
-int ProcessTable::killEverythingInside(const QString& folder)
+int ProcessTable::killEverythingInside(const QString& folder, uid_t user)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     int killed = 0;
     // A process may start others while it is being killed: look again until none is left.
     TestEnvironment::processEventsUntil(
         [&] {
-            const QList<ProcessInfo> processes = snapshot();
+            const QList<ProcessInfo> processes = snapshot(user);
             QSet<pid_t> sessions;
             for (const ProcessInfo& process : processes) {
                 if (process.pid != ::getpid() && (process.isInside(folder) || process.isInside(canonical)))

@@ -25,8 +25,8 @@ class StartUpRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!XvfbDisplay::isAvailable() || !DesktopDriver::isAvailable())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        TESSAVINE_E2E_REQUIRE(E2e::missingProgram(XvfbDisplay::program(), u"xvfb"_s));
+        TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
         TestEnvironment::resetHome();
         ASSERT_FALSE(display.name().isEmpty());
         // The program draws on the virtual display, not offscreen as the tests do.

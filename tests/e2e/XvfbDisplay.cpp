@@ -2,8 +2,6 @@
 
 #include "TestEnvironment.h"
 
-#include <QFile>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,7 +43,7 @@ XvfbDisplay::~XvfbDisplay()
     }
 }
 
-bool XvfbDisplay::isAvailable()
+QString XvfbDisplay::program()
 {
-    return QFile::exists(Server);
+    return Server;
 }

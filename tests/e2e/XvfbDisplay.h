@@ -14,8 +14,8 @@ public:
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
-    /// Whether the X server program is installed.
-    static bool isAvailable();
+    /// The X server program.
+    static QString program();
     /// ":<n>" once the server is up, else empty.
     QString name() const { return m_name; }
 

@@ -1,6 +1,7 @@
 // Whole creations through the generator: scripted alerts, a temporary home, the launcher
 // resources of the build and bundle-shaped stand-ins of the installed browsers.
 
+#include "FakeEngineRecord.h"
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
@@ -572,14 +573,7 @@ TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
 {
     const QString engineLog = TestEnvironment::home() + u"/engine-argv"_s;
     const QString helperLog = TestEnvironment::home() + u"/helper-argv"_s;
-    const QString binary = TestEnvironment::home() + u"/opt/fake-chrome/chrome"_s;
-    // Records its argv (NUL-separated) and working folder, then stays until its input closes.
-    writeExecutable(binary,
-                    "#!/bin/bash\n"
-                    "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
-                    "{ printf '%s\\0' \"$0\" \"$@\"; pwd -P; } > \"$ENGINE_LOG.tmp\" && "
-                    "mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
-                    "read -r _\n");
+    const QString binary = QStringLiteral(TESSAVINE_FAKE_ENGINE);
     const BrowserKindInfo& chrome = BrowserKinds::forKind(ApplicationTypeChrome);
     QDir(chrome.bundleFolder()).removeRecursively();
     ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
@@ -600,22 +594,21 @@ TEST_F(CreationTest, TheCreatedAppStartsItsOwnEngineCopy)
     process.setWorkingDirectory(TestEnvironment::home());
     process.start(app + u"/Contents/MacOS/Mail Box"_s, {});
     ASSERT_TRUE(process.waitForStarted());
-    TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(engineLog); }, 30000);
-    const QByteArray record = TestEnvironment::readFile(engineLog);
+    std::optional<FakeEngineRecord> started;
+    TestEnvironment::processEventsUntil(
+        [&] { return (started = FakeEngineRecord::read(engineLog)).has_value(); }, 30000);
     process.closeWriteChannel();
     if (!process.waitForFinished(10000))
         process.kill();
-    ASSERT_FALSE(record.isEmpty()) << "the engine never started: "
-                                   << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(started.has_value()) << "the engine never started: "
+                                     << process.readAllStandardError().toStdString();
 
-    QList<QByteArray> items = record.split('\0');
-    const QString workingFolder = QString::fromUtf8(items.takeLast()).trimmed();
-    QStringList argv;
-    for (const QByteArray& item : items)
-        argv << QString::fromUtf8(item);
+    const QStringList& argv = started->arguments;
+    const QString& workingFolder = started->workingFolder;
     ASSERT_FALSE(argv.isEmpty());
-    EXPECT_EQ(argv.first(), resources + u"/Mail Box.app/Contents/MacOS/Google Chrome"_s);
-    EXPECT_EQ(QFileInfo(argv.first()).symLinkTarget(), chrome.defaultExecutable());
+    const QString slot = resources + u"/Mail Box.app/Contents"_s;
+    EXPECT_EQ(argv.first(), slot + u"/MacOS/Google Chrome"_s);
+    EXPECT_EQ(QFileInfo(slot + u"/Engine/Google Chrome"_s).symLinkTarget(), chrome.defaultExecutable());
     EXPECT_TRUE(argv.contains(u"--app=http://example.com/inbox"_s)) << argv.join(' ').toStdString();
     const QString profileArgument = argv.filter(u"--user-data-dir="_s).value(0);
     ASSERT_FALSE(profileArgument.isEmpty()) << argv.join(' ').toStdString();

@@ -83,10 +83,20 @@ protected:
     void SetUp() override { TestEnvironment::resetHome(); }
 };
 
+// The golden files show a build that names a first-launch page: its launchers are the same
+// text as before the page became a setting, byte for byte.
 class LauncherGoldenTest : public ::testing::TestWithParam<Variant>
 {
 protected:
-    void SetUp() override { TestEnvironment::resetHome(); }
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        VKAppScriptHelper::setFirstLaunchPageAddress(u"https://go.quenzel.app/tessavine-webstore"_s);
+    }
+    void TearDown() override { VKAppScriptHelper::setFirstLaunchPageAddress(m_buildsPage); }
+
+private:
+    const QString m_buildsPage = VKAppScriptHelper::firstLaunchPageAddress();
 };
 
 const QStringList ThreeTabs{u"https://news.example.com/"_s, u"https://mail.example.com/inbox"_s,
@@ -155,6 +165,19 @@ TEST_P(LauncherGoldenTest, MatchesGoldenFileAndParses)
         TestEnvironment::writeFile(goldenPath, script.toUtf8());
     EXPECT_EQ(script.toUtf8().toStdString(), TestEnvironment::readFile(goldenPath).toStdString());
     EXPECT_EQ(bashSyntaxErrors(script), QString());
+}
+
+TEST_F(VKAppScriptHelperTest, WithoutAFirstLaunchPageTheFirstStartOpensNone)
+{
+    FixedUser user;
+    VKAppScriptHelper::setFirstLaunchPageAddress(QString());
+    for (const bool tabbed : {false, true}) {
+        const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
+            u"Mail"_s, u"https://mail.example/"_s, u"chrome"_s, tabbed, false, false,
+            tabList({u"https://mail.example/"_s}), AppID, {}, false);
+        EXPECT_TRUE(script.contains(u"\n    CHROME_WEBSTORE_URL=\"\"\n"_s)) << script.toStdString();
+        EXPECT_EQ(bashSyntaxErrors(script), QString());
+    }
 }
 
 TEST_F(VKAppScriptHelperTest, RegistrySnippetKeepsItsOwnLineFeeds)

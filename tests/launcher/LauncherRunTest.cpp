@@ -1,6 +1,7 @@
 // Generated apps started for real: the launcher program runs the generated script under bash
 // with its stand-ins, a stub helper and a fake browser presented as a bundle-shaped folder.
 
+#include "FakeEngineRecord.h"
 #include "TestEnvironment.h"
 
 #include "Launcher.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -72,15 +74,9 @@ protected:
         m_helperLog = TestEnvironment::home() + u"/helper-argv"_s;
         m_marker = TestEnvironment::home() + u"/MARKER"_s;
 
-        // The fake browser answers --version, records its argv (NUL-separated) and then waits
-        // until its standard input closes, as a running engine would stay.
-        const QString binary = TestEnvironment::home() + u"/opt/fake-chrome/chrome"_s;
-        writeExecutable(
-            binary,
-            "#!/bin/bash\n"
-            "if [ \"$1\" = --version ]; then echo 'Google Chrome 120.0.6099.109'; exit 0; fi\n"
-            "printf '%s\\0' \"$0\" \"$@\" > \"$ENGINE_LOG.tmp\" && mv \"$ENGINE_LOG.tmp\" \"$ENGINE_LOG\"\n"
-            "read -r _\n");
+        // The fake browser records how it was started and stays until its input closes, as a
+        // running engine would stay.
+        const QString binary = QStringLiteral(TESSAVINE_FAKE_ENGINE);
         const BrowserKindInfo& chrome = BrowserKinds::forToken(u"chrome"_s);
         ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
                                             {chrome.displayName, chrome.bundleIdentifier, {binary}}));
@@ -163,10 +159,19 @@ protected:
         return bundle;
     }
 
-    QStringList waitForEngine()
+    FakeEngineRecord waitForEngineStart()
     {
-        EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_engineLog); })) << "the engine never started";
-        return splitRecord(TestEnvironment::readFile(m_engineLog));
+        std::optional<FakeEngineRecord> record;
+        EXPECT_TRUE(waitFor([&] { return (record = FakeEngineRecord::read(m_engineLog)).has_value(); }))
+            << "the engine never started";
+        return record.value_or(FakeEngineRecord());
+    }
+
+    QStringList waitForEngine() { return waitForEngineStart().arguments; }
+
+    QStringList recordedEngine() const
+    {
+        return FakeEngineRecord::read(m_engineLog).value_or(FakeEngineRecord()).arguments;
     }
 
     // One record per helper start, each written whole by the stub.
@@ -181,9 +186,16 @@ protected:
         return runs;
     }
 
+    // The browser keeps the launcher's --no-sandbox only as root, where it needs it.
+    static QStringList sandboxSwitch()
+    {
+        return ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
+    }
+
     static QStringList engineTail()
     {
-        return {"--args", "--no-sandbox", "--test-type", "--user-data-dir=./../Profile"};
+        return QStringList{u"--args"_s} + sandboxSwitch() +
+               QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
     }
 
     QString m_engineLog;
@@ -207,7 +219,10 @@ TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForw
               QStringList({slot + u"/Contents/MacOS/Google Chrome"_s, options.tabs[0], options.tabs[1]}) +
                   engineTail());
     EXPECT_FALSE(QFileInfo::exists(slot + u"/Contents/MacOS/Nestlet"_s));
-    EXPECT_EQ(QFileInfo(slot + u"/Contents/MacOS/Google Chrome"_s).symLinkTarget(),
+    // The slot's program is the app's launcher program, which starts the browser behind it.
+    EXPECT_EQ(QFileInfo(slot + u"/Contents/MacOS/Google Chrome"_s).canonicalFilePath(),
+              QFileInfo(bundle + u"/Contents/MacOS/Work Tabs"_s).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(slot + u"/Contents/Engine/Google Chrome"_s).symLinkTarget(),
               BrowserKinds::forToken(u"chrome"_s).defaultExecutable());
     EXPECT_TRUE(QFileInfo::exists(slot + u"/Contents/Info.plist"_s));
 
@@ -235,7 +250,36 @@ TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForw
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(slot + u"/Contents/still-here"_s));
     EXPECT_EQ(helperRuns().size(), 1);
-    EXPECT_EQ(splitRecord(TestEnvironment::readFile(m_engineLog)), argv);
+    EXPECT_EQ(recordedEngine(), argv);
+}
+
+// Unless the build names a first-launch page (it names none by default), a new app's first
+// start is its engine alone: the app's first process becomes the engine, with nothing
+// started beside it.
+TEST_F(LauncherRunTest, FirstStartWithoutAFirstLaunchPageIsTheEngineAlone)
+{
+    VKAppScriptHelper::setFirstLaunchPageAddress(QString());
+    for (const bool tabbed : {false, true}) {
+        SCOPED_TRACE(tabbed ? "tab mode" : "app mode");
+        AppOptions options;
+        options.name = tabbed ? u"First Tabs"_s : u"First App"_s;
+        options.needTab = tabbed;
+        const QString bundle = makeApp(options);
+        TestEnvironment::writeFile(bundle + u"/Contents/Profile/First Run"_s, {});
+        const QString engine =
+            bundle + u"/Contents/Resources/"_s + options.name + u".app/Contents/MacOS/Google Chrome"_s;
+        const QStringList expected = tabbed ? QStringList{engine} + options.tabs + engineTail()
+                                            : QStringList{engine, u"--args"_s} + sandboxSwitch() +
+                                                  QStringList{u"--test-type"_s, u"--app="_s + options.address,
+                                                              u"--user-data-dir=./../Profile"_s};
+
+        QFile::remove(m_engineLog);
+        const QProcess* app = start(bundle);
+        const FakeEngineRecord started = waitForEngineStart();
+        EXPECT_EQ(started.pid, app->processId()) << "the launcher did not become the engine";
+        EXPECT_EQ(started.arguments, expected);
+        EXPECT_TRUE(QFileInfo::exists(bundle + u"/Contents/Profile/First Launch Complete"_s));
+    }
 }
 
 TEST_F(LauncherRunTest, TabFilesAreReopenedAndDeletedUnlessRestoreIsFalse)
@@ -274,7 +318,7 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
     options.tabs.clear();
     const QString bundle = makeApp(options);
     const QString engine = bundle + u"/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome"_s;
-    const QStringList appTail{"--args", "--no-sandbox", "--test-type"};
+    const QStringList appTail = QStringList{u"--args"_s} + sandboxSwitch() + QStringList{u"--test-type"_s};
 
     QProcess* first = start(bundle, {u"https://mail.example/read me"_s});
     EXPECT_EQ(waitForEngine(),

@@ -8,7 +8,8 @@
 // the browser's history intervention skips: a page that added an entry by script, without
 // the user's activation, is passed over, and when every earlier page is such a page going
 // back fails as from a first page. A navigation to the address that another navigation of
-// the tab is still on its way to is rejected, as the browser was seen to do.
+// the tab is still on its way to is rejected, as the browser was seen to do; the browser may
+// also drop a navigation that is on its way (`dropPending`).
 
 class FakeEvent {
   constructor() {
@@ -148,8 +149,21 @@ export class FakeBrowser {
     return this.api.webNavigation.onCommitted.emit({ tabId, frameId: 0, url: this.tabUrl(tabId) });
   }
 
+  /// The navigation the tab is on its way to ends without committing, as the browser drops
+  /// one that another navigation has overtaken.
+  dropPending(tabId) {
+    this.tabs.get(tabId).pending = null;
+  }
+
   beforeNavigate(tabId, address) {
     return this.api.webNavigation.onBeforeNavigate.emit({ tabId, frameId: 0, url: address });
+  }
+
+  /// Lets the worker go on with what it does, committing nothing.
+  async idle() {
+    for (let i = 0; i < 20; ++i) {
+      await tick();
+    }
   }
 
   /// Lets every pending navigation commit and the worker react, until nothing moves.
@@ -181,11 +195,13 @@ export class FakeBrowser {
   }
 
   snapshot(tab) {
+    const pending = tab.pending;
     return {
       id: tab.id,
       windowId: tab.windowId,
       index: [...this.tabs.values()].filter((t) => t.windowId === tab.windowId).indexOf(tab),
       url: tab.history[tab.current],
+      pendingUrl: pending === null ? undefined : pending.kind === 'new' ? pending.address : tab.history[pending.index],
     };
   }
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { describe, it } from 'node:test';
+import { describe, it, mock } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { FakeBrowser } from './FakeBrowser.mjs';
@@ -103,24 +103,50 @@ describe('keeping tabs on the app sites', () => {
       name: 'committed while its stop was on its way',
       act: async (browser, tab) => {
         await browser.beforeNavigate(tab, Outside);
-        await browser.navigate(tab, Outside);
+        await browser.navigate(tab, Outside, { tellWorker: false });
+        return { reacting: browser.committed(tab) };
+      },
+    },
+    {
+      // As above, but then the browser drops the stop's navigation, overtaken by the move:
+      // nothing else brings the tab back.
+      name: 'committed while its stop was on its way, which the browser then dropped',
+      act: async (browser, tab) => {
+        await browser.beforeNavigate(tab, Outside);
+        await browser.navigate(tab, Outside, { tellWorker: false });
+        const reacting = browser.committed(tab);
+        await browser.idle();
+        browser.dropPending(tab);
+        return { reacting };
       },
     },
   ];
   for (const example of scriptedMoveCases) {
     it(`keeps a tab whose scripted navigation away ${example.name}`, async () => {
-      const browser = new FakeBrowser(manifest);
-      const tab = browser.openTab(1, [StartA]);
-      browser.openTab(1, [StartB]);
-      const port = await startWorker(browser, AllowList);
-      await browser.navigate(tab, PageB);
+      // The worker looks at a tab again after a while; here time passes only when told.
+      mock.timers.enable({ apis: ['setTimeout'] });
+      try {
+        const browser = new FakeBrowser(manifest);
+        const tab = browser.openTab(1, [StartA]);
+        browser.openTab(1, [StartB]);
+        const port = await startWorker(browser, AllowList);
+        await browser.navigate(tab, PageB);
 
-      await example.act(browser, tab);
-      await browser.settle();
+        // The worker's reaction may wait for time to pass: an act may leave it unfinished.
+        const { reacting } = (await example.act(browser, tab)) ?? {};
+        for (let step = 0; step < 40; ++step) {
+          await browser.settle();
+          mock.timers.tick(250);
+        }
+        await reacting;
+        await browser.settle();
 
-      assert.equal(browser.tabUrl(tab), PageB);
-      assert.equal(browser.tabUrl(2), StartB);
-      assert.deepEqual(port.sentWith('url'), [Outside]);
+        assert.equal(browser.tabUrl(tab), PageB);
+        assert.equal(browser.tabUrl(2), StartB);
+        assert.deepEqual(port.sentWith('url'), [Outside]);
+      } finally {
+        mock.timers.reset();
+      }
     });
   }
 

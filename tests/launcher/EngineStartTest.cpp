@@ -1,0 +1,80 @@
+// The launcher program as an app's engine: which starts are an engine slot's, and what the
+// browser receives of the launcher script's switches.
+
+#include "TestEnvironment.h"
+
+#include "EngineStart.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+TEST(EngineStartTest, OnlyAnEngineSlotsProgramStandsForABrowser)
+{
+    TestEnvironment::resetHome();
+    const QString resources = TestEnvironment::home() + u"/Mail.app/Contents/Resources"_s;
+    const QString slot = resources + u"/Mail.app/Contents"_s;
+    const QString browser = TestEnvironment::home() + u"/Chromium.app/Contents/MacOS/Chromium"_s;
+    TestEnvironment::writeExecutable(browser, "#!/bin/sh\n");
+    ASSERT_TRUE(QDir().mkpath(slot + u"/Engine"_s));
+    ASSERT_TRUE(QFile::link(browser, slot + u"/Engine/Chromium"_s));
+    // A slot whose browser was uninstalled since: its start fails with the reason, not as an app.
+    ASSERT_TRUE(QFile::link(TestEnvironment::home() + u"/gone"_s, slot + u"/Engine/Gone"_s));
+    TestEnvironment::writeExecutable(resources + u"/../MacOS/Mail"_s, "launcher");
+
+    const QList<std::pair<QString, QString>> cases{
+        {slot + u"/MacOS/Chromium"_s, slot + u"/Engine/Chromium"_s},
+        {slot + u"/MacOS/Gone"_s, slot + u"/Engine/Gone"_s},
+        {slot + u"/MacOS/../MacOS/Chromium"_s, slot + u"/Engine/Chromium"_s},
+        // The app's own executable, another name in the slot, a bare name, other folders.
+        {resources + u"/../MacOS/Mail"_s, {}},
+        {slot + u"/MacOS/Brave Browser"_s, {}},
+        {u"Chromium"_s, {}},
+        {slot + u"/Engine/Chromium"_s, {}},
+        {slot + u"/Other/Chromium"_s, {}},
+    };
+    for (const auto& [invokedAs, expected] : cases) {
+        const std::string found = EngineStart::browserFor(bytes(invokedAs));
+        EXPECT_EQ(QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(found))),
+                  expected.isEmpty() ? QString() : QDir::cleanPath(expected))
+            << invokedAs.toStdString();
+    }
+}
+
+TEST(EngineStartTest, TheSandboxIsSwitchedOffOnlyForRoot)
+{
+    struct Case
+    {
+        std::vector<std::string> given;
+        bool asRoot;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> app{"--args", "--no-sandbox", "--test-type", "--app=https://a.example/",
+                                       "--user-data-dir=./../Profile"};
+    const std::vector<std::string> sandboxed{"--args", "--test-type", "--app=https://a.example/",
+                                             "--user-data-dir=./../Profile"};
+    const std::vector<Case> cases{
+        {app, false, sandboxed},
+        {app, true, app},
+        // Only the switch itself: a link that merely contains it is the page's business.
+        {{"https://a.example/--no-sandbox", "--no-sandbox=1", "--no-sandbox"},
+         false,
+         {"https://a.example/--no-sandbox", "--no-sandbox=1"}},
+        {{"--no-sandbox", "--no-sandbox"}, false, {}},
+        {{}, false, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EngineStart::browserArguments(c.given, c.asRoot), c.expected);
+}
+
+} // namespace
