@@ -9,6 +9,8 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/export/AppUpdaterHostingController.h"
+#include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
@@ -40,6 +42,10 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
+    entryPoints.showExportWindow = &ExportConfigHostingController::showExportWindow;
+    entryPoints.showAppUpdater = [] {
+        AppUpdaterHostingController::showAppUpdater();
+    };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -102,6 +102,10 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"paintbrush"_s, {"", "paintbrush.svg"}},
         {u"circle"_s, {"", "circle.svg"}},
         {u"square"_s, {"", "square.svg"}},
+        // The export window's selection boxes and the batch update window's empty state.
+        {u"checkmark.square.fill"_s, {"", "checkmark.square.fill.svg"}},
+        {u"minus.square.fill"_s, {"", "minus.square.fill.svg"}},
+        {u"app.badge.plus"_s, {"", "app.badge.plus.svg"}},
     };
     return table;
 }
