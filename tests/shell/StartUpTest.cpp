@@ -290,13 +290,18 @@ TEST_F(LaunchTest, DebugMenuShowsOnlyItsClassicWindowsAndOnlyWhenAskedForAtStart
         QStringList opened;
         EntryPointRecorder entryPoints(opened);
         ShellEntryPoints& slots = ShellEntryPoints::shared();
-        slots.showClassicAboutWindow = [&opened] { opened << u"classic about"_s; };
-        slots.testSwiftUIIntegration = [&opened] { opened << u"one-page form"_s; };
+        slots.showClassicAboutWindow = [&opened] {
+            opened << u"classic about"_s;
+        };
+        slots.testSwiftUIIntegration = [&opened] {
+            opened << u"one-page form"_s;
+        };
         RecordingDelegate delegate(steps);
         MainMenu& menu = delegate.mainMenu();
         launch(delegate);
 
-        QAction* debug = qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
+        QAction* debug =
+            qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
         EXPECT_EQ(debug->isVisible(), c.shown);
         EXPECT_EQ(menu.action(u"classicWindows"_s)->isVisible(), c.shown);
         // The other menus keep visible items and stay.
@@ -345,6 +350,28 @@ TEST_F(StartUpTest, MenuItemsOpenWindowsThroughTheEntryPoints)
     for (const QString& name : {u"about"_s, u"testSwiftUIWizard"_s, u"showSwiftUIHomescreen"_s})
         delegate.mainMenu().action(name)->trigger();
     EXPECT_EQ(steps, (QStringList{u"about"_s, u"wizard"_s, u"home"_s}));
+}
+
+TEST_F(LaunchTest, ShowAppUpdaterOpensTheBatchUpdateWindowThroughItsEntryPoint)
+{
+    qputenv("TESSAVINE_DEBUG_MENU", "1");
+    storeSetupComplete(true);
+    QStringList opened;
+    EntryPointRecorder entryPoints(steps);
+    ShellEntryPoints& slots = ShellEntryPoints::shared();
+    slots.showAppUpdater = [&opened] {
+        opened << u"updater"_s;
+    };
+    RecordingDelegate delegate(steps);
+    launch(delegate);
+
+    QAction* updater = delegate.mainMenu().action(u"showAppUpdater"_s);
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->text(), u"Show App Updater"_s);
+    EXPECT_TRUE(updater->isVisible());
+    updater->trigger();
+    EXPECT_EQ(opened, QStringList{u"updater"_s});
+    qunsetenv("TESSAVINE_DEBUG_MENU");
 }
 
 TEST_F(LaunchTest, CheckForUpdatesIsEnabledWithTheHomeWindowAndSaysThereIsNoSource)

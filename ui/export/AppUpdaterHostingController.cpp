@@ -28,7 +28,7 @@ AppUpdaterHostingController::AppUpdaterHostingController()
 AppUpdaterHostingController* AppUpdaterHostingController::showAppUpdater()
 {
     auto* window = new AppUpdaterHostingController;
-    window->resize(window->sizeHint().expandedTo(AppUpdaterView::MinimumSize));
+    window->resize(InitialSize);
     WindowFrame::center(window);
     WindowFrame::bringForward(window);
     return window;

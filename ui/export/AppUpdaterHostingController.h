@@ -12,6 +12,8 @@ class AppUpdaterHostingController final : public QWidget
 
 public:
     static const QString WindowObjectName; ///< "AppUpdaterWindow"
+    /// Room for a few rows beside the header; the view needs at least 500 × 400.
+    static constexpr QSize InitialSize{540, 600};
 
     AppUpdaterHostingController();
 
