@@ -74,15 +74,15 @@ void batchUpdate(benchmark::State& state)
 
     std::vector<double> batches;
     std::vector<double> loops;
+    int reports = 0; // lists the store has taken in
+    QObject::connect(store.get(), &AppUpdaterStore::currentVersionChanged, [&reports] { ++reports; });
     for (auto _ : state) {
         makeOutdated(bundles);
-        bool loaded = false;
-        QObject::connect(store.get(), &AppUpdaterStore::currentVersionChanged, [&loaded] { loaded = true; });
         store->loadApps();
-        waitUntil([&loaded] { return loaded; });
-        QObject::disconnect(store.get(), &AppUpdaterStore::currentVersionChanged, nullptr, nullptr);
+        waitUntil([&reports, expected = reports + 1] { return reports >= expected; });
 
         const qsizetype summaries = alerts.alerts().size();
+        const int reportsBefore = reports;
         const double start = BenchFigures::nowMs();
         store->updateAllApps();
         waitUntil([&] { return alerts.alerts().size() > summaries; });
@@ -91,6 +91,8 @@ void batchUpdate(benchmark::State& state)
             state.SkipWithError("not every app was rebuilt");
             break;
         }
+        // The list the store reads after its summary, before the apps change again.
+        waitUntil([&] { return reports > reportsBefore; });
 
         makeOutdated(bundles);
         const double loopStart = BenchFigures::nowMs();
