@@ -5,11 +5,11 @@
 #include "tests/ui/wizard/store/WizardStoreTestSupport.h"
 
 #include "ui/kit/DesignTokens.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"
 #include "ui/wizard/sheets/CustomSetupRowInline.h"
 #include "ui/wizard/sheets/DraggableTabRow.h"
 #include "ui/wizard/sheets/QuickSetupSheet.h"
-#include "ui/kit/SystemStyleButton.h"
 #include "ui/wizard/sheets/TabRowList.h"
 #include "ui/wizard/sheets/WizardQuickSetupOption.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
