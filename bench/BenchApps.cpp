@@ -1,5 +1,6 @@
 #include "BenchApps.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 
@@ -39,6 +40,17 @@ QStringList write(const QString& folder, int count)
     VKAppTracker::setupConfig();
     Plist::writeXml(VKAppTracker::trackerPath(), tracker);
     return appIDs;
+}
+
+void writeConfigurations(const QStringList& appIDs)
+{
+    for (int i = 0; i < appIDs.size(); ++i) {
+        AppConfigFile::write(appIDs.at(i), {{AppConfigFile::AppName, u"App %1"_s.arg(i)},
+                                            {AppConfigFile::AppURL, u"https://example.com/%1"_s.arg(i)},
+                                            {AppConfigFile::NeedTab, i % 2 == 1},
+                                            {AppConfigFile::UseIncognito, false},
+                                            {AppConfigFile::ApplicationType, qint64(0)}});
+    }
 }
 
 } // namespace BenchApps

@@ -11,4 +11,8 @@ namespace BenchApps {
 /// and registers them all; returns their appIDs in that order.
 QStringList write(const QString& folder, int count);
 
+/// Writes the configuration of each app written by write(): its name "App <i>" and address
+/// "https://example.com/<i>", in the order of the appIDs.
+void writeConfigurations(const QStringList& appIDs);
+
 } // namespace BenchApps

@@ -13,6 +13,7 @@
 
 #include "BenchFigures.h"
 #include "BenchHome.h"
+#include "BenchMainBundle.h"
 
 #include "engine/ApplicationManager.h"
 #include "engine/GeneratedAppDesktopEntry.h"
@@ -48,42 +49,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeExecutable(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    FileUtils::writeAtomically(path, text, nullptr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-/// A main bundle over the build's resources. The companions are taken from the build when
-/// it has them, else small stand-ins of their shape.
-QString makeMainBundle(const QString& home)
-{
-    const QString build = QStringLiteral(TESSAVINE_BUNDLE_PATH "/Contents/Resources/");
-    const QString bundle = home + u"/Main.app"_s;
-    const QString resources = bundle + u"/Contents/Resources/"_s;
-    QDir().mkpath(resources);
-    Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
-                    QVariantMap{{u"CFBundleShortVersionString"_s, u"1.0"_s}});
-    // Folders the generator reads file by file may be links; what it copies whole must be real.
-    for (const char* name : {"extension.bundle", "Launcher.app"})
-        QFile::link(build + QLatin1String(name), resources + QLatin1String(name));
-    for (const char* name : {"AppSettings.plist", "createEngine.sh", "tessavinemessaginghost",
-                             "TessavineHelper.app", "Nestlet.app"}) {
-        const QString source = build + QLatin1String(name);
-        if (QFileInfo::exists(source))
-            FileUtils::copyItem(QFileInfo(source).canonicalFilePath(), resources + QLatin1String(name));
-    }
-    if (!QFileInfo::exists(resources + u"TessavineHelper.app"_s))
-        writeExecutable(resources + u"TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
-                        "#!/bin/sh\nexit 0\n");
-    if (!QFileInfo::exists(resources + u"Nestlet.app"_s)) {
-        writeExecutable(resources + u"Nestlet.app/Contents/MacOS/Nestlet"_s, "#!/bin/sh\nexit 0\n");
-        Plist::writeXml(resources + u"Nestlet.app/Contents/Info.plist"_s,
-                        QVariantMap{{u"CFBundleIdentifier"_s, u"inner"_s}});
-    }
-    return bundle;
-}
 
 /// An icon with what real ones have (gradients, curved edges, transparency), so that its PNG
 /// takes as long to encode and decode as a real one; a flat colour compresses to nothing.
@@ -168,7 +133,7 @@ void createOneApp(benchmark::State& state)
 {
     // A private home per case, so every case starts with an empty registry.
     const BenchHome home;
-    MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
+    MainBundle::setBundlePathOverride(BenchMainBundle::make(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
     const QString copies = home.path() + u"/Copies"_s;
     QDir().mkpath(applications);
@@ -224,7 +189,7 @@ void publishDesktopEntry(benchmark::State& state)
 {
     const bool asCreation = state.range(0) == 0;
     const BenchHome home;
-    MainBundle::setBundlePathOverride(makeMainBundle(home.path()));
+    MainBundle::setBundlePathOverride(BenchMainBundle::make(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
     QDir().mkpath(applications);
     const Image icon(benchIcon(512));

@@ -90,6 +90,14 @@ VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps)
     return save(result);
 }
 
+QVariantMap VKExporter::exportEntry(const QString& appName, const QString& appID, const QString& appPath)
+{
+    return {{u"appName"_s, appName},
+            {u"appID"_s, appID},
+            {u"appPath"_s, appPath},
+            {u"file"_s, AppConfigFile::configPath(appID)}};
+}
+
 VKExporter::Outcome VKExporter::exportConfig()
 {
     QVariantMap result;

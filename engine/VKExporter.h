@@ -28,6 +28,10 @@ public:
     /// Exports the apps described by the dictionaries ("appID", "appPath", "file", "appName"):
     /// each stored configuration with its tabs, address, name and icon read from the app.
     static Outcome exportConfig(const QVariantList& apps);
+    /// The entry of the list above for one app: "appName", "appID", "appPath" and "file", the
+    /// app's configuration path (empty for an appID this system did not make, which the
+    /// export then leaves out). Every caller that hands apps over builds them here.
+    static QVariantMap exportEntry(const QString& appName, const QString& appID, const QString& appPath);
     /// Exports every registered app with its configuration as stored.
     static Outcome exportConfig();
     /// The app item of the registered app whose bundle is exactly at the path; null when

@@ -9,6 +9,8 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/export/AppUpdaterHostingController.h"
+#include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
@@ -43,6 +45,10 @@ void installEntryPoints()
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
     entryPoints.showSettings = &TessavineSettingsHostingController::showSharedSettings;
     entryPoints.showFirstAppWindow = &OnboardingHostingController::showFirstAppWindow;
+    entryPoints.showExportWindow = &ExportConfigHostingController::showExportWindow;
+    entryPoints.showAppUpdater = [] {
+        AppUpdaterHostingController::showAppUpdater();
+    };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -109,6 +109,10 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"arrow.right"_s, {"", "arrow.right.svg"}},
         {u"paintbrush.pointed"_s, {"", "paintbrush.pointed.svg"}},
         {u"link.circle"_s, {"", "link.circle.svg"}},
+        // The export window's selection boxes and the batch update window's empty state.
+        {u"checkmark.square.fill"_s, {"", "checkmark.square.fill.svg"}},
+        {u"minus.square.fill"_s, {"", "minus.square.fill.svg"}},
+        {u"app.badge.plus"_s, {"", "app.badge.plus.svg"}},
     };
     return table;
 }

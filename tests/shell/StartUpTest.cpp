@@ -353,6 +353,28 @@ TEST_F(StartUpTest, MenuItemsOpenWindowsThroughTheEntryPoints)
     EXPECT_EQ(steps, (QStringList{u"about"_s, u"wizard"_s, u"home"_s}));
 }
 
+TEST_F(LaunchTest, ShowAppUpdaterOpensTheBatchUpdateWindowThroughItsEntryPoint)
+{
+    qputenv("TESSAVINE_DEBUG_MENU", "1");
+    storeSetupComplete(true);
+    QStringList opened;
+    EntryPointRecorder entryPoints(steps);
+    ShellEntryPoints& slots = ShellEntryPoints::shared();
+    slots.showAppUpdater = [&opened] {
+        opened << u"updater"_s;
+    };
+    RecordingDelegate delegate(steps);
+    launch(delegate);
+
+    QAction* updater = delegate.mainMenu().action(u"showAppUpdater"_s);
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->text(), u"Show App Updater"_s);
+    EXPECT_TRUE(updater->isVisible());
+    updater->trigger();
+    EXPECT_EQ(opened, QStringList{u"updater"_s});
+    qunsetenv("TESSAVINE_DEBUG_MENU");
+}
+
 TEST_F(LaunchTest, CheckForUpdatesIsEnabledWithTheHomeWindowAndSaysThereIsNoSource)
 {
     storeSetupComplete(true);

@@ -53,6 +53,8 @@ int SystemStyleButton::fontPixelSize() const
         return 11;
     case ControlSize::mini:
         return 9;
+    case ControlSize::large:
+        return 13;
     }
     return 13;
 }
@@ -66,6 +68,8 @@ int SystemStyleButton::controlHeight() const
         return 20;
     case ControlSize::mini:
         return 16;
+    case ControlSize::large:
+        return 30;
     }
     return 24;
 }
@@ -74,7 +78,17 @@ int SystemStyleButton::horizontalPadding() const
 {
     if (m_style == Style::borderless)
         return 2;
-    return m_size == ControlSize::regular ? 12 : (m_size == ControlSize::small ? 8 : 6);
+    switch (m_size) {
+    case ControlSize::large:
+        return 16;
+    case ControlSize::regular:
+        return 12;
+    case ControlSize::small:
+        return 8;
+    case ControlSize::mini:
+        return 6;
+    }
+    return 12;
 }
 
 int SystemStyleButton::symbolSize() const

@@ -28,7 +28,8 @@ public:
     {
         regular,
         small,
-        mini
+        mini,
+        large
     };
 
     static constexpr qreal CornerRadius = 5;

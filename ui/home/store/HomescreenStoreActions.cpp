@@ -3,7 +3,6 @@
 #include "ui/analytics/TessavineAnalytics.h"
 
 #include "engine/AppBundleRemoval.h"
-#include "engine/AppConfigFile.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
@@ -101,11 +100,5 @@ QString HomescreenStore::uniqueAppName(const QString& name) const
 
 void HomescreenStore::exportConfiguration(const TessavineApp& app)
 {
-    // The configuration path is empty for an identifier the engine did not make, and the
-    // export leaves such an app out.
-    const QVariantMap request{{u"appName"_s, app.name},
-                              {u"appID"_s, app.id},
-                              {u"appPath"_s, app.appPath},
-                              {u"file"_s, AppConfigFile::configPath(app.id)}};
-    VKExporter::exportConfig(QVariantList{request});
+    VKExporter::exportConfig(QVariantList{VKExporter::exportEntry(app.name, app.id, app.appPath)});
 }
