@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,7 @@ QuickSetupSheet::QuickSetupSheet(const QString& title, DismissAction dismiss, QW
       m_cards(new QVBoxLayout)
 {
     setFixedSize(FrameSize);
+    setWindowTitle(title);
     m_cancel->setObjectName(u"cancelButton"_s);
     m_save->setObjectName(u"saveButton"_s);
 
@@ -81,12 +83,22 @@ void QuickSetupSheet::addDetailsCard(const QString& name, const QString& descrip
     m_descriptionField = new QLineEdit(description);
     m_descriptionField->setObjectName(u"descriptionField"_s);
     m_descriptionField->setPlaceholderText(tr("Description (optional)"));
+    m_nameField->setAccessibleName(m_nameField->placeholderText());
+    m_descriptionField->setAccessibleName(m_descriptionField->placeholderText());
     auto* fields = new QVBoxLayout;
     fields->setSpacing(12);
     fields->addWidget(m_nameField);
     fields->addWidget(m_descriptionField);
     details.body->addLayout(fields);
     addCard(details.card);
+}
+
+void QuickSetupSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The sheet is opened to name a setup: typing starts in the name, not on "Cancel".
+    if (!event->spontaneous() && m_nameField)
+        m_nameField->setFocus(Qt::OtherFocusReason);
 }
 
 void QuickSetupSheet::paintEvent(QPaintEvent*)

@@ -46,6 +46,7 @@ protected:
     void dismiss() { m_dismiss(); }
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     DismissAction m_dismiss;

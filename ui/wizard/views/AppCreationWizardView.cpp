@@ -117,7 +117,7 @@ void AppCreationWizardView::refresh(bool animated)
     m_header->update(current, selectable, animated && isVisible());
     const bool showsBack = current != WizardStep::basics && !m_store->showingSuccess();
     m_footer->update(
-        showsBack,
+        showsBack, !m_store->isCreatingApp(),
         tr("Step %1 of %2").arg(WizardStepDescriptor::of(current).number).arg(WizardStepDescriptor::count()),
         primaryButtonTitle(), isPrimaryButtonEnabled());
 }
@@ -150,6 +150,8 @@ void AppCreationWizardView::dismissError()
 
 bool AppCreationWizardView::canSelectStep(WizardStep step) const
 {
+    if (m_store->isCreatingApp())
+        return false;
     if (int(step) <= int(m_store->currentStep()))
         return true;
     return m_store->stepValidationStates().value(step, false);

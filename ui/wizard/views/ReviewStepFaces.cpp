@@ -176,12 +176,19 @@ SummaryRow::SummaryRow(const QString& title, const QString& value, QWidget* pare
 {
     setObjectName(u"summaryRow"_s);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long folder keeps both ends in view.
+    m_value->setElideMode(Qt::ElideMiddle);
+    m_value->setToolTip(value);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_title);
     row->addStretch(1);
     row->addWidget(m_value);
+}
+
+QString SummaryRow::displayedValue() const
+{
+    return m_value->displayedText();
 }
 
 QString SummaryRow::title() const
@@ -524,7 +531,25 @@ ReviewActionButton::ReviewActionButton(const QString& symbol, const QString& tit
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(width, sizeHint().height());
+    // A title never shrinks below its neighbours' for want of a few points: the button grows.
+    const int needed = 2 * ButtonPaddingH + ButtonSymbolSize + ButtonSpacing +
+                       qCeil(QFontMetricsF(buttonFont()).horizontalAdvance(title));
+    setFixedSize(qMax(width, needed), sizeHint().height());
+}
+
+QFont ReviewActionButton::titleFont() const
+{
+    QFont font = buttonFont();
+    const qreal room = width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
+    if (natural > room) {
+        const qreal factor = qMax(0.8, room / natural);
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qMax(1, qFloor(font.pixelSize() * factor)));
+        else
+            font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    return font;
 }
 
 QSize ReviewActionButton::sizeHint() const
@@ -546,17 +571,8 @@ void ReviewActionButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(SystemColors::withOpacity(SystemColors::white(), 0.8), 1.5));
         painter.drawPath(KitPainting::roundedRect(box.adjusted(2, 2, -2, -2), 6));
     }
-    // The title shrinks down to four fifths of its size when the button is short of room.
-    QFont font = buttonFont();
+    const QFont font = titleFont();
     const qreal room = box.width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > room) {
-        const qreal factor = qMax(0.8, room / natural);
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qMax(1, qFloor(font.pixelSize() * factor)));
-        else
-            font.setPointSizeF(font.pointSizeF() * factor);
-    }
     const QFontMetricsF metrics(font);
     const qreal textWidth = qMin(room, metrics.horizontalAdvance(text()));
     qreal x = box.center().x() - (ButtonSymbolSize + ButtonSpacing + textWidth) / 2;

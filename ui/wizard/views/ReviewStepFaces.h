@@ -19,6 +19,8 @@ public:
 
     QString title() const;
     QString value() const;
+    /// The value as drawn: cut in the middle when it does not fit.
+    QString displayedValue() const;
 
 private:
     TokenLabel* m_title;
@@ -139,10 +141,14 @@ class ReviewActionButton final : public QAbstractButton
     Q_OBJECT
 
 public:
+    /// The button is `width` wide, or as wide as its title needs at the full font size.
     ReviewActionButton(const QString& symbol, const QString& title, int width, const QColor& fill,
                        QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    /// The font the title is drawn in: the full size, shrunk to at most four fifths when the
+    /// button is short of room.
+    QFont titleFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

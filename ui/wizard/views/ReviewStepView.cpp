@@ -140,7 +140,7 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
         items.append(
             {tr("Custom Icon"),
              tr("Enhanced with %1").arg(QLocale().toLower(store.selectedIconShape().displayName()))});
-    items.append({tr("Save Location"), store.appSaveLocation()});
+    items.append({tr("Save Location"), Paths::resolveApplicationsFolder(store.appSaveLocation())});
     return items;
 }
 
@@ -165,7 +165,7 @@ void ReviewStepView::revealCreatedApp()
         Workspace::revealFile(path);
     } else {
         Log::print(u"❌ App does not exist at: "_s + path);
-        Workspace::openFolder(m_store.appSaveLocation());
+        Workspace::openFolder(Paths::resolveApplicationsFolder(m_store.appSaveLocation()));
     }
 }
 
