@@ -188,7 +188,8 @@ TEST_F(LaunchTest, WithSetupCompleteOpensHomeAfterRequestingTheCatalogue)
 TEST_F(LaunchTest, DesktopEntriesOfVanishedAppsGoOnceAtStartAndNotWithEachListLoad)
 {
     const QString gone = u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s;
-    ASSERT_TRUE(DesktopEntries::write({gone, u"Gone"_s, TestEnvironment::home() + u"/Applications/Gone"_s}, {}));
+    ASSERT_TRUE(
+        DesktopEntries::write({gone, u"Gone"_s, TestEnvironment::home() + u"/Applications/Gone"_s}, {}));
     const QString entry = DesktopEntries::entryPath(gone);
     {
         VKRecentAppsManager list;
@@ -314,13 +315,18 @@ TEST_F(LaunchTest, DebugMenuShowsOnlyItsClassicWindowsAndOnlyWhenAskedForAtStart
         QStringList opened;
         EntryPointRecorder entryPoints(opened);
         ShellEntryPoints& slots = ShellEntryPoints::shared();
-        slots.showClassicAboutWindow = [&opened] { opened << u"classic about"_s; };
-        slots.testSwiftUIIntegration = [&opened] { opened << u"one-page form"_s; };
+        slots.showClassicAboutWindow = [&opened] {
+            opened << u"classic about"_s;
+        };
+        slots.testSwiftUIIntegration = [&opened] {
+            opened << u"one-page form"_s;
+        };
         RecordingDelegate delegate(steps);
         MainMenu& menu = delegate.mainMenu();
         launch(delegate);
 
-        QAction* debug = qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
+        QAction* debug =
+            qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
         EXPECT_EQ(debug->isVisible(), c.shown);
         EXPECT_EQ(menu.action(u"classicWindows"_s)->isVisible(), c.shown);
         // The other menus keep visible items and stay.

@@ -77,7 +77,8 @@ private:
 void addShrinkingSpace(QBoxLayout* column, int minimum, int natural)
 {
     column->addSpacing(minimum);
-    column->addSpacerItem(new QSpacerItem(0, natural - minimum, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    column->addSpacerItem(
+        new QSpacerItem(0, natural - minimum, QSizePolicy::Minimum, QSizePolicy::Preferred));
 }
 
 } // namespace
@@ -118,31 +119,41 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     column->addLayout(header);
     addShrinkingSpace(column, MinimumSpaceBelowHeader, SpaceBelowHeader);
 
-    auto* actions = new QVBoxLayout;
+    // The buttons and the banner share one column, as wide as the pane up to the buttons'
+    // limit and centred in it.
+    auto* actionsBox = new QWidget(this);
+    actionsBox->setObjectName(u"welcomeActions"_s);
+    actionsBox->setMaximumWidth(WideButton::MaximumBodyWidth + 2 * HoverButton::Outset);
+    auto* actions = new QVBoxLayout(actionsBox);
+    actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(ActionSpacing);
     m_create = new PrimaryButton(
-        tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, this);
+        tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, actionsBox);
     m_create->setObjectName(u"createNewAppButton"_s);
     m_import = new SecondaryButton(
         tr("Import Apps"), u"square.and.arrow.down"_s, [this] { m_view->store()->importConfiguration(); },
-        this);
+        actionsBox);
     m_import->setObjectName(u"importAppsButton"_s);
     m_suggestions = new SecondaryButton(
-        tr("App Suggestions"), u"star"_s, [this] { m_view->setShowingAppSuggestions(true); }, this);
+        tr("App Suggestions"), u"star"_s, [this] { m_view->setShowingAppSuggestions(true); }, actionsBox);
     m_suggestions->setObjectName(u"appSuggestionsButton"_s);
     for (QWidget* button : {static_cast<QWidget*>(m_create), static_cast<QWidget*>(m_import),
                             static_cast<QWidget*>(m_suggestions)})
-        actions->addWidget(button, 0, Qt::AlignHCenter); // the pane's width up to its own limit, centred
-    column->addLayout(actions);
+        actions->addWidget(button);
 
-    m_braveSlot = new QWidget(this);
+    m_braveSlot = new QWidget(actionsBox);
     m_braveSlot->setObjectName(u"braveNoticeSlot"_s);
     auto* slotLayout = new QVBoxLayout(m_braveSlot);
     // The banner lines up with the buttons' bodies, which sit inside their shadow outsets.
-    slotLayout->setContentsMargins(HoverButton::Outset, BannerTopPadding, HoverButton::Outset, 0);
-    m_braveSlot->setMaximumWidth(WideButton::MaximumBodyWidth + 2 * HoverButton::Outset);
-    m_braveSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column->addWidget(m_braveSlot, 0, Qt::AlignHCenter);
+    slotLayout->setContentsMargins(HoverButton::Outset, BannerTopPadding - ActionSpacing, HoverButton::Outset,
+                                   0);
+    actions->addWidget(m_braveSlot);
+
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(actionsBox, 1);
+    centred->addStretch(0);
+    column->addLayout(centred);
 
     column->addStretch(1);
 

@@ -138,12 +138,13 @@ QWidget* DockPinningTutorialView::buildButtonRow()
     row->setContentsMargins(0, ButtonRowTopPadding, 0, 0);
     // Drawn by the kit: the prominent one filled with the accent colour, as an active
     // default button is, never in a look that could pass for disabled.
-    m_dontShowAgain = new SystemStyleButton(tr("Don't Show Again"), SystemStyleButton::Style::bordered,
-                                            SystemStyleButton::ControlSize::regular,
-                                            [this] { dontShowAgain(); }, buttons);
+    m_dontShowAgain = new SystemStyleButton(
+        tr("Don't Show Again"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { dontShowAgain(); }, buttons);
     m_dontShowAgain->setObjectName(u"dontShowAgainButton"_s);
-    m_gotIt = new SystemStyleButton(tr("Got It"), SystemStyleButton::Style::borderedProminent,
-                                    SystemStyleButton::ControlSize::regular, [this] { dismiss(); }, buttons);
+    m_gotIt = new SystemStyleButton(
+        tr("Got It"), SystemStyleButton::Style::borderedProminent, SystemStyleButton::ControlSize::regular,
+        [this] { dismiss(); }, buttons);
     m_gotIt->setObjectName(u"gotItButton"_s);
     row->addWidget(m_dontShowAgain);
     row->addStretch(1);

@@ -228,6 +228,7 @@ QWidget* AppSuggestionsView::makeSearchField()
     layout->addWidget(m_searchField, 1);
 
     m_clearButton = new ClearSearchButton(ground);
+    m_clearButton->setAccessibleName(tr("Clear"));
     m_clearButton->setVisible(false);
     connect(m_clearButton, &QAbstractButton::clicked, this, &AppSuggestionsView::clearSearch);
     layout->addWidget(m_clearButton);
@@ -243,6 +244,8 @@ QWidget* AppSuggestionsView::makeCategoryBar()
 {
     auto* bar = new CategoryBar(this);
     bar->setObjectName(u"categoryBar"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    bar->setFocusPolicy(Qt::NoFocus);
     bar->setFrameShape(QFrame::NoFrame);
     bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

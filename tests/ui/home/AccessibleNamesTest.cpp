@@ -265,17 +265,19 @@ const Road roads[] = {
      }},
     {"Suggestions",
      [](AccessibleNamesTest& test) {
-         SuggestionsTestSupport::installResource(SuggestionsTestSupport::allSection({SuggestionsTestSupport::row(
-             u"Popular Apps"_s,
-             {SuggestionsTestSupport::item(u"Chatter"_s, u"https://chatter.example.com"_s,
-                                           {{u"category"_s, u"communication"_s},
-                                            {u"isPopular"_s, true},
-                                            {u"description"_s, u"Team messages"_s}}),
-              SuggestionsTestSupport::item(
-                  u"Morning Desk"_s, u"https://mail.example.com"_s,
-                  {{u"category"_s, u"workspaces"_s},
-                   {u"isTemplate"_s, true},
-                   {u"tabs"_s, QVariantList{u"https://mail.example.com"_s, u"https://notes.example.com"_s}}})})}));
+         SuggestionsTestSupport::installResource(
+             SuggestionsTestSupport::allSection({SuggestionsTestSupport::row(
+                 u"Popular Apps"_s,
+                 {SuggestionsTestSupport::item(u"Chatter"_s, u"https://chatter.example.com"_s,
+                                               {{u"category"_s, u"communication"_s},
+                                                {u"isPopular"_s, true},
+                                                {u"description"_s, u"Team messages"_s}}),
+                  SuggestionsTestSupport::item(
+                      u"Morning Desk"_s, u"https://mail.example.com"_s,
+                      {{u"category"_s, u"workspaces"_s},
+                       {u"isTemplate"_s, true},
+                       {u"tabs"_s,
+                        QVariantList{u"https://mail.example.com"_s, u"https://notes.example.com"_s}}})})}));
          test.home().setShowingAppSuggestions(true);
          QDialog* sheet = test.home().suggestionsSheet()->dialog();
          ASSERT_NE(sheet, nullptr);

@@ -22,8 +22,8 @@
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>

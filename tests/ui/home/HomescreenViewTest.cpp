@@ -4,14 +4,15 @@
 #include "tests/ui/home/store/HomeStoreFixture.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
+#include "shell/MainMenu.h"
 #include "ui/home/AppLibraryPanel.h"
 #include "ui/home/BraveCompatibility.h"
 #include "ui/home/BraveNoticeBanner.h"
 #include "ui/home/HomescreenView.h"
 #include "ui/home/WelcomePanel.h"
 #include "ui/home/WelcomeSidebarBackground.h"
-#include "ui/kit/PrimaryButton.h"
 #include "ui/kit/HoverButton.h"
+#include "ui/kit/PrimaryButton.h"
 #include "ui/kit/SecondaryButton.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/DockPinningHelpLink.h"
@@ -19,7 +20,6 @@
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/wizard/views/AppCreationWizardView.h"
 #include "ui/wizard/views/WizardSheet.h"
-#include "shell/MainMenu.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
@@ -350,7 +350,7 @@ TEST_F(HomescreenViewTest, TheWelcomePaneFitsBelowTheMenuBarAndCentresItsActions
         EXPECT_LE(link.bottom(), pane->height() - 8) << "the link keeps clear of the bottom edge";
         // Centred in the pane, the banner lined up with the buttons' bodies.
         for (QWidget* button : QList<QWidget*>{pane->createNewAppButton(), pane->importAppsButton(),
-                                              pane->appSuggestionsButton()})
+                                               pane->appSuggestionsButton()})
             EXPECT_NEAR(in(button).center().x(), pane->width() / 2, 1);
         EXPECT_EQ(banner.left(), create.left() + HoverButton::Outset);
         EXPECT_EQ(banner.right(), create.right() - HoverButton::Outset);

@@ -121,6 +121,8 @@ QScrollArea* sheetScrollArea(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(u"scrollArea"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -198,7 +198,8 @@ void AppCreationWizardStore::setupObservers()
     Log::print(u"🔧 Setting up wizard observers"_s);
 
     // A fetched site icon is coloured and shaped whichever step is on screen when it arrives.
-    connect(this, &AppCreationWizardStore::fetchedFaviconApplied, this, [this] { detectIconColor(appIcon()); });
+    connect(this, &AppCreationWizardStore::fetchedFaviconApplied, this,
+            [this] { detectIconColor(appIcon()); });
 
     // Reads the stored (previous) value on purpose: re-asserting tabbed mode restores a first
     // tab, while switching it on leaves the list to whoever switched it.

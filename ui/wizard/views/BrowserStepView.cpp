@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -294,6 +295,17 @@ void BrowserStepView::rebuildCards()
         m_grid->addWidget(card, i / Columns, i % Columns);
         m_cards.append(card);
     }
+    refitContent();
+}
+
+void BrowserStepView::refitContent()
+{
+    // The new cards are measured now, from the grid up to the scrolled content, and the
+    // scroll area sizes its content again: left to the posted layout requests, a step that
+    // comes on screen again keeps the content's old height and its rows of cards overlap.
+    m_grid->activate();
+    m_contentLayout->activate();
+    m_scroll->scrollArea()->setWidgetResizable(true);
 }
 
 void BrowserStepView::selectBrowser(BrowserType browser)

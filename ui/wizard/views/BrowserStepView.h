@@ -75,6 +75,7 @@ private:
     void disappear();
     void detectInstalledBrowsers();
     void rebuildCards();
+    void refitContent();
     void selectionChanged();
     void applyPadding();
     void showNotice(bool shown, bool animated);

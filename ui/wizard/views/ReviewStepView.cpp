@@ -27,6 +27,8 @@ ReviewStepView::ReviewStepView(AppCreationWizardStore& store, QWidget* parent)
 {
     setObjectName(u"reviewStep"_s);
     m_scroll->setObjectName(u"reviewScrollArea"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

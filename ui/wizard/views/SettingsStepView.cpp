@@ -136,9 +136,9 @@ QWidget* SettingsStepView::makeLocationSection()
                        Tokens::Colors::secondaryText(), header);
     caption->setWordWrap(true);
     texts->addWidget(caption);
-    m_changeLocation =
-        new SystemStyleButton(tr("Change Location"), SystemStyleButton::Style::bordered,
-                              SystemStyleButton::ControlSize::regular, [this] { chooseSaveLocation(); }, header);
+    m_changeLocation = new SystemStyleButton(
+        tr("Change Location"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { chooseSaveLocation(); }, header);
     m_changeLocation->setObjectName(u"changeLocationButton"_s);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 12, 16, 12);

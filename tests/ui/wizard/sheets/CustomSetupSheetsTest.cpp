@@ -208,11 +208,13 @@ TEST_F(CustomSetupSheetsTest, CancelStoresNothing)
 
 TEST_F(CustomSetupSheetsTest, EachSheetOpensWithTheKeysInItsNameFieldAndItsTitleOnTheWindow)
 {
-    const CustomQuickSetup setup{QUuid::createUuid(), u"Work"_s, u"Office"_s, {u"a.example"_s}, Created, Used};
+    const CustomQuickSetup setup{QUuid::createUuid(), u"Work"_s, u"Office"_s,
+                                 {u"a.example"_s},    Created,   Used};
     m_store->setCustomQuickSetups({setup});
     setTabURLs(*m_store, {u"https://mail.example.com"_s});
     QDialog tabs;
-    auto* sheet = new WizardTabConfigurationSheet(*m_store, [&tabs] { tabs.accept(); }, &tabs);
+    auto* sheet = new WizardTabConfigurationSheet(
+        *m_store, [&tabs] { tabs.accept(); }, &tabs);
     tabs.show();
     settle();
     struct Case
@@ -224,7 +226,8 @@ TEST_F(CustomSetupSheetsTest, EachSheetOpensWithTheKeysInItsNameFieldAndItsTitle
     const Case cases[] = {
         {u"Create Custom Setup"_s, [&](bool shown) { sheet->setShowingCreateSetup(shown); },
          sheet->createSetupSheet()},
-        {u"Save Quick Setup"_s, [&](bool shown) { sheet->setShowingSaveSetup(shown); }, sheet->saveSetupSheet()},
+        {u"Save Quick Setup"_s, [&](bool shown) { sheet->setShowingSaveSetup(shown); },
+         sheet->saveSetupSheet()},
         {u"Edit Custom Setup"_s,
          [&](bool shown) { sheet->setSetupToEdit(shown ? std::optional(setup) : std::nullopt); },
          sheet->editSetupSheet()},

@@ -237,9 +237,13 @@ TEST_F(TabConfigurationSheetTest, LongSetupTextsAreCutWithAnEllipsisInBothCards)
                                     Created,
                                     std::nullopt}});
     WizardTabConfigurationSheet& sheet = openSheet();
+    QList<QWidget*> holders;
+    for (WizardQuickSetupOption* option : sheet.quickSetupOptions())
+        holders << option;
+    for (CustomSetupRowInline* row : sheet.setupRows())
+        holders << row;
     QList<TokenLabel*> labels;
-    for (QWidget* holder : {static_cast<QWidget*>(sheet.quickSetupOptions().first()),
-                            static_cast<QWidget*>(sheet.setupRows().first())})
+    for (QWidget* holder : holders)
         labels << holder->findChildren<TokenLabel*>();
     int cut = 0;
     for (TokenLabel* label : labels) {

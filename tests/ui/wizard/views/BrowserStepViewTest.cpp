@@ -174,9 +174,9 @@ TEST_F(BrowserStepViewTest, KindsThatIgnoreTheAppsExtensionShowTheNotice)
     const auto* text = step->extensionNotice()->findChild<QLabel*>(u"extensionNoticeText"_s);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), BrowserKinds::extensionNotice());
-    for (const auto& [kind, shown] : {std::pair{chromium, false}, std::pair{chrome, true},
-                                      std::pair{brave, false}, std::pair{canary, true},
-                                      std::pair{edge, false}, std::pair{opera, false}}) {
+    for (const auto& [kind, shown] :
+         {std::pair{chromium, false}, std::pair{chrome, true}, std::pair{brave, false},
+          std::pair{canary, true}, std::pair{edge, false}, std::pair{opera, false}}) {
         click(step->card(kind));
         EXPECT_EQ(step->extensionNotice()->isVisible(), shown) << kind.rawValue().toStdString();
     }
