@@ -265,11 +265,14 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
             sendEnter(row);
             row->gearTransition()->setCurrentTime(row->gearTransition()->duration());
         }
+        QApplication::setActiveWindow(&frame);
         if (look.focused) {
-            QApplication::setActiveWindow(&frame);
             row->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(row->hasFocus());
+        } else {
+            row->clearFocus();
         }
+        QCoreApplication::processEvents();
         const QImage image = frame.grab().toImage();
         const QString path =
             TestEnvironment::screenshotFolder() + u"/home-row-"_s + look.name + u"-"_s + suffix + u".png"_s;

@@ -6,6 +6,8 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/wizard/views/WizardLabels.h"
 
+#include "platform/gui/SystemColors.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ QuickSetupSheet::QuickSetupSheet(const QString& title, DismissAction dismiss, QW
       m_cards(new QVBoxLayout)
 {
     setFixedSize(FrameSize);
+    styleFields();
     setWindowTitle(title);
     m_cancel->setObjectName(u"cancelButton"_s);
     m_save->setObjectName(u"saveButton"_s);
@@ -91,6 +94,29 @@ void QuickSetupSheet::addDetailsCard(const QString& name, const QString& descrip
     fields->addWidget(m_descriptionField);
     details.body->addLayout(fields);
     addCard(details.card);
+}
+
+void QuickSetupSheet::styleFields()
+{
+    // Every field of the sheet, rows added later included: the text-field background with an
+    // outline, so a field stands out from its card in the dark appearance too.
+    using Role = SystemColors::Role;
+    const QPalette& colors = palette();
+    m_stylingFields = true;
+    setStyleSheet(
+        u"QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 3px 6px; }"_s
+            .arg(SystemColors::resolve(Role::ControlBackground, colors).name(QColor::HexArgb),
+                 SystemColors::resolve(Role::Label, colors).name(QColor::HexArgb),
+                 SystemColors::withOpacity(SystemColors::resolve(Role::SecondaryLabel, colors), 0.5)
+                     .name(QColor::HexArgb)));
+    m_stylingFields = false;
+}
+
+void QuickSetupSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_stylingFields)
+        styleFields();
 }
 
 void QuickSetupSheet::showEvent(QShowEvent* event)

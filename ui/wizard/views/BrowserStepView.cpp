@@ -300,12 +300,16 @@ void BrowserStepView::rebuildCards()
 
 void BrowserStepView::refitContent()
 {
-    // The new cards are measured now, from the grid up to the scrolled content, and the
-    // scroll area sizes its content again: left to the posted layout requests, a step that
-    // comes on screen again keeps the content's old height and its rows of cards overlap.
-    m_grid->activate();
-    m_contentLayout->activate();
-    m_scroll->scrollArea()->setWidgetResizable(true);
+    // Once the layout requests the new cards posted have been handled, the scrolled content
+    // is held at the height its rows need: left alone, a step that comes on screen again
+    // keeps the content's earlier height and its rows of cards overlap.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* content = m_scroll->scrollArea()->widget();
+            content->setMinimumHeight(content->minimumSizeHint().height());
+        },
+        Qt::QueuedConnection);
 }
 
 void BrowserStepView::selectBrowser(BrowserType browser)
@@ -326,6 +330,7 @@ void BrowserStepView::selectionChanged()
         card->setSelected(card->browser() == selected);
     applyPadding();
     m_extensionNotice->setVisible(ignoresOwnExtension(selected));
+    refitContent();
     showNotice(selected == BrowserType::opera, !m_appearing);
 }
 

@@ -531,14 +531,25 @@ ReviewActionButton::ReviewActionButton(const QString& symbol, const QString& tit
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    // A title never shrinks below its neighbours' for want of a few points: the button grows.
-    const int needed = 2 * ButtonPaddingH + ButtonSymbolSize + ButtonSpacing +
-                       qCeil(QFontMetricsF(buttonFont()).horizontalAdvance(title));
-    setFixedSize(qMax(width, needed), sizeHint().height());
+    setFixedSize(width, sizeHint().height());
+}
+
+void ReviewActionButton::shareTitleFont(ReviewActionButton* first, ReviewActionButton* second)
+{
+    const QFont smaller =
+        QFontInfo(first->titleFont()).pixelSize() <= QFontInfo(second->titleFont()).pixelSize()
+            ? first->titleFont()
+            : second->titleFont();
+    first->m_sharedFont = smaller;
+    second->m_sharedFont = smaller;
+    first->update();
+    second->update();
 }
 
 QFont ReviewActionButton::titleFont() const
 {
+    if (m_sharedFont)
+        return *m_sharedFont;
     QFont font = buttonFont();
     const qreal room = width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
     const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
@@ -635,6 +646,9 @@ SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QW
     connect(m_reveal, &QAbstractButton::clicked, &step, &ReviewStepView::revealCreatedApp);
     buttons->addWidget(m_reveal);
     buttons->addStretch(1);
+    // One title is never drawn smaller than the other.
+    if (m_launch)
+        ReviewActionButton::shareTitleFont(m_launch, m_reveal);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <optional>
+
 class AppCreationWizardStore;
 class QVariantAnimation;
 class ReviewStepView;
@@ -141,14 +143,15 @@ class ReviewActionButton final : public QAbstractButton
     Q_OBJECT
 
 public:
-    /// The button is `width` wide, or as wide as its title needs at the full font size.
     ReviewActionButton(const QString& symbol, const QString& title, int width, const QColor& fill,
                        QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     /// The font the title is drawn in: the full size, shrunk to at most four fifths when the
-    /// button is short of room.
+    /// button is short of room, or the font shared with a neighbour.
     QFont titleFont() const;
+    /// Both buttons draw their titles in the smaller of their two fonts.
+    static void shareTitleFont(ReviewActionButton* first, ReviewActionButton* second);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -156,6 +159,7 @@ protected:
 private:
     QString m_symbol;
     QColor m_fill;
+    std::optional<QFont> m_sharedFont;
 };
 
 /// The result face: the graphic, the title and message, "Launch App" and "Reveal in Finder".
