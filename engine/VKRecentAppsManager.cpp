@@ -4,7 +4,6 @@
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
 
-#include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Workspace.h"
@@ -127,8 +126,6 @@ void VKRecentAppsManager::removeAppItem(const VKAppItemPtr& item)
 
 QList<VKAppItemPtr> VKRecentAppsManager::loadAppItems() const
 {
-    // Entries of apps whose bundle went away behind our back (moved to the Trash by hand).
-    DesktopEntries::removeStale();
     const QVariantMap tracker = VKAppTracker::getTracker();
     QList<VKAppItemPtr> items;
     QSet<QString> seen;

@@ -7,6 +7,7 @@
 #include "shell/SoftwareUpdater.h"
 #include "shell/WindowMenuBars.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -216,6 +217,10 @@ void VKAppDelegate::applicationDidFinishLaunching()
     m_serialQueueUpdater = std::make_unique<SerialQueue>(SerialQueueUpdaterLabel);
 
     updateTessavineExtensionPath();
+
+    // Desktop entries of apps whose bundle went away behind our back (moved to the Trash by
+    // hand) go once per start, away from the window that is opening.
+    Dispatch::global([] { DesktopEntries::removeStale(); });
 
     VKAutoUpdateManager& autoUpdate = VKAutoUpdateManager::sharedManager();
     autoUpdate.setDelegate(this);

@@ -10,6 +10,8 @@
 #include "shell/MainMenu.h"
 
 #include "LoopbackHttpServer.h"
+#include "engine/VKRecentAppsManager.h"
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -21,9 +23,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -179,6 +183,27 @@ TEST_F(LaunchTest, WithSetupCompleteOpensHomeAfterRequestingTheCatalogue)
     EXPECT_FALSE(delegate.window()->isVisible());
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.requestedPaths(), QList<QByteArray>{CatalogueDownload::DocumentPath.toUtf8()});
+}
+
+TEST_F(LaunchTest, DesktopEntriesOfVanishedAppsGoOnceAtStartAndNotWithEachListLoad)
+{
+    const QString gone = u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s;
+    ASSERT_TRUE(
+        DesktopEntries::write({gone, u"Gone"_s, TestEnvironment::home() + u"/Applications/Gone"_s}, {}));
+    const QString entry = DesktopEntries::entryPath(gone);
+    {
+        VKRecentAppsManager list;
+        list.loadRecentApps();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(QFileInfo::exists(entry)) << "loading the list leaves the entries alone";
+
+    storeSetupComplete(true);
+    RecordingDelegate delegate(steps);
+    EntryPointRecorder entryPoints(steps);
+    launch(delegate);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(QFileInfo::exists(entry));
 }
 
 TEST_F(LaunchTest, WithoutSetupOpensTheOnboardingAndNeitherRequestsNorOffers)

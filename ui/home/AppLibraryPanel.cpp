@@ -171,6 +171,7 @@ QWidget* AppLibraryPanel::buildSearchField()
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(u"searchField"_s);
     m_searchField->setPlaceholderText(tr("Search apps..."));
+    m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFrame(false);
     m_searchField->setFont(SystemFont::font(SearchTextSize));
     m_searchField->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -1,6 +1,7 @@
 #include "AppRow.h"
 
 #include "ui/home/store/HomescreenStore.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 
@@ -45,6 +46,7 @@ constexpr int VerticalPadding = 8;
 constexpr int Spacing = 10;
 constexpr int TextSpacing = 2;
 constexpr qreal IconCornerRadius = 4;
+constexpr qreal FocusCornerRadius = 6;
 constexpr int PlaceholderSymbolSize = 14;
 constexpr int GearSymbolSize = 11;
 // The translucent backing of the icon: the window colour, barely there.
@@ -240,6 +242,9 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
     setObjectName(u"AppRow"_s);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+    AccessibleRole::set(this, QAccessible::ListItem);
+    setAccessibleName(app.name);
+    setAccessibleDescription(kindOf(app));
 
     m_iconView = new AppRowIcon(app.iconImage, this);
     m_textsView = new AppRowTexts(app.name, kindOf(app), this);
@@ -250,6 +255,7 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
     auto* gear = new GearButton(gearSlot);
     m_gearButton = gear;
     m_gearButton->setObjectName(u"gearButton"_s);
+    m_gearButton->setAccessibleName(tr("Actions"));
     m_gearButton->hide();
     buildMenu();
 
@@ -283,6 +289,8 @@ void AppRow::setApp(const TessavineApp& app)
     m_app = app;
     m_iconView->setIcon(app.iconImage);
     m_textsView->setTexts(app.name, kindOf(app));
+    setAccessibleName(app.name);
+    setAccessibleDescription(kindOf(app));
 }
 
 void AppRow::buildMenu()
@@ -338,6 +346,17 @@ QString AppRow::displayedName() const
 QString AppRow::kindText() const
 {
     return m_textsView->kind();
+}
+
+void AppRow::paintEvent(QPaintEvent*)
+{
+    // Return launches the focused row, so the row shows that it has the focus.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Tokens::Colors::systemAccent().resolve(palette()), 2));
+    painter.drawPath(KitPainting::roundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), FocusCornerRadius));
 }
 
 void AppRow::enterEvent(QEnterEvent* event)

@@ -54,6 +54,7 @@ Q_SIGNALS:
     void isHoveredChanged(bool hovered);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -77,6 +77,7 @@ void HomescreenIntegration::showHomescreenWindow()
     WindowFrame::center(window);
     // A closed home window is not reused: it goes, with its view and store.
     window->setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::closeOnCtrlW(window);
 
     Log::print(u"✅ Showing window..."_s);
     WindowFrame::bringForward(window);

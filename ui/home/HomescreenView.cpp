@@ -218,6 +218,11 @@ void HomescreenView::buildSheets()
             sheet->layout()->setSizeConstraint(QLayout::SetFixedSize);
             return new BraveNoticeSheet([sheet] { sheet->accept(); }, sheet);
         });
+    m_creationSheet->setTitle(tr("Create New App"));
+    m_editSheet->setTitle(tr("Edit App"));
+    m_suggestionsSheet->setTitle(tr("App Suggestions"));
+    m_dockTutorialSheet->setTitle(DockPinningTutorialView::tr("Pin Your Tessavine Apps to Dock"));
+    m_braveSheet->setTitle(BraveNoticeSheet::title());
 
     connect(this, &HomescreenView::showingAppCreationChanged, this,
             [this] { m_creationSheet->sync(m_showingAppCreation); });

@@ -26,6 +26,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int TopSpace = 40;
+// What is left of the spaces above and below the header when the pane is short (the
+// application's menu bar takes from the window's height, the Brave banner adds to the pane's).
+constexpr int MinimumTopSpace = 12;
+constexpr int MinimumSpaceBelowHeader = 16;
+constexpr int BottomSpace = 12;
 constexpr int HeaderSpacing = 18;
 constexpr int TitleSpacing = 6;
 constexpr int SpaceBelowHeader = 32 + 24;
@@ -68,6 +73,14 @@ private:
     QImage m_image;
 };
 
+// A vertical space of `natural` points that gives way down to `minimum` when the column is short.
+void addShrinkingSpace(QBoxLayout* column, int minimum, int natural)
+{
+    column->addSpacing(minimum);
+    column->addSpacerItem(
+        new QSpacerItem(0, natural - minimum, QSizePolicy::Minimum, QSizePolicy::Preferred));
+}
+
 } // namespace
 
 WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(parent), m_view(view)
@@ -76,7 +89,7 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(TopSpace);
+    addShrinkingSpace(column, MinimumTopSpace, TopSpace);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(HeaderSpacing);
@@ -104,30 +117,43 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     titles->addWidget(m_version);
     header->addLayout(titles);
     column->addLayout(header);
-    column->addSpacing(SpaceBelowHeader);
+    addShrinkingSpace(column, MinimumSpaceBelowHeader, SpaceBelowHeader);
 
-    auto* actions = new QVBoxLayout;
+    // The buttons and the banner share one column, as wide as the pane up to the buttons'
+    // limit and centred in it.
+    auto* actionsBox = new QWidget(this);
+    actionsBox->setObjectName(u"welcomeActions"_s);
+    actionsBox->setMaximumWidth(WideButton::MaximumBodyWidth + 2 * HoverButton::Outset);
+    auto* actions = new QVBoxLayout(actionsBox);
+    actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(ActionSpacing);
     m_create = new PrimaryButton(
-        tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, this);
+        tr("Create New App"), u"plus"_s, [this] { createNewApp(); }, actionsBox);
     m_create->setObjectName(u"createNewAppButton"_s);
     m_import = new SecondaryButton(
         tr("Import Apps"), u"square.and.arrow.down"_s, [this] { m_view->store()->importConfiguration(); },
-        this);
+        actionsBox);
     m_import->setObjectName(u"importAppsButton"_s);
     m_suggestions = new SecondaryButton(
-        tr("App Suggestions"), u"star"_s, [this] { m_view->setShowingAppSuggestions(true); }, this);
+        tr("App Suggestions"), u"star"_s, [this] { m_view->setShowingAppSuggestions(true); }, actionsBox);
     m_suggestions->setObjectName(u"appSuggestionsButton"_s);
     for (QWidget* button : {static_cast<QWidget*>(m_create), static_cast<QWidget*>(m_import),
                             static_cast<QWidget*>(m_suggestions)})
-        actions->addWidget(button); // each takes the pane's width, up to its own limit
-    column->addLayout(actions);
+        actions->addWidget(button);
 
-    m_braveSlot = new QWidget(this);
+    m_braveSlot = new QWidget(actionsBox);
     m_braveSlot->setObjectName(u"braveNoticeSlot"_s);
     auto* slotLayout = new QVBoxLayout(m_braveSlot);
-    slotLayout->setContentsMargins(0, BannerTopPadding, 0, 0);
-    column->addWidget(m_braveSlot, 0, Qt::AlignLeft);
+    // The banner lines up with the buttons' bodies, which sit inside their shadow outsets.
+    slotLayout->setContentsMargins(HoverButton::Outset, BannerTopPadding - ActionSpacing, HoverButton::Outset,
+                                   0);
+    actions->addWidget(m_braveSlot);
+
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(actionsBox, 1);
+    centred->addStretch(0);
+    column->addLayout(centred);
 
     column->addStretch(1);
 
@@ -142,6 +168,7 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
     connect(m_dockLink, &QPushButton::clicked, this,
             [this] { m_view->store()->setShowingDockPinningTutorial(true); });
     column->addWidget(m_dockLink, 0, Qt::AlignHCenter);
+    column->addSpacing(BottomSpace);
 
     rebuild();
 }

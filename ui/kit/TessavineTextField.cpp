@@ -61,6 +61,8 @@ TessavineTextField::TessavineTextField(const QString& title, const QString& plac
     m_titleLabel->setFont(Tokens::Fonts::subheadlineMediumFont().font());
     m_lineEdit->setObjectName(u"textField"_s);
     m_lineEdit->setPlaceholderText(placeholder);
+    // Named by its title, as a screen reader reads a labelled field.
+    m_titleLabel->setBuddy(m_lineEdit);
     m_helpLabel->setObjectName(u"helpText"_s);
     m_helpLabel->setTextFormat(Qt::PlainText);
     m_helpLabel->setWordWrap(true);

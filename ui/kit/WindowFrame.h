@@ -12,6 +12,8 @@ public:
     static void center(QWidget* window);
     /// Shows the window, brings it in front of the others and gives it the keyboard.
     static void bringForward(QWidget* window);
+    /// Ctrl+W closes the window, as the close box does.
+    static void closeOnCtrlW(QWidget* window);
 
     /// Keeps the window's frame under the name (FrameAutosave): a frame saved earlier is
     /// applied now when it still lies on a screen, and every later move or resize is saved.

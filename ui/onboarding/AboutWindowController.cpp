@@ -1,5 +1,6 @@
 #include "AboutWindowController.h"
 
+#include "ui/kit/WindowFrame.h"
 #include "ui/onboarding/AboutView.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ QWidget* AboutWindowController::buildAboutWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(u"About Tessavine"_s);
     window->setFixedSize(WindowSize);
+    WindowFrame::closeOnCtrlW(window);
     window->setAutoFillBackground(true);
     window->setBackgroundRole(QPalette::Window);
 

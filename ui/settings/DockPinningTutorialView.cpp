@@ -1,6 +1,7 @@
 #include "DockPinningTutorialView.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/DockPinningAnimationView.h"
 #include "ui/settings/TutorialStep.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +24,6 @@ namespace {
 constexpr int SymbolSize = 20;
 constexpr qreal TitleSize = 16;
 constexpr qreal SubtitleSize = 12;
-constexpr qreal ButtonFontSize = 12;
 constexpr int TextBlockSpacing = 16;
 constexpr int HeaderSpacing = 6;
 constexpr int StepSpacing = 12;
@@ -137,19 +136,19 @@ QWidget* DockPinningTutorialView::buildButtonRow()
     auto* buttons = new QWidget(this);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, ButtonRowTopPadding, 0, 0);
-    m_dontShowAgain = new QPushButton(tr("Don't Show Again"), buttons);
+    // Drawn by the kit: the prominent one filled with the accent colour, as an active
+    // default button is, never in a look that could pass for disabled.
+    m_dontShowAgain = new SystemStyleButton(
+        tr("Don't Show Again"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { dontShowAgain(); }, buttons);
     m_dontShowAgain->setObjectName(u"dontShowAgainButton"_s);
-    m_gotIt = new QPushButton(tr("Got It"), buttons);
+    m_gotIt = new SystemStyleButton(
+        tr("Got It"), SystemStyleButton::Style::borderedProminent, SystemStyleButton::ControlSize::regular,
+        [this] { dismiss(); }, buttons);
     m_gotIt->setObjectName(u"gotItButton"_s);
-    for (QPushButton* button : {m_dontShowAgain, m_gotIt}) {
-        button->setFont(SystemFont::font(ButtonFontSize));
-        button->setAutoDefault(false);
-    }
     row->addWidget(m_dontShowAgain);
     row->addStretch(1);
     row->addWidget(m_gotIt);
-    connect(m_dontShowAgain, &QPushButton::clicked, this, &DockPinningTutorialView::dontShowAgain);
-    connect(m_gotIt, &QPushButton::clicked, this, &DockPinningTutorialView::dismiss);
     return buttons;
 }
 
@@ -170,12 +169,6 @@ void DockPinningTutorialView::applyColors()
     m_symbol->setPixmap(Symbols::pixmap(u"dock.rectangle"_s, SymbolSize, accent, devicePixelRatioF()));
     KitPainting::setTextColor(m_title, SystemColors::resolve(Role::Label, colors));
     KitPainting::setTextColor(m_subtitle, SystemColors::resolve(Role::SecondaryLabel, colors));
-
-    // The prominent button: filled with the accent colour, white title.
-    QPalette prominent = m_gotIt->palette();
-    prominent.setColor(QPalette::Button, accent);
-    prominent.setColor(QPalette::ButtonText, SystemColors::white());
-    m_gotIt->setPalette(prominent);
 }
 
 void DockPinningTutorialView::dontShowAgain()

@@ -8,7 +8,7 @@
 class DockPinningAnimationView;
 class QDialog;
 class QLabel;
-class QPushButton;
+class SystemStyleButton;
 class TutorialStep;
 
 /// The sheet that teaches how to keep a generated app in the Dock: three steps, the
@@ -46,8 +46,8 @@ public:
     DockPinningAnimationView* animationView() const { return m_animation; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
-    QPushButton* dontShowAgainButton() const { return m_dontShowAgain; }
-    QPushButton* gotItButton() const { return m_gotIt; }
+    SystemStyleButton* dontShowAgainButton() const { return m_dontShowAgain; }
+    SystemStyleButton* gotItButton() const { return m_gotIt; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -65,6 +65,6 @@ private:
     QLabel* m_subtitle = nullptr;
     QList<TutorialStep*> m_steps;
     DockPinningAnimationView* m_animation = nullptr;
-    QPushButton* m_dontShowAgain = nullptr;
-    QPushButton* m_gotIt = nullptr;
+    SystemStyleButton* m_dontShowAgain = nullptr;
+    SystemStyleButton* m_gotIt = nullptr;
 };

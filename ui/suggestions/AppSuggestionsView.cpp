@@ -147,6 +147,7 @@ AppSuggestionsView::AppSuggestionsView(std::function<void()> dismiss, QWidget* p
     m_installSheet = new WizardSheet(
         this, u"installSheet"_s, [this](bool shown) { setShowingAppCreation(shown); },
         [this](QDialog* sheet) { return makeInstallSheetContent(sheet); });
+    m_installSheet->setTitle(tr("Create New App"));
 
     // The wizard announces its end; the sheet closes on a later turn, after the wizard's
     // own handler has returned.
@@ -218,6 +219,7 @@ QWidget* AppSuggestionsView::makeSearchField()
     m_searchField->setObjectName(u"searchField"_s);
     m_searchField->setFrame(false);
     m_searchField->setPlaceholderText(tr("Search suggestions..."));
+    m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFont(Tokens::Fonts::bodyFont().font());
     m_searchField->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette fieldPalette = m_searchField->palette();
@@ -226,6 +228,7 @@ QWidget* AppSuggestionsView::makeSearchField()
     layout->addWidget(m_searchField, 1);
 
     m_clearButton = new ClearSearchButton(ground);
+    m_clearButton->setAccessibleName(tr("Clear"));
     m_clearButton->setVisible(false);
     connect(m_clearButton, &QAbstractButton::clicked, this, &AppSuggestionsView::clearSearch);
     layout->addWidget(m_clearButton);
@@ -241,6 +244,8 @@ QWidget* AppSuggestionsView::makeCategoryBar()
 {
     auto* bar = new CategoryBar(this);
     bar->setObjectName(u"categoryBar"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    bar->setFocusPolicy(Qt::NoFocus);
     bar->setFrameShape(QFrame::NoFrame);
     bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

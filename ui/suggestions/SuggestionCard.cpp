@@ -4,6 +4,7 @@
 #include "ui/suggestions/WorkspacePopover.h"
 #include "ui/suggestions/WorkspacePopoverView.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ActivitySpinner.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
@@ -106,6 +107,12 @@ SuggestionCard::SuggestionCard(const AppSuggestion& suggestion, AppSuggestionsSt
 {
     setObjectName(u"SuggestionCard"_s);
     setAttribute(Qt::WA_Hover);
+    // Everything on the card is drawn: a screen reader is given its texts.
+    AccessibleRole::set(this, QAccessible::Grouping);
+    setAccessibleName(suggestion.name());
+    QStringList details{suggestion.description(), addressLine(), suggestion.category().title()};
+    details.removeAll(QString());
+    setAccessibleDescription(details.join(u", "_s));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_hoverAnimation->setDuration(HoverAnimationDuration);

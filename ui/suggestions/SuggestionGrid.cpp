@@ -13,6 +13,8 @@ SuggestionGrid::SuggestionGrid(CardFactory factory, QWidget* parent)
     : QScrollArea(parent), m_factory(std::move(factory)), m_canvas(new QWidget)
 {
     setObjectName(u"suggestionGrid"_s);
+    // A container: Tab moves through the cards' buttons, which it scrolls into view.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

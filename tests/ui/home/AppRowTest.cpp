@@ -242,12 +242,14 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
         QString name;
         TessavineApp app;
         bool hovered;
+        bool focused = false;
     };
     const QColor window = Appearance::standardPalette(scheme).color(QPalette::Window);
     for (const Look& look : std::vector<Look>{{u"icon"_s, withIcon, false},
                                               {u"none"_s, withoutIcon, false},
                                               {u"long"_s, longName, false},
-                                              {u"hovered"_s, withIcon, true}}) {
+                                              {u"hovered"_s, withIcon, true},
+                                              {u"focused"_s, withIcon, false, true}}) {
         SCOPED_TRACE(look.name.toStdString());
         QWidget frame;
         frame.setAutoFillBackground(true);
@@ -263,12 +265,18 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
             sendEnter(row);
             row->gearTransition()->setCurrentTime(row->gearTransition()->duration());
         }
+        QApplication::setActiveWindow(&frame);
+        if (look.focused) {
+            row->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(row->hasFocus());
+        } else {
+            row->clearFocus();
+        }
+        QCoreApplication::processEvents();
         const QImage image = frame.grab().toImage();
         const QString path =
             TestEnvironment::screenshotFolder() + u"/home-row-"_s + look.name + u"-"_s + suffix + u".png"_s;
         ASSERT_TRUE(image.save(path)) << path.toStdString();
-        EXPECT_EQ(image.pixelColor(2, 2), window);
-
         const auto painted = [&](const QRect& area) {
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -276,6 +284,11 @@ TEST_P(AppRowScreenshotTest, SavesEveryLookOfTheRow)
                         return true;
             return false;
         };
+        // Return launches the focused row: its focus is drawn along its edge.
+        EXPECT_EQ(painted(QRect(1, image.height() / 2, 3, 1)), look.focused);
+        if (!look.focused) {
+            EXPECT_EQ(image.pixelColor(2, 2), window);
+        }
         // The icon frame sits 16 points in, centred in the row's height; without an icon the
         // placeholder symbol is drawn there.
         EXPECT_TRUE(painted(QRect(16, (image.height() - 24) / 2, 24, 24)));

@@ -14,12 +14,16 @@
 #include "ui/home/WindowManager.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "shell/MainMenu.h"
+
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/DesktopDock.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -123,12 +127,19 @@ TEST_P(HomescreenScreenshotTest, SavesEveryState)
     }
 }
 
-TEST_P(HomescreenScreenshotTest, SavesTheBraveBanner)
+TEST_P(HomescreenScreenshotTest, SavesTheBraveBannerWithTheMenuBarAtTwoWidths)
 {
     UserDefaults::standard().setBool(BraveCompatibility::ForceNoticeKey, true);
     writeApp(u"Mail"_s);
     HomescreenView* view = openWindow();
+    // The application gives every window its menu bar, which takes from the content's height.
+    MainMenu menu;
+    view->window()->layout()->setMenuBar(menu.makeMenuBar(view->window()));
+    QCoreApplication::processEvents();
     save(view->window(), u"brave-banner"_s);
+    view->window()->resize(HomescreenIntegration::MaximumSize);
+    QCoreApplication::processEvents();
+    save(view->window(), u"brave-banner-wide"_s);
 }
 
 INSTANTIATE_APPEARANCE_TEST_SUITE_P(HomescreenScreenshotTest);

@@ -4,14 +4,17 @@
 #include "tests/ui/home/store/HomeStoreFixture.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
+#include "shell/MainMenu.h"
 #include "ui/home/AppLibraryPanel.h"
 #include "ui/home/BraveCompatibility.h"
 #include "ui/home/BraveNoticeBanner.h"
 #include "ui/home/HomescreenView.h"
 #include "ui/home/WelcomePanel.h"
 #include "ui/home/WelcomeSidebarBackground.h"
+#include "ui/kit/HoverButton.h"
 #include "ui/kit/PrimaryButton.h"
 #include "ui/kit/SecondaryButton.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/DockPinningHelpLink.h"
 #include "ui/settings/DockPinningTutorialView.h"
 #include "ui/suggestions/AppSuggestionsView.h"
@@ -27,6 +30,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -319,7 +323,41 @@ TEST_F(HomescreenViewTest, TheSidebarTintFollowsTheApplicationOrItsOwnAppearance
     QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
 }
 
-TEST_F(HomescreenViewTest, TheWelcomePaneShowsItsActionsInOrderLeftAligned)
+TEST_F(HomescreenViewTest, TheWelcomePaneFitsBelowTheMenuBarAndCentresItsActionsAndBanner)
+{
+    UserDefaults::standard().setBool(BraveCompatibility::ForceNoticeKey, true);
+    // The application gives every window a menu bar, which takes from the content's height.
+    MainMenu menu;
+    const int menuBarHeight = std::unique_ptr<QMenuBar>(menu.makeMenuBar(nullptr))->sizeHint().height();
+    for (const QSize window : {QSize(750, 500), QSize(880, 600), QSize(1000, 700)}) {
+        SCOPED_TRACE(window.width());
+        HomescreenView& view = shownView(window - QSize(0, menuBarHeight));
+        WelcomePanel* pane = view.welcomePanel();
+        ASSERT_NE(pane->braveBanner(), nullptr);
+        const auto in = [pane](const QWidget* widget) {
+            return QRect(widget->mapTo(pane, QPoint(0, 0)), widget->size());
+        };
+        const QRect logo = in(pane->logo());
+        const QRect title = in(pane->findChild<QLabel*>(u"welcomeTitle"_s));
+        const QRect version = in(pane->versionLabel());
+        const QRect create = in(pane->createNewAppButton());
+        const QRect banner = in(pane->braveBanner());
+        const QRect link = in(pane->dockPinningHelpLink());
+        EXPECT_GE(title.top() - logo.bottom(), 8) << "the title keeps clear of the logo";
+        EXPECT_LT(version.bottom(), create.top());
+        EXPECT_LT(create.bottom(), banner.top());
+        EXPECT_LT(banner.bottom(), link.top());
+        EXPECT_LE(link.bottom(), pane->height() - 8) << "the link keeps clear of the bottom edge";
+        // Centred in the pane, the banner lined up with the buttons' bodies.
+        for (QWidget* button : QList<QWidget*>{pane->createNewAppButton(), pane->importAppsButton(),
+                                               pane->appSuggestionsButton()})
+            EXPECT_NEAR(in(button).center().x(), pane->width() / 2, 1);
+        EXPECT_EQ(banner.left(), create.left() + HoverButton::Outset);
+        EXPECT_EQ(banner.right(), create.right() - HoverButton::Outset);
+    }
+}
+
+TEST_F(HomescreenViewTest, TheWelcomePaneShowsItsActionsInOrder)
 {
     HomescreenView& view = shownView();
     WelcomePanel* pane = view.welcomePanel();

@@ -8,6 +8,7 @@
 #include "ui/home/HomescreenView.h"
 #include "ui/home/WindowManager.h"
 #include "ui/home/store/HomescreenStore.h"
+#include "ui/onboarding/AboutHostingController.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/OneShotTimer.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,38 @@ protected:
         return count;
     }
 };
+
+TEST_F(HomescreenWindowTest, CtrlWClosesTheHomeAndAboutWindows)
+{
+    struct Case
+    {
+        const char* window;
+        std::function<QWidget*()> open;
+    };
+    const Case cases[] = {
+        {"home",
+         [] {
+             HomescreenIntegration::showHomescreenWindow();
+             return HomescreenIntegration::homescreenWindow();
+         }},
+        {"About",
+         [] {
+             AboutHostingController::showAboutWindow();
+             for (QWidget* window : QApplication::topLevelWidgets())
+                 if (window->objectName() == u"AboutWindow"_s && window->isVisible())
+                     return window;
+             return static_cast<QWidget*>(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> window = c.open();
+        ASSERT_NE(window, nullptr) << c.window;
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!window || !window->isVisible()) << c.window;
+    }
+}
 
 TEST_F(HomescreenWindowTest, TwoCallsLeaveOneWindowBroughtForward)
 {

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/DockPinningAnimationView.h"
 #include "ui/settings/DockPinningTutorialView.h"
 #include "ui/settings/TutorialStep.h"
@@ -42,6 +43,10 @@ TEST_F(DockPinningTutorialTest, ShowsItsTextsExactly)
               u"Learn how to easily access your Tessavine apps from the dock"_s);
     EXPECT_EQ(view.dontShowAgainButton()->text(), u"Don't Show Again"_s);
     EXPECT_EQ(view.gotItButton()->text(), u"Got It"_s);
+    // The button that ends the tutorial is the prominent one, white on the accent colour.
+    EXPECT_EQ(view.gotItButton()->style(), SystemStyleButton::Style::borderedProminent);
+    EXPECT_TRUE(view.gotItButton()->isEnabled());
+    EXPECT_EQ(view.gotItButton()->labelColor(), QColor(Qt::white));
 
     const struct
     {
@@ -116,7 +121,7 @@ TEST_P(DockPinningTutorialButtonTest, ClosesTheSheetOnceAndStoresOnlyWhenAsked)
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     QSignalSpy finished(sheet.data(), &QDialog::finished);
 
-    QPushButton* button = c.dontShowAgain ? view->dontShowAgainButton() : view->gotItButton();
+    QAbstractButton* button = c.dontShowAgain ? view->dontShowAgainButton() : view->gotItButton();
     QTest::mouseClick(button, Qt::LeftButton);
 
     EXPECT_EQ(finished.count(), 1);

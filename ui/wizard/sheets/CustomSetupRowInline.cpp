@@ -34,6 +34,8 @@ CustomSetupRowInline::CustomSetupRowInline(CustomQuickSetup setup, Action onAppl
         new TokenLabel(m_setup.description, SystemFont::font(11), Tokens::Colors::secondaryText());
     description->setObjectName(u"setupDescription"_s);
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setElideMode(Qt::ElideRight);
+    description->setElideMode(Qt::ElideRight);
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(4);
@@ -44,6 +46,7 @@ CustomSetupRowInline::CustomSetupRowInline(CustomQuickSetup setup, Action onAppl
         auto* host = new TokenLabel(displayHost(m_setup.urls.at(i)), SystemFont::font(9),
                                     Tokens::Colors::secondaryText());
         host->setObjectName(u"chipHost"_s);
+        host->setElideMode(Qt::ElideRight);
         chip->addWidget(host);
         chips->addLayout(chip);
     }

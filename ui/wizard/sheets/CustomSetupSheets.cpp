@@ -115,6 +115,7 @@ void CustomSetupSheet::rebuildRows()
         auto* field = new QLineEdit(m_urls.at(i), row);
         field->setObjectName(u"urlField%1"_s.arg(i));
         field->setPlaceholderText(AddressPlaceholder);
+        field->setAccessibleName(tr("URLs"));
         connect(field, &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (i < m_urls.size())
                 m_urls[i] = text;

@@ -73,6 +73,7 @@ DraggableTabRow::DraggableTabRow(TabItemPtr tab, int index, bool isFirst, bool c
 
     m_urlField->setObjectName(u"urlField"_s);
     m_urlField->setPlaceholderText(tr("Enter URL"));
+    m_urlField->setAccessibleName(m_urlField->placeholderText());
     connect(m_urlField, &QLineEdit::textEdited, this, [this](const QString& text) { m_tab->setUrl(text); });
     connect(m_tab.get(), &TabItem::urlChanged, this, [this] {
         if (m_urlField->text() != m_tab->url())

@@ -6,11 +6,14 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/wizard/views/WizardLabels.h"
 
+#include "platform/gui/SystemColors.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,8 @@ QuickSetupSheet::QuickSetupSheet(const QString& title, DismissAction dismiss, QW
       m_cards(new QVBoxLayout)
 {
     setFixedSize(FrameSize);
+    styleFields();
+    setWindowTitle(title);
     m_cancel->setObjectName(u"cancelButton"_s);
     m_save->setObjectName(u"saveButton"_s);
 
@@ -81,12 +86,45 @@ void QuickSetupSheet::addDetailsCard(const QString& name, const QString& descrip
     m_descriptionField = new QLineEdit(description);
     m_descriptionField->setObjectName(u"descriptionField"_s);
     m_descriptionField->setPlaceholderText(tr("Description (optional)"));
+    m_nameField->setAccessibleName(m_nameField->placeholderText());
+    m_descriptionField->setAccessibleName(m_descriptionField->placeholderText());
     auto* fields = new QVBoxLayout;
     fields->setSpacing(12);
     fields->addWidget(m_nameField);
     fields->addWidget(m_descriptionField);
     details.body->addLayout(fields);
     addCard(details.card);
+}
+
+void QuickSetupSheet::styleFields()
+{
+    // Every field of the sheet, rows added later included: the text-field background with an
+    // outline, so a field stands out from its card in the dark appearance too.
+    using Role = SystemColors::Role;
+    const QPalette& colors = palette();
+    m_stylingFields = true;
+    setStyleSheet(
+        u"QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 3px 6px; }"_s
+            .arg(SystemColors::resolve(Role::ControlBackground, colors).name(QColor::HexArgb),
+                 SystemColors::resolve(Role::Label, colors).name(QColor::HexArgb),
+                 SystemColors::withOpacity(SystemColors::resolve(Role::SecondaryLabel, colors), 0.5)
+                     .name(QColor::HexArgb)));
+    m_stylingFields = false;
+}
+
+void QuickSetupSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_stylingFields)
+        styleFields();
+}
+
+void QuickSetupSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The sheet is opened to name a setup: typing starts in the name, not on "Cancel".
+    if (!event->spontaneous() && m_nameField)
+        m_nameField->setFocus(Qt::OtherFocusReason);
 }
 
 void QuickSetupSheet::paintEvent(QPaintEvent*)
@@ -109,6 +147,8 @@ QScrollArea* sheetScrollArea(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(u"scrollArea"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -46,14 +46,19 @@ protected:
     void dismiss() { m_dismiss(); }
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void styleFields();
+
     DismissAction m_dismiss;
     QWidget* m_header;
     SystemStyleButton* m_cancel;
     SystemStyleButton* m_save;
     QVBoxLayout* m_cards;
     QLineEdit* m_nameField = nullptr;
+    bool m_stylingFields = false;
     QLineEdit* m_descriptionField = nullptr;
 };
 

@@ -82,6 +82,7 @@ void SaveQuickSetupSheet::rebuildCurrentTabs()
         auto* address = new TokenLabel(AppCreationWizardStore::stripURLScheme(tabs.at(i)->url()),
                                        SystemFont::font(12), Tokens::Colors::secondaryText(), row);
         address->setObjectName(u"address"_s);
+        address->setElideMode(Qt::ElideMiddle);
         address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         rowLayout->addWidget(number);
         rowLayout->addWidget(address, 1);

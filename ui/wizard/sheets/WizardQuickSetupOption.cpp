@@ -20,6 +20,9 @@ WizardQuickSetupOption::WizardQuickSetupOption(const QString& title, const QStri
     auto* descriptionLabel = new TokenLabel(description, Tokens::Fonts::captionFont().font(),
                                             Tokens::Colors::secondaryText(), this);
     descriptionLabel->setObjectName(u"optionDescription"_s);
+    // Saved setups are offered here by their own names and descriptions, of any length.
+    titleLabel->setElideMode(Qt::ElideRight);
+    descriptionLabel->setElideMode(Qt::ElideRight);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
     text->addWidget(titleLabel);

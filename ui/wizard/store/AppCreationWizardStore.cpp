@@ -197,6 +197,10 @@ void AppCreationWizardStore::setupObservers()
 {
     Log::print(u"🔧 Setting up wizard observers"_s);
 
+    // A fetched site icon is coloured and shaped whichever step is on screen when it arrives.
+    connect(this, &AppCreationWizardStore::fetchedFaviconApplied, this,
+            [this] { detectIconColor(appIcon()); });
+
     // Reads the stored (previous) value on purpose: re-asserting tabbed mode restores a first
     // tab, while switching it on leaves the list to whoever switched it.
     m_isTabbedApp.subscribe([this](bool) {
@@ -317,7 +321,9 @@ void AppCreationWizardStore::nextStep()
 void AppCreationWizardStore::previousStep()
 {
     const WizardStep step = currentStep();
-    if (step == WizardStep::basics)
+    // A creation under way works on the entries as they were; going back to change them
+    // would leave the result describing an app that was never made.
+    if (step == WizardStep::basics || isCreatingApp())
         return;
     setIsNavigatingForward(false);
     setCurrentStep(static_cast<WizardStep>(int(step) - 1));
@@ -326,7 +332,7 @@ void AppCreationWizardStore::previousStep()
 void AppCreationWizardStore::goToStep(WizardStep target)
 {
     const WizardStep step = currentStep();
-    if (target > step && !stepValidationStates().value(step, false))
+    if (isCreatingApp() || (target > step && !stepValidationStates().value(step, false)))
         return;
     setIsNavigatingForward(step < target);
     setCurrentStep(target);

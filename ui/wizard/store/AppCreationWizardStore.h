@@ -224,6 +224,15 @@ public:
     /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit,
     /// then signals fetchedFaviconApplied.
     void fetchFavicon();
+    /// Looks for the colour around the icon's content off the main thread; a colour found
+    /// becomes the selected icon colour and turns the shaped icon on. A fetched site icon
+    /// goes through this by itself, whichever step is on screen when it arrives. Only the
+    /// latest image's result is applied.
+    void detectIconColor(const Image& image);
+    /// True from detectIconColor until the latest image's result has been applied.
+    bool isDetectingIconColor() const { return m_isDetectingIconColor; }
+    /// True while a detected colour is being applied, so that views can ease to it.
+    bool isApplyingDetectedColor() const { return m_isApplyingDetectedColor; }
     /// A new 512 x 512 icon: the shape filled with the colour, and the image on top of it.
     static Image renderShapedIcon(const Image& image, IconShape shape, const QColor& color);
     /// Where renderShapedIcon fills the shape, in points from the lower left of the canvas.
@@ -304,6 +313,7 @@ Q_SIGNALS:
     void autoDetectedNameChanged();
     /// A favicon fetched from the site has just become appIcon (not a picked or shipped one).
     void fetchedFaviconApplied();
+    void isDetectingIconColorChanged();
 
 private:
     void setupObservers();
@@ -314,7 +324,11 @@ private:
     /// addTab, then the first tab gets the app's address.
     void addFirstTabWithAppURL();
 
+    void finishIconColorDetection(int detection, std::optional<QColor> color);
+
     // Creation.
+    /// The work of beginCreation once the icon is final.
+    void startCreationWork();
     void createApp();
     void advanceCreationProgress(ApplicationManager& manager);
     void startCreation(ApplicationManager& manager);
@@ -376,6 +390,12 @@ private:
     const std::optional<TessavineApp> m_editingApp;
     bool m_isInitializing = true;
     bool m_didApplyInitialBrowserFromPickerOrder = false;
+    bool m_isDetectingIconColor = false;
+    bool m_isApplyingDetectedColor = false;
+    /// Numbers the colour detections; only the latest one's result is applied.
+    int m_iconColorDetection = 0;
+    /// Set when a creation waits for a colour detection to end.
+    bool m_creationAwaitsIconColor = false;
     /// Set when the stored quick setups could not be read: they are then never overwritten.
     bool m_storedQuickSetupsUnreadable = false;
     /// Drives the progress animations of the creation and the in-place update.

@@ -80,6 +80,16 @@ void AppCreationWizardStore::beginCreation()
     setIsCreatingApp(true);
     setCreationProgress(0.0);
     setCreationError(std::nullopt);
+    // The app gets the icon the review shows; a colour still being found is part of it.
+    if (isDetectingIconColor()) {
+        m_creationAwaitsIconColor = true;
+        return;
+    }
+    startCreationWork();
+}
+
+void AppCreationWizardStore::startCreationWork()
+{
     if (m_editingApp && !m_editingApp->appPath.isEmpty())
         updateExistingApp();
     else

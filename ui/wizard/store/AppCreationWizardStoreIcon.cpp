@@ -1,4 +1,5 @@
 #include "AppCreationWizardStore.h"
+#include "BorderColorDetection.h"
 
 #include "engine/VKAppTracker.h"
 #include "engine/VKFaviconHelper.h"
@@ -85,6 +86,43 @@ void AppCreationWizardStore::fetchFavicon()
             Q_EMIT store->fetchedFaviconApplied();
         });
     });
+}
+
+void AppCreationWizardStore::detectIconColor(const Image& image)
+{
+    const int detection = ++m_iconColorDetection;
+    if (!m_isDetectingIconColor) {
+        m_isDetectingIconColor = true;
+        Q_EMIT isDetectingIconColorChanged();
+    }
+    const QImage icon = image.largestRepresentation();
+    const QPointer<AppCreationWizardStore> store(this);
+    Dispatch::global([store, detection, icon] {
+        const std::optional<QColor> color = BorderColorDetection::detectBorderColor(icon);
+        // A store that has gone (its wizard closed) is not touched.
+        Dispatch::main([store, detection, color] {
+            if (store)
+                store->finishIconColorDetection(detection, color);
+        });
+    });
+}
+
+void AppCreationWizardStore::finishIconColorDetection(int detection, std::optional<QColor> color)
+{
+    if (detection != m_iconColorDetection)
+        return;
+    if (color) {
+        m_isApplyingDetectedColor = true;
+        setSelectedIconColor(*color);
+        m_isApplyingDetectedColor = false;
+        setHasCustomIconEnhancements(true);
+    }
+    m_isDetectingIconColor = false;
+    Q_EMIT isDetectingIconColorChanged();
+    if (m_creationAwaitsIconColor) {
+        m_creationAwaitsIconColor = false;
+        startCreationWork();
+    }
 }
 
 QRectF AppCreationWizardStore::shapedIconShapeRect()

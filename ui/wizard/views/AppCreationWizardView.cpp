@@ -9,6 +9,7 @@
 #include "WizardStepDescriptor.h"
 #include "WizardStepViews.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
@@ -40,6 +41,8 @@ AppCreationWizardView::AppCreationWizardView(std::optional<TessavineApp> editing
 {
     setObjectName(u"AppCreationWizardView"_s);
     setFocusPolicy(Qt::ClickFocus);
+    // Holds the keys while no field has them; a screen reader names it by the step shown.
+    AccessibleRole::set(this, QAccessible::Pane);
 
     m_header = new WizardHeaderBar([this](WizardStep step) { selectStep(step); },
                                    [this] {
@@ -71,6 +74,7 @@ AppCreationWizardView::AppCreationWizardView(std::optional<TessavineApp> editing
 
     m_stepArea->showStep(store->currentStep(), true);
     connectStore();
+    setAccessibleName(WizardStepDescriptor::of(store->currentStep()).title());
     refresh(false);
 }
 
@@ -100,6 +104,7 @@ void AppCreationWizardView::connectStore()
 
 void AppCreationWizardView::stepChanged()
 {
+    setAccessibleName(WizardStepDescriptor::of(m_store->currentStep()).title());
     m_stepArea->showStep(m_store->currentStep(), m_store->isNavigatingForward());
     refresh(true);
     // The focused field may have left with the old step; keys go to the frame then.
@@ -117,7 +122,7 @@ void AppCreationWizardView::refresh(bool animated)
     m_header->update(current, selectable, animated && isVisible());
     const bool showsBack = current != WizardStep::basics && !m_store->showingSuccess();
     m_footer->update(
-        showsBack,
+        showsBack, !m_store->isCreatingApp(),
         tr("Step %1 of %2").arg(WizardStepDescriptor::of(current).number).arg(WizardStepDescriptor::count()),
         primaryButtonTitle(), isPrimaryButtonEnabled());
 }
@@ -150,6 +155,8 @@ void AppCreationWizardView::dismissError()
 
 bool AppCreationWizardView::canSelectStep(WizardStep step) const
 {
+    if (m_store->isCreatingApp())
+        return false;
     if (int(step) <= int(m_store->currentStep()))
         return true;
     return m_store->stepValidationStates().value(step, false);

@@ -161,6 +161,7 @@ QLayout* BasicsStepView::makeAddressSection()
     connect(m_paste, &QAbstractButton::clicked, this, &BasicsStepView::pasteURL);
 
     m_urlField = makeField(u"urlField"_s, AddressPlaceholder, this);
+    m_urlField->setAccessibleName(tr("Website URL"));
     m_getIcon = new WizardPillButton(
         tr("Get Icon"), {u"globe"_s, 12, Tokens::Colors::onFillText(), accent(), {8, 0, 8, 0}, 22}, this);
     m_getIcon->setObjectName(u"getIconButton"_s);
@@ -199,6 +200,7 @@ QLayout* BasicsStepView::makeNameSection()
     m_nameSpinner = new ActivitySpinner(12, this);
     m_nameSpinner->setObjectName(u"nameSpinner"_s);
     m_nameField = makeField(u"nameField"_s, tr("Enter app name"), this);
+    m_nameField->setAccessibleName(tr("App Name"));
     m_suggestion = new NameSuggestionBox([this] { useSuggestedName(); }, this);
 
     QHBoxLayout* header = sectionHeader(u"app.badge.fill"_s, tr("App Name"), this);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -66,6 +67,11 @@ protected:
     }
 };
 
+bool ignoresOwnExtension(BrowserType browser)
+{
+    return BrowserKinds::forKind(browser.ordinal()).ignoresOwnExtension;
+}
+
 // A row that gives the widget the full width up to its maximum and centres it beyond that.
 QHBoxLayout* centredRow(QWidget* widget)
 {
@@ -110,6 +116,7 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
         m_grid->setColumnStretch(column, 1);
     gridBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_contentLayout->addLayout(centredRow(gridBox));
+    m_contentLayout->addLayout(centredRow(makeExtensionNotice()));
     m_contentLayout->addStretch(1);
 
     m_scroll = new ScrollViewWithHint(content, m_showScrollHint);
@@ -157,6 +164,8 @@ QWidget* BrowserStepView::makeSearchField()
     m_search = new QLineEdit;
     m_search->setObjectName(u"browserSearchField"_s);
     m_search->setPlaceholderText(tr("Search browsers..."));
+    // A field without a label is named by the text it shows while empty.
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setFrame(false);
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette plain = m_search->palette();
@@ -164,6 +173,26 @@ QWidget* BrowserStepView::makeSearchField()
     m_search->setPalette(plain);
     row->addWidget(m_search, 1);
     return frame;
+}
+
+QWidget* BrowserStepView::makeExtensionNotice()
+{
+    m_extensionNotice = new QWidget;
+    m_extensionNotice->setObjectName(u"extensionNotice"_s);
+    m_extensionNotice->setMaximumWidth(GridMaxWidth);
+    auto* row = new QHBoxLayout(m_extensionNotice);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(
+        new SymbolLabel(u"info.circle"_s, 12, ColorToken::system(SystemColors::Role::SecondaryLabel)), 0,
+        Qt::AlignTop);
+    auto* text = new TokenLabel(BrowserKinds::extensionNotice(), SystemFont::font(11),
+                                ColorToken::system(SystemColors::Role::SecondaryLabel));
+    text->setObjectName(u"extensionNoticeText"_s);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    m_extensionNotice->setVisible(ignoresOwnExtension(m_store.selectedBrowser()));
+    return m_extensionNotice;
 }
 
 QWidget* BrowserStepView::makeOperaNotice()
@@ -266,6 +295,21 @@ void BrowserStepView::rebuildCards()
         m_grid->addWidget(card, i / Columns, i % Columns);
         m_cards.append(card);
     }
+    refitContent();
+}
+
+void BrowserStepView::refitContent()
+{
+    // Once the layout requests the new cards posted have been handled, the scrolled content
+    // is held at the height its rows need: left alone, a step that comes on screen again
+    // keeps the content's earlier height and its rows of cards overlap.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* content = m_scroll->scrollArea()->widget();
+            content->setMinimumHeight(content->minimumSizeHint().height());
+        },
+        Qt::QueuedConnection);
 }
 
 void BrowserStepView::selectBrowser(BrowserType browser)
@@ -285,6 +329,8 @@ void BrowserStepView::selectionChanged()
     for (BrowserCard* card : std::as_const(m_cards))
         card->setSelected(card->browser() == selected);
     applyPadding();
+    m_extensionNotice->setVisible(ignoresOwnExtension(selected));
+    refitContent();
     showNotice(selected == BrowserType::opera, !m_appearing);
 }
 

@@ -60,6 +60,9 @@ public:
     /// The Opera notice strip; shown while Opera is selected.
     QWidget* operaNotice() const { return m_notice; }
     QVariantAnimation* noticeAnimation() const { return m_noticeAnimation; }
+    /// The notice under the grid that the selected kind ignores the app's own extension;
+    /// shown while such a kind is selected.
+    QWidget* extensionNotice() const { return m_extensionNotice; }
     /// The bottom padding of the scrolled content.
     int contentBottomPadding() const;
 
@@ -72,12 +75,14 @@ private:
     void disappear();
     void detectInstalledBrowsers();
     void rebuildCards();
+    void refitContent();
     void selectionChanged();
     void applyPadding();
     void showNotice(bool shown, bool animated);
     void revealNotice(qreal shown);
     QWidget* makeSearchField();
     QWidget* makeOperaNotice();
+    QWidget* makeExtensionNotice();
 
     AppCreationWizardStore& m_store;
     QSet<BrowserType> m_installed;
@@ -91,5 +96,6 @@ private:
     QGridLayout* m_grid = nullptr;
     ScrollViewWithHint* m_scroll = nullptr;
     QWidget* m_notice = nullptr;
+    QWidget* m_extensionNotice = nullptr;
     QVariantAnimation* m_noticeAnimation = nullptr;
 };

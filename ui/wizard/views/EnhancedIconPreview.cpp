@@ -2,6 +2,7 @@
 
 #include "IconImageRoutines.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/SpringAnimation.h"
@@ -14,6 +15,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -147,6 +149,8 @@ EnhancedIconPreview::EnhancedIconPreview(AppCreationWizardStore& store, QWidget*
     setContextMenuPolicy(Qt::DefaultContextMenu);
     // Reached by Tab, so the keyboard's menu key opens the same menu as a right-click.
     setFocusPolicy(Qt::TabFocus);
+    AccessibleRole::set(this, QAccessible::Graphic);
+    setAccessibleName(QCoreApplication::translate("IconCardView", "App Icon"));
 
     m_shapeAnimation->setStartValue(0.0);
     m_shapeAnimation->setEndValue(1.0);

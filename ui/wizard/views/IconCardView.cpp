@@ -1,6 +1,5 @@
 #include "IconCardView.h"
 
-#include "BorderColorDetection.h"
 #include "EnhancedIconPreview.h"
 #include "IconImageRoutines.h"
 #include "IconShapeButton.h"
@@ -10,7 +9,6 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
-#include "platform/core/Dispatch.h"
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemColors.h"
@@ -297,11 +295,11 @@ IconCardView::IconCardView(AppCreationWizardStore& store, QWidget* parent)
                          &AppCreationWizardStore::selectedIconShapeChanged})
         connect(&store, changed, this, &IconCardView::refresh);
     connect(&store, &AppCreationWizardStore::selectedIconColorChanged, this, [this] {
-        m_swatch->setColor(m_store.selectedIconColor(), m_easeNextColor ? DetectedColorDuration : 0);
+        m_swatch->setColor(m_store.selectedIconColor(),
+                           m_store.isApplyingDetectedColor() ? DetectedColorDuration : 0);
         refresh();
     });
-    connect(&store, &AppCreationWizardStore::fetchedFaviconApplied, this,
-            [this] { startBorderColorDetection(m_store.appIcon()); });
+    connect(&store, &AppCreationWizardStore::isDetectingIconColorChanged, this, &IconCardView::refresh);
     // The step's one link to the shared panel; it lasts as long as the step and keeps
     // following the panel after the panel is closed.
     connect(&ColorPanel::shared(), &ColorPanel::colorChanged, this, &IconCardView::colorPanelChanged);
@@ -367,6 +365,7 @@ QWidget* IconCardView::makeOptionsCard()
 
     m_swatch = new ColorSwatchButton(m_store.selectedIconColor(), card);
     m_swatch->setToolTip(tr("Choose background color"));
+    m_swatch->setAccessibleName(m_swatch->toolTip());
     connect(m_swatch, &QAbstractButton::clicked, this, &IconCardView::chooseBackgroundColor);
     m_clear = new SymbolToolButton(u"xmark.circle.fill"_s, Tokens::Colors::secondaryText(),
                                    tr("Clear custom styling"), card);
@@ -400,7 +399,7 @@ QWidget* IconCardView::makeOptionsCard()
 
 IconCardView::Status IconCardView::status() const
 {
-    return statusFor(m_store.isLoadingFavicon(), m_isDetectingColor, !m_store.appIcon().isNull());
+    return statusFor(m_store.isLoadingFavicon(), m_store.isDetectingIconColor(), !m_store.appIcon().isNull());
 }
 
 void IconCardView::refresh()
@@ -478,28 +477,10 @@ void IconCardView::resetToWebsiteIcon()
 
 void IconCardView::startBorderColorDetection(const Image& image)
 {
-    m_isDetectingColor = true;
-    refresh();
-    const QImage icon = image.largestRepresentation();
-    const QPointer<IconCardView> card(this);
-    Dispatch::global([card, icon] {
-        const std::optional<QColor> color = BorderColorDetection::detectBorderColor(icon);
-        // A card that has gone (its step left, its wizard closed) is not touched.
-        Dispatch::main([card, color] {
-            if (card)
-                card->finishColorDetection(color);
-        });
-    });
+    m_store.detectIconColor(image);
 }
 
-void IconCardView::finishColorDetection(std::optional<QColor> color)
+bool IconCardView::isDetectingColor() const
 {
-    if (color) {
-        m_easeNextColor = true;
-        m_store.setSelectedIconColor(*color);
-        m_easeNextColor = false;
-        m_store.setHasCustomIconEnhancements(true);
-    }
-    m_isDetectingColor = false;
-    refresh();
+    return m_store.isDetectingIconColor();
 }

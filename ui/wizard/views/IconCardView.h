@@ -103,7 +103,7 @@ public:
 
     explicit IconCardView(AppCreationWizardStore& store, QWidget* parent = nullptr);
 
-    bool isDetectingColor() const { return m_isDetectingColor; }
+    bool isDetectingColor() const;
     bool isColorPanelOpen() const { return m_isColorPanelOpen; }
 
     void selectShape(IconShape shape);
@@ -133,14 +133,10 @@ public:
 private:
     QWidget* makePreviewCard();
     QWidget* makeOptionsCard();
-    void finishColorDetection(std::optional<QColor> color);
     void refresh();
 
     AppCreationWizardStore& m_store;
-    bool m_isDetectingColor = false;
     bool m_isColorPanelOpen = false;
-    /// Set while a detected colour is applied, which the swatch eases to.
-    bool m_easeNextColor = false;
     QLabel* m_statusText = nullptr;
     QWidget* m_dot = nullptr;
     PulsingScale* m_dotPulse = nullptr;

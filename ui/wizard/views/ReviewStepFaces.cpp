@@ -176,12 +176,19 @@ SummaryRow::SummaryRow(const QString& title, const QString& value, QWidget* pare
 {
     setObjectName(u"summaryRow"_s);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long folder keeps both ends in view.
+    m_value->setElideMode(Qt::ElideMiddle);
+    m_value->setToolTip(value);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_title);
     row->addStretch(1);
     row->addWidget(m_value);
+}
+
+QString SummaryRow::displayedValue() const
+{
+    return m_value->displayedText();
 }
 
 QString SummaryRow::title() const
@@ -527,6 +534,35 @@ ReviewActionButton::ReviewActionButton(const QString& symbol, const QString& tit
     setFixedSize(width, sizeHint().height());
 }
 
+void ReviewActionButton::shareTitleFont(ReviewActionButton* first, ReviewActionButton* second)
+{
+    const QFont smaller =
+        QFontInfo(first->titleFont()).pixelSize() <= QFontInfo(second->titleFont()).pixelSize()
+            ? first->titleFont()
+            : second->titleFont();
+    first->m_sharedFont = smaller;
+    second->m_sharedFont = smaller;
+    first->update();
+    second->update();
+}
+
+QFont ReviewActionButton::titleFont() const
+{
+    if (m_sharedFont)
+        return *m_sharedFont;
+    QFont font = buttonFont();
+    const qreal room = width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
+    if (natural > room) {
+        const qreal factor = qMax(0.8, room / natural);
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qMax(1, qFloor(font.pixelSize() * factor)));
+        else
+            font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    return font;
+}
+
 QSize ReviewActionButton::sizeHint() const
 {
     const QFontMetrics metrics(buttonFont());
@@ -546,17 +582,8 @@ void ReviewActionButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(SystemColors::withOpacity(SystemColors::white(), 0.8), 1.5));
         painter.drawPath(KitPainting::roundedRect(box.adjusted(2, 2, -2, -2), 6));
     }
-    // The title shrinks down to four fifths of its size when the button is short of room.
-    QFont font = buttonFont();
+    const QFont font = titleFont();
     const qreal room = box.width() - 2 * ButtonPaddingH - ButtonSymbolSize - ButtonSpacing;
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > room) {
-        const qreal factor = qMax(0.8, room / natural);
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qMax(1, qFloor(font.pixelSize() * factor)));
-        else
-            font.setPointSizeF(font.pointSizeF() * factor);
-    }
     const QFontMetricsF metrics(font);
     const qreal textWidth = qMin(room, metrics.horizontalAdvance(text()));
     qreal x = box.center().x() - (ButtonSymbolSize + ButtonSpacing + textWidth) / 2;
@@ -619,6 +646,9 @@ SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QW
     connect(m_reveal, &QAbstractButton::clicked, &step, &ReviewStepView::revealCreatedApp);
     buttons->addWidget(m_reveal);
     buttons->addStretch(1);
+    // One title is never drawn smaller than the other.
+    if (m_launch)
+        ReviewActionButton::shareTitleFont(m_launch, m_reveal);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <optional>
+
 class AppCreationWizardStore;
 class QVariantAnimation;
 class ReviewStepView;
@@ -19,6 +21,8 @@ public:
 
     QString title() const;
     QString value() const;
+    /// The value as drawn: cut in the middle when it does not fit.
+    QString displayedValue() const;
 
 private:
     TokenLabel* m_title;
@@ -143,6 +147,11 @@ public:
                        QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    /// The font the title is drawn in: the full size, shrunk to at most four fifths when the
+    /// button is short of room, or the font shared with a neighbour.
+    QFont titleFont() const;
+    /// Both buttons draw their titles in the smaller of their two fonts.
+    static void shareTitleFont(ReviewActionButton* first, ReviewActionButton* second);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -150,6 +159,7 @@ protected:
 private:
     QString m_symbol;
     QColor m_fill;
+    std::optional<QFont> m_sharedFont;
 };
 
 /// The result face: the graphic, the title and message, "Launch App" and "Reveal in Finder".

@@ -27,6 +27,8 @@ ReviewStepView::ReviewStepView(AppCreationWizardStore& store, QWidget* parent)
 {
     setObjectName(u"reviewStep"_s);
     m_scroll->setObjectName(u"reviewScrollArea"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -140,7 +142,7 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
         items.append(
             {tr("Custom Icon"),
              tr("Enhanced with %1").arg(QLocale().toLower(store.selectedIconShape().displayName()))});
-    items.append({tr("Save Location"), store.appSaveLocation()});
+    items.append({tr("Save Location"), Paths::resolveApplicationsFolder(store.appSaveLocation())});
     return items;
 }
 
@@ -165,7 +167,7 @@ void ReviewStepView::revealCreatedApp()
         Workspace::revealFile(path);
     } else {
         Log::print(u"❌ App does not exist at: "_s + path);
-        Workspace::openFolder(m_store.appSaveLocation());
+        Workspace::openFolder(Paths::resolveApplicationsFolder(m_store.appSaveLocation()));
     }
 }
 

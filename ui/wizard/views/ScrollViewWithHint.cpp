@@ -89,6 +89,8 @@ ScrollViewWithHint::ScrollViewWithHint(QWidget* content, bool showHint, QWidget*
       m_animation(new QVariantAnimation(this)), m_showHint(showHint)
 {
     m_scrollArea->setObjectName(u"hintScrollArea"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -6,10 +6,12 @@
 
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/SettingToggleRow.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"
 #include "ui/kit/TessavineSectionHeader.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "platform/core/Paths.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -17,7 +19,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -135,9 +136,10 @@ QWidget* SettingsStepView::makeLocationSection()
                        Tokens::Colors::secondaryText(), header);
     caption->setWordWrap(true);
     texts->addWidget(caption);
-    m_changeLocation = new QPushButton(tr("Change Location"), header);
+    m_changeLocation = new SystemStyleButton(
+        tr("Change Location"), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,
+        [this] { chooseSaveLocation(); }, header);
     m_changeLocation->setObjectName(u"changeLocationButton"_s);
-    connect(m_changeLocation, &QPushButton::clicked, this, &SettingsStepView::chooseSaveLocation);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 12, 16, 12);
     headerLayout->setSpacing(16);
@@ -214,7 +216,8 @@ void SettingsStepView::chooseSaveLocation()
 {
     OpenPanel panel;
     panel.canChooseDirectories = true;
-    panel.directory = m_store.appSaveLocation();
+    // The setting may name the platform's shared folder; the panel starts where apps really go.
+    panel.directory = Paths::resolveApplicationsFolder(m_store.appSaveLocation());
     if (const std::optional<QString> folder = panel.runModal())
         m_store.setAppSaveLocation(*folder);
 }
@@ -258,7 +261,7 @@ void SettingsStepView::refresh()
     m_tabCount->setText(tabCountText(static_cast<int>(m_store.tabs().size())));
     m_operaNote->setVisible(opera);
 
-    m_location->setText(m_store.appSaveLocation());
+    m_location->setText(Paths::resolveApplicationsFolder(m_store.appSaveLocation()));
 
     // Rows that come and go change the wrapped heights of the cards; the cached heights of
     // the scrolled content are measured again, or a card keeps the height it had before.

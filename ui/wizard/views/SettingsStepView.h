@@ -5,7 +5,7 @@
 class AppCreationWizardStore;
 class MiddleElidedLabel;
 class QLabel;
-class QPushButton;
+class SystemStyleButton;
 class ScrollViewWithHint;
 class SettingToggleRow;
 class TessavineButton;
@@ -46,7 +46,7 @@ public:
     TessavineButton* configureTabsButton() const { return m_configureTabs; }
     /// The Opera note with its divider; shown while Opera is the browser.
     QWidget* operaNote() const { return m_operaNote; }
-    QPushButton* changeLocationButton() const { return m_changeLocation; }
+    SystemStyleButton* changeLocationButton() const { return m_changeLocation; }
     MiddleElidedLabel* locationLabel() const { return m_location; }
 
 protected:
@@ -72,6 +72,6 @@ private:
     QLabel* m_tabCount = nullptr;
     TessavineButton* m_configureTabs = nullptr;
     QWidget* m_operaNote = nullptr;
-    QPushButton* m_changeLocation = nullptr;
+    SystemStyleButton* m_changeLocation = nullptr;
     MiddleElidedLabel* m_location = nullptr;
 };

@@ -46,10 +46,11 @@ WizardFooterBar::WizardFooterBar(std::function<void()> back, std::function<void(
     layout->addWidget(m_primary);
 }
 
-void WizardFooterBar::update(bool showsBack, const QString& counter, const QString& primaryTitle,
-                             bool primaryEnabled)
+void WizardFooterBar::update(bool showsBack, bool backEnabled, const QString& counter,
+                             const QString& primaryTitle, bool primaryEnabled)
 {
     m_back->setVisible(showsBack);
+    m_back->setEnabled(backEnabled);
     m_emptyBackSlot->setVisible(!showsBack);
     m_counter->setText(counter);
     if (m_primary->text() != primaryTitle) {

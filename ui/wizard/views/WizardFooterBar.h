@@ -21,7 +21,8 @@ public:
 
     WizardFooterBar(std::function<void()> back, std::function<void()> primary, QWidget* parent = nullptr);
 
-    void update(bool showsBack, const QString& counter, const QString& primaryTitle, bool primaryEnabled);
+    void update(bool showsBack, bool backEnabled, const QString& counter, const QString& primaryTitle,
+                bool primaryEnabled);
 
     TessavineButton* backButton() const { return m_back; }
     QWidget* emptyBackSlot() const { return m_emptyBackSlot; }

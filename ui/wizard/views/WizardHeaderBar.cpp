@@ -19,6 +19,7 @@ WizardCloseButton::WizardCloseButton(QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(u"closeButton"_s);
     setToolTip(tr("Close"));
+    setAccessibleName(tr("Close"));
     setFixedSize(Side, Side);
     setCursor(Qt::PointingHandCursor);
 }

@@ -23,6 +23,40 @@ void TokenLabel::setColor(ColorToken color)
     applyColor();
 }
 
+void TokenLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    updateGeometry();
+    update();
+}
+
+QString TokenLabel::displayedText() const
+{
+    if (m_elideMode == Qt::ElideNone || wordWrap())
+        return text();
+    return fontMetrics().elidedText(text(), m_elideMode, contentsRect().width());
+}
+
+QSize TokenLabel::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    if (m_elideMode != Qt::ElideNone && !wordWrap())
+        size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("\u2026")));
+    return size;
+}
+
+void TokenLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_elideMode == Qt::ElideNone || wordWrap() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), int(alignment()), displayedText());
+}
+
 QPalette TokenLabel::surroundingPalette() const
 {
     return parentWidget() ? parentWidget()->palette() : QApplication::palette();

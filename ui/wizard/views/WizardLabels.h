@@ -14,9 +14,17 @@ public:
     TokenLabel(const QString& text, const QFont& font, ColorToken color, QWidget* parent = nullptr);
 
     void setColor(ColorToken color);
+    /// Cuts a one-line text that does not fit with "…" where the mode says; text() keeps
+    /// the whole text. Qt::ElideNone (the default) lets the label ask for its full width.
+    void setElideMode(Qt::TextElideMode mode);
+    /// The text as drawn: elided to the label's width when it is cut.
+    QString displayedText() const;
+
+    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     /// The palette design colours are resolved against: the parent's, else the application's.
     QPalette surroundingPalette() const;
     virtual void applyColor();
@@ -25,6 +33,7 @@ protected:
 
 private:
     bool m_applying = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
 };
 
 /// A system symbol drawn in a design colour at a size in points, beside or instead of text.

@@ -27,7 +27,11 @@ void WizardSheet::sync(bool flag)
         sheet->setWindowModality(Qt::WindowModal);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_content(sheet));
+        QWidget* content = m_content(sheet);
+        layout->addWidget(content);
+        // Window lists and screen readers name the sheet by its title.
+        if (sheet->windowTitle().isEmpty())
+            sheet->setWindowTitle(m_title.isEmpty() ? content->windowTitle() : m_title);
         // Closing the sheet by any means (its own button, Escape, the window's close box)
         // clears the flag, as the presentation binding does.
         connect(sheet, &QDialog::finished, this, [this] {

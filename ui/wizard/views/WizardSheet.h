@@ -24,6 +24,8 @@ public:
     /// An open sheet goes with its presenter: its content may observe the presenter's store.
     ~WizardSheet() override;
 
+    /// The window title of the sheet, unless its content gives the sheet one of its own.
+    void setTitle(const QString& title) { m_title = title; }
     /// Opens or closes the sheet to match the flag.
     void sync(bool flag);
     /// The open sheet, or null.
@@ -33,5 +35,6 @@ private:
     QWidget* m_presenter;
     std::function<void(bool)> m_setFlag;
     ContentFactory m_content;
+    QString m_title;
     QPointer<QDialog> m_dialog;
 };

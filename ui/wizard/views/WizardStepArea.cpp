@@ -54,6 +54,8 @@ QScrollArea* WizardStepArea::makePage(QWidget* stepView)
 {
     auto* page = new QScrollArea(this);
     page->setObjectName(u"stepPage"_s);
+    // A container: Tab moves through what it holds, which it scrolls into view.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(true);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -49,6 +49,7 @@ WizardStepIndicator::WizardStepIndicator(WizardStep step, QWidget* parent)
 {
     setObjectName(QStringLiteral("stepIndicator%1").arg(WizardStepDescriptor::of(step).number));
     setToolTip(WizardStepDescriptor::of(step).title());
+    setAccessibleName(WizardStepDescriptor::of(step).title());
     setFixedSize(Side, Side);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

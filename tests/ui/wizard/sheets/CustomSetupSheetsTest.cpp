@@ -4,8 +4,11 @@
 
 #include "ui/wizard/sheets/CustomSetupSheets.h"
 #include "ui/wizard/sheets/SaveQuickSetupSheet.h"
+#include "ui/wizard/views/WizardSheet.h"
 
 #include "platform/core/UserDefaults.h"
+
+#include <QDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +204,47 @@ TEST_F(CustomSetupSheetsTest, CancelStoresNothing)
     EXPECT_EQ(m_dismissed, 3);
     EXPECT_EQ(m_store->customQuickSetups(), CustomQuickSetupList{setup});
     EXPECT_EQ(TestEnvironment::readFile(UserDefaults::standard().path()), before);
+}
+
+TEST_F(CustomSetupSheetsTest, EachSheetOpensWithTheKeysInItsNameFieldAndItsTitleOnTheWindow)
+{
+    const CustomQuickSetup setup{QUuid::createUuid(), u"Work"_s, u"Office"_s,
+                                 {u"a.example"_s},    Created,   Used};
+    m_store->setCustomQuickSetups({setup});
+    setTabURLs(*m_store, {u"https://mail.example.com"_s});
+    QDialog tabs;
+    auto* sheet = new WizardTabConfigurationSheet(
+        *m_store, [&tabs] { tabs.accept(); }, &tabs);
+    tabs.show();
+    settle();
+    struct Case
+    {
+        QString title;
+        std::function<void(bool)> show;
+        WizardSheet* sheet;
+    };
+    const Case cases[] = {
+        {u"Create Custom Setup"_s, [&](bool shown) { sheet->setShowingCreateSetup(shown); },
+         sheet->createSetupSheet()},
+        {u"Save Quick Setup"_s, [&](bool shown) { sheet->setShowingSaveSetup(shown); },
+         sheet->saveSetupSheet()},
+        {u"Edit Custom Setup"_s,
+         [&](bool shown) { sheet->setSetupToEdit(shown ? std::optional(setup) : std::nullopt); },
+         sheet->editSetupSheet()},
+    };
+    for (const Case& c : cases) {
+        c.show(true);
+        QDialog* dialog = c.sheet->dialog();
+        ASSERT_NE(dialog, nullptr) << c.title.toStdString();
+        QApplication::setActiveWindow(dialog);
+        settle();
+        auto* content = dialog->findChild<QuickSetupSheet*>();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(dialog->focusWidget(), content->nameField()) << c.title.toStdString();
+        EXPECT_EQ(dialog->windowTitle(), c.title);
+        c.show(false);
+        settle();
+    }
 }
 
 TEST_F(CustomSetupSheetsTest, TheSaveSheetProposesFromTheTabsAndListsThemNumberedOverAllTabs)

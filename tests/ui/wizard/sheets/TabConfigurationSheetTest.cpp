@@ -6,6 +6,7 @@
 #include "ui/wizard/sheets/CustomSetupSheets.h"
 #include "ui/wizard/sheets/SaveQuickSetupSheet.h"
 #include "ui/wizard/views/AppCreationWizardView.h"
+#include "ui/wizard/views/WizardLabels.h"
 #include "ui/wizard/views/WizardSheet.h"
 
 #include "platform/core/UserDefaults.h"
@@ -223,6 +224,36 @@ TEST_F(TabConfigurationSheetTest, TheQuickSetupCardOffersThreeSavedSetupsAndSavi
     EXPECT_EQ(rowNames(sheet),
               (QStringList{u"Setup 1"_s, u"Setup 2"_s, u"Setup 3"_s, u"Setup 4"_s, u"Setup 5"_s}));
     EXPECT_FALSE(sheet.noSetupsHint()->isVisible());
+}
+
+TEST_F(TabConfigurationSheetTest, LongSetupTextsAreCutWithAnEllipsisInBothCards)
+{
+    const QString name = u"A setup whose name goes on and on far beyond the width of any card"_s;
+    const QString description = u"And a description that is even longer than the name, "_s.repeated(3);
+    m_store->setCustomQuickSetups({{QUuid::createUuid(),
+                                    name,
+                                    description,
+                                    {u"https://"_s + u"very-long-host-name-"_s.repeated(6) + u".example"_s},
+                                    Created,
+                                    std::nullopt}});
+    WizardTabConfigurationSheet& sheet = openSheet();
+    QList<QWidget*> holders;
+    for (WizardQuickSetupOption* option : sheet.quickSetupOptions())
+        holders << option;
+    for (CustomSetupRowInline* row : sheet.setupRows())
+        holders << row;
+    QList<TokenLabel*> labels;
+    for (QWidget* holder : holders)
+        labels << holder->findChildren<TokenLabel*>();
+    int cut = 0;
+    for (TokenLabel* label : labels) {
+        if (label->text() != name && label->text() != description && !label->text().contains(u"very-long"_s))
+            continue;
+        ++cut;
+        EXPECT_TRUE(label->displayedText().endsWith(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->displayedText()), label->width());
+    }
+    EXPECT_EQ(cut, 5) << "name and description in both cards, and the address chip";
 }
 
 TEST_F(TabConfigurationSheetTest, ApplyingASavedSetupAppendsItsPagesTurnsTabbedOnAndRecordsTheUse)

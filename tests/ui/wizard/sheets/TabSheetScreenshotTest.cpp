@@ -68,7 +68,14 @@ protected:
               {u"https://mail.example.com"_s, u"https://calendar.example.com"_s},
               Created,
               std::nullopt},
-             {QUuid::createUuid(), u"Docs"_s, QString(), {u"docs.example"_s}, Created, std::nullopt}});
+             {QUuid::createUuid(), u"Docs"_s, QString(), {u"docs.example"_s}, Created, std::nullopt},
+             // Long texts, cut with an ellipsis where they do not fit.
+             {QUuid::createUuid(),
+              u"Everything the research group reads before the weekly planning meeting"_s,
+              u"Journals, preprint servers, the shared reading list and the group's notes, in that order"_s,
+              {u"https://journals.research-library.university.example/current-issues"_s},
+              Created,
+              std::nullopt}});
     }
 };
 

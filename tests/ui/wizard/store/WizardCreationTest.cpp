@@ -182,6 +182,35 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     EXPECT_TRUE(log.contains(u"✅ App launch initiated successfully"_s));
 }
 
+TEST_F(WizardCreationTest, ASiteIconArrivingOnTheLastStepIsColouredAndShapedInTheApp)
+{
+    // No icon card is on screen when the site's icon comes, and the creation is asked for
+    // before its colour has been found.
+    const QColor site(40, 152, 88);
+    auto store = readyStore(u"Late Icon"_s);
+    store->setAppIcon(Image(filled(site)));
+    Q_EMIT store->fetchedFaviconApplied();
+    ASSERT_TRUE(store->isDetectingIconColor());
+    store->nextStep();
+    EXPECT_TRUE(store->isCreatingApp());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !store->isDetectingIconColor(); }));
+    EXPECT_TRUE(store->hasCustomIconEnhancements());
+    EXPECT_EQ(store->selectedIconColor(), site);
+
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+    ASSERT_TRUE(store->showingSuccess());
+    QImageReader icon(bundle(u"Late Icon"_s) + u"/Contents/Resources/icon.icns"_s, "icns");
+    QImage written;
+    for (int index = 0; index < icon.imageCount() && written.width() != 512; ++index) {
+        icon.jumpToImage(index);
+        written = icon.read();
+    }
+    ASSERT_EQ(written.size(), QSize(512, 512));
+    EXPECT_EQ(written.pixelColor(5, 5).alpha(), 0) << "shaped: nothing outside the rounded square";
+    EXPECT_EQ(written.pixelColor(60, 256), site);
+}
+
 TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 {
     ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));

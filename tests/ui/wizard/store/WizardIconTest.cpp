@@ -125,7 +125,11 @@ TEST_F(FaviconSearchTest, TheSitesIconBecomesTheAppIconAndTheAddressIsCompleted)
     ASSERT_TRUE(waitForSearchEnd(store));
     ASSERT_FALSE(store.appIcon().isNull());
     EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(5, 5), QColor(Qt::green));
-    EXPECT_EQ(applied.count(), 1) << "the colour detection starts from this signal";
+    EXPECT_EQ(applied.count(), 1);
+    // Coloured and shaped by the store itself, with no view to ask for it.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !store.isDetectingIconColor(); }));
+    EXPECT_EQ(store.selectedIconColor(), QColor(0, 252, 0)) << "channels counted in steps of 4";
+    EXPECT_TRUE(store.hasCustomIconEnhancements());
 
     // A site without an icon leaves the icon as it was.
     AppCreationWizardStore other;

@@ -11,6 +11,7 @@
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -140,6 +141,45 @@ TEST_F(BrowserStepViewTest, OperaChosenElsewhereShowsTheNoticeAtOnce)
     EXPECT_TRUE(step->operaNotice()->isVisibleTo(step.get()));
     EXPECT_EQ(step->operaNotice()->maximumHeight(), QWIDGETSIZE_MAX) << "shown without sliding";
     EXPECT_NE(step->noticeAnimation()->state(), QAbstractAnimation::Running);
+}
+
+TEST_F(BrowserStepViewTest, TheGridLaysOutAtEveryShowingInTheSmallestSheet)
+{
+    m_probe.emplace(installedOnly({chrome, brave, edge, chromium}));
+    auto wizard = shownWizard(std::nullopt, {}, QSize(600, 400));
+    fillBasics(*wizard, u"https://mail.example.com"_s, u"Mail"_s);
+    for (int showing = 1; showing <= 3; ++showing) {
+        wizard->store().goToStep(WizardStep::browser);
+        finishSlide(*wizard);
+        QCoreApplication::processEvents();
+        auto* step = qobject_cast<BrowserStepView*>(wizard->stepArea()->currentStepView());
+        ASSERT_NE(step, nullptr);
+        const QList<BrowserCard*> cards = step->cards();
+        ASSERT_EQ(cards.size(), 6);
+        for (int i = 0; i < cards.size(); ++i)
+            for (int j = i + 1; j < cards.size(); ++j)
+                EXPECT_FALSE(cards[i]->geometry().intersects(cards[j]->geometry()))
+                    << "showing " << showing << ": cards " << i << " and " << j << " overlap";
+        QWidget* content = step->findChild<QWidget*>(u"browserStepContent"_s);
+        ASSERT_NE(content, nullptr);
+        EXPECT_GE(content->height(), content->minimumSizeHint().height()) << "showing " << showing;
+        wizard->store().goToStep(WizardStep::basics);
+        finishSlide(*wizard);
+    }
+}
+
+TEST_F(BrowserStepViewTest, KindsThatIgnoreTheAppsExtensionShowTheNotice)
+{
+    auto step = shownStep({chrome, canary, brave, edge, opera, chromium});
+    const auto* text = step->extensionNotice()->findChild<QLabel*>(u"extensionNoticeText"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), BrowserKinds::extensionNotice());
+    for (const auto& [kind, shown] :
+         {std::pair{chromium, false}, std::pair{chrome, true}, std::pair{brave, false},
+          std::pair{canary, true}, std::pair{edge, false}, std::pair{opera, false}}) {
+        click(step->card(kind));
+        EXPECT_EQ(step->extensionNotice()->isVisible(), shown) << kind.rawValue().toStdString();
+    }
 }
 
 TEST_F(BrowserStepViewTest, LeavingRemembersTheChoiceForTheNextOrder)

@@ -3,7 +3,7 @@
 // check that makes an image the icon.
 #include "WizardViewsTestSupport.h"
 
-#include "ui/wizard/views/BorderColorDetection.h"
+#include "ui/wizard/store/BorderColorDetection.h"
 #include "ui/wizard/views/IconImageRoutines.h"
 
 #include "platform/gui/Alert.h"

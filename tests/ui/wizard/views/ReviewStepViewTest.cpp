@@ -274,6 +274,18 @@ TEST_F(ReviewStepViewTest, LongNamesAndAddressesAreCutToTwoLines)
     EXPECT_EQ(shownAddress.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(shownAddress.startsWith(u"https://example.com/"_s));
     EXPECT_TRUE(shownAddress.endsWith(u"end"_s)) << "cut in the middle";
+
+    // A save folder too long for its row keeps both ends around the ellipsis.
+    const QString folder = u"/home/someone/"_s + u"deeply-nested-folder/"_s.repeated(12) + u"Apps"_s;
+    m_store->setAppSaveLocation(folder);
+    auto again = shownStep();
+    const QList<SummaryRow*> rows = again->findChildren<SummaryRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    const QString shownFolder = rows.last()->displayedValue();
+    EXPECT_EQ(rows.last()->value(), folder);
+    EXPECT_TRUE(shownFolder.startsWith(u"/home/"_s)) << shownFolder.toStdString();
+    EXPECT_TRUE(shownFolder.endsWith(u"Apps"_s)) << shownFolder.toStdString();
+    EXPECT_TRUE(shownFolder.contains(QChar(0x2026))) << shownFolder.toStdString();
 }
 
 TEST_F(ReviewStepViewTest, CreatingFaceFollowsTheProgress)
@@ -350,6 +362,11 @@ TEST_F(ReviewStepViewTest, SuccessFaceWordingAndButtons)
         EXPECT_EQ(face->messageLabel()->text(), c.message) << c.what;
         EXPECT_EQ(face->launchButton() != nullptr, c.launch) << c.what;
         EXPECT_EQ(face->revealButton()->text(), u"Reveal in Finder"_s);
+        if (face->launchButton()) {
+            EXPECT_EQ(QFontInfo(face->launchButton()->titleFont()).pixelSize(),
+                      QFontInfo(face->revealButton()->titleFont()).pixelSize())
+                << "both titles at one size";
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 #include "WizardViewsTestSupport.h"
 
 #include "ui/kit/SettingToggleRow.h"
+#include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/ToggleSwitch.h"
+#include "ui/wizard/views/ReviewStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
 #include "ui/wizard/views/SettingsCard.h"
 #include "ui/wizard/views/SettingsStepView.h"
@@ -15,7 +17,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -218,6 +219,26 @@ TEST_F(SettingsStepViewTest, ChangeLocationStoresTheChosenFolderAndCancelKeepsTh
     click(view->changeLocationButton());
     EXPECT_EQ(panels.size(), 2);
     EXPECT_EQ(store().appSaveLocation(), TestEnvironment::home() + u"/Chosen Folder/"_s);
+}
+
+TEST_F(SettingsStepViewTest, TheDefaultFolderIsShownAndChangedWhereAppsReallyGo)
+{
+    SettingsStepView* view = openSettings();
+    ASSERT_EQ(store().appSaveLocation(), AppCreationWizardStore::DefaultApplicationsPath);
+    const QString used = TestEnvironment::home() + u"/Applications"_s;
+    EXPECT_EQ(view->locationLabel()->text(), used);
+
+    QList<OpenPanel> panels;
+    OpenPanel::setResponder([&](const OpenPanel& panel) {
+        panels << panel;
+        return std::nullopt;
+    });
+    click(view->changeLocationButton());
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_EQ(panels[0].directory, used);
+    EXPECT_EQ(store().appSaveLocation(), AppCreationWizardStore::DefaultApplicationsPath)
+        << "the setting keeps its own form";
+    EXPECT_EQ(ReviewStepView::summaryItems(store()).last().value, used);
 }
 
 TEST_F(SettingsStepViewTest, AVeryLongFolderStaysOnOneLineElidedInTheMiddle)

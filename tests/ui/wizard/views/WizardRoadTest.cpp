@@ -147,6 +147,14 @@ TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
     click(primaryButton(*wizard));
     EXPECT_TRUE(wizard->store().isCreatingApp());
     EXPECT_FALSE(primaryButton(*wizard)->isEnabled());
+    // No way back to the entries while they are being made into the app.
+    EXPECT_FALSE(wizard->footerBar()->backButton()->isEnabled());
+    for (WizardStep step : allWizardSteps())
+        EXPECT_FALSE(wizard->headerBar()->indicatorRow()->indicator(step)->isEnabled()) << int(step);
+    click(wizard->footerBar()->backButton());
+    wizard->store().goToStep(WizardStep::basics);
+    wizard->store().previousStep();
+    EXPECT_EQ(wizard->store().currentStep(), WizardStep::review);
     ASSERT_TRUE(finishCreation(wizard->store()));
 
     EXPECT_TRUE(m_alerts.alerts().isEmpty());

@@ -163,6 +163,8 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     save(view.get(), u"browser-some-hint"_s);
     m_clock.advance(std::chrono::milliseconds(ScrollViewWithHint::ClearFlagAt));
     save(view.get(), u"browser-some"_s);
+    browserStep()->selectBrowser(BrowserType::chrome);
+    save(view.get(), u"browser-chrome-notice"_s);
     browserStep()->selectBrowser(BrowserType::opera);
     browserStep()->noticeAnimation()->setCurrentTime(BrowserStepView::NoticeDuration);
     save(view.get(), u"browser-opera"_s);

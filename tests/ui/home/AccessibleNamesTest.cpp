@@ -1,0 +1,308 @@
+// What a screen reader meets: every window a user reaches on the road from the home window
+// (the wizard's steps and sheets, the suggestions, the Dock tutorial, About) is walked through
+// the accessibility tree, and every element a user can focus or press must have a name to
+// say and a role other than a bare client area; every window has a title.
+
+#include "LoopbackHttpServer.h"
+#include "tests/support/TestMainBundle.h"
+#include "tests/ui/home/store/HomeStoreFixture.h"
+#include "tests/ui/suggestions/SuggestionsTestSupport.h"
+#include "tests/ui/wizard/views/WizardViewsTestSupport.h"
+
+#include "ui/home/AppLibraryList.h"
+#include "ui/home/AppLibraryPanel.h"
+#include "ui/home/AppRow.h"
+#include "ui/home/BraveCompatibility.h"
+#include "ui/home/HomescreenHostingController.h"
+#include "ui/home/HomescreenIntegration.h"
+#include "ui/home/HomescreenView.h"
+#include "ui/home/WindowManager.h"
+#include "ui/home/store/HomescreenStore.h"
+#include "ui/onboarding/AboutHostingController.h"
+#include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/suggestions/AppSuggestionsView.h"
+#include "ui/suggestions/SuggestionCard.h"
+#include "ui/suggestions/SuggestionGrid.h"
+#include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
+#include "ui/wizard/views/AppCreationWizardHostingController.h"
+#include "ui/wizard/views/WizardSheet.h"
+
+#include "platform/core/UserDefaults.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QNetworkProxy>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AccessibleNamesTest;
+
+struct Road
+{
+    std::string name;
+    /// Opens the windows of the road; `check()` walks every window open at the time.
+    std::function<void(AccessibleNamesTest&)> walk;
+};
+
+class AccessibleNamesTest : public HomeStoreFixture, public ::testing::WithParamInterface<Road>
+{
+public:
+    using HomeStoreFixture::writeApp;
+
+    /// Walks every window on screen and records each nameless or roleless control.
+    void check(const QString& state)
+    {
+        QCoreApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+            ASSERT_NE(root, nullptr);
+            // A window is named by its title, sheets included.
+            if (root->text(QAccessible::Name).trimmed().isEmpty())
+                m_faults << state + u": "_s + step(root) + u": no title"_s;
+            walk(root, state + u": "_s + step(root));
+        }
+        ++m_checks;
+    }
+
+    HomescreenView& home()
+    {
+        if (!HomescreenIntegration::homescreenWindow())
+            HomescreenIntegration::showHomescreenWindow();
+        QCoreApplication::processEvents();
+        return *HomescreenHostingController::of(HomescreenIntegration::homescreenWindow())
+                    ->hostingController();
+    }
+
+    static AppCreationWizardView* wizardIn(QDialog* dialog)
+    {
+        return dialog ? dialog->findChild<AppCreationWizardView*>() : nullptr;
+    }
+
+    /// Every step of the wizard, the creation and its success, and the wizard's sheets.
+    void walkWizard(AppCreationWizardView& wizard, const QString& where)
+    {
+        AppCreationWizardStore& store = wizard.store();
+        check(where + u" basics, empty"_s);
+        fillBasics(wizard, u"https://mail.example.com"_s, u"Mail Box"_s);
+        check(where + u" basics, filled"_s);
+        store.setIsTabbedApp(true);
+        for (WizardStep step : {WizardStep::browser, WizardStep::settings, WizardStep::review}) {
+            store.goToStep(step);
+            finishSlide(wizard);
+            check(where + u" step %1"_s.arg(int(step)));
+        }
+        store.setIsCreatingApp(true);
+        store.setCreationProgress(0.5);
+        check(where + u" creating"_s);
+        store.setIsCreatingApp(false);
+        store.setCreatedAppPath(TestEnvironment::home() + u"/Apps/Mail Box.app"_s);
+        store.setShowingSuccess(true);
+        check(where + u" success"_s);
+        store.setShowingSuccess(false);
+
+        store.setShowingSettings(true);
+        check(where + u" settings sheet"_s);
+        store.setShowingSettings(false);
+
+        store.setCustomQuickSetups({{QUuid::createUuid(),
+                                     u"Office"_s,
+                                     u"Mail and calendar"_s,
+                                     {u"https://mail.example.com"_s, u"https://calendar.example.com"_s},
+                                     QDateTime::currentDateTimeUtc(),
+                                     std::nullopt}});
+        store.setShowingTabConfiguration(true);
+        QDialog* tabs = wizard.tabConfigurationSheet()->dialog();
+        ASSERT_NE(tabs, nullptr);
+        auto* sheet = tabs->findChild<WizardTabConfigurationSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        check(where + u" tab sheet"_s);
+        sheet->setShowingCreateSetup(true);
+        check(where + u" new setup sheet"_s);
+        sheet->setShowingCreateSetup(false);
+        sheet->setShowingSaveSetup(true);
+        check(where + u" save setup sheet"_s);
+        sheet->setShowingSaveSetup(false);
+        sheet->setSetupToEdit(store.customQuickSetups().first());
+        check(where + u" edit setup sheet"_s);
+        sheet->setSetupToEdit(std::nullopt);
+        store.setShowingTabConfiguration(false);
+    }
+
+    void SetUp() override
+    {
+        HomeStoreFixture::SetUp();
+        TestMainBundle::installBrowsers();
+        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
+        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        BraveCompatibility::forgetAnswer();
+    }
+
+    void TearDown() override
+    {
+        WindowManager::shared().closeAllHomescreenWindows();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        BraveCompatibility::forgetAnswer();
+    }
+
+    QStringList m_faults;
+    int m_checks = 0;
+    LoopbackHttpServer m_server;
+    ManualTimers m_clock;
+
+private:
+    static bool pressable(QAccessibleInterface* element)
+    {
+        static const QSet<QAccessible::Role> pressRoles{
+            QAccessible::Button,     QAccessible::CheckBox,       QAccessible::RadioButton,
+            QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::Link,
+            QAccessible::PageTab,    QAccessible::ListItem,       QAccessible::ComboBox};
+        if (pressRoles.contains(element->role()))
+            return true;
+        if (QAccessibleActionInterface* actions = element->actionInterface()) {
+            const QStringList names = actions->actionNames();
+            if (names.contains(QAccessibleActionInterface::pressAction()) ||
+                names.contains(QAccessibleActionInterface::toggleAction()))
+                return true;
+        }
+        // A custom-drawn control that takes clicks shows the pointing hand over itself.
+        const auto* widget = qobject_cast<const QWidget*>(element->object());
+        return widget && widget->testAttribute(Qt::WA_SetCursor) &&
+               widget->cursor().shape() == Qt::PointingHandCursor;
+    }
+
+    static QString step(QAccessibleInterface* element)
+    {
+        const QObject* object = element->object();
+        QString name = object ? QString::fromLatin1(object->metaObject()->className()) : u"?"_s;
+        if (object && !object->objectName().isEmpty())
+            name += u" \""_s + object->objectName() + u'"';
+        return name;
+    }
+
+    void walk(QAccessibleInterface* element, const QString& path)
+    {
+        for (int i = 0; i < element->childCount(); ++i) {
+            QAccessibleInterface* child = element->child(i);
+            if (!child)
+                continue;
+            const QString where = path + u" > "_s + step(child);
+            const QAccessible::State state = child->state();
+            if (state.focusable || pressable(child)) {
+                if (child->text(QAccessible::Name).trimmed().isEmpty())
+                    m_faults << where + u": no name"_s;
+                if (child->role() == QAccessible::Client || child->role() == QAccessible::NoRole)
+                    m_faults << where + u": no role"_s;
+            }
+            walk(child, where);
+        }
+    }
+};
+
+TEST_P(AccessibleNamesTest, EveryControlHasANameAndARole)
+{
+    GetParam().walk(*this);
+    EXPECT_GT(m_checks, 0);
+    m_faults.removeDuplicates();
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
+}
+
+const Road roads[] = {
+    {"Home",
+     [](AccessibleNamesTest& test) {
+         test.home();
+         test.check(u"home, empty"_s);
+         UserDefaults::standard().setBool(BraveCompatibility::ForceNoticeKey, true);
+         test.writeApp(u"Mail"_s);
+         test.writeApp(u"Team Chat"_s, true);
+         test.home().store()->loadApps();
+         ASSERT_TRUE(TestEnvironment::processEventsUntil(
+             [&] { return test.home().appLibraryPanel()->list()->builtRows().size() == 2; }));
+         test.check(u"home, list"_s);
+         test.home().store()->setShowingDockPinningTutorial(true);
+         test.check(u"home, Dock tutorial"_s);
+         test.home().store()->setShowingDockPinningTutorial(false);
+         test.home().setShowingBraveNotice(true);
+         test.check(u"home, Brave notice"_s);
+         test.home().setShowingBraveNotice(false);
+     }},
+    {"CreationSheet",
+     [](AccessibleNamesTest& test) {
+         test.home().setShowingAppCreation(true);
+         AppCreationWizardView* wizard = AccessibleNamesTest::wizardIn(test.home().creationSheet()->dialog());
+         ASSERT_NE(wizard, nullptr);
+         test.walkWizard(*wizard, u"creation sheet"_s);
+     }},
+    {"EditSheet",
+     [](AccessibleNamesTest& test) {
+         test.writeApp(u"Mail"_s);
+         HomescreenStore& store = *test.home().store();
+         store.loadApps();
+         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !store.apps().isEmpty(); }));
+         store.setEditingApp(store.apps().first());
+         store.setShowingAppEdit(true);
+         ASSERT_NE(AccessibleNamesTest::wizardIn(test.home().editSheet()->dialog()), nullptr);
+         test.check(u"edit sheet"_s);
+     }},
+    {"WizardWindow",
+     [](AccessibleNamesTest& test) {
+         AppCreationWizardHostingController::showWizard();
+         AppCreationWizardView* wizard = nullptr;
+         for (QWidget* window : QApplication::topLevelWidgets())
+             if (window->objectName() == u"AppCreationWizardWindow"_s && window->isVisible())
+                 wizard = window->findChild<AppCreationWizardView*>();
+         ASSERT_NE(wizard, nullptr);
+         test.walkWizard(*wizard, u"wizard window"_s);
+     }},
+    {"Suggestions",
+     [](AccessibleNamesTest& test) {
+         SuggestionsTestSupport::installResource(
+             SuggestionsTestSupport::allSection({SuggestionsTestSupport::row(
+                 u"Popular Apps"_s,
+                 {SuggestionsTestSupport::item(u"Chatter"_s, u"https://chatter.example.com"_s,
+                                               {{u"category"_s, u"communication"_s},
+                                                {u"isPopular"_s, true},
+                                                {u"description"_s, u"Team messages"_s}}),
+                  SuggestionsTestSupport::item(
+                      u"Morning Desk"_s, u"https://mail.example.com"_s,
+                      {{u"category"_s, u"workspaces"_s},
+                       {u"isTemplate"_s, true},
+                       {u"tabs"_s,
+                        QVariantList{u"https://mail.example.com"_s, u"https://notes.example.com"_s}}})})}));
+         test.home().setShowingAppSuggestions(true);
+         QDialog* sheet = test.home().suggestionsSheet()->dialog();
+         ASSERT_NE(sheet, nullptr);
+         auto* suggestions = sheet->findChild<AppSuggestionsView*>();
+         ASSERT_NE(suggestions, nullptr);
+         ASSERT_TRUE(TestEnvironment::processEventsUntil(
+             [&] { return !suggestions->grid()->builtPositions().isEmpty(); }));
+         test.check(u"suggestions"_s);
+         suggestions->installSuggestion(suggestions->grid()->cardAt(0)->suggestion());
+         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return suggestions->installSheet(); }));
+         test.check(u"suggestion's install sheet"_s);
+     }},
+    {"About",
+     [](AccessibleNamesTest& test) {
+         AboutHostingController::showAboutWindow();
+         test.check(u"About"_s);
+     }},
+    {"Onboarding",
+     [](AccessibleNamesTest& test) {
+         OnboardingHostingController::presentOnboarding();
+         test.check(u"onboarding"_s);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, AccessibleNamesTest, ::testing::ValuesIn(roads),
+                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+
+} // namespace
