@@ -9,6 +9,9 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
@@ -40,6 +43,9 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
+    entryPoints.showClassicAboutWindow = [] { VKAboutWindowController::sharedController().showWindow(); };
+    entryPoints.createGoogleCompatibilityInfo = [] { return new VKGoogleCompatibilityInfo; };
+    entryPoints.showCheckInPrompt = [] { VKCheckInViewController::runModal(); };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }
@@ -71,7 +77,7 @@ int main(int argc, char* argv[])
     case SingleInstance::Role::Primary:
         break;
     }
-    CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
+    const bool checkInRequested = CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
     Log::print(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()));
 
     installEntryPoints();
@@ -79,12 +85,16 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate,
                      [&delegate](const QStringList& arguments) {
-                         CheckInRule::apply(arguments, UserDefaults::standard());
+                         const bool requested = CheckInRule::apply(arguments, UserDefaults::standard());
                          delegate.applicationShouldHandleReopen(true);
+                         if (requested)
+                             delegate.showCheckInPrompt();
                      });
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
+    if (checkInRequested)
+        delegate.showCheckInPrompt();
     // Presents the installed browsers as the engine expects them; asks each for its version.
     Dispatch::global([] { BrowserKinds::presentInstalledBrowsers(); });
     return app.exec();

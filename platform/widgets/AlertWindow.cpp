@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,13 @@ QMessageBox::Icon iconFor(Alert::Style style)
     return QMessageBox::Warning;
 }
 
+// The box's labels are made anew when a text is set; every one of them stays plain.
+void keepTextsPlain(QMessageBox& box)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+
 // Builds the dialog; returns the buttons in the order the alert lists them.
 QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
 {
@@ -31,8 +39,7 @@ QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
     // The informative text is a QLabel inside the box; keep it plain as well.
-    for (QLabel* label : box.findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
+    keepTextsPlain(box);
     QStringList titles = alert.buttons;
     if (titles.isEmpty())
         titles << QCoreApplication::translate("Alert", "OK");
@@ -48,6 +55,47 @@ QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
     }
     return buttons;
 }
+
+// An open box whose text follows its sheet. The box deletes itself when it closes; the
+// accessory view goes back to its owner before that.
+class SheetBoxView final : public AlertSheet::View
+{
+public:
+    SheetBoxView(QMessageBox* box, QWidget* accessory) : m_box(box), m_accessory(accessory) {}
+
+    void setInformativeText(const QString& text) override
+    {
+        if (!m_box)
+            return;
+        // Setting the box's own text lays it out anew, which would drop the accessory view;
+        // the label that shows the text is changed instead.
+        if (auto* label = m_box->findChild<QLabel*>(u"qt_msgbox_informativelabel"_s))
+            label->setText(text);
+        else
+            m_box->setInformativeText(text);
+    }
+    void raise() override
+    {
+        if (!m_box)
+            return;
+        m_box->raise();
+        m_box->activateWindow();
+    }
+    void close() override
+    {
+        if (!m_box)
+            return;
+        // Closed by code: no button was pressed, so the sheet hears nothing back.
+        QObject::disconnect(m_box, &QMessageBox::finished, nullptr, nullptr);
+        if (m_accessory)
+            m_accessory->setParent(nullptr);
+        m_box->close();
+    }
+
+private:
+    QPointer<QMessageBox> m_box;
+    QPointer<QWidget> m_accessory;
+};
 
 int answerOf(const QList<QAbstractButton*>& buttons, QAbstractButton* clicked)
 {
@@ -82,4 +130,21 @@ void AlertWindow::beginSheetModalForWindow(const Alert& alert, QWidget* window,
             completionHandler(answerOf(buttons, box->clickedButton()));
     });
     box->open();
+}
+
+std::unique_ptr<AlertSheet::View> AlertWindow::presentSheet(const Alert& alert, QWidget* window,
+                                                            std::function<void(int)> pressed)
+{
+    auto* box = new QMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    const QList<QAbstractButton*> buttons = buildBox(alert, *box);
+    QWidget* accessory = alert.accessoryView;
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, accessory, pressed](int) {
+        if (accessory)
+            accessory->setParent(nullptr);
+        pressed(answerOf(buttons, box->clickedButton()));
+    });
+    box->open();
+    return std::make_unique<SheetBoxView>(box, accessory);
 }
