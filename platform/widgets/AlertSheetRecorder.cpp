@@ -1,5 +1,6 @@
 #include "AlertSheetRecorder.h"
 
+#include <QMutex>
 #include <QWidget>
 
 namespace {
@@ -15,6 +16,7 @@ struct AlertSheetRecorder::Shared
 {
     class View;
 
+    mutable QMutex mutex; // states may be read from another thread
     QList<State> states;
     QList<View*> open; // in the order shown
     int shown = 0;
@@ -65,8 +67,11 @@ public:
 private:
     void record(bool open)
     {
-        if (auto shared = m_shared.lock())
-            shared->states << State{m_alert.messageText, m_alert.informativeText, accessoryValue(m_alert), open};
+        if (auto shared = m_shared.lock()) {
+            const State state{m_alert.messageText, m_alert.informativeText, accessoryValue(m_alert), open};
+            QMutexLocker lock(&shared->mutex);
+            shared->states << state;
+        }
     }
     void forget()
     {
@@ -94,13 +99,14 @@ AlertSheetRecorder::~AlertSheetRecorder()
 
 QList<AlertSheetRecorder::State> AlertSheetRecorder::states() const
 {
+    QMutexLocker lock(&m_shared->mutex);
     return m_shared->states;
 }
 
 QStringList AlertSheetRecorder::texts() const
 {
     QStringList texts;
-    for (const State& state : m_shared->states)
+    for (const State& state : states())
         texts << state.informativeText;
     return texts;
 }

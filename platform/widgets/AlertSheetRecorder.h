@@ -10,7 +10,8 @@
 #include <memory>
 
 /// Records every alert sheet while it lives, in place of showing it, and lets a test press a
-/// sheet's button at any moment. Each change of a sheet is one state. For tests.
+/// sheet's button at any moment. Each change of a sheet is one state. For tests; the
+/// recorded states may be read from any thread, the rest only on the main thread.
 class AlertSheetRecorder final
 {
 public:

@@ -301,8 +301,9 @@ TEST_F(LaunchTest, DebugMenuShowsOnlyItsClassicWindowsAndOnlyWhenAskedForAtStart
         EXPECT_EQ(menu.action(u"classicWindows"_s)->isVisible(), c.shown);
         // The other menus keep visible items and stay.
         for (QAction* topLevel : menu.root()->actions()) {
-            if (topLevel != debug)
+            if (topLevel != debug) {
                 EXPECT_TRUE(topLevel->isVisible()) << topLevel->text().toStdString();
+            }
         }
         if (c.shown) {
             LogCapture missing;
