@@ -1,6 +1,7 @@
 #include "AlertWindow.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,8 +51,21 @@ QList<QAbstractButton*> buildBox(const Alert& alert, QMessageBox& box)
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     if (alert.accessoryView) {
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addWidget(alert.accessoryView, grid->rowCount(), 0, 1, grid->columnCount());
+        // Below the texts, above the buttons.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            auto* buttonBox = box.findChild<QDialogButtonBox*>();
+            const int buttonIndex = buttonBox ? grid->indexOf(buttonBox) : -1;
+            int row = grid->rowCount();
+            int column = 0;
+            int rowSpan = 1;
+            int columnSpan = grid->columnCount();
+            if (buttonIndex >= 0) {
+                grid->getItemPosition(buttonIndex, &row, &column, &rowSpan, &columnSpan);
+                grid->removeWidget(buttonBox);
+                grid->addWidget(buttonBox, row + 1, column, rowSpan, columnSpan);
+            }
+            grid->addWidget(alert.accessoryView, row, 0, 1, grid->columnCount());
+        }
     }
     return buttons;
 }
@@ -69,10 +83,13 @@ public:
             return;
         // Setting the box's own text lays it out anew, which would drop the accessory view;
         // the label that shows the text is changed instead.
-        if (auto* label = m_box->findChild<QLabel*>(u"qt_msgbox_informativelabel"_s))
-            label->setText(text);
-        else
+        auto* label = m_box->findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
+        if (!label) {
             m_box->setInformativeText(text);
+            return;
+        }
+        label->setText(text);
+        fitHeight();
     }
     void raise() override
     {
@@ -93,6 +110,19 @@ public:
     }
 
 private:
+    // The box fixes its size when shown; a longer text needs more lines at the same width.
+    void fitHeight()
+    {
+        QLayout* layout = m_box->layout();
+        if (!layout)
+            return;
+        layout->invalidate();
+        const int width = std::max(m_box->width(), layout->totalMinimumSize().width());
+        const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                       : layout->totalSizeHint().height();
+        m_box->setFixedSize(width, std::max(height, layout->totalMinimumSize().height()));
+    }
+
     QPointer<QMessageBox> m_box;
     QPointer<QWidget> m_accessory;
 };
