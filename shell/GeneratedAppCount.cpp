@@ -32,7 +32,8 @@ int GeneratedAppCount::inFolder(const QString& folder)
             ++count;
     }
     if (error) {
-        Log::nslog(u"❌ Error reading Applications directory: %1"_s.arg(QString::fromStdString(error.message())));
+        Log::nslog(
+            u"❌ Error reading Applications directory: %1"_s.arg(QString::fromStdString(error.message())));
         return 0;
     }
     Log::nslog(u"📊 Found %1 Tessavine apps in Applications directory"_s.arg(count));

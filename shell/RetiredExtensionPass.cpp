@@ -1,8 +1,8 @@
 #include "shell/RetiredExtensionPass.h"
 
+#include "engine/LauncherReader.h"
 #include "engine/RetiredExtension.h"
 #include "engine/VKAppTracker.h"
-#include "engine/VKRecentAppsManager.h"
 #include "platform/core/Log.h"
 
 #include <QFileInfo>
@@ -76,7 +76,9 @@ int RetiredExtensionPass::run(const Rebuilder& rebuild)
         if (bundlePath.isEmpty() || handled.contains(bundlePath) || !QFileInfo::exists(bundlePath))
             continue;
         handled.insert(bundlePath);
-        if (!VKRecentAppsManager::getAppData(bundlePath).contains(u"appName"_s))
+        // An app's data has its "appName" exactly when the bundle has an executable; the rest
+        // of that data (the launcher read and parsed) is not needed here.
+        if (LauncherReader::executableName(bundlePath).isEmpty())
             continue;
         rebuilds += rebuildForRetiredFolders(bundlePath, rebuild);
     }

@@ -9,5 +9,6 @@ using namespace Qt::StringLiterals;
 void TessavineSettingsIntegration::showSettings()
 {
     // Windows live on the main thread; so does the table of entry points.
-    Dispatch::main([] { ShellEntryPoints::open(ShellEntryPoints::shared().showSettings, u"The settings window"_s); });
+    Dispatch::main(
+        [] { ShellEntryPoints::open(ShellEntryPoints::shared().showSettings, u"The settings window"_s); });
 }

@@ -7,11 +7,11 @@
 #include "shell/SoftwareUpdater.h"
 #include "shell/WindowMenuBars.h"
 
+#include "engine/VKUpdaterHelper.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
-#include "engine/VKUpdaterHelper.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/AlertSheet.h"
 #include "ui/analytics/TessavineAnalytics.h"

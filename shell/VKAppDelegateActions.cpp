@@ -46,7 +46,8 @@ int notify(const QString& message, const QString& text, const QStringList& butto
     alert.messageText = message;
     alert.informativeText = text;
     alert.style = Alert::Style::Informational;
-    alert.buttons = buttons.isEmpty() ? QStringList{QCoreApplication::translate("VKAppDelegate", "OK")} : buttons;
+    alert.buttons =
+        buttons.isEmpty() ? QStringList{QCoreApplication::translate("VKAppDelegate", "OK")} : buttons;
     return alert.runModal();
 }
 
@@ -125,7 +126,8 @@ void VKAppDelegate::showModernAppUpdater()
 
 void VKAppDelegate::showEnhancedUpdater()
 {
-    const QVariantList apps = VKAutoUpdateManager::sharedManager().getAppVersionInfo().value(u"apps"_s).toList();
+    const QVariantList apps =
+        VKAutoUpdateManager::sharedManager().getAppVersionInfo().value(u"apps"_s).toList();
     qsizetype outdated = 0;
     for (const QVariant& app : apps) {
         if (app.toMap().value(u"needsUpdate"_s).toBool())
@@ -252,17 +254,19 @@ void VKAppDelegate::showAutomaticUpdatesPromptIfNeeded()
         Log::nslog(u"Skipping automatic updates prompt: no Tessavine apps found"_s);
         return;
     }
-    const int answer = notify(
-        tr("Automatic App Updates"),
-        tr("Tessavine can automatically update your apps in the background when you launch Tessavine after an "
-           "update. This helps keep your apps current without manual intervention.") +
-            u"\n\n"_s +
-            tr("Would you like to enable automatic updates? You can change this setting later in Preferences."),
-        {tr("Enable"), tr("Not Now")});
+    const int answer = notify(tr("Automatic App Updates"),
+                              tr("Tessavine can automatically update your apps in the background when you "
+                                 "launch Tessavine after an "
+                                 "update. This helps keep your apps current without manual intervention.") +
+                                  u"\n\n"_s +
+                                  tr("Would you like to enable automatic updates? You can change this "
+                                     "setting later in Preferences."),
+                              {tr("Enable"), tr("Not Now")});
     const bool enable = answer == Alert::FirstButtonReturn;
     defaults.setBool(AutomaticUpdatesKey, enable);
     defaults.setBool(HasSeenPromptKey, true);
-    Log::nslog(u"✅ Showed automatic updates prompt (user choice: %1)"_s.arg(enable ? u"Enable"_s : u"Not Now"_s));
+    Log::nslog(
+        u"✅ Showed automatic updates prompt (user choice: %1)"_s.arg(enable ? u"Enable"_s : u"Not Now"_s));
 }
 
 // The background updater's reports: logged at once, shown on a later turn of the main thread.
@@ -292,8 +296,9 @@ void VKAppDelegate::autoUpdateStarted(int count)
             alert.accessoryView = indicator;
             alert.addButtonWithTitle(tr("Hide"));
             // Hiding stops nothing: the sheet keeps its texts until the run completes.
-            m_autoUpdateProgressAlert = AlertSheet::begin(
-                alert, sheetWindow(), [](int) { Log::nslog(u"Auto-update progress dialog hidden by user"_s); });
+            m_autoUpdateProgressAlert = AlertSheet::begin(alert, sheetWindow(), [](int) {
+                Log::nslog(u"Auto-update progress dialog hidden by user"_s);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -320,7 +325,8 @@ void VKAppDelegate::autoUpdateFailed(const QString& appName, const QString& erro
         this,
         [this, appName, error] {
             if (m_autoUpdateProgressAlert)
-                m_autoUpdateProgressAlert->setInformativeText(tr("Failed to update %1: %2").arg(appName, error));
+                m_autoUpdateProgressAlert->setInformativeText(
+                    tr("Failed to update %1: %2").arg(appName, error));
         },
         Qt::QueuedConnection);
 }
@@ -337,7 +343,8 @@ void VKAppDelegate::autoUpdateCompleted(int updated, int total)
                 delete m_autoUpdateProgressIndicator.data();
             }
             if (updated > 0)
-                notify(tr("Update Complete"), tr("Successfully updated %1 out of %2 app(s).").arg(updated).arg(total));
+                notify(tr("Update Complete"),
+                       tr("Successfully updated %1 out of %2 app(s).").arg(updated).arg(total));
         },
         Qt::QueuedConnection);
 }
@@ -364,7 +371,10 @@ void VKAppDelegate::showCheckInPrompt()
 {
     // After the first window, and never inside the caller's own handling.
     QMetaObject::invokeMethod(
-        this, [] { ShellEntryPoints::open(ShellEntryPoints::shared().showCheckInPrompt, u"The check-in prompt"_s); },
+        this,
+        [] {
+            ShellEntryPoints::open(ShellEntryPoints::shared().showCheckInPrompt, u"The check-in prompt"_s);
+        },
         Qt::QueuedConnection);
 }
 

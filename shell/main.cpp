@@ -43,9 +43,15 @@ void installEntryPoints()
     entryPoints.shouldShowOnboarding = &OnboardingHostingController::shouldShowOnboarding;
     entryPoints.showWizard = &AppCreationWizardHostingController::showWizard;
     entryPoints.showAboutWindow = &AboutHostingController::showAboutWindow;
-    entryPoints.showClassicAboutWindow = [] { VKAboutWindowController::sharedController().showWindow(); };
-    entryPoints.createGoogleCompatibilityInfo = [] { return new VKGoogleCompatibilityInfo; };
-    entryPoints.showCheckInPrompt = [] { VKCheckInViewController::runModal(); };
+    entryPoints.showClassicAboutWindow = [] {
+        VKAboutWindowController::sharedController().showWindow();
+    };
+    entryPoints.createGoogleCompatibilityInfo = [] {
+        return new VKGoogleCompatibilityInfo;
+    };
+    entryPoints.showCheckInPrompt = [] {
+        VKCheckInViewController::runModal();
+    };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -51,7 +51,10 @@ protected:
 
     UserDefaults& defaults() { return UserDefaults::standard(); }
 
-    void trigger(VKAppDelegate& delegate, const QString& item) { delegate.mainMenu().action(item)->trigger(); }
+    void trigger(VKAppDelegate& delegate, const QString& item)
+    {
+        delegate.mainMenu().action(item)->trigger();
+    }
 };
 
 TEST_F(MenuActionsTest, ItemsReachTheirWindowsThroughTheEntryPoints)
@@ -59,7 +62,9 @@ TEST_F(MenuActionsTest, ItemsReachTheirWindowsThroughTheEntryPoints)
     QStringList steps;
     EntryPointRecorder entryPoints(steps);
     QStringList classic;
-    ShellEntryPoints::shared().showClassicAboutWindow = [&classic] { classic << u"classic about"_s; };
+    ShellEntryPoints::shared().showClassicAboutWindow = [&classic] {
+        classic << u"classic about"_s;
+    };
     VKAppDelegate delegate;
 
     trigger(delegate, u"preferences"_s);
@@ -77,7 +82,9 @@ TEST_F(MenuActionsTest, SettingsAskedForFromAWorkerReachTheWindowOnTheMainThread
 {
     QList<bool> onMainThread;
     ShellEntryPoints previous = ShellEntryPoints::shared();
-    ShellEntryPoints::shared().showSettings = [&onMainThread] { onMainThread << Dispatch::isMainThread(); };
+    ShellEntryPoints::shared().showSettings = [&onMainThread] {
+        onMainThread << Dispatch::isMainThread();
+    };
 
     std::thread worker([] {
         TessavineSettingsIntegration::showSettings();
@@ -150,7 +157,9 @@ TEST_F(MenuActionsTest, FeedbackOpensAMailToTheBuildsAddressAndNothingWithoutOne
         QStringList opened;
     };
     const Case cases[] = {
-        {"an address", u"feedback@example.com"_s, {u"mailto:feedback@example.com?subject=Tessavine%20Feedback"_s}},
+        {"an address",
+         u"feedback@example.com"_s,
+         {u"mailto:feedback@example.com?subject=Tessavine%20Feedback"_s}},
         {"no address", QString(), {}},
     };
     for (const Case& c : cases) {
@@ -225,8 +234,9 @@ TEST_F(MenuActionsTest, DockPinningDebugShowsTheFlagAndItsButtonsChangeIt)
         ASSERT_EQ(alerts.alerts().size(), 1);
         const Alert alert = alerts.alerts().first();
         EXPECT_EQ(alert.messageText, u"Dock Pinning Help Text Debug"_s);
-        EXPECT_EQ(alert.informativeText, u"Help Text: ❓ How to pin your Tessavine apps to dock\nIs Hidden: "_s +
-                                             c.shownHidden + u"\nUserDefaults Key: HideDockPinningHelp"_s);
+        EXPECT_EQ(alert.informativeText,
+                  u"Help Text: ❓ How to pin your Tessavine apps to dock\nIs Hidden: "_s + c.shownHidden +
+                      u"\nUserDefaults Key: HideDockPinningHelp"_s);
         EXPECT_EQ(alert.buttons, (QStringList{u"OK"_s, u"Reset (Show Again)"_s, u"Hide Permanently"_s}));
         defaults().reload();
         EXPECT_EQ(defaults().persistentDomain().value(u"HideDockPinningHelp"_s), c.after);

@@ -290,13 +290,18 @@ TEST_F(LaunchTest, DebugMenuShowsOnlyItsClassicWindowsAndOnlyWhenAskedForAtStart
         QStringList opened;
         EntryPointRecorder entryPoints(opened);
         ShellEntryPoints& slots = ShellEntryPoints::shared();
-        slots.showClassicAboutWindow = [&opened] { opened << u"classic about"_s; };
-        slots.testSwiftUIIntegration = [&opened] { opened << u"one-page form"_s; };
+        slots.showClassicAboutWindow = [&opened] {
+            opened << u"classic about"_s;
+        };
+        slots.testSwiftUIIntegration = [&opened] {
+            opened << u"one-page form"_s;
+        };
         RecordingDelegate delegate(steps);
         MainMenu& menu = delegate.mainMenu();
         launch(delegate);
 
-        QAction* debug = qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
+        QAction* debug =
+            qobject_cast<QMenu*>(menu.action(u"showSwiftUIHomescreen"_s)->parent())->menuAction();
         EXPECT_EQ(debug->isVisible(), c.shown);
         EXPECT_EQ(menu.action(u"classicWindows"_s)->isVisible(), c.shown);
         // The other menus keep visible items and stay.

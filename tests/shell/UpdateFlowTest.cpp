@@ -213,7 +213,8 @@ TEST_F(UpdateFlowTest, UpdateAllCountsFailuresAndMissingPathsAndCancelStopsNothi
             ASSERT_TRUE(sheets.press(u"Cancel"_s));
             EXPECT_EQ(sheets.openSheets(), 0);
         }
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hasAlert(alerts, u"Update Complete"_s); }));
+        ASSERT_TRUE(
+            TestEnvironment::processEventsUntil([&] { return hasAlert(alerts, u"Update Complete"_s); }));
         EXPECT_EQ(alerts.alerts().last().informativeText, c.result);
         EXPECT_EQ(rebuilt, c.rebuilt);
         EXPECT_EQ(sheets.sheetsShown(), 1);
@@ -226,7 +227,8 @@ TEST_F(UpdateFlowTest, UpdateAllWithNothingOutdatedSaysAllAreUpToDate)
     trigger(u"updater"_s);
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().messageText, u"All Apps Up to Date"_s);
-    EXPECT_EQ(alerts.alerts().first().informativeText, u"All your Tessavine apps are running the latest version."_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText,
+              u"All your Tessavine apps are running the latest version."_s);
 }
 
 TEST_F(UpdateFlowTest, ASecondUpdateWhileOneRunsBringsItsSheetForward)
@@ -379,7 +381,8 @@ TEST_F(UpdateFlowTest, ARealBackgroundRunShowsUpdateCompleteBeforeAppsUpdated)
     makeOutdated(second);
     storeSetupComplete(false);
     UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
-    VKAutoUpdateManager::sharedManager().setUpdater([&second](const QString& path) { return path != second; });
+    VKAutoUpdateManager::sharedManager().setUpdater(
+        [&second](const QString& path) { return path != second; });
     AlertSheetRecorder sheets;
     AlertRecorder alerts;
 
@@ -414,7 +417,8 @@ TEST_F(UpdateFlowTest, AppsUpdatedNoticeOnlyForAPositiveCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AlertRecorder alerts;
-        NotificationCenter::defaultCenter().post(VKAutoUpdateManager::AppsUpdatedNotification, {}, c.userInfo);
+        NotificationCenter::defaultCenter().post(VKAutoUpdateManager::AppsUpdatedNotification, {},
+                                                 c.userInfo);
         EXPECT_TRUE(alerts.alerts().isEmpty()) << "on a later turn";
         QCoreApplication::processEvents();
         ASSERT_EQ(alerts.alerts().size(), c.notices);
@@ -448,21 +452,24 @@ TEST_F(UpdateFlowTest, CountsOnlyGeneratedAppsInTheUsersApplicationsFolder)
     };
     const Case cases[] = {
         {"a generated app", [&] { writeBundle(folder + u"/Mail.app"_s, generated); }, 1},
-        {"a foreign app", [&] {
-             writeBundle(folder + u"/Other.app"_s, QVariantMap{{u"CFBundleIdentifier"_s, u"org.example.Other"_s}});
-         }, 0},
-        {"an identifier that is no text", [&] {
+        {"a foreign app",
+         [&] {
+             writeBundle(folder + u"/Other.app"_s,
+                         QVariantMap{{u"CFBundleIdentifier"_s, u"org.example.Other"_s}});
+         },
+         0},
+        {"an identifier that is no text",
+         [&] {
              writeBundle(folder + u"/Odd.app"_s, QVariantMap{{u"CFBundleIdentifier"_s, 7}});
-         }, 0},
+         },
+         0},
         {"no Info.plist", [&] { writeBundle(folder + u"/Empty.app"_s, std::nullopt); }, 0},
-        {"a plain file named like an app", [&] {
-             TestEnvironment::writeFile(folder + u"/File.app"_s, "not a bundle");
-         }, 0},
+        {"a plain file named like an app",
+         [&] { TestEnvironment::writeFile(folder + u"/File.app"_s, "not a bundle"); }, 0},
         {"generated but not named .app", [&] { writeBundle(folder + u"/Mail"_s, generated); }, 0},
         {"generated, one level down", [&] { writeBundle(folder + u"/Sub/Mail.app"_s, generated); }, 0},
-        {"generated in the system folder's stand-in elsewhere", [&] {
-             writeBundle(TestEnvironment::home() + u"/Apps/Mail.app"_s, generated);
-         }, 0},
+        {"generated in the system folder's stand-in elsewhere",
+         [&] { writeBundle(TestEnvironment::home() + u"/Apps/Mail.app"_s, generated); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,16 +509,17 @@ TEST_F(UpdateFlowTest, OfferIsMadeOnceWhenThereIsAnAppAndStoresTheAnswer)
         ASSERT_EQ(alerts.alerts().size(), 1);
         const Alert offer = alerts.alerts().first();
         EXPECT_EQ(offer.messageText, u"Automatic App Updates"_s);
-        EXPECT_EQ(offer.informativeText,
-                  u"Tessavine can automatically update your apps in the background when you launch Tessavine after "
-                  "an update. This helps keep your apps current without manual intervention.\n\nWould you like to "
-                  "enable automatic updates? You can change this setting later in Preferences."_s);
+        EXPECT_EQ(
+            offer.informativeText,
+            u"Tessavine can automatically update your apps in the background when you launch Tessavine after "
+            "an update. This helps keep your apps current without manual intervention.\n\nWould you like to "
+            "enable automatic updates? You can change this setting later in Preferences."_s);
         EXPECT_EQ(offer.buttons, (QStringList{u"Enable"_s, u"Not Now"_s}));
         defaults.reload();
         EXPECT_EQ(defaults.object(u"automaticAppUpdates"_s), QVariant(c.enabled));
         EXPECT_EQ(defaults.object(u"hasSeenAutomaticUpdatesPrompt"_s), QVariant(true));
-        EXPECT_TRUE(log.contains(u"✅ Showed automatic updates prompt (user choice: %1)"_s.arg(
-            QString::fromUtf8(c.answer))));
+        EXPECT_TRUE(log.contains(
+            u"✅ Showed automatic updates prompt (user choice: %1)"_s.arg(QString::fromUtf8(c.answer))));
     }
 }
 

@@ -73,7 +73,8 @@ protected:
     {
         const QString bundle = TestEnvironment::home() + u"/Applications/Mail.app"_s;
         TestEnvironment::writeExecutable(bundle + u"/Contents/MacOS/Mail"_s, "#!/bin/sh\nexit 0\n");
-        Plist::writeXml(bundle + u"/Contents/Info.plist"_s, QVariantMap{{u"CFBundleExecutable"_s, u"Mail"_s}});
+        Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
+                        QVariantMap{{u"CFBundleExecutable"_s, u"Mail"_s}});
         return bundle;
     }
 };
@@ -161,7 +162,9 @@ TEST_P(ClassicWindowsTest, CheckInPromptRunsModallyFromItsEntryPoint)
 TEST_P(ClassicWindowsTest, CompatibilityWindowShowsTheSharedNoticeAndItsCloseButtonEndsTheDelegatesLoop)
 {
     ShellEntryPoints previous = ShellEntryPoints::shared();
-    ShellEntryPoints::shared().createGoogleCompatibilityInfo = [] { return new VKGoogleCompatibilityInfo; };
+    ShellEntryPoints::shared().createGoogleCompatibilityInfo = [] {
+        return new VKGoogleCompatibilityInfo;
+    };
     VKAppDelegate delegate;
     QString notice;
     QTimer::singleShot(0, [&] {
@@ -235,8 +238,11 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
             return false;
         });
         delegate.performAppUpdates({
-            QVariantMap{{u"path"_s, u"/apps/Mail Box.app"_s}, {u"name"_s, u"Mail Box.app"_s}, {u"needsUpdate"_s, true}},
-            QVariantMap{{u"path"_s, u"/apps/Notes.app"_s}, {u"name"_s, u"Notes.app"_s}, {u"needsUpdate"_s, true}},
+            QVariantMap{{u"path"_s, u"/apps/Mail Box.app"_s},
+                        {u"name"_s, u"Mail Box.app"_s},
+                        {u"needsUpdate"_s, true}},
+            QVariantMap{
+                {u"path"_s, u"/apps/Notes.app"_s}, {u"name"_s, u"Notes.app"_s}, {u"needsUpdate"_s, true}},
         });
         QMessageBox* sheet = openSheet(window);
         ASSERT_NE(sheet, nullptr);
@@ -254,7 +260,8 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
     }
     {
         // The offer, as a modal alert.
-        TestEnvironment::writeFile(TestEnvironment::home() + u"/Applications/Mail.app/Contents/Info.plist"_s, {});
+        TestEnvironment::writeFile(TestEnvironment::home() + u"/Applications/Mail.app/Contents/Info.plist"_s,
+                                   {});
         Plist::writeXml(TestEnvironment::home() + u"/Applications/Mail.app/Contents/Info.plist"_s,
                         QVariantMap{{u"CFBundleIdentifier"_s, u"com.Quenzel.TessavineMail"_s}});
         VKAppDelegate delegate;
