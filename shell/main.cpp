@@ -98,6 +98,10 @@ int main(int argc, char* argv[])
                      });
 
     delegate.applicationWillFinishLaunching();
+    // The first launch of a version forgets every stored setting, this start's request too;
+    // the request of this very command line is stored again.
+    if (checkInRequested)
+        CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
     delegate.applicationDidFinishLaunching();
     if (checkInRequested)
         delegate.showCheckInPrompt();
