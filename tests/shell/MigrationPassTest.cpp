@@ -74,7 +74,9 @@ TEST_F(MigrationPassTest, RebuildsAppsWithTheRetiredFolderOnceAndNotAgainAtTheNe
 
     VKAppDelegate delegate;
     LogCapture log;
-    EXPECT_EQ(runPass(delegate), (QStringList{u"Allowed.app"_s, u"Plain.app"_s}));
+    QStringList rebuilt = runPass(delegate); // in registry order, which follows the appIDs
+    rebuilt.sort();
+    EXPECT_EQ(rebuilt, (QStringList{u"Allowed.app"_s, u"Plain.app"_s}));
     for (const QString& bundle : {plain, withExtension}) {
         EXPECT_FALSE(QFileInfo::exists(retiredFolder(bundle))) << bundle.toStdString();
         EXPECT_FALSE(QFileInfo::exists(retiredFolder(bundle, RetiredID + u"_1"_s))) << bundle.toStdString();
