@@ -9,6 +9,7 @@
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
 #include "LauncherReader.h"
+#include "RetiredExtension.h"
 #include "TypedValue.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
@@ -119,6 +120,9 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     }
 
     preserveBrowserTypeForApp(bundlePath, *record);
+    // An app without its extension keeps the retired folder through the copy above; left
+    // there, the start-up pass would rebuild the app at every start.
+    RetiredExtension::removeFolders(resourceDirectory);
     Log::nslog(u"Executable updated successfully."_s);
     signApp(bundlePath);
     // Apps made before desktop entries existed get theirs here.
@@ -181,6 +185,7 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
 {
     Q_UNUSED(identifier)
     // What earlier forms of the extension left behind.
+    RetiredExtension::removeFolders(resourceDirectory);
     for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
     GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));

@@ -6,11 +6,13 @@ using namespace Qt::StringLiterals;
 
 const QString CheckInRule::Key = u"checkInRequired"_s;
 
-void CheckInRule::apply(const QStringList& arguments, UserDefaults& defaults)
+bool CheckInRule::apply(const QStringList& arguments, UserDefaults& defaults)
 {
     // A lone "checkInRequired" names no application, so there is nothing to check in.
-    if (arguments.size() >= 3 && arguments.at(1) == Key)
+    if (arguments.size() >= 3 && arguments.at(1) == Key) {
         defaults.setString(Key, arguments.at(2));
-    else
-        defaults.removeObject(Key);
+        return true;
+    }
+    defaults.removeObject(Key);
+    return false;
 }

@@ -13,8 +13,8 @@ public:
 
     /// arguments as the process got them, the program first. When the first argument after
     /// the program is exactly "checkInRequired" and a second one follows, that second one is
-    /// stored under "checkInRequired"; otherwise the key is removed.
-    static void apply(const QStringList& arguments, UserDefaults& defaults);
+    /// stored under "checkInRequired" and true is returned; otherwise the key is removed.
+    static bool apply(const QStringList& arguments, UserDefaults& defaults);
 
     CheckInRule() = delete;
 };

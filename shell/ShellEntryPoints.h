@@ -36,9 +36,9 @@ struct ShellEntryPoints
     std::function<QWidget*()> createAppCreationController;
 
     /// Windows nothing else opens, reached from Debug ▸ "Classic Windows" (MainMenu's
-    /// ClassicWindowItems names the item of each).
+    /// ClassicWindowItems names the item of each; its "Google Chrome Compatibility…" goes
+    /// through the delegate's own showGoogleCompatibilityInfo).
     std::function<void()> showClassicAboutWindow;
-    std::function<void()> showGoogleCompatibilityInfo;
     std::function<void()> showFirstAppWindow;
     std::function<void()> showAppUpdater;
     std::function<void()> showClassicNewApp;
@@ -48,6 +48,12 @@ struct ShellEntryPoints
     std::function<void()> showClassicExportList;
     std::function<void()> showExtensionChooser;
     std::function<void()> showCatalogueTiles;
+
+    /// A new view of the compatibility information, for the delegate's modal window; its
+    /// close button ends that window's modal loop with the code 1.
+    std::function<QWidget*()> createGoogleCompatibilityInfo;
+    /// Runs the check-in prompt, application-modal, until it ends.
+    std::function<void()> showCheckInPrompt;
 
     /// The process's table.
     static ShellEntryPoints& shared();

@@ -7,12 +7,14 @@
 #include "shell/SoftwareUpdater.h"
 #include "shell/WindowMenuBars.h"
 
+#include "engine/VKUpdaterHelper.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/AlertSheet.h"
 #include "ui/analytics/TessavineAnalytics.h"
 
 #include <QAction>
@@ -39,7 +41,9 @@ const QString VKAppDelegate::AppCreationCompleted = u"AppCreationCompleted"_s;
 const QString VKAppDelegate::SerialQueueUpdaterLabel = u"serialQueueUpdater"_s;
 
 VKAppDelegate::VKAppDelegate()
-    : m_catalogueDownload(std::make_unique<CatalogueDownload>()), m_mainMenu(std::make_unique<MainMenu>())
+    : m_catalogueDownload(std::make_unique<CatalogueDownload>()), m_mainMenu(std::make_unique<MainMenu>()),
+      m_rebuildApp([](const QString& bundlePath) { return VKUpdaterHelper::updateApp(bundlePath); }),
+      m_feedbackAddress(QStringLiteral(TESSAVINE_FEEDBACK_ADDRESS))
 {
     if (!s_applicationDelegate)
         s_applicationDelegate = this;
@@ -50,6 +54,11 @@ VKAppDelegate::VKAppDelegate()
 
 VKAppDelegate::~VKAppDelegate()
 {
+    if (m_autoUpdateProgressAlert)
+        m_autoUpdateProgressAlert->close();
+    delete m_autoUpdateProgressIndicator.data();
+    delete m_cw.data();
+    delete m_googleCompatibilityInfo.data();
     if (VKAutoUpdateManager::sharedManager().delegate() == this)
         VKAutoUpdateManager::sharedManager().setDelegate(nullptr);
 }
@@ -134,7 +143,6 @@ void VKAppDelegate::wireClassicWindowItems()
     using Slot = std::function<void()> ShellEntryPoints::*;
     const std::pair<QString, Slot> slots[] = {
         {u"showClassicAboutWindow"_s, &ShellEntryPoints::showClassicAboutWindow},
-        {u"showGoogleCompatibilityInfo"_s, &ShellEntryPoints::showGoogleCompatibilityInfo},
         {u"showFirstAppWindow"_s, &ShellEntryPoints::showFirstAppWindow},
         {u"showAppUpdater"_s, &ShellEntryPoints::showAppUpdater},
         {u"showClassicNewApp"_s, &ShellEntryPoints::showClassicNewApp},
@@ -152,6 +160,9 @@ void VKAppDelegate::wireClassicWindowItems()
             ShellEntryPoints::open(ShellEntryPoints::shared().*slot, title);
         });
     }
+    // The delegate presents this one itself; the entry point only makes its view.
+    connect(m_mainMenu->action(u"showGoogleCompatibilityInfo"_s), &QAction::triggered, this,
+            &VKAppDelegate::showGoogleCompatibilityInfo);
 }
 
 void VKAppDelegate::setCheckForUpdatesEnabled(bool enabled)
@@ -278,7 +289,8 @@ void VKAppDelegate::registerObservers()
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(
         VKAutoUpdateManager::AppsUpdatedNotification, this,
-        [this](const Notification&) { appsUpdatedNotification(); }, NotificationCenter::Delivery::Main);
+        [this](const Notification& notification) { appsUpdatedNotification(notification); },
+        NotificationCenter::Delivery::Main);
     center.addObserver(
         OnboardingCompleted, this, [this](const Notification&) { onboardingCompletedNotification(); },
         NotificationCenter::Delivery::Main);

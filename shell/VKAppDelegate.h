@@ -10,6 +10,8 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -18,12 +20,14 @@
 #include <QProgressBar>
 #include <QWidget>
 
-class Alert;
+class AlertSheet;
 class CatalogueDownload;
 class MainMenu;
 class QThreadPool;
 class SerialQueue;
+struct Notification;
 class SoftwareUpdater;
+class UpdateAllRun;
 class WindowMenuBars;
 
 /// The application delegate: launch (defaults, first window, menus, background update,
@@ -40,6 +44,8 @@ public:
     static const QString OnboardingCompleted;     ///< "OnboardingCompleted"
     static const QString AppCreationCompleted;    ///< "AppCreationCompleted"
     static const QString SerialQueueUpdaterLabel; ///< "serialQueueUpdater"
+    /// The pause after each rebuild of "Update Apps…", the last one included.
+    static constexpr std::chrono::milliseconds UpdatePause{500};
 
     VKAppDelegate();
     ~VKAppDelegate() override;
@@ -71,6 +77,10 @@ public:
     virtual void updateTessavineExtensionPath();
     /// The one-time offer of automatic app updates.
     virtual void showAutomaticUpdatesPromptIfNeeded();
+    /// The generated apps in the user's own applications folder.
+    int countUserCreatedApps() const;
+    /// Opens the check-in prompt on a later turn (after the first window), application-modal.
+    void showCheckInPrompt();
 
     // The background updater's reports.
     void autoUpdateStarted(int count) override;
@@ -103,6 +113,29 @@ public:
     void showSwiftUIHomescreen();
     void debugDockPinningHelpText();
 
+    // The update-all flow of "Update Apps…".
+    void showModernAppUpdater();
+    void showEnhancedUpdater();
+    /// Rebuilds the entries whose "needsUpdate" is true, one after another, under a progress
+    /// sheet; "Cancel" only dismisses the sheet.
+    void performAppUpdates(const QVariantList& apps);
+    /// True while "Update Apps…" or a background update runs.
+    bool isUpdating() const;
+
+    /// Shows the compatibility information in a modal window and returns when it was closed;
+    /// the window is let go on the next turn.
+    void showGoogleCompatibilityInfo();
+
+    /// The rebuild of one app by its bundle path, for "Update Apps…" and the start-up pass.
+    /// Tests replace it.
+    using AppRebuilder = std::function<bool(const QString& bundlePath)>;
+    void setAppRebuilder(AppRebuilder rebuild) { m_rebuildApp = std::move(rebuild); }
+    /// Replaces UpdatePause. For tests.
+    void setUpdatePause(std::chrono::milliseconds pause) { m_updatePause = pause; }
+    /// The feedback address; the build setting TESSAVINE_FEEDBACK_ADDRESS unless replaced.
+    QString feedbackAddress() const { return m_feedbackAddress; }
+    void setFeedbackAddress(const QString& address) { m_feedbackAddress = address; }
+
     // Properties.
     bool windowDidInitialized() const { return m_windowDidInitialized; }
     bool checkForUpdatesEnabled() const { return m_checkForUpdatesEnabled; }
@@ -112,7 +145,7 @@ public:
     QWidget* contentContainerView() const { return m_contentContainerView; }
     QLabel* titleLabel() const { return m_titleLabel; }
     SoftwareUpdater* updaterObject() const { return m_updaterObject.get(); }
-    Alert* autoUpdateProgressAlert() const { return m_autoUpdateProgressAlert.get(); }
+    AlertSheet* autoUpdateProgressAlert() const { return m_autoUpdateProgressAlert.get(); }
     QProgressBar* autoUpdateProgressIndicator() const { return m_autoUpdateProgressIndicator; }
     MainMenu& mainMenu() const { return *m_mainMenu; }
     QAction* userShareEmail() const { return m_userShareEmail; }
@@ -121,7 +154,7 @@ public:
     QAction* cleanCheckIn() const { return m_cleanCheckIn; }
     QAction* cleanSetup() const { return m_cleanSetup; }
     QWidget* cw() const { return m_cw; }
-    QObject* googleCompatibilityInfo() const { return m_googleCompatibilityInfo; }
+    QWidget* googleCompatibilityInfo() const { return m_googleCompatibilityInfo; }
     QWidget* createAppVC() const { return m_createAppVC; }
     QVariant notificationObject() const;
     void setNotificationObject(const QVariant& object);
@@ -140,7 +173,10 @@ private:
     void wireMenuActions();
     void wireClassicWindowItems();
     void registerObservers();
-    void appsUpdatedNotification();
+    void appsUpdatedNotification(const Notification& notification);
+    /// The active top-level window for a sheet; null: the sheet is application-modal.
+    static QWidget* sheetWindow();
+    void releaseCompatibilityWindow(QWidget* window);
     void onboardingCompletedNotification();
     void appCreationCompletedNotification();
 
@@ -152,7 +188,7 @@ private:
     VKEditorItemListPtr m_catalogueAppItems;
     std::unique_ptr<CatalogueDownload> m_catalogueDownload;
     std::unique_ptr<SoftwareUpdater> m_updaterObject;
-    std::unique_ptr<Alert> m_autoUpdateProgressAlert;
+    std::shared_ptr<AlertSheet> m_autoUpdateProgressAlert;
     QPointer<QProgressBar> m_autoUpdateProgressIndicator;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<WindowMenuBars> m_windowMenuBars;
@@ -162,7 +198,11 @@ private:
     QPointer<QAction> m_cleanCheckIn;
     QPointer<QAction> m_cleanSetup;
     QPointer<QWidget> m_cw;
-    QPointer<QObject> m_googleCompatibilityInfo;
+    QPointer<QWidget> m_googleCompatibilityInfo;
+    QPointer<UpdateAllRun> m_updateAllRun;
+    AppRebuilder m_rebuildApp;
+    std::chrono::milliseconds m_updatePause = UpdatePause;
+    QString m_feedbackAddress;
     QPointer<QWidget> m_createAppVC;
     mutable QMutex m_notificationObjectMutex;
     QVariant m_notificationObject;

@@ -9,6 +9,9 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
@@ -49,6 +52,15 @@ void installEntryPoints()
     entryPoints.showAppUpdater = [] {
         AppUpdaterHostingController::showAppUpdater();
     };
+    entryPoints.showClassicAboutWindow = [] {
+        VKAboutWindowController::sharedController().showWindow();
+    };
+    entryPoints.createGoogleCompatibilityInfo = [] {
+        return new VKGoogleCompatibilityInfo;
+    };
+    entryPoints.showCheckInPrompt = [] {
+        VKCheckInViewController::runModal();
+    };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }
@@ -80,7 +92,7 @@ int main(int argc, char* argv[])
     case SingleInstance::Role::Primary:
         break;
     }
-    CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
+    const bool checkInRequested = CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
     Log::print(u"Tessavine X %1"_s.arg(QApplication::applicationVersion()));
 
     installEntryPoints();
@@ -88,12 +100,20 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate,
                      [&delegate](const QStringList& arguments) {
-                         CheckInRule::apply(arguments, UserDefaults::standard());
+                         const bool requested = CheckInRule::apply(arguments, UserDefaults::standard());
                          delegate.applicationShouldHandleReopen(true);
+                         if (requested)
+                             delegate.showCheckInPrompt();
                      });
 
     delegate.applicationWillFinishLaunching();
+    // The first launch of a version forgets every stored setting, this start's request too;
+    // the request of this very command line is stored again.
+    if (checkInRequested)
+        CheckInRule::apply(QApplication::arguments(), UserDefaults::standard());
     delegate.applicationDidFinishLaunching();
+    if (checkInRequested)
+        delegate.showCheckInPrompt();
     // Presents the installed browsers as the engine expects them; asks each for its version.
     Dispatch::global([] { BrowserKinds::presentInstalledBrowsers(); });
     return app.exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/Alert.h"
+#include "platform/gui/AlertSheet.h"
 
 #include <functional>
 
@@ -17,6 +18,10 @@ public:
     /// the handler gets the answer.
     static void beginSheetModalForWindow(const Alert& alert, QWidget* window,
                                          std::function<void(int)> completionHandler);
+    /// Shows an AlertSheet: a message box modal to the window (to the application without
+    /// one) whose text follows the sheet's and which code can close.
+    static std::unique_ptr<AlertSheet::View> presentSheet(const Alert& alert, QWidget* window,
+                                                          std::function<void(int)> pressed);
 
     AlertWindow() = delete;
 };

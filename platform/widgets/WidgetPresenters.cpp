@@ -7,6 +7,7 @@
 void WidgetPresenters::install()
 {
     Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
+    AlertSheet::setPresenter(&AlertWindow::presentSheet);
     OpenPanel::setPresenter(&FileDialogs::runOpenPanel);
     SavePanel::setPresenter(&FileDialogs::runSavePanel);
     ColorPanelWindow::install();

@@ -1,5 +1,6 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/AlertSheet.h"
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/widgets/ColorPanelWindow.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,7 @@ protected:
     void TearDown() override
     {
         Alert::setPresenter({});
+        AlertSheet::setPresenter({});
         OpenPanel::setPresenter({});
         ColorPanel::shared().close();
         ColorPanel::setPresenter({});
@@ -75,6 +79,61 @@ TEST_F(WidgetPresentersTest, SheetIsAPlainTextMessageBoxOnTheWindowAndAnswersThe
         if (button->text() == u"Cancel"_s)
             button->click();
     EXPECT_EQ(answer, Alert::SecondButtonReturn);
+}
+
+QMessageBox* openBox(QWidget& window)
+{
+    for (auto* box : window.findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+TEST_F(WidgetPresentersTest, ALiveSheetFollowsItsTextKeepsItsBarAndGoesByButtonOrByCode)
+{
+    QWidget window;
+    window.show();
+    auto bar = std::make_unique<QProgressBar>();
+    Alert alert = replacePrompt();
+    alert.accessoryView = bar.get();
+    QList<int> answers;
+    std::shared_ptr<AlertSheet> sheet =
+        AlertSheet::begin(alert, &window, [&answers](int answer) { answers << answer; });
+
+    QPointer<QMessageBox> box = openBox(window);
+    ASSERT_NE(box, nullptr);
+    sheet->setInformativeText(u"<b>Step 2</b>"_s);
+    auto* label = box->findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), u"<b>Step 2</b>"_s);
+    EXPECT_NE(label->textFormat(), Qt::RichText);
+    EXPECT_EQ(bar->parentWidget(), box.data()) << "a new text keeps the bar in the sheet";
+
+    // Closed by code: gone at once, no answer, the bar handed back; later changes touch nothing.
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(bar->parent(), nullptr);
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_FALSE(sheet->isOpen());
+    sheet->setInformativeText(u"Step 3"_s);
+    EXPECT_EQ(sheet->informativeText(), u"Step 3"_s);
+
+    // Shown again with its current text; a button dismisses it and answers once.
+    sheet->bringForward();
+    box = openBox(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), u"Step 3"_s);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == u"Cancel"_s)
+            button->click();
+    }
+    EXPECT_EQ(answers, QList<int>{Alert::SecondButtonReturn});
+    EXPECT_FALSE(sheet->isOpen());
+    EXPECT_EQ(bar->parent(), nullptr);
+    sheet->close();
+    EXPECT_EQ(answers.size(), 1);
 }
 
 TEST_F(WidgetPresentersTest, ModalAlertWaitsForTheClickAndAnswersItsIndex)

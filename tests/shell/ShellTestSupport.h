@@ -8,7 +8,8 @@
 #include <functional>
 
 /// Puts recorders into the shell's entry points while it lives; each call is recorded by
-/// name ("home", "onboarding", "wizard", "about") in the shared step list. The onboarding's
+/// name ("home", "onboarding", "wizard", "about", "settings", "export", "one-page form",
+/// "one-page window", "one-page sheet", "one-page controller") in the shared step list. The onboarding's
 /// question is answered from the settings, as the real one does.
 class EntryPointRecorder final
 {
@@ -50,3 +51,9 @@ private:
 
 /// Marks the onboarding as completed (or not) and this version as launched before.
 void storeSetupComplete(bool complete);
+
+/// Creates a generated app with the generator in the folder (the test main bundle must be
+/// installed); returns its bundle path.
+QString createApp(const QString& folder, const QString& name, bool withExtension = false);
+/// Marks the app as written by an older version.
+void makeOutdated(const QString& bundlePath);
