@@ -253,7 +253,7 @@ TEST_F(DesktopEntryTest, AnImportGivesEachImportedAppItsEntryAndARefusedRecordNo
     }
 }
 
-TEST_F(DesktopEntryTest, TheListsLoadRemovesEntriesOfBundlesThatWentAway)
+TEST_F(DesktopEntryTest, EntriesOfBundlesThatWentAwayGoWithTheStaleSweepNotWithTheListsLoad)
 {
     const QString kept = create(u"Kept"_s, Qt::red);
     const QString gone = create(u"Gone"_s, Qt::blue);
@@ -263,6 +263,9 @@ TEST_F(DesktopEntryTest, TheListsLoadRemovesEntriesOfBundlesThatWentAway)
     VKRecentAppsManager list;
     list.loadRecentApps();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return list.rowCount() == 1; }));
+    EXPECT_EQ(desktopFiles(), expectedFiles({kept, gone}));
+
+    DesktopEntries::removeStale();
     EXPECT_EQ(desktopFiles(), expectedFiles({kept}));
 }
 
