@@ -70,6 +70,8 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
     defaults.setBool(u"HAS_LAUNCHED_4"_s, true);
     defaults.setBool(u"AlreadySeenWelcome"_s, true);
     defaults.setBool(u"setupComplete"_s, true);
+    // The road is creation and launch; the automatic-updates offer that follows a first creation is answered.
+    defaults.setBool(u"hasSeenAutomaticUpdatesPrompt"_s, true);
 
     const QString program = TestEnvironment::buildBundlePath() + u"/Contents/MacOS/Tessavine X"_s;
     ScopedProcess application(program);
