@@ -1,5 +1,6 @@
 #include "TessavineSettingsView.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/settings/AppDefaultsSettingsView.h"
 #include "ui/settings/BrowserSettingsView.h"
@@ -38,6 +39,7 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     const QList<SettingsTab> tabs = allSettingsTabs();
     m_tabBar->setObjectName(u"settingsTabBar"_s);
     m_tabBar->setAccessibleName(tr("Settings sections"));
+    AccessibleRole::set(m_tabBar, QAccessible::PageTabList);
     m_tabBar->setSegmentCount(int(tabs.size()));
     for (int i = 0; i < tabs.size(); ++i)
         m_tabBar->setLabel(i, settingsTabTitle(tabs.at(i)));
@@ -66,6 +68,8 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
     }
     m_scroll->setObjectName(u"settingsScrollArea"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The tab's rows take the keyboard; the scroll area itself draws no focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
