@@ -38,8 +38,9 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
 
     const QList<SettingsTab> tabs = allSettingsTabs();
     m_tabBar->setObjectName(u"settingsTabBar"_s);
-    m_tabBar->setAccessibleName(tr("Settings sections"));
+    // The role first: naming the bar makes its accessible interface, which keeps its role.
     AccessibleRole::set(m_tabBar, QAccessible::PageTabList);
+    m_tabBar->setAccessibleName(tr("Settings sections"));
     m_tabBar->setSegmentCount(int(tabs.size()));
     for (int i = 0; i < tabs.size(); ++i)
         m_tabBar->setLabel(i, settingsTabTitle(tabs.at(i)));
