@@ -11,6 +11,7 @@
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemFont.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -172,6 +173,8 @@ QWidget* AppDefaultsSettingsView::makeIconShapeRow(QWidget* parent)
     m_iconShape = new QComboBox(row);
     m_iconShape->setObjectName(u"iconShapePicker"_s);
     m_iconShape->setAccessibleName(tr("Default Icon Shape"));
+    // The drop-down list is a window of its own for screen readers; it carries the same name.
+    m_iconShape->view()->setAccessibleName(tr("Default Icon Shape"));
     m_iconShape->setMinimumWidth(IconShapePickerMinimumWidth);
     m_iconShape->setFont(SystemFont::font(IconShapeTextSize));
     fillIconShapes();

@@ -9,6 +9,9 @@
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
+#include "ui/classic/VKAboutWindowController.h"
+#include "ui/export/AppUpdaterHostingController.h"
+#include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
 #include "ui/home/AppLibraryPanel.h"
 #include "ui/home/AppRow.h"
@@ -20,6 +23,7 @@
 #include "ui/home/store/HomescreenStore.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
 #include "ui/suggestions/SuggestionGrid.h"
@@ -299,6 +303,26 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          OnboardingHostingController::presentOnboarding();
          test.check(u"onboarding"_s);
+     }},
+    {"Settings",
+     [](AccessibleNamesTest& test) {
+         TessavineSettingsHostingController::showSharedSettings();
+         test.check(u"settings"_s);
+     }},
+    {"Export",
+     [](AccessibleNamesTest& test) {
+         ExportConfigHostingController::showExportWindow();
+         test.check(u"export"_s);
+     }},
+    {"AppUpdater",
+     [](AccessibleNamesTest& test) {
+         AppUpdaterHostingController::showAppUpdater();
+         test.check(u"app updater"_s);
+     }},
+    {"ClassicAbout",
+     [](AccessibleNamesTest& test) {
+         VKAboutWindowController::sharedController().showWindow();
+         test.check(u"classic About"_s);
      }},
 };
 
