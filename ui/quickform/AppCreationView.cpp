@@ -103,6 +103,7 @@ AppCreationView::AppCreationView(QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(cards);
     column->addWidget(m_scroll, 1);
     column->addWidget(new WizardDivider);
@@ -147,12 +148,14 @@ QWidget* AppCreationView::makeHeader()
     row->setSpacing(20);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
+    titles->addStretch(1);
     titles->addWidget(new TokenLabel(tr("Create New Application"),
                                      SystemFont::font(SystemFont::TextStyle::Title2, QFont::DemiBold),
                                      ColorToken::system(SystemColors::Role::Label)));
     titles->addWidget(new TokenLabel(tr("Turn any website into a native macOS app"),
                                      SystemFont::font(SystemFont::TextStyle::Subheadline),
                                      ColorToken::system(SystemColors::Role::SecondaryLabel)));
+    titles->addStretch(1);
     row->addLayout(titles);
     row->addStretch(1);
     auto* iconFrame = new QWidget;
@@ -274,6 +277,15 @@ QWidget* AppCreationView::makeSettingsCard()
     m_incognitoToggle =
         new TessavineToggle(tr("Incognito Mode"), tr("Browse privately without saving history or cookies"));
     m_incognitoToggle->setObjectName(u"incognitoToggle"_s);
+    // Descriptions wrap to the card's width instead of widening the page.
+    for (TessavineToggle* toggle : {m_tabbedToggle, m_registerToggle, m_incognitoToggle}) {
+        toggle->descriptionLabel()->setWordWrap(true);
+        // The texts take the row's free width, the switch stays at the trailing edge.
+        if (auto* row = qobject_cast<QBoxLayout*>(toggle->layout()); row && row->count() == 3) {
+            row->setStretch(0, 1);
+            row->setStretch(1, 0);
+        }
+    }
     toggles->addWidget(m_tabbedToggle);
     toggles->addWidget(rowDivider());
     toggles->addWidget(m_registerToggle);

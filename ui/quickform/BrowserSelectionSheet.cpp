@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -74,8 +75,21 @@ BrowserSelectionSheet::BrowserSelectionSheet(AppCreationStore& store, DismissAct
     grid->setVerticalSpacing(GridSpacing);
     for (int c = 0; c < Columns; ++c)
         grid->setColumnStretch(c, 1);
-    column->addWidget(m_grid);
-    column->addStretch(1);
+    // Three rows of cards are taller than the sheet: they scroll between heading and note, so
+    // every card stays whole and reachable while the sheet keeps its size.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"browserGridScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_grid);
+    QPalette clear = scroll->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    scroll->setPalette(clear);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_grid->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
 
     auto* note = new TokenLabel(tr("Note: Only installed browsers can be selected. Click uninstalled "
                                    "browsers to open browser settings."),

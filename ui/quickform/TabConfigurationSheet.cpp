@@ -107,8 +107,7 @@ QWidget* TabConfigurationSheet::makeEmptyState()
     column->addStretch(1);
     auto* symbol = new SymbolLabel(u"rectangle.on.rectangle.slash"_s, 48,
                                    ColorToken::system(SystemColors::Role::SecondaryLabel));
-    symbol->setAlignment(Qt::AlignCenter);
-    column->addWidget(symbol);
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
     column->addWidget(
         QuickformParts::sheetHeading(tr("No Tabs"), tr("Add tabs to configure your multi-tab app")));
     column->addStretch(1);
