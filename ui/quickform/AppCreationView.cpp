@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -280,6 +281,7 @@ QWidget* AppCreationView::makeSettingsCard()
     // Descriptions wrap to the card's width instead of widening the page.
     for (TessavineToggle* toggle : {m_tabbedToggle, m_registerToggle, m_incognitoToggle}) {
         toggle->descriptionLabel()->setWordWrap(true);
+        toggle->toggleSwitch()->setAccessibleName(toggle->titleLabel()->text());
         // The texts take the row's free width, the switch stays at the trailing edge.
         if (auto* row = qobject_cast<QBoxLayout*>(toggle->layout()); row && row->count() == 3) {
             row->setStretch(0, 1);

@@ -75,6 +75,7 @@ TabConfigurationSheet::TabConfigurationSheet(AppCreationStore& store, DismissAct
     m_scroll->setObjectName(u"tabList"_s);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(m_rows);
     m_body->addWidget(m_empty);
     m_body->addWidget(m_scroll);
