@@ -17,6 +17,8 @@
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationHostingController.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/SuggestionsShellLink.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
@@ -60,6 +62,18 @@ void installEntryPoints()
     };
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
+    };
+    entryPoints.testSwiftUIIntegration = [] {
+        SwiftUIIntegration::shared().testSwiftUIIntegration();
+    };
+    entryPoints.showAppCreationWindow = [] {
+        SwiftUIIntegration::shared().showAppCreationWindow();
+    };
+    entryPoints.showAppCreationSheetIn = [](QWidget* window) {
+        SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+    };
+    entryPoints.createAppCreationController = []() -> QWidget* {
+        return SwiftUIIntegration::shared().createAppCreationController();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

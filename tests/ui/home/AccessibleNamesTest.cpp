@@ -23,11 +23,15 @@
 #include "ui/home/store/HomescreenStore.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationView.h"
+#include "ui/quickform/BrowserSelectionSheet.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
 #include "ui/suggestions/SuggestionGrid.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
+#include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/WizardSheet.h"
 
@@ -323,6 +327,32 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          VKAboutWindowController::sharedController().showWindow();
          test.check(u"classic About"_s);
+     }},
+    {"OnePageForm",
+     [](AccessibleNamesTest& test) {
+         QWidget* window = SwiftUIIntegration::shared().testSwiftUIIntegration();
+         auto* form = window->findChild<AppCreationView*>();
+         ASSERT_NE(form, nullptr);
+         form->store().setIsTabbedApp(true);
+         test.check(u"one-page form"_s);
+
+         BrowserSelectionSheet::InstalledProbe probe(installedOnly({BrowserType::chromium}));
+         form->setShowingBrowserSelection(true);
+         QCoreApplication::processEvents();
+         auto* browsers = form->browserSheet()->dialog()->findChild<BrowserSelectionSheet*>();
+         ASSERT_NE(browsers, nullptr);
+         test.check(u"one-page browser sheet"_s);
+         browsers->selectBrowser(BrowserType::opera);
+         test.check(u"one-page browser settings sheet"_s);
+         browsers->setShowingSettings(false);
+         form->setShowingBrowserSelection(false);
+
+         form->store().setShowingTabConfiguration(true);
+         test.check(u"one-page tab sheet"_s);
+         form->store().setShowingTabConfiguration(false);
+
+         SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+         test.check(u"one-page form as a sheet"_s);
      }},
 };
 
