@@ -67,6 +67,9 @@ public:
     void updateTabsButton();
     void tabsUpdated();
     void addTabs();
+    /// The first steps of installButtonClick: the generator's browser kind from the record's
+    /// token, else from the saved type, else Google Chrome, with the log lines of each.
+    void applyInstallBrowserKind();
     /// The browser token recorded for the existing app: its configuration's "browserType",
     /// else what its launcher names; null when neither says.
     QString loadSavedBrowserType() const;
@@ -183,7 +186,6 @@ private:
     void leave();
     bool saveEdit();
     bool refuseAddress(const QString& address) const;
-    void applyInstallBrowserKind();
     void showFavicon(const Image& image);
     void faviconFetched(const Image& image);
     void setFavButtonFetching(bool fetching);
