@@ -51,7 +51,6 @@ ClassicBrowserTile::ClassicBrowserTile(const QString& token, const QString& titl
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setWordWrap(true);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setPixmap(classicBrowserImage(token, QSize(PictureSide, PictureSide)));
     for (QWidget* part : {static_cast<QWidget*>(m_picture), static_cast<QWidget*>(m_label)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
@@ -60,6 +59,7 @@ ClassicBrowserTile::ClassicBrowserTile(const QString& token, const QString& titl
     layout->addWidget(m_picture);
     layout->addWidget(m_label, 1);
     m_container->lower();
+    setLabelColor(palette().color(QPalette::WindowText));
 }
 
 void ClassicBrowserTile::setLabelColor(const QColor& color)
@@ -68,6 +68,7 @@ void ClassicBrowserTile::setLabelColor(const QColor& color)
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, color);
     m_label->setPalette(palette);
+    m_picture->setPixmap(classicBrowserImage(m_token, QSize(PictureSide, PictureSide), color));
 }
 
 void ClassicBrowserTile::paintEvent(QPaintEvent*)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,6 +152,12 @@ void VKAppEditor::buildPage()
     m_viewTitle->setFont(titleFont);
     m_installButton = pageButton(u"installButton"_s, tr("Install"), this);
     m_installButton->setDefault(true);
+    for (QPushButton* button : {m_backButton, m_installButton})
+        button->setMinimumWidth(88);
+    // The title stays centred in edit mode, where the install button is hidden.
+    QSizePolicy keepsPlace = m_installButton->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_installButton->setSizePolicy(keepsPlace);
     connect(m_installButton, &QPushButton::clicked, this, &VKAppEditor::installButtonClick);
     header->addWidget(m_backButton);
     header->addWidget(m_viewTitle, 1);
@@ -161,12 +168,19 @@ void VKAppEditor::buildPage()
     body->setSpacing(24);
     auto* iconColumn = new QVBoxLayout;
     iconColumn->setSpacing(8);
-    m_iconView = new ClassicImageView(this);
+    // The well is framed so that an app without an icon still shows where the icon goes.
+    auto* well = new QFrame(this);
+    well->setFrameShape(QFrame::StyledPanel);
+    well->setFrameShadow(QFrame::Sunken);
+    auto* wellLayout = new QVBoxLayout(well);
+    wellLayout->setContentsMargins(4, 4, 4, 4);
+    m_iconView = new ClassicImageView(well);
     m_iconView->setObjectName(u"iconView"_s);
     m_iconView->setFixedSize(IconWellSide, IconWellSide);
     AccessibleRole::set(m_iconView, QAccessible::Graphic);
     m_iconView->setAccessibleName(tr("App Icon"));
-    iconColumn->addWidget(m_iconView, 0, Qt::AlignHCenter);
+    wellLayout->addWidget(m_iconView);
+    iconColumn->addWidget(well, 0, Qt::AlignHCenter);
     auto* chooseIcon = pageButton(u"browseForIconButton"_s, tr("Choose Icon…"), this);
     connect(chooseIcon, &QPushButton::clicked, this, &VKAppEditor::browseForIcon);
     iconColumn->addWidget(chooseIcon);

@@ -43,7 +43,7 @@ class VKAppEditor : public QWidget, public MoveWindowProtocol
 
 public:
     static constexpr int PageWidth = 640;
-    static constexpr int PageHeight = 440;
+    static constexpr int PageHeight = 400;
     static constexpr int IconWellSide = 128;
     /// The browser tiles: their size, their distance from the panel's bottom and their corners.
     static constexpr int TileWidth = 88;

@@ -129,11 +129,13 @@ void VKAppEditor::buildBrowserPanel()
         palette.setColor(QPalette::WindowText, QColor(255, 200, 120));
         note->setPalette(palette);
     }
+    layout->addSpacing(6);
     layout->addWidget(m_foundInstalledBrowsersLabel);
     layout->addWidget(m_noInstalledBrowsersLabel);
-    layout->addStretch();
+    layout->addSpacing(6);
     layout->addWidget(m_warningNote);
     layout->addWidget(m_chromeNote);
+    layout->addStretch();
 
     QWidget* previous = m_downloadButton;
     for (const ClassicBrowser& row : classicBrowsers()) {
@@ -287,7 +289,8 @@ void VKAppEditor::updateBrowserButton()
     QString token = m_appEditorItem ? m_appEditorItem->browser() : QString();
     const ClassicBrowser* row = classicBrowser(token);
     m_browserButton->setText(row ? row->displayTitle() + u"…"_s : tr("Choose…"));
-    m_browserButton->setIcon(row ? QIcon(classicBrowserImage(token, QSize(16, 16))) : QIcon());
+    const QColor ink = m_browserButton->palette().color(QPalette::ButtonText);
+    m_browserButton->setIcon(row ? QIcon(classicBrowserImage(token, QSize(16, 16), ink)) : QIcon());
     m_browserButton->setAccessibleName(tr("Browser"));
 }
 
@@ -299,6 +302,8 @@ void VKAppEditor::showBrowserDownload(QWidget* sender)
         m_downloadMenu->close();
     auto* menu = new QMenu(this);
     menu->setObjectName(u"browserDownloadMenu"_s);
+    menu->setTitle(tr("Download a Browser"));
+    menu->setWindowTitle(menu->title());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
     for (const ClassicBrowser& row : classicBrowsers()) {

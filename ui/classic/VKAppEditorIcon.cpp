@@ -169,6 +169,7 @@ void VKAppEditor::showIconEditor(QWidget* sender)
     auto* editor = new IconEditorController;
     editor->setObjectName(u"IconEditorController"_s);
     auto* popover = new ClassicPopover(editor);
+    popover->setWindowTitle(tr("Icon Style"));
     popover->setToggle(sender);
     m_popover = popover;
     const QRect anchor =
