@@ -108,7 +108,7 @@ public:
     static QColor browserSelectionBackgroundColor();
 
     /// The frames of `count` tiles of `tile` size in a row centred on a panel `panelWidth`
-    /// wide, from the panel's lower left and in single precision, as the row is specified.
+    /// wide, from the panel's lower left, in single precision as the row was always laid out.
     static QList<QRectF> browserTileFrames(float panelWidth, QSizeF tile, int count);
     /// A frame from the lower left of a panel `panelHeight` high, in the panel's own
     /// coordinates.

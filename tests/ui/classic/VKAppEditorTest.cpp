@@ -7,10 +7,12 @@
 #include "TestEnvironment.h"
 
 #include "ui/classic/ClassicBrowserTile.h"
+#include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKAppEditor.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKCheckBoxButton.h"
 
 #include "engine/AppConfigFile.h"
@@ -625,6 +627,21 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     delete editor;
 }
 
+TEST_F(VKAppEditorTest, AnEditWithoutAListedAppIsSavedAndClosesThePage)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    m_delegate.removed.clear();
+    VKAppEditor* editor = openEditor(item, false, nullptr);
+    type(editor->urlField(), u"https://post.example.com"_s);
+    editor->backButton()->click();
+    EXPECT_EQ(VKRecentAppsManager::getAppData(created).value(u"appURLs"_s).toStringList(),
+              QStringList{u"https://post.example.com"_s});
+    EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor});
+    EXPECT_EQ(appItem->urls(), QStringList{u"https://mail.example.com"_s}) << "nothing listed to refresh";
+    delete editor;
+}
+
 TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
 {
     const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
@@ -679,7 +696,50 @@ TEST_F(VKAppEditorTest, AFailedSaveShowsItsReasonAndThePageCloses)
     delete editor;
 }
 
-// The row of tiles as specified: centred, one step of w + 16 apart, 12 above the bottom.
+// Debug ▸ "Classic Windows": "New App…" opens install mode over a blank app in a window of
+// its own; "Edit App…" asks for a generated app first. The window goes when the page leaves.
+TEST_F(VKAppEditorTest, TheTwoMenuWindowsHoldTheEditorUntilItLeaves)
+{
+    UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, u"edge"_s);
+    QPointer<VKAppEditor> editor(VKAppEditorWindows::showNewApp());
+    ASSERT_TRUE(editor);
+    QPointer<ClassicPageHost> host(qobject_cast<ClassicPageHost*>(editor->window()));
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->page(), editor.data());
+    EXPECT_EQ(editor->presenter(), host.data());
+    EXPECT_EQ(editor->delegate(), host.data());
+    EXPECT_TRUE(editor->isInstall());
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s);
+    EXPECT_EQ(host->windowTitle(), u"Install application"_s);
+    editor->backButton()->click(); // "Cancel"
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(host);
+    EXPECT_FALSE(editor);
+
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    std::optional<QString> answer = created;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    VKAppEditorWindows::showEditApp();
+    VKAppEditor* edit = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<ClassicPageHost*>(window); candidate && candidate->isVisible())
+            edit = qobject_cast<VKAppEditor*>(candidate->page());
+    }
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isInstall());
+    EXPECT_EQ(edit->appItem()->path(), created);
+    EXPECT_EQ(edit->appNameField()->text(), u"Mail"_s);
+    EXPECT_EQ(edit->appEditorItem()->browser(), u"chromium"_s);
+    edit->window()->close();
+
+    AlertRecorder alerts;
+    answer = m_applications;
+    VKAppEditorWindows::showEditApp();
+    EXPECT_EQ(alerts.alerts().size(), 1) << "a folder that is no generated app";
+}
+
+// The row of tiles: centred, one step of w + 16 apart, 12 above the bottom.
 TEST(VKAppEditorGeometry, TheTilesAreCentredInSinglePrecision)
 {
     const QList<QRectF> two = VKAppEditor::browserTileFrames(600, QSizeF(100, 120), 2);
