@@ -1007,6 +1007,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     editor->wrapperView(u"brave"_s)->click();
     saveScreenshot(m_window, u"panel-warning-note-"_s + scheme());
     item->appItem()->setIncognito(false);
+    editor->updateWarningLabel();
 
     installOnly({});
     editor->setupSelectableBrowsers();
