@@ -10,6 +10,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -57,6 +58,10 @@ void installEntryPoints()
     entryPoints.showClassicAboutWindow = [] {
         VKAboutWindowController::sharedController().showWindow();
     };
+    entryPoints.showClassicNewApp = [] {
+        VKAppEditorWindows::showNewApp();
+    };
+    entryPoints.showClassicEditApp = &VKAppEditorWindows::showEditApp;
     entryPoints.createGoogleCompatibilityInfo = [] {
         return new VKGoogleCompatibilityInfo;
     };

@@ -9,7 +9,10 @@
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
+#include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppEditor.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
@@ -35,11 +38,15 @@
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "engine/VKAppTracker.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/OpenPanel.h"
 
 #include <QAccessible>
 #include <QDialog>
+#include <QMenu>
 #include <QNetworkProxy>
+#include <QPushButton>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -353,6 +360,28 @@ const Road roads[] = {
 
          SwiftUIIntegration::shared().showAppCreationSheetIn(window);
          test.check(u"one-page form as a sheet"_s);
+     }},
+    {"ClassicAppEditor",
+     [](AccessibleNamesTest& test) {
+         VKAppEditor* editor = VKAppEditorWindows::showNewApp();
+         test.check(u"classic editor"_s);
+         editor->browserButton()->click();
+         finishClassicSlides(editor->window());
+         test.check(u"classic editor's browser panel"_s);
+         editor->downloadButton()->click();
+         test.check(u"classic editor's download menu"_s);
+         editor->downloadMenu()->close();
+         editor->backBrowserSelect();
+         finishClassicSlides(editor->window());
+         editor->styleButton()->click();
+         test.check(u"classic editor's icon style popover"_s);
+         const QString appID = test.writeApp(u"Mail"_s);
+         const QString bundle =
+             VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString();
+         OpenPanel::setResponder([bundle](const OpenPanel&) { return std::optional(bundle); });
+         VKAppEditorWindows::showEditApp();
+         OpenPanel::setResponder({});
+         test.check(u"classic editor, edit mode"_s);
      }},
 };
 
