@@ -11,6 +11,7 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
@@ -60,6 +61,9 @@ void installEntryPoints()
     };
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
+    };
+    entryPoints.showClassicExportList = [] {
+        VKExporterController::runModal();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
