@@ -315,27 +315,13 @@ void VKChooseExtentionsController::selectButtonClick()
 
 void VKChooseExtentionsController::appWindowButtonClick()
 {
-    std::optional<QVariantMap> preferences = m_manager.preferenceJson();
-    std::optional<QVariantMap> extensions =
-        preferences ? mapMember(*preferences, u"extensions"_s) : std::optional<QVariantMap>();
-    std::optional<QVariantMap> settings =
-        extensions ? mapMember(*extensions, u"settings"_s) : std::optional<QVariantMap>();
     QStringList chosen;
     for (int row = 0; row < m_exctentionslist->numberOfRows(); ++row) {
         auto* cell = qobject_cast<VKExtentionCell*>(m_exctentionslist->viewAtRow(row, true));
-        if (!cell)
-            continue;
-        if (cell->checkbox()->state() != VKCheckBoxButton::OffState)
+        if (cell && cell->checkbox()->state() != VKCheckBoxButton::OffState)
             chosen << cell->key();
-        else if (settings)
-            settings->remove(cell->key());
     }
-    // What is left in the preferences is what the generator links into the new app.
-    if (settings) {
-        extensions->insert(u"settings"_s, *settings);
-        preferences->insert(u"extensions"_s, *extensions);
-        m_manager.setPreferenceJson(preferences);
-    }
+    keepOnlyChosenExtensions(chosen);
     m_manager.setSelectedExtensions(chosen);
     if (m_datasource)
         m_datasource->writeUsersExtentions();
@@ -347,6 +333,29 @@ void VKChooseExtentionsController::appWindowButtonClick()
         if (page)
             page->leave();
     });
+}
+
+void VKChooseExtentionsController::keepOnlyChosenExtensions(const QStringList& chosen)
+{
+    std::optional<QVariantMap> preferences = m_manager.preferenceJson();
+    std::optional<QVariantMap> extensions =
+        preferences ? mapMember(*preferences, u"extensions"_s) : std::optional<QVariantMap>();
+    std::optional<QVariantMap> settings =
+        extensions ? mapMember(*extensions, u"settings"_s) : std::optional<QVariantMap>();
+    if (!settings)
+        return;
+    // What is left is what the generator links into the new app: the unchecked rows go, and
+    // so do the entries that were never offered (unpacked, shipped with the browser, without
+    // a manifest), which the new app would otherwise get without the user having seen them.
+    for (auto it = settings->begin(); it != settings->end();) {
+        if (chosen.contains(it.key()))
+            ++it;
+        else
+            it = settings->erase(it);
+    }
+    extensions->insert(u"settings"_s, *settings);
+    preferences->insert(u"extensions"_s, *extensions);
+    m_manager.setPreferenceJson(preferences);
 }
 
 void VKChooseExtentionsController::backButtonClick()

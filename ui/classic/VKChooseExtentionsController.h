@@ -86,6 +86,8 @@ private:
     void refreshViews(const std::optional<QVariantMap>& infoCache);
     void reloadComboBox(const std::optional<QVariantMap>& infoCache);
     void updateEmptyStates();
+    /// Removes from the generator's preferences every extension that is not chosen.
+    void keepOnlyChosenExtensions(const QStringList& chosen);
     /// Takes the page out of its parent and tells the delegate.
     void leave();
     static QVariantMap listedExtensions(const QVariantMap& preferences);
