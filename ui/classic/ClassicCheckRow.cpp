@@ -4,9 +4,51 @@
 #include "VKCheckBoxButton.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A title that reads like a label, left-aligned in the row's text colour, and still is a
+/// button: it takes clicks, Space and the focus, whose ring it draws around itself. It
+/// paints with the palette it has when drawn, so rows made before they joined their table
+/// take the table's colours.
+class TitleButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        return QSize(text.width() + 2 * Padding, text.height() + 2 * Padding);
+    }
+    QSize minimumSizeHint() const override { return QSize(2 * Padding, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        const QRect inner = rect().adjusted(Padding, 0, -Padding, 0);
+        style()->drawItemText(
+            &painter, inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, inner.width(), Qt::TextShowMnemonic),
+            QPalette::WindowText);
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+        }
+    }
+
+private:
+    static constexpr int Padding = 4;
+};
+
+} // namespace
 
 ClassicCheckRow ClassicCheckRow::build(QWidget* row, const QString& boxName)
 {
@@ -14,13 +56,9 @@ ClassicCheckRow ClassicCheckRow::build(QWidget* row, const QString& boxName)
     parts.box = new VKCheckBoxButton(QString(), row);
     parts.box->setObjectName(boxName);
 
-    parts.title = new QPushButton(row);
+    parts.title = new TitleButton(row);
     parts.title->setObjectName(u"titleButton"_s);
-    parts.title->setFlat(true);
     parts.title->setCursor(Qt::PointingHandCursor);
-    parts.title->setStyleSheet(
-        u"QPushButton { text-align: left; padding: 2px 4px; border: 1px solid transparent; }"
-        u"QPushButton:focus { border: 1px solid palette(highlight); border-radius: 3px; }"_s);
     parts.title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* layout = new QHBoxLayout(row);

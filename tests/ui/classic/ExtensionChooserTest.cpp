@@ -414,6 +414,7 @@ TEST_F(ExtensionChooserTest, Pictures)
     delete m_chooser;
     writeLocalState({});
     writeSettings(u"Profile 1"_s, {});
+    m_manager.setProfiles(std::nullopt);
     open();
     forEachAppearance([this](const QString& scheme) {
         m_chooser->segControl()->setSelectedSegment(0);
