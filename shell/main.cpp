@@ -11,6 +11,7 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKChooseExtentionsController.h"
 #include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -64,6 +65,9 @@ void installEntryPoints()
     };
     entryPoints.showClassicExportList = [] {
         VKExporterController::runModal();
+    };
+    entryPoints.showExtensionChooser = [] {
+        VKChooseExtentionsController::showInWindow();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

@@ -1,5 +1,7 @@
 #include "VKChooseExtentionsController.h"
 
+#include "ClassicPageHost.h"
+#include "ClassicPageSlide.h"
 #include "ClassicTableView.h"
 #include "VKCheckBoxButton.h"
 #include "VKExtentionCell.h"
@@ -25,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -35,6 +38,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString LocalStateName = u"Local State"_s;
+const QString FrameName = u"ClassicExtensionChooser"_s;
 constexpr QSize PageMinimumSize(520, 440);
 constexpr int SegmentWidth = 240;
 constexpr int SegmentHeight = 24;
@@ -148,16 +152,16 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
     auto* backButton = new QPushButton(tr("Back"), m_footerView);
     backButton->setObjectName(u"backButton"_s);
     connect(backButton, &QPushButton::clicked, this, &VKChooseExtentionsController::backButtonClick);
-    auto* createButton = new QPushButton(tr("Create App"), m_footerView);
-    createButton->setObjectName(u"appWindowButton"_s);
-    createButton->setDefault(true);
-    connect(createButton, &QPushButton::clicked, this, &VKChooseExtentionsController::appWindowButtonClick);
+    m_createButton = new QPushButton(tr("Create App"), m_footerView);
+    m_createButton->setObjectName(u"appWindowButton"_s);
+    m_createButton->setDefault(true);
+    connect(m_createButton, &QPushButton::clicked, this, &VKChooseExtentionsController::appWindowButtonClick);
     auto* footerLayout = new QHBoxLayout(m_footerView);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->addWidget(m_selectDeselect);
     footerLayout->addStretch(1);
     footerLayout->addWidget(backButton);
-    footerLayout->addWidget(createButton);
+    footerLayout->addWidget(m_createButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -170,6 +174,14 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
 }
 
 VKChooseExtentionsController::~VKChooseExtentionsController() = default;
+
+VKChooseExtentionsController* VKChooseExtentionsController::showInWindow()
+{
+    auto* chooser = new VKChooseExtentionsController;
+    ClassicPageHost* window = ClassicPageHost::open(chooser, FrameName, tr("Customize"));
+    chooser->setDelegate(window);
+    return chooser;
+}
 
 void VKChooseExtentionsController::viewDidLoad()
 {
@@ -202,6 +214,7 @@ void VKChooseExtentionsController::viewDidAppear()
         if (QLabel* title = appDelegate->titleLabel())
             title->setText(tr("Customize"));
     }
+    updateCreateButton();
     reloadData();
 }
 
@@ -370,19 +383,28 @@ void VKChooseExtentionsController::backButtonClick()
 
 void VKChooseExtentionsController::viewWasRemovedFromSuperView(QWidget* /*view*/)
 {
-    move(0, 0);
+    auto* slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(int(kClassicSlideDuration.count()));
+    slide->setEndValue(QPoint(0, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void VKChooseExtentionsController::viewMoveToMain(QWidget* /*view*/)
 {
     show();
     backButtonClick();
+    if (MoveWindowProtocol* protocol = moveWindowDelegate(m_delegate))
+        protocol->viewMoveToMain(this);
 }
 
 void VKChooseExtentionsController::leave()
 {
-    if (m_leaving)
-        return;
-    m_leaving = true;
-    hide();
+    leavePage(this, m_delegate);
+}
+
+void VKChooseExtentionsController::updateCreateButton()
+{
+    const bool hasApps = !m_manager.bulkApps().isEmpty();
+    m_createButton->setEnabled(hasApps);
+    m_createButton->setToolTip(hasApps ? QString() : tr("No app is waiting to be created."));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoveWindowProtocol.h"
 #include "VKExtensionProtocol.h"
 
 #include <QPointer>
@@ -23,7 +24,9 @@ class VKUserDataSource;
 /// extensions of a source browser profile go into the new app (the combo box picks the
 /// profile) and which browser profiles are copied into it. Confirm hands the choice to the
 /// generator and creates; Back leaves without creating and takes the choice back.
-class VKChooseExtentionsController final : public QWidget, public VKExtensionProtocol
+class VKChooseExtentionsController final : public QWidget,
+                                           public MoveWindowProtocol,
+                                           public VKExtensionProtocol
 {
     Q_OBJECT
 
@@ -34,6 +37,10 @@ public:
     /// Works with the process's generator unless another one is given (tests).
     explicit VKChooseExtentionsController(QWidget* parent = nullptr, ApplicationManager* manager = nullptr);
     ~VKChooseExtentionsController() override;
+
+    /// Opens a new chooser over the process's generator in a page window of its own, which
+    /// is its delegate; returns the chooser.
+    static VKChooseExtentionsController* showInWindow();
 
     // Outlets and fields.
     QPushButton* selectDeselect() const { return m_selectDeselect; }
@@ -72,8 +79,10 @@ public:
     void backButtonClick();
 
     // Its own delegate operations, for a page that was over it.
-    void viewWasRemovedFromSuperView(QWidget* view);
-    void viewMoveToMain(QWidget* view);
+    /// Slides back to (0, 0).
+    void viewWasRemovedFromSuperView(QWidget* view) override;
+    /// Shows itself, leaves as Back does and tells its own delegate it moved to the main page.
+    void viewMoveToMain(QWidget* view) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +99,8 @@ private:
     void keepOnlyChosenExtensions(const QStringList& chosen);
     /// Takes the page out of its parent and tells the delegate.
     void leave();
+    /// Confirm has nothing to create while the generator holds no app records.
+    void updateCreateButton();
     static QVariantMap listedExtensions(const QVariantMap& preferences);
 
     ApplicationManager& m_manager;
@@ -106,5 +117,5 @@ private:
     ClassicTableView* m_profileTable = nullptr;
     QLabel* m_noExtensions = nullptr;
     QLabel* m_noProfiles = nullptr;
-    bool m_leaving = false;
+    QPushButton* m_createButton = nullptr;
 };

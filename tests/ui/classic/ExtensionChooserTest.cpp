@@ -4,6 +4,7 @@
 
 #include "ClassicAppsFixture.h"
 
+#include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicTableView.h"
 #include "ui/classic/VKCheckBoxButton.h"
 #include "ui/classic/VKChooseExtentionsController.h"
@@ -12,6 +13,8 @@
 #include "ui/classic/VKProfileCell.h"
 #include "ui/classic/VKSegmentedControl.h"
 #include "ui/classic/VKUserDataSource.h"
+
+#include "shell/VKAppDelegate.h"
 
 #include "engine/AppConfigFile.h"
 
@@ -82,12 +85,6 @@ protected:
         m_manager.bulkApps() = {record(u"Work Mail"_s)};
     }
 
-    void TearDown() override
-    {
-        delete m_chooser;
-        ClassicAppsFixture::TearDown();
-    }
-
     void writeLocalState(const QVariantMap& infoCache, const QString& lastUsed = u"Profile 1"_s)
     {
         QVariantMap profile{{u"last_used"_s, lastUsed}};
@@ -106,14 +103,28 @@ protected:
             TestEnvironment::writeFile(folder + u"/Extensions/"_s + it.key() + u"/1.0/manifest.json"_s, "{}");
     }
 
-    /// The chooser, shown, with its tables filled.
+    /// The chooser in a page window, as the application shows it, with its tables filled.
     VKChooseExtentionsController& open(QSize size = QSize(560, 460))
     {
         m_chooser = new VKChooseExtentionsController(nullptr, &m_manager);
         m_chooser->resize(size);
-        m_chooser->show();
+        m_window = ClassicPageHost::open(m_chooser, QString(), u"Customize"_s);
+        m_chooser->setDelegate(m_window);
         settle();
         return *m_chooser;
+    }
+
+    /// True once the page has left and its window has gone with it.
+    bool chooserLeft()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !m_window && !m_chooser;
+    }
+
+    void closeChooser()
+    {
+        m_window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     /// Lets the chooser's refresh, a turn after each reload, run.
@@ -171,7 +182,8 @@ protected:
 
     ApplicationManager m_manager;
     QString m_data;
-    VKChooseExtentionsController* m_chooser = nullptr;
+    QPointer<VKChooseExtentionsController> m_chooser;
+    QPointer<ClassicPageHost> m_window;
 };
 
 TEST_F(ExtensionChooserTest, ListsOnlyWhatTheUserInstalledFromTheWebStore)
@@ -250,7 +262,7 @@ TEST_F(ExtensionChooserTest, ConfirmCreatesTheAppWithTheCheckedExtensionsAndTheT
               (QStringList{Alpha, Delta}));
 
     // The page left, and the choice served only this creation.
-    EXPECT_FALSE(m_chooser->isVisible());
+    EXPECT_TRUE(chooserLeft());
     EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
     EXPECT_FALSE(m_manager.preferenceJson());
     EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
@@ -279,10 +291,11 @@ TEST_F(ExtensionChooserTest, SelectAllReachesRowsThatAreNotMadeYet)
     m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
     EXPECT_EQ(linkedExtensions(u"Work Mail"_s), many.keys());
 
+    EXPECT_TRUE(chooserLeft());
+
     // And back: every row off again.
     TestEnvironment::resetHome();
     SetUp();
-    delete m_chooser;
     open();
     m_chooser->selectDeselect()->click();
     m_chooser->selectDeselect()->click();
@@ -297,7 +310,7 @@ TEST_F(ExtensionChooserTest, BackLeavesWithoutCreatingAndTakesTheChoiceBack)
     profileRow(0)->checkBox()->click();
     ASSERT_TRUE(m_manager.preferenceJson());
     m_chooser->findChild<QPushButton*>(u"backButton"_s)->click();
-    EXPECT_FALSE(m_chooser->isVisible());
+    EXPECT_TRUE(chooserLeft());
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Work Mail"_s)));
     EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
     EXPECT_FALSE(m_manager.preferenceJson());
@@ -331,6 +344,45 @@ TEST_F(ExtensionChooserTest, HostileKeysAndIdsCopyNothing)
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Work Mail"_s) + u"/outside"_s));
     EXPECT_FALSE(QFileInfo::exists(m_applications + u"/outside"_s));
     EXPECT_FALSE(QFileInfo::exists(m_applications + u"/evil"_s));
+}
+
+/// Hears what a page tells the object that showed it.
+class PageDelegate final : public QObject, public MoveWindowProtocol
+{
+public:
+    void viewWasRemovedFromSuperView(QWidget* view) override { heard << u"removed"_s, views << view; }
+    void viewMoveToMain(QWidget* view) override { heard << u"moved to main"_s, views << view; }
+
+    QStringList heard;
+    QList<QWidget*> views;
+};
+
+TEST_F(ExtensionChooserTest, APageThatMovesToMainLeavesAsBackDoesAndSaysSo)
+{
+    VKAppDelegate appDelegate;
+    QWidget holder;
+    PageDelegate pageDelegate;
+    auto* chooser = new VKChooseExtentionsController(&holder, &m_manager);
+    chooser->setDelegate(&pageDelegate);
+    holder.show();
+    settle();
+    EXPECT_EQ(appDelegate.titleLabel()->text(), u"Customize"_s);
+    EXPECT_TRUE(m_manager.preferenceJson());
+
+    chooser->viewMoveToMain(nullptr);
+    EXPECT_EQ(pageDelegate.heard, (QStringList{u"removed"_s, u"moved to main"_s}));
+    EXPECT_EQ(pageDelegate.views, (QList<QWidget*>{chooser, chooser}));
+    EXPECT_EQ(chooser->parentWidget(), nullptr);
+    EXPECT_FALSE(m_manager.preferenceJson()) << "the choice is taken back as by Back";
+    delete chooser;
+}
+
+TEST_F(ExtensionChooserTest, WithNothingToCreateConfirmIsOff)
+{
+    m_manager.bulkApps().clear();
+    open();
+    EXPECT_FALSE(m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->isEnabled());
+    EXPECT_FALSE(m_chooser->findChild<QPushButton*>(u"backButton"_s)->isHidden());
 }
 
 TEST_F(ExtensionChooserTest, ProfileRowsNameTheProfileAndTheTitleTicksLikeTheBox)
@@ -411,7 +463,7 @@ TEST_F(ExtensionChooserTest, Pictures)
         m_chooser->segControl()->setSelectedSegment(1);
         saveWindow(m_chooser, u"classic-chooser-profiles-"_s + scheme);
     });
-    delete m_chooser;
+    closeChooser();
     writeLocalState({});
     writeSettings(u"Profile 1"_s, {});
     m_manager.setProfiles(std::nullopt);
