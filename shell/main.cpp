@@ -9,6 +9,7 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKChooseExtentionsController.h"
@@ -68,6 +69,9 @@ void installEntryPoints()
     };
     entryPoints.showExtensionChooser = [] {
         VKChooseExtentionsController::showInWindow();
+    };
+    entryPoints.showCatalogueTiles = [] {
+        ClassicTilesWindow::showWindow();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

@@ -10,8 +10,14 @@ ClassicTableView::ClassicTableView(QWidget* parent) : QAbstractScrollArea(parent
     // The rows take the focus; the list itself is reached through them.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* /*old*/, QWidget* now) { focusMoved(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget* /*old*/, QWidget* now) { focusMoved(now); });
+}
+
+ClassicTableView::~ClassicTableView()
+{
+    // The focus moves while the rows go, when this is no longer a table.
+    disconnect(m_focusWatch);
 }
 
 void ClassicTableView::setDataSource(QObject* dataSource)

@@ -35,6 +35,7 @@ public:
     static constexpr int DefaultRowHeight = 30;
 
     explicit ClassicTableView(QWidget* parent = nullptr);
+    ~ClassicTableView() override;
 
     /// The data source must be a QObject; the table forgets it when it is destroyed.
     void setDataSource(QObject* dataSource);
@@ -75,4 +76,5 @@ private:
     int m_rowHeight = DefaultRowHeight;
     int m_rowCount = 0;
     QMap<int, QWidget*> m_views;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -17,6 +17,31 @@
 
 #include <gtest/gtest.h>
 
+/// Runs the step in the light and then in the dark appearance, with "light" or "dark";
+/// the palette is light again afterwards.
+template <typename Step> void forEachAppearance(Step step)
+{
+    for (const auto scheme : {Appearance::Scheme::Light, Appearance::Scheme::Dark}) {
+        QApplication::setPalette(Appearance::standardPalette(scheme));
+        QCoreApplication::processEvents();
+        step(scheme == Appearance::Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+}
+
+/// Saves the widget's window, drawn at twice the resolution, as build/screenshots/<name>.png.
+inline void saveWindow(QWidget* widget, const QString& name)
+{
+    QWidget* window = widget->window();
+    QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    window->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    const QString path =
+        TestEnvironment::screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
 /// A clean home with the test main bundle, in which apps are made by the generator itself.
 class ClassicAppsFixture : public GeneratorFixture
 {
@@ -26,18 +51,6 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
-
-    /// Runs the step in the light and then in the dark appearance, with "light" or "dark";
-    /// the palette is light again afterwards.
-    template <typename Step> static void forEachAppearance(Step step)
-    {
-        for (const auto scheme : {Appearance::Scheme::Light, Appearance::Scheme::Dark}) {
-            QApplication::setPalette(Appearance::standardPalette(scheme));
-            QCoreApplication::processEvents();
-            step(scheme == Appearance::Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        }
         QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
     }
 
@@ -71,18 +84,5 @@ protected:
                            QVariantMap{{QStringLiteral("appID"), appID}, {QStringLiteral("appPath"), path}});
             return true;
         });
-    }
-
-    /// Saves the widget's window, drawn at twice the resolution, as build/screenshots/<name>.png.
-    static void saveWindow(QWidget* widget, const QString& name)
-    {
-        QWidget* window = widget->window();
-        QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(Qt::transparent);
-        window->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        const QString path =
-            TestEnvironment::screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
     }
 };
