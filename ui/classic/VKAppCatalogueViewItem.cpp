@@ -96,6 +96,7 @@ void VKAppCatalogueViewItem::showBrowserMenuOnButton(QPushButton* button, Browse
     m_browserMenu = new QMenu(this);
     m_browserMenu->setObjectName(u"browserMenu"_s);
     m_browserMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_browserMenu->setWindowTitle(tr("Browser"));
     const QString selected = classicSelectedBrowserToken();
     for (const ClassicBrowser& browser : classicBrowsers()) {
         if (!isClassicBrowserInstalled(browser.token))

@@ -21,6 +21,7 @@
 #include "platform/gui/Appearance.h"
 #include "platform/gui/SystemFont.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -108,6 +109,7 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
     m_userCombobox->setObjectName(u"userCombobox"_s);
     m_userCombobox->setMinimumWidth(200);
     m_userCombobox->setAccessibleName(sourceLabel->text());
+    m_userCombobox->view()->setAccessibleName(sourceLabel->text());
     sourceLabel->setBuddy(m_userCombobox);
     connect(m_userCombobox, &QComboBox::activated, this,
             &VKChooseExtentionsController::comboBoxSelectionDidChange);
