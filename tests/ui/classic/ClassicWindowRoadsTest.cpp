@@ -12,6 +12,10 @@
 #include "shell/ShellEntryPoints.h"
 #include "shell/VKAppDelegate.h"
 
+#include "engine/ApplicationManager.h"
+
+#include "platform/gui/Alert.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +39,9 @@ template <typename Window> Window* openWindow()
 TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
 {
     TestEnvironment::resetHome();
+    // The chooser finds no browser profiles here and says so once, a turn later.
+    AlertRecorder alerts;
+    ApplicationManager::sharedManager().setProfiles(std::nullopt);
     const ShellEntryPoints previous = ShellEntryPoints::shared();
     ShellEntryPoints& entryPoints = ShellEntryPoints::shared();
     entryPoints.showClassicExportList = [] {
@@ -73,7 +80,10 @@ TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
     EXPECT_EQ(tiles->windowTitle(), u"Catalogue and Grid Tiles"_s);
     tiles->close();
 
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_TRUE(alerts.alerts().first().informativeText.startsWith(u"Chrome profile can't be loaded."_s));
     ShellEntryPoints::shared() = previous;
 }
 
