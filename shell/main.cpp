@@ -9,9 +9,12 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
@@ -79,6 +82,15 @@ void installEntryPoints()
     };
     entryPoints.createAppCreationController = []() -> QWidget* {
         return SwiftUIIntegration::shared().createAppCreationController();
+    };
+    entryPoints.showClassicExportList = [] {
+        VKExporterController::runModal();
+    };
+    entryPoints.showExtensionChooser = [] {
+        VKChooseExtentionsController::showInWindow();
+    };
+    entryPoints.showCatalogueTiles = [] {
+        ClassicTilesWindow::showWindow();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

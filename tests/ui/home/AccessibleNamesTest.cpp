@@ -10,9 +10,14 @@
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/classic/ClassicPageSlide.h"
+#include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppCatalogueViewItem.h"
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
+#include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKExporterController.h"
+#include "ui/classic/VKSegmentedControl.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
@@ -38,12 +43,16 @@
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "engine/AppConfigFile.h"
+#include "engine/ApplicationManager.h"
 #include "engine/VKAppTracker.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/OpenPanel.h"
 
 #include <QAccessible>
 #include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -382,6 +391,47 @@ const Road roads[] = {
          VKAppEditorWindows::showEditApp();
          OpenPanel::setResponder({});
          test.check(u"classic editor, edit mode"_s);
+     }},
+    {"ClassicExportList",
+     [](AccessibleNamesTest& test) {
+         for (const QString& name : {u"Mail"_s, u"Notes & Tasks"_s})
+             AppConfigFile::write(test.writeApp(name), {{AppConfigFile::AppName, name}});
+         VKExporterController::makeWindow()->show();
+         test.check(u"classic export list"_s);
+     }},
+    {"ExtensionChooser",
+     [](AccessibleNamesTest& test) {
+         const QString data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+         auto json = [](const QVariantMap& map) {
+             return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson();
+         };
+         TestEnvironment::writeFile(
+             data + u"/Local State"_s,
+             json({{u"profile"_s,
+                    QVariantMap{{u"info_cache"_s,
+                                 QVariantMap{{u"Default"_s, QVariantMap{{u"name"_s, u"Personal"_s}}}}},
+                                {u"last_used"_s, u"Default"_s}}}}));
+         const QVariantMap extension{{u"from_webstore"_s, true},
+                                     {u"manifest"_s, QVariantMap{{u"name"_s, u"Notes Helper"_s}}}};
+         TestEnvironment::writeFile(
+             data + u"/Default/Secure Preferences"_s,
+             json({{u"extensions"_s,
+                    QVariantMap{{u"settings"_s, QVariantMap{{QString(32, u'a'), extension}}}}}}));
+         ApplicationManager::sharedManager().setProfiles(std::nullopt);
+         VKChooseExtentionsController* chooser = VKChooseExtentionsController::showInWindow();
+         QCoreApplication::processEvents();
+         test.check(u"extension chooser, extensions"_s);
+         chooser->segControl()->setSelectedSegment(1);
+         test.check(u"extension chooser, profiles"_s);
+     }},
+    {"ClassicTiles",
+     [](AccessibleNamesTest& test) {
+         ClassicTilesWindow* window = ClassicTilesWindow::showWindow();
+         test.check(u"classic tiles"_s);
+         UserDefaults::standard().setString(u"chromiumPath"_s, TestEnvironment::home() + u"/chromium"_s);
+         TestEnvironment::writeExecutable(TestEnvironment::home() + u"/chromium"_s, "#!/bin/sh\n");
+         window->catalogueItem()->findChild<QPushButton*>(u"install"_s)->click();
+         test.check(u"classic tiles, browser menu"_s);
      }},
 };
 
