@@ -11,6 +11,7 @@
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKEditAppController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
@@ -61,6 +62,7 @@ void installEntryPoints()
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
     };
+    entryPoints.showClassicEditAppController = &VKEditAppController::showEditAppController;
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -10,6 +10,7 @@
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKEditAppController.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
@@ -32,6 +33,7 @@
 #include "ui/wizard/views/WizardSheet.h"
 
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/OpenPanel.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -54,6 +56,7 @@ struct Road
 class AccessibleNamesTest : public HomeStoreFixture, public ::testing::WithParamInterface<Road>
 {
 public:
+    using HomeStoreFixture::bundle;
     using HomeStoreFixture::writeApp;
 
     /// Walks every window on screen and records each nameless or roleless control.
@@ -323,6 +326,19 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          VKAboutWindowController::sharedController().showWindow();
          test.check(u"classic About"_s);
+     }},
+    {"ClassicEditAppController",
+     [](AccessibleNamesTest& test) {
+         test.writeApp(u"Mail"_s);
+         const QString bundle = test.bundle(u"Mail"_s);
+         OpenPanel::setResponder([bundle](const OpenPanel&) { return std::optional<QString>(bundle); });
+         VKEditAppController::showEditAppController();
+         OpenPanel::setResponder({});
+         bool open = false;
+         for (QWidget* window : QApplication::topLevelWidgets())
+             open = open || (window->isVisible() && window->findChild<VKEditAppController*>());
+         ASSERT_TRUE(open);
+         test.check(u"classic edit-app page"_s);
      }},
 };
 
