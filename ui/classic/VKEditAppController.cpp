@@ -148,6 +148,10 @@ void VKEditAppController::buildPage()
     body->addLayout(form, 1);
     layout->addLayout(body, 1);
 
+    // Return in a field saves, as the highlighted button says.
+    for (QLineEdit* field : {m_appName, m_appURL})
+        connect(field, &QLineEdit::returnPressed, m_saveButton, &QPushButton::click);
+
     // Tab order follows the page from the fields to the icon and then to the page's buttons.
     setTabOrder(m_appName, m_appURL);
     setTabOrder(m_appURL, paste);
@@ -189,6 +193,8 @@ void VKEditAppController::configureAppUI()
     m_appName->setText(m_appItem->name());
     const QStringList urls = m_appItem->urls();
     m_appURL->setText(urls.isEmpty() ? QString() : urls.constFirst());
+    // A long address shows its beginning, where its site is.
+    m_appURL->setCursorPosition(0);
     m_appIcon->setImage(m_appItem->appIcon());
 }
 

@@ -49,6 +49,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -339,7 +340,11 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
         page->appURL()->setText(c.address);
         page->appIcon()->setImage(Image(solid(64, 64, Qt::red)));
         m_alerts.clear();
-        button(page, "saveButton")->click();
+        // Return in a field saves as the button does.
+        if (&c == &cases[0])
+            QTest::keyClick(page->appName(), Qt::Key_Return);
+        else
+            button(page, "saveButton")->click();
         EXPECT_EQ(m_alerts, QStringList{c.alert});
         EXPECT_TRUE(page->isVisible()) << "the page stays open";
         EXPECT_EQ(snapshot(m_applications), before);
