@@ -70,6 +70,12 @@ QString LauncherReader::launcherText(const QString& bundlePath, const QString& e
     return readText(bundlePath + u"/Contents/MacOS/"_s + executableName);
 }
 
+bool LauncherReader::hasIncognitoSwitch(const QString& launcherText)
+{
+    static const QRegularExpression pattern(uR"((^|[\s"])--incognito($|[\s"]))"_s);
+    return pattern.match(launcherText).hasMatch();
+}
+
 QString LauncherReader::engineDisplayName(const QString& launcherText)
 {
     // Quoted arguments are read with their backslash escapes, so that an app name holding

@@ -33,6 +33,10 @@ public:
     /// "Chromium", then "Chrome". The words alone would take an app called "Edge Notes" on
     /// Chrome for an Edge app.
     static QString browserToken(const QString& launcherText);
+    /// Whether the engine gets the incognito switch: as a launch entry ("--incognito" in
+    /// quotes) or as a word of an early engine command line. An address that merely holds the
+    /// word does not count.
+    static bool hasIncognitoSwitch(const QString& launcherText);
     /// The display name that the engine-builder line passes to createEngine.sh, unescaped;
     /// null when the text has no such line.
     static QString engineDisplayName(const QString& launcherText);

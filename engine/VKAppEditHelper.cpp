@@ -162,7 +162,9 @@ bool VKAppEditHelper::updateLauncher(const VKEditorItem& item, const QString& ne
 {
     if (QFileInfo::exists(contentsPath(item, u"Resources/script"_s)))
         return rewriteLauncher(item, newName, error);
-    return updateOldStyleLauncher(item, newName, item.appItem()->tabbedApp(), error);
+    OldStylePatch patch;
+    patch.tabbed = item.appItem()->tabbedApp();
+    return updateOldStyleLauncher(item, newName, patch, error);
 }
 
 bool VKAppEditHelper::updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error)
@@ -188,17 +190,26 @@ bool VKAppEditHelper::rewriteLauncher(const VKEditorItem& item, const QString& n
 
 bool VKAppEditHelper::updateAppData(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, false, error);
+    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, OldStylePatch(), error);
 }
 
 bool VKAppEditHelper::updateTabbedAppData(const VKEditorItem& item, const QString& newName, Error* error)
 {
-    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, true, error);
+    OldStylePatch patch;
+    patch.tabbed = true;
+    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, patch, error);
 }
 
-bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
-                                             Error* error)
+bool VKAppEditHelper::patchOldStyleLauncher(const VKEditorItem& item, const QString& newName,
+                                            const OldStylePatch& patch, Error* error)
 {
+    return canEdit(item, newName, error) && updateOldStyleLauncher(item, newName, patch, error);
+}
+
+bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QString& newName,
+                                             const OldStylePatch& patch, Error* error)
+{
+    const bool tabbed = patch.tabbed;
     const QString executable = LauncherReader::executableName(item.path());
     const QString path = contentsPath(item, u"MacOS/"_s) + executable;
     if (executable.isEmpty())
@@ -257,7 +268,7 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
                                 profileFolder;
         }
     }
-    if (engineLine < 0) {
+    if (engineLine < 0 && patch.logMissingEngineLine) {
         Log::nslog(tabbed ? u"⚠️ Warning: Could not find exec line to update in tabbed app script"_s
                           : u"⚠️ Warning: Could not find exec line to update in app script"_s);
     }
@@ -265,7 +276,7 @@ bool VKAppEditHelper::updateOldStyleLauncher(const VKEditorItem& item, const QSt
         Log::nslog(u"⚠️ Warning: Could not find tabs line to update in tabbed app script"_s);
 
     const QString script =
-        VKAppScriptHelper::scriptByApplyingBraveCompat(lines.join(QLatin1Char('\n')), QString());
+        VKAppScriptHelper::scriptByApplyingBraveCompat(lines.join(QLatin1Char('\n')), patch.braveStepBrowser);
     return writeLauncher(path, script, error);
 }
 

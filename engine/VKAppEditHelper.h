@@ -37,6 +37,23 @@ public:
     static bool updateAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
     /// Patches the tabbed launcher that is the bundle's executable (older apps).
     static bool updateTabbedAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// How an old-style launcher is patched. The defaults are the editor's own steps; the
+    /// classic edit-app page patches every old-style app as single-site, decides the Brave
+    /// step by the app's browser and logs nothing for a launcher without an engine line.
+    struct OldStylePatch
+    {
+        /// Tabbed: the tabs line takes the record's tabs and the engine line keeps its tabs.
+        /// Otherwise the engine line becomes the single-site one with the record's address.
+        bool tabbed = false;
+        /// Log a warning when the launcher has no engine line.
+        bool logMissingEngineLine = true;
+        /// The browser (token or display name) the Brave step decides by; null: the
+        /// launcher's own text decides.
+        QString braveStepBrowser;
+    };
+    /// Patches the launcher that is the bundle's executable as the patch says.
+    static bool patchOldStyleLauncher(const VKEditorItem& item, const QString& newName,
+                                      const OldStylePatch& patch, Error* error = nullptr);
     /// Writes the bundle's icon.icns from the image; a null image changes nothing. The
     /// record's icon becomes the image even when writing fails.
     static bool changeAppIcon(VKEditorItem& item, const Image& newIcon, Error* error = nullptr);
@@ -70,7 +87,7 @@ private:
     static bool writeConfig(const VKEditorItem& item, const QString& appName, Error* error);
     static bool updateLauncher(const VKEditorItem& item, const QString& newName, Error* error);
     static bool rewriteLauncher(const VKEditorItem& item, const QString& newName, Error* error);
-    static bool updateOldStyleLauncher(const VKEditorItem& item, const QString& newName, bool tabbed,
-                                       Error* error);
+    static bool updateOldStyleLauncher(const VKEditorItem& item, const QString& newName,
+                                       const OldStylePatch& patch, Error* error);
     static bool renameBundle(VKEditorItem& item, const QString& newName, Error* error);
 };

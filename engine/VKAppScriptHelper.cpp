@@ -601,6 +601,14 @@ QString VKAppScriptHelper::runningInstanceChecks(const QString& appName, const Q
     return s.text();
 }
 
+QString VKAppScriptHelper::tabRestoreBlock()
+{
+    const LauncherValues v = launcherValues(QString(), QString(), QString(), true, false, {QString()}, false);
+    ScriptText s;
+    appendTabRestore(s, v);
+    return s.text();
+}
+
 QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString& browser)
 {
     const LauncherValues v = launcherValues(QString(), QString(), browser, true, false, tabs, false);

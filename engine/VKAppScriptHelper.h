@@ -42,6 +42,10 @@ public:
     /// The launcher's running-instance checks for the app: the engine copy brought to the
     /// front, or the script ended while TessavineHelper runs, when no link was passed.
     static QString runningInstanceChecks(const QString& appName, const QString& browser);
+    /// The launcher's tab restore of a tabbed app with start pages: it begins with two line
+    /// feeds and the line "RESTORE=1", reads and deletes the tab files the host left and ends
+    /// with a line feed.
+    static QString tabRestoreBlock();
     /// The launcher's start-page rule for a tabbed app: the tabs (encoded, joined by one
     /// blank) open only when the profile restores no session; the Brave form for "brave".
     static QString startPageRule(const QStringList& tabs, const QString& browser);

@@ -75,15 +75,6 @@ bool looksTabbedByOldRules(const QString& text)
     return !text.contains(AppSwitch) || text.contains(OldTabAppSwitch);
 }
 
-/// Whether the engine gets the incognito switch: as a launch entry ("--incognito" in
-/// quotes) or as a word of an early engine command line. An address that merely holds the
-/// word does not count.
-bool hasIncognitoSwitch(const QString& text)
-{
-    static const QRegularExpression pattern(uR"((^|[\s"])--incognito($|[\s"]))"_s);
-    return pattern.match(text).hasMatch();
-}
-
 QString appNameOfBundle(QString bundlePath)
 {
     while (bundlePath.size() > 1 && bundlePath.endsWith(QLatin1Char('/')))
@@ -165,7 +156,7 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
         record.insert(u"appURL"_s, *appURL);
     if (tabs)
         record.insert(u"tabs"_s, *tabs);
-    record.insert(u"incognito"_s, hasIncognitoSwitch(text));
+    record.insert(u"incognito"_s, LauncherReader::hasIncognitoSwitch(text));
     record.insert(u"shouldIncludeWLExt"_s, text.contains(QLatin1String("--load-extension=")));
     const QString browser = LauncherReader::browserToken(text);
     record.insert(u"browserType"_s, browser.isNull() ? u"chrome"_s : browser);

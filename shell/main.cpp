@@ -14,6 +14,7 @@
 #include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKEditAppController.h"
 #include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -92,6 +93,7 @@ void installEntryPoints()
     entryPoints.showCatalogueTiles = [] {
         ClassicTilesWindow::showWindow();
     };
+    entryPoints.showClassicEditAppController = &VKEditAppController::showEditAppController;
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

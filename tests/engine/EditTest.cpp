@@ -557,6 +557,38 @@ TEST_P(OldStyleTest, LauncherIsPatchedAndTheAppRenamed)
 INSTANTIATE_TEST_SUITE_P(Launchers, OldStyleTest, ::testing::ValuesIn(oldStyleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The classic edit-app page patches every old-style app as single-site, decides the Brave
+// step by the app's browser and logs nothing for a launcher without an engine line.
+TEST_F(EditTest, OldStylePatchTakesThePagesOptions)
+{
+    VKAppEditHelper::OldStylePatch page;
+    page.tabbed = false;
+    page.logMissingEngineLine = false;
+    page.braveStepBrowser = u"Brave Browser"_s;
+
+    AppSpec spec;
+    spec.name = u"Old Mail"_s;
+    spec.tabbed = true;
+    spec.oldStyleLauncher = OldTabbedLauncher;
+    VKEditorItem item = create(spec);
+    item.appItem()->setAppURL(u"https://new.example.com/"_s);
+    const QString executable = item.path() + u"/Contents/MacOS/Old Mail"_s;
+    LogCapture log;
+    ASSERT_TRUE(VKAppEditHelper::patchOldStyleLauncher(item, u"Old Mail"_s, page));
+    const QString text = QString::fromUtf8(TestEnvironment::readFile(executable));
+    EXPECT_TRUE(text.contains(u"\tTabs=\"https://a.example.com https://b.example.com\"\n"_s))
+        << "tabs untouched";
+    EXPECT_TRUE(text.contains(u"exec \"$PWD\"/Old\\ Mail.app/Contents/MacOS/Google\\ Chrome --no-sandbox "
+                              "$TESSAVINE_TEST_TYPE  --args --app=\"https://new.example.com/\" "
+                              "--user-data-dir=\"$PWD\"/../Profile\n"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(VKAppScriptHelper::BraveCompatStartMarker));
+
+    TestEnvironment::writeFile(executable, "#!/bin/sh\necho no engine line\n");
+    ASSERT_TRUE(VKAppEditHelper::patchOldStyleLauncher(item, u"Old Mail"_s, page));
+    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(u"Warning"_s));
+}
+
 TEST_F(EditTest, IconChangesOnlyWithAnImage)
 {
     VKEditorItem item = create({});

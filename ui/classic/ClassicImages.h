@@ -4,7 +4,7 @@
 #include <QString>
 
 /// The classic controls' own pictures, drawn from the SVG files compiled into the library:
-/// "checkbox_active" and "checkbox_inactive".
+/// "checkbox_active", "checkbox_inactive" and "favicon_frame".
 class ClassicImages final
 {
 public:

@@ -7,12 +7,14 @@
 #include "ui/classic/VKEditAppItemOverlayView.h"
 #include "ui/classic/VKFilledView.h"
 #include "ui/classic/VKGradientView.h"
+#include "ui/classic/VKIconPlaceHolder.h"
 #include "ui/classic/VKRoundedBox.h"
 #include "ui/classic/VKSlideViewItem.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,22 @@ TEST_F(ClassicViewsTest, ClicksStopAtDisabledAndGradientViews)
             EXPECT_TRUE(click.isAccepted()) << view->metaObject()->className();
         }
     }
+}
+
+TEST_F(ClassicViewsTest, IconPlaceHolderDrawsItsFrameAndLetsClicksThrough)
+{
+    QWidget parent;
+    parent.resize(100, 100);
+    auto* below = new QPushButton(&parent);
+    below->setGeometry(0, 0, 76, 76);
+    auto* frame = new VKIconPlaceHolder(&parent);
+    parent.show();
+    EXPECT_EQ(frame->size(), QSize(76, 76));
+    const QImage drawn = frame->grab().toImage();
+    EXPECT_FALSE(frame->addlayer().isNull());
+    EXPECT_EQ(frame->addlayer().size() / frame->addlayer().devicePixelRatio(), QSize(76, 76));
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 1)), 0) << "the frame's top edge";
+    EXPECT_EQ(parent.childAt(10, 10), below) << "a click goes to what lies below";
 }
 
 TEST_F(ClassicViewsTest, ASlideItemShowsExactlyTheViewItIsGiven)

@@ -16,6 +16,7 @@
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKEditAppController.h"
 #include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKSegmentedControl.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -74,6 +75,7 @@ struct Road
 class AccessibleNamesTest : public HomeStoreFixture, public ::testing::WithParamInterface<Road>
 {
 public:
+    using HomeStoreFixture::bundle;
     using HomeStoreFixture::writeApp;
 
     /// Walks every window on screen and records each nameless or roleless control.
@@ -432,6 +434,19 @@ const Road roads[] = {
          TestEnvironment::writeExecutable(TestEnvironment::home() + u"/chromium"_s, "#!/bin/sh\n");
          window->catalogueItem()->findChild<QPushButton*>(u"install"_s)->click();
          test.check(u"classic tiles, browser menu"_s);
+     }},
+    {"ClassicEditAppController",
+     [](AccessibleNamesTest& test) {
+         test.writeApp(u"Mail"_s);
+         const QString bundle = test.bundle(u"Mail"_s);
+         OpenPanel::setResponder([bundle](const OpenPanel&) { return std::optional<QString>(bundle); });
+         VKEditAppController::showEditAppController();
+         OpenPanel::setResponder({});
+         bool open = false;
+         for (QWidget* window : QApplication::topLevelWidgets())
+             open = open || (window->isVisible() && window->findChild<VKEditAppController*>());
+         ASSERT_TRUE(open);
+         test.check(u"classic edit-app page"_s);
      }},
 };
 

@@ -1,0 +1,444 @@
+// The classic edit-app page's launcher conversion: golden conversions of launchers from the
+// builder and of older layouts, the launchers it must leave alone, and converted apps started
+// for real with the launcher program, its stand-ins, a stub helper and a stub engine.
+
+#include "FakeEngineRecord.h"
+#include "TestEnvironment.h"
+
+#include "ui/classic/ClassicLauncherConversion.h"
+
+#include "engine/BrowserKind.h"
+#include "engine/VKAppEditHelper.h"
+#include "engine/VKAppScriptHelper.h"
+
+#include "platform/core/BrowserBundles.h"
+#include "platform/core/Log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Values = ClassicLauncherConversion::Values;
+
+const QString AppID = u"0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C"_s;
+const QString NewAddress = u"https://new.example.com/start?x=1"_s;
+
+// bash's verdict on the syntax of a script text; empty when it parses.
+QString bashSyntaxErrors(const QString& script)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return u"cannot write a temporary file"_s;
+    file.write(script.toUtf8());
+    file.flush();
+    QProcess bash;
+    bash.start(u"/bin/bash"_s, {u"-n"_s, file.fileName()});
+    bash.waitForFinished();
+    if (bash.exitStatus() == QProcess::NormalExit && bash.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(bash.readAllStandardError()) + u" (exit %1)"_s.arg(bash.exitCode());
+}
+
+struct GoldenCase
+{
+    const char* golden; // tests/data/conversion/converted-<golden>.sh
+    const char* input;  // below tests/data
+    const char* browser;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.golden;
+}
+
+class ConversionGoldenTest : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Launchers, ConversionGoldenTest,
+    ::testing::Values(
+        // Launchers the builder writes today.
+        GoldenCase{"chrome-app", "launcher/chrome-app.sh", "Google Chrome"},
+        GoldenCase{"chrome-app-extension", "launcher/chrome-app-extension.sh", "Google Chrome"},
+        GoldenCase{"chrome-tabs", "launcher/chrome-tabs.sh", "Google Chrome"},
+        GoldenCase{"chrome-tabs-incognito-extension", "launcher/chrome-tabs-incognito-extension.sh",
+                   "Google Chrome"},
+        GoldenCase{"brave-tabs", "launcher/brave-tabs.sh", "Brave Browser"},
+        // The layout before "NEEDTAB=", and a text without its "#main part" line.
+        GoldenCase{"old-layout-app", "conversion/old-layout-app.sh", "Google Chrome"},
+        GoldenCase{"old-layout-tabs", "conversion/old-layout-tabs.sh", "Microsoft Edge"},
+        GoldenCase{"no-main-part", "conversion/no-main-part.sh", "Google Chrome"}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) {
+        return QString::fromUtf8(info.param.golden).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
+
+TEST_P(ConversionGoldenTest, MatchesGoldenFileAndParses)
+{
+    const GoldenCase& c = GetParam();
+    const QString input =
+        QString::fromUtf8(TestEnvironment::readFile(TestEnvironment::dataPath(QString::fromUtf8(c.input))));
+    ASSERT_FALSE(input.isEmpty());
+    const auto result = ClassicLauncherConversion::convertLauncher(
+        input, Values{u"Renamed App"_s, QString::fromUtf8(c.browser), NewAddress});
+    ASSERT_TRUE(result.text.has_value()) << result.refusal.toStdString();
+
+    const QString goldenPath =
+        TestEnvironment::dataPath(u"conversion/converted-%1.sh"_s.arg(QString::fromUtf8(c.golden)));
+    if (qEnvironmentVariableIsSet("TESSAVINE_UPDATE_GOLDEN"))
+        TestEnvironment::writeFile(goldenPath, result.text->toUtf8());
+    EXPECT_EQ(result.text->toUtf8().toStdString(), TestEnvironment::readFile(goldenPath).toStdString());
+    EXPECT_EQ(bashSyntaxErrors(*result.text), QString());
+}
+
+TEST(LauncherConversionTest, BrowserThatNamesNoEngineMeansGoogleChrome)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"Brave Browser"_s, u"Brave Browser"_s},
+        {u"Google Chrome Canary"_s, u"Google Chrome Canary"_s},
+        {u"Microsoft Edge"_s, u"Microsoft Edge"_s},
+        {u"Opera"_s, u"Opera"_s},
+        {u"Chromium"_s, u"Chromium"_s},
+        {QString(), u"Google Chrome"_s},
+        {u"Evil\"; touch x; \""_s, u"Google Chrome"_s},
+        {u"brave"_s, u"Google Chrome"_s},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(ClassicLauncherConversion::engineDisplayName(given), expected) << given.toStdString();
+}
+
+// Lines the conversion puts in are never examined again: a name or an address that looks
+// like a marker changes nothing of the layout.
+TEST(LauncherConversionTest, InsertedLinesAreNotExaminedAgain)
+{
+    const QString input =
+        QString::fromUtf8(TestEnvironment::readFile(TestEnvironment::dataPath(u"launcher/chrome-tabs.sh"_s)));
+    const QString plain =
+        *ClassicLauncherConversion::convertLauncher(input, {u"Plain"_s, u"Google Chrome"_s, NewAddress}).text;
+    const QString marker = u"#main part --no-sandbox HOMEPAGE= launchArrayHelper[ pgrepResult=$(pgrep -f "_s;
+    const QString odd =
+        *ClassicLauncherConversion::convertLauncher(input, {marker, u"Google Chrome"_s, NewAddress}).text;
+    EXPECT_EQ(odd.count(u"LINK+=\"$1\""_s), plain.count(u"LINK+=\"$1\""_s));
+    EXPECT_EQ(odd.count(u"exec \"${launchArray[0]}\" $NEWLAUNCHSTR \n"_s), 1);
+    EXPECT_EQ(odd.count(u"\nFILE="_s), 1);
+    EXPECT_EQ(bashSyntaxErrors(odd), QString());
+}
+
+class ConversionFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        m_bundle = TestEnvironment::home() + u"/Applications/Mail.app"_s;
+        m_script = m_bundle + u"/Contents/Resources/script"_s;
+    }
+
+    QString m_bundle;
+    QString m_script;
+};
+
+TEST_F(ConversionFileTest, ConvertedLauncherKeepsItsMode)
+{
+    TestEnvironment::writeFile(
+        m_script, TestEnvironment::readFile(TestEnvironment::dataPath(u"launcher/chrome-app.sh"_s)));
+    // rwxr-x---: not the mode a new file gets.
+    ASSERT_TRUE(QFile::setPermissions(m_script, QFile::Permissions(0x7510)));
+    const QFile::Permissions mode = QFile::permissions(m_script);
+    Error error;
+    EXPECT_TRUE(ClassicLauncherConversion::updateNewAppData(
+        m_bundle, {u"Mail"_s, u"Google Chrome"_s, u"https://mail.example/"_s}, &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(
+        TestEnvironment::readFile(m_script).contains("launchArray[4]=\"--app=https://mail.example/\""));
+    EXPECT_EQ(QFile::permissions(m_script), mode);
+}
+
+// What the conversion cannot make whole stays byte for byte as it was, with a log line.
+TEST_F(ConversionFileTest, LaunchersItCannotConvertStayUnchanged)
+{
+    const QByteArray checksWithoutEnd = "#!/bin/sh\n#main part\npgrepResult=$(pgrep -f \"$PWD/Mail\")\n"
+                                        "launchArray[2]=\"--no-sandbox\"\nFILE=/x\nfi\n";
+    const QByteArray noEngineCommand = "#!/bin/sh\n#main part\nNEEDTAB=0\nHOMEPAGE=\"https://a.example/\"\n"
+                                       "FILE=/x\nif test -f \"$FILE\"; then\nplutil -replace x\nfi\n";
+    const QList<std::pair<const char*, QByteArray>> cases{
+        {"running checks without an end", checksWithoutEnd},
+        {"no engine command", noEngineCommand},
+        {"not UTF-8", "#!/bin/sh\n#main part\nlaunchArray[2]=\"--no-sandbox\" \xff\xfe\n"},
+        {"larger than a launcher can be",
+         "#!/bin/sh\nlaunchArray[2]=\"--no-sandbox\"\n" + QByteArray(VKAppEditHelper::MaxScriptBytes, '#')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        TestEnvironment::writeFile(m_script, bytes);
+        LogCapture log;
+        Error error;
+        EXPECT_FALSE(ClassicLauncherConversion::updateNewAppData(
+            m_bundle, {u"Mail"_s, u"Google Chrome"_s, u"https://mail.example/"_s}, &error));
+        EXPECT_EQ(TestEnvironment::readFile(m_script), bytes);
+        EXPECT_FALSE(error.localizedDescription.isEmpty());
+        ASSERT_EQ(log.systemLines().size(), 1);
+        EXPECT_TRUE(log.systemLines().constFirst().contains(u"left unchanged"_s));
+    }
+}
+
+QString launcherBinary()
+{
+    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s;
+}
+
+QStringList splitRecord(const QByteArray& bytes)
+{
+    QStringList items;
+    for (const QByteArray& item : bytes.split('\0'))
+        items << QString::fromUtf8(item);
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    return items;
+}
+
+// Converted apps started as the desktop starts them: the launcher program runs the converted
+// script under bash with its stand-ins; the helper is a stub that records its arguments and
+// the browser a stub engine that records how it was started and stays until its input closes.
+class ConvertedAppRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::resetHome();
+        m_engineLog = TestEnvironment::home() + u"/engine-argv"_s;
+        m_helperLog = TestEnvironment::home() + u"/helper-argv"_s;
+        m_marker = TestEnvironment::home() + u"/MARKER"_s;
+        for (const char* token : {"chrome", "edge"}) {
+            const BrowserKindInfo& kind = BrowserKinds::forToken(QString::fromUtf8(token));
+            ASSERT_TRUE(BrowserBundles::present(
+                BrowserKinds::browsersFolder(),
+                {kind.displayName, kind.bundleIdentifier, {QStringLiteral(TESSAVINE_FAKE_ENGINE)}}));
+        }
+    }
+
+    void TearDown() override { stopAll(); }
+
+    void stopAll()
+    {
+        for (auto& process : m_running) {
+            process->closeWriteChannel();
+            if (!process->waitForFinished(10000))
+                process->kill();
+        }
+        m_running.clear();
+    }
+
+    // A bundle laid out as the generator leaves it, named bundleName, around a launcher text.
+    QString makeApp(const QString& bundleName, const QString& script)
+    {
+        const QString bundle = TestEnvironment::home() + u"/Applications/"_s + bundleName + u".app"_s;
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+        QDir().mkpath(bundle + u"/Contents/MacOS"_s);
+        QDir().mkpath(resources);
+        EXPECT_TRUE(QFile::copy(launcherBinary(), bundle + u"/Contents/MacOS/"_s + bundleName));
+        EXPECT_TRUE(QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s));
+        EXPECT_TRUE(QFile::copy(source + u"AppSettings.plist"_s, resources + u"/AppSettings.plist"_s));
+        TestEnvironment::writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
+                                         "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
+                                         "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
+        QDir().mkpath(bundle + u"/Contents/Profile/Default"_s);
+        TestEnvironment::writeExecutable(resources + u"/script"_s, script.toUtf8());
+        return bundle;
+    }
+
+    // A launcher from the builder for "Old Name" on Google Chrome, in its bundle, converted.
+    QString makeConvertedApp(const QString& bundleName, bool tabbed, const Values& values)
+    {
+        VKTabList tabs;
+        for (const QString& tab : m_tabs)
+            tabs << VKTabModel::initWithUrlString(tab);
+        const QString old = VKAppScriptHelper::createExecutableScriptWithAppName(
+            u"Old Name"_s, u"https://old.example/"_s, u"chrome"_s, tabbed, false, false, tabs, AppID, {},
+            false);
+        const QString bundle = makeApp(bundleName, old);
+        Error error;
+        EXPECT_TRUE(ClassicLauncherConversion::updateNewAppData(bundle, values, &error))
+            << error.localizedDescription.toStdString();
+        return bundle;
+    }
+
+    QProcess* start(const QString& bundle)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ENGINE_LOG"_s, m_engineLog);
+        environment.insert(u"HELPER_LOG"_s, m_helperLog);
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(TestEnvironment::home());
+        const QString executable = QDir(bundle + u"/Contents/MacOS"_s).entryList(QDir::Files).value(0);
+        process->start(bundle + u"/Contents/MacOS/"_s + executable);
+        EXPECT_TRUE(process->waitForStarted());
+        m_running.push_back(std::move(process));
+        return m_running.back().get();
+    }
+
+    QStringList waitForEngine()
+    {
+        std::optional<FakeEngineRecord> record;
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return (record = FakeEngineRecord::read(m_engineLog)).has_value(); }, 30000))
+            << "the engine never started";
+        QFile::remove(m_engineLog);
+        return record.value_or(FakeEngineRecord()).arguments;
+    }
+
+    QList<QStringList> helperRuns() const
+    {
+        QList<QStringList> runs;
+        const QFileInfo log(m_helperLog);
+        for (const QFileInfo& record :
+             QDir(log.absolutePath()).entryInfoList({log.fileName() + u".*"_s}, QDir::Files))
+            if (record.suffix() != QLatin1String("tmp"))
+                runs << splitRecord(TestEnvironment::readFile(record.absoluteFilePath()));
+        return runs;
+    }
+
+    // The browser keeps the launcher's --no-sandbox only as root, where it needs it.
+    static QStringList sandboxSwitch()
+    {
+        return ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
+    }
+
+    static QString engineOf(const QString& bundle, const QString& name, const QString& browser)
+    {
+        return bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/"_s + browser;
+    }
+
+    QStringList m_tabs{u"https://t1.example/"_s, u"https://t2.example/b?c=1"_s};
+    QString m_engineLog;
+    QString m_helperLog;
+    QString m_marker;
+    std::vector<std::unique_ptr<QProcess>> m_running;
+};
+
+TEST_F(ConvertedAppRunTest, SingleSiteAppStartsWithTheNewNameAndAddressOnce)
+{
+    const QString bundle =
+        makeConvertedApp(u"New Mail"_s, false, {u"New Mail"_s, u"Google Chrome"_s, NewAddress});
+    start(bundle);
+    EXPECT_EQ(
+        waitForEngine(),
+        QStringList({engineOf(bundle, u"New Mail"_s, u"Google Chrome"_s), u"--args"_s}) + sandboxSwitch() +
+            QStringList({u"--test-type"_s, u"--app="_s + NewAddress, u"--user-data-dir=./../Profile"_s}));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return helperRuns().size() == 1; }, 30000));
+    EXPECT_EQ(helperRuns().constFirst(), QStringList({u"New Mail"_s, u"Google Chrome"_s}));
+
+    // The converted running checks find the engine: a second start only brings it forward.
+    QProcess* second = start(bundle);
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_engineLog)) << "a second engine started";
+    EXPECT_EQ(helperRuns().size(), 1);
+}
+
+TEST_F(ConvertedAppRunTest, TabbedAppReopensItsLastTabsOnceThenItsStartPages)
+{
+    const QString bundle =
+        makeConvertedApp(u"New Tabs"_s, true, {u"New Tabs"_s, u"Google Chrome"_s, NewAddress});
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QString engine = engineOf(bundle, u"New Tabs"_s, u"Google Chrome"_s);
+    const QStringList tail = QStringList{u"--args"_s} + sandboxSwitch() +
+                             QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
+    TestEnvironment::writeFile(
+        resources + u"/tabs-1.json"_s,
+        R"({"tabs":{"1":["https:\/\/last1.example\/","https:\/\/last2.example\/x"]}})");
+
+    start(bundle);
+    EXPECT_EQ(waitForEngine(),
+              QStringList({engine, u"https://last1.example/"_s, u"https://last2.example/x"_s}) + tail);
+    EXPECT_FALSE(QFileInfo::exists(resources + u"/tabs-1.json"_s));
+    stopAll();
+
+    start(bundle);
+    EXPECT_EQ(waitForEngine(), QStringList{engine} + m_tabs + tail);
+}
+
+// The older layouts, started after their conversion; their engine builder names the
+// browsers of this test's home.
+TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
+{
+    struct Case
+    {
+        const char* input;
+        const char* browser;
+        QStringList arguments; // after the engine's path, before the profile
+    };
+    const QList<Case> cases{
+        {"old-layout-app", "Google Chrome",
+         QStringList{u"--args"_s} + sandboxSwitch() +
+             QStringList{u"--test-type"_s, u"--app="_s + NewAddress}},
+        {"old-layout-tabs", "Microsoft Edge",
+         QStringList{u"https://a.example.com/"_s, u"https://b.example.com/"_s, u"--args"_s} +
+             sandboxSwitch() + QStringList{u"--test-type"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        QString old = QString::fromUtf8(
+            TestEnvironment::readFile(TestEnvironment::dataPath(u"conversion/%1.sh"_s.arg(c.input))));
+        old.replace(u"/home/tester/.local/share"_s, qEnvironmentVariable("XDG_DATA_HOME"));
+        const QString name = QString::fromUtf8(c.input);
+        const QString bundle = makeApp(name, old);
+        ASSERT_TRUE(ClassicLauncherConversion::updateNewAppData(
+            bundle, {name, QString::fromUtf8(c.browser), NewAddress}));
+        start(bundle);
+        QStringList expected =
+            QStringList{engineOf(bundle, name, QString::fromUtf8(c.browser))} + c.arguments;
+        expected << u"--user-data-dir=./../Profile"_s;
+        if (QByteArray(c.input) == "old-layout-app")
+            expected << VKAppScriptHelper::ExtensionSwitch;
+        EXPECT_EQ(waitForEngine(), expected);
+        stopAll();
+    }
+}
+
+// A name and an address that would run commands if they were not made literal: nothing
+// runs, the engine copy carries the name and the engine gets the address as text.
+TEST_F(ConvertedAppRunTest, HostileNamesAndAddressesStayLiteral)
+{
+    // Whatever folder an injected command would run in, its file lands below the home folder.
+    const QString touch = u"touch MARKER"_s;
+    const QStringList names{u"A \"b\" $c"_s, u"Mail (Work)"_s, u"Evil $(%1) `%1` ; %1"_s.arg(touch)};
+    const QStringList addresses{
+        u"https://a.example/$(%1)"_s.arg(touch),      u"https://a.example/`%1`"_s.arg(touch),
+        u"https://a.example/\"; %1; \""_s.arg(touch), u"https://a.example/a b"_s,
+        u"https://a.example/;%1"_s.arg(touch),        u"https://a.example/&%1&"_s.arg(touch),
+        u"https://a.example/|%1"_s.arg(touch),        u"https://a.example/\n%1"_s.arg(touch),
+        u"--renderer-cmd-prefix=%1"_s.arg(touch)};
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        const QString name = names[i % names.size()];
+        const QString address = addresses[i];
+        SCOPED_TRACE(address.toStdString());
+        const QString bundle =
+            makeConvertedApp(u"app%1"_s.arg(i), false, {name, u"Google Chrome"_s, address});
+        start(bundle);
+        EXPECT_EQ(waitForEngine(),
+                  QStringList({engineOf(bundle, name, u"Google Chrome"_s), u"--args"_s}) + sandboxSwitch() +
+                      QStringList({u"--test-type"_s, u"--app="_s + VKAppScriptHelper::encodedAddress(address),
+                                   u"--user-data-dir=./../Profile"_s}));
+        stopAll();
+    }
+    QDirIterator files(TestEnvironment::home(), {u"MARKER"_s}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+} // namespace
