@@ -1,8 +1,9 @@
 // The home window's library with 1,000 generated apps: one keystroke in the search field,
-// through the store's filter run, to the pane drawn again with its rows. The target is one
-// frame, 16 ms.
+// through the store's filter run, to the pane drawn again with its rows, the list sorted by
+// name (argument 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke.
 
 #include "BenchApps.h"
+#include "BenchFigures.h"
 #include "BenchHome.h"
 
 #include "ui/home/AppLibraryList.h"
@@ -43,6 +44,11 @@ void searchKeystroke(benchmark::State& state)
         state.SkipWithError("the list is incomplete");
         return;
     }
+    if (state.range(0) == 1) {
+        view.store()->setSortOrder(HomescreenStore::AppSortOrder::date);
+        view.store()->applyFilters();
+        QCoreApplication::processEvents();
+    }
     QLineEdit* field = view.appLibraryPanel()->searchField();
     field->setFocus();
     QWidget* column = view.libraryColumn();
@@ -50,6 +56,7 @@ void searchKeystroke(benchmark::State& state)
 
     bool typed = false;
     qint64 slowestNs = 0;
+    std::vector<double> keystrokes;
     qsizetype mostRows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -62,15 +69,22 @@ void searchKeystroke(benchmark::State& state)
         typed = !typed;
         column->repaint();
         slowestNs = std::max(slowestNs, timer.nsecsElapsed());
+        keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
         mostRows = std::max(mostRows, list->builtRows().size());
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["slowest_ms"] = double(slowestNs) / 1e6;
+    BenchFigures::report(state, "keystroke", keystrokes);
     state.counters["row_widgets"] = double(mostRows);
 }
 
 } // namespace
 
-BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(searchKeystroke)
+    ->ArgName("by_date")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
