@@ -1,6 +1,8 @@
 // The home window's library with 1,000 generated apps: one keystroke in the search field,
 // through the store's filter run, to the pane drawn again with its rows, the list sorted by
 // name (argument 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke.
+// Each keystroke's wall time and its processor time on this thread are reported (median,
+// fastest, slowest): on a busy machine the wall time is mostly waiting for a processor.
 
 #include "BenchApps.h"
 #include "BenchFigures.h"
@@ -18,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,6 +34,15 @@ void press(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &up);
+}
+
+// The processor time of this thread: the keystroke's own work, which waits for no other
+// process on a busy machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 void searchKeystroke(benchmark::State& state)
@@ -57,10 +70,12 @@ void searchKeystroke(benchmark::State& state)
     bool typed = false;
     qint64 slowestNs = 0;
     std::vector<double> keystrokes;
+    std::vector<double> keystrokeCpu;
     qsizetype mostRows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         // "7" narrows the list, Backspace brings every app back.
         if (typed)
             press(field, Qt::Key_Backspace, QString());
@@ -70,6 +85,7 @@ void searchKeystroke(benchmark::State& state)
         column->repaint();
         slowestNs = std::max(slowestNs, timer.nsecsElapsed());
         keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        keystrokeCpu.push_back(threadCpuMs() - cpuStart);
         mostRows = std::max(mostRows, list->builtRows().size());
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -77,6 +93,7 @@ void searchKeystroke(benchmark::State& state)
     }
     state.counters["slowest_ms"] = double(slowestNs) / 1e6;
     BenchFigures::report(state, "keystroke", keystrokes);
+    BenchFigures::report(state, "keystroke_cpu", keystrokeCpu);
     state.counters["row_widgets"] = double(mostRows);
 }
 

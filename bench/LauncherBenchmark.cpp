@@ -124,6 +124,12 @@ public:
         QDir().mkpath(m_bundle + u"/Contents/MacOS"_s);
         QDir().mkpath(resources + u"/TessavineHelper.app/Contents/MacOS"_s);
         QDir().mkpath(m_bundle + u"/Contents/Profile/NativeMessagingHosts"_s);
+        // The native-messaging manifest a creation writes, whose host path every start rewrites.
+        FileUtils::writeAtomically(
+            m_bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s,
+            "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"description\": \"Tessavine\",\n"
+            "  \"path\": \"/old/tessavinemessaginghost\",\n  \"type\": \"stdio\",\n"
+            "  \"allowed_origins\": [\"chrome-extension://abcdefghijklmnopabcdefghijklmnop/\"]\n}\n");
         m_executable = m_bundle + u"/Contents/MacOS/Mail"_s;
         QFile::copy(source + u"Launcher.app/Contents/MacOS/Launcher"_s, m_executable);
         QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s);
