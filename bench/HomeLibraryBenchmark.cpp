@@ -1,8 +1,11 @@
 // The home window's library with 1,000 generated apps: one keystroke in the search field,
-// through the store's filter run, to the pane drawn again with its rows. The target is one
-// frame, 16 ms.
+// through the store's filter run, to the pane drawn again with its rows, the list sorted by
+// name (argument 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke.
+// Each keystroke's wall time and its processor time on this thread are reported (median,
+// fastest, slowest): on a busy machine the wall time is mostly waiting for a processor.
 
 #include "BenchApps.h"
+#include "BenchFigures.h"
 #include "BenchHome.h"
 
 #include "ui/home/AppLibraryList.h"
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +36,15 @@ void press(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &up);
 }
 
+// The processor time of this thread: the keystroke's own work, which waits for no other
+// process on a busy machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 void searchKeystroke(benchmark::State& state)
 {
     BenchHome home;
@@ -43,6 +57,11 @@ void searchKeystroke(benchmark::State& state)
         state.SkipWithError("the list is incomplete");
         return;
     }
+    if (state.range(0) == 1) {
+        view.store()->setSortOrder(HomescreenStore::AppSortOrder::date);
+        view.store()->applyFilters();
+        QCoreApplication::processEvents();
+    }
     QLineEdit* field = view.appLibraryPanel()->searchField();
     field->setFocus();
     QWidget* column = view.libraryColumn();
@@ -50,10 +69,13 @@ void searchKeystroke(benchmark::State& state)
 
     bool typed = false;
     qint64 slowestNs = 0;
+    std::vector<double> keystrokes;
+    std::vector<double> keystrokeCpu;
     qsizetype mostRows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         // "7" narrows the list, Backspace brings every app back.
         if (typed)
             press(field, Qt::Key_Backspace, QString());
@@ -62,15 +84,24 @@ void searchKeystroke(benchmark::State& state)
         typed = !typed;
         column->repaint();
         slowestNs = std::max(slowestNs, timer.nsecsElapsed());
+        keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        keystrokeCpu.push_back(threadCpuMs() - cpuStart);
         mostRows = std::max(mostRows, list->builtRows().size());
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["slowest_ms"] = double(slowestNs) / 1e6;
+    BenchFigures::report(state, "keystroke", keystrokes);
+    BenchFigures::report(state, "keystroke_cpu", keystrokeCpu);
     state.counters["row_widgets"] = double(mostRows);
 }
 
 } // namespace
 
-BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(searchKeystroke)
+    ->ArgName("by_date")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);

@@ -16,10 +16,12 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,12 @@ public:
         QDir().mkpath(m_bundle + u"/Contents/MacOS"_s);
         QDir().mkpath(resources + u"/TessavineHelper.app/Contents/MacOS"_s);
         QDir().mkpath(m_bundle + u"/Contents/Profile/NativeMessagingHosts"_s);
+        // The native-messaging manifest a creation writes, whose host path every start rewrites.
+        FileUtils::writeAtomically(
+            m_bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s,
+            "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"description\": \"Tessavine\",\n"
+            "  \"path\": \"/old/tessavinemessaginghost\",\n  \"type\": \"stdio\",\n"
+            "  \"allowed_origins\": [\"chrome-extension://abcdefghijklmnopabcdefghijklmnop/\"]\n}\n");
         m_executable = m_bundle + u"/Contents/MacOS/Mail"_s;
         QFile::copy(source + u"Launcher.app/Contents/MacOS/Launcher"_s, m_executable);
         QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s);
@@ -187,6 +196,38 @@ double wallMsOf(const QString& program, double* processorMs)
     return BenchFigures::nowMs() - start;
 }
 
+// One more full start, traced: the programs the launch executes (successful execve calls) and
+// the processes it makes (every process that forks, executes or exits), its own included. Nothing when strace
+// is not installed.
+std::optional<std::pair<int, int>> tracedStarts()
+{
+    const QString strace = u"/usr/bin/strace"_s;
+    if (!QFileInfo(strace).isExecutable())
+        return std::nullopt;
+    app().prepareFullStart();
+    const QString log =
+        QDir::tempPath() + u"/tessavine-bench-execve-%1.txt"_s.arg(QCoreApplication::applicationPid());
+    QProcess traced;
+    traced.setStandardOutputFile(QProcess::nullDevice());
+    traced.setStandardErrorFile(QProcess::nullDevice());
+    traced.start(strace, {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=%process"_s, u"-o"_s, log, app().executable()});
+    traced.waitForFinished(60000);
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    int execs = 0;
+    QSet<QByteArray> processes;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        processes.insert(line.left(line.indexOf(' ')));
+        // A call interrupted by another process's is written in two parts.
+        if ((line.contains(" execve(") || line.contains("<... execve resumed>")) && line.endsWith("= 0"))
+            ++execs;
+    }
+    file.remove();
+    return std::pair{execs, int(processes.size())};
+}
+
 // Each round starts the stub engine directly, then the app from its executable, so both see
 // the same load; the overhead is the difference of the medians.
 void launchOverhead(benchmark::State& state)
@@ -216,6 +257,10 @@ void launchOverhead(benchmark::State& state)
     BenchFigures::report(state, "app_to_engine", launched);
     BenchFigures::report(state, "launcher_cpu", processor);
     state.counters["overhead_ms"] = BenchFigures::median(launched) - BenchFigures::median(direct);
+    if (const auto starts = tracedStarts()) {
+        state.counters["execs_per_launch"] = starts->first;
+        state.counters["processes_per_launch"] = starts->second;
+    }
     state.SetLabel(std::to_string(others.count()) + " other processes, " + std::to_string(RegisteredApps) +
                    " registered apps");
 }

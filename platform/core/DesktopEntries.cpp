@@ -14,6 +14,7 @@ namespace {
 
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
 const QString AppIDKey = u"X-Tessavine-AppID"_s;
+const QString MimeTypeKey = u"MimeType"_s;
 constexpr qint64 MaxEntryBytes = 64 * 1024;
 
 bool hasControlCharacter(const QString& text)
@@ -67,14 +68,10 @@ QString unescapedValue(const QString& value)
     return out;
 }
 
-// The keys of the [Desktop Entry] group that removeStale reads.
-std::map<QString, QString> readKeys(const QString& path)
+// The keys of the [Desktop Entry] group of an entry's text.
+std::map<QString, QString> keysOf(const QString& text)
 {
     std::map<QString, QString> keys;
-    bool ok = false;
-    const QString text = QString::fromUtf8(FileUtils::readCapped(path, MaxEntryBytes, &ok));
-    if (!ok)
-        return keys;
     bool inMainGroup = false;
     for (const QString& line : text.split(u'\n')) {
         if (line.startsWith(u'[')) {
@@ -87,6 +84,22 @@ std::map<QString, QString> readKeys(const QString& path)
         keys.emplace(line.left(equals).trimmed(), unescapedValue(line.mid(equals + 1).trimmed()));
     }
     return keys;
+}
+
+// The keys of an entry file; none when it cannot be read.
+std::map<QString, QString> readKeys(const QString& path)
+{
+    bool ok = false;
+    const QString text = QString::fromUtf8(FileUtils::readCapped(path, MaxEntryBytes, &ok));
+    return ok ? keysOf(text) : std::map<QString, QString>{};
+}
+
+// The desktop's database is only the cache of which entries open which MIME types: an entry
+// without a MimeType key has nothing to add to it or take from it, and running the tool costs
+// a process start and a read of every entry.
+bool declaresMimeTypes(const std::map<QString, QString>& keys)
+{
+    return keys.count(MimeTypeKey) != 0;
 }
 
 void refreshDatabase()
@@ -193,26 +206,30 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
 
     Error failure;
     const QString path = entryPath(entry.appID);
+    const QByteArray bytes = text->toUtf8();
+    // An entry replaced by one without MIME types still has its types to take out of the cache.
+    const bool changesMimeTypes = declaresMimeTypes(keysOf(*text)) || declaresMimeTypes(readKeys(path));
     if (!FileUtils::ensureDirectory(applicationsFolder()) ||
-        !FileUtils::writeAtomicallyWithoutSync(path, text->toUtf8(), &failure)) {
+        !FileUtils::writeAtomicallyWithoutSync(path, bytes, &failure)) {
         if (error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;
     }
-    refreshDatabase();
+    if (changesMimeTypes)
+        refreshDatabase();
     return true;
 }
 
 bool DesktopEntries::remove(const QString& appID)
 {
-    bool entryRemoved = false;
-    const bool removed = removeFiles(appID, &entryRemoved);
-    if (entryRemoved)
+    bool mimeTypesRemoved = false;
+    const bool removed = removeFiles(appID, &mimeTypesRemoved);
+    if (mimeTypesRemoved)
         refreshDatabase();
     return removed;
 }
 
-bool DesktopEntries::removeFiles(const QString& appID, bool* entryRemoved)
+bool DesktopEntries::removeFiles(const QString& appID, bool* mimeTypesRemoved)
 {
     if (!isOurAppID(appID))
         return false;
@@ -224,8 +241,11 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* entryRemoved)
     }
     const QString path = entryPath(appID);
     if (QFileInfo::exists(path)) {
-        removed = QFile::remove(path) && removed;
-        *entryRemoved = true;
+        const bool hadMimeTypes = declaresMimeTypes(readKeys(path));
+        const bool entryRemoved = QFile::remove(path);
+        removed = entryRemoved && removed;
+        if (entryRemoved && hadMimeTypes)
+            *mimeTypesRemoved = true;
     }
     return removed;
 }
@@ -233,7 +253,7 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* entryRemoved)
 QStringList DesktopEntries::removeStale()
 {
     QStringList removed;
-    bool anyEntryRemoved = false;
+    bool anyMimeTypesRemoved = false;
     const QStringList names =
         QDir(applicationsFolder())
             .entryList({filePrefix() + u"*.desktop"_s}, QDir::Files | QDir::NoDotAndDotDot);
@@ -249,11 +269,11 @@ QStringList DesktopEntries::removeStale()
             continue;
         if (FileUtils::itemExists(executable->second))
             continue;
-        if (removeFiles(appID->second, &anyEntryRemoved))
+        if (removeFiles(appID->second, &anyMimeTypesRemoved))
             removed << appID->second;
     }
     // One refresh of the desktop's database for all of them.
-    if (anyEntryRemoved)
+    if (anyMimeTypesRemoved)
         refreshDatabase();
     return removed;
 }

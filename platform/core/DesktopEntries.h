@@ -55,10 +55,12 @@ public:
     static std::optional<QString> entryText(const Entry& entry);
 
     /// Installs the icons and writes the entry (atomically), then refreshes the desktop
-    /// database when its tool is installed. False with nothing written for an entry that
+    /// database when its tool is installed and the new or the replaced entry has a MimeType
+    /// key (the database holds nothing else). False with nothing written for an entry that
     /// entryText refuses; a file that cannot be written is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
-    /// Removes the app's entry and icons; true when nothing of them is left.
+    /// Removes the app's entry and icons; true when nothing of them is left. The desktop
+    /// database is refreshed only when the entry had a MimeType key.
     static bool remove(const QString& appID);
     /// Removes our entries whose executable no longer exists, with their icons, and returns
     /// their appIDs. Entries without our prefix or without an X-Tessavine-AppID are never
@@ -68,6 +70,7 @@ public:
     DesktopEntries() = delete;
 
 private:
-    /// remove() without the database refresh; entryRemoved is set when the entry file went.
-    static bool removeFiles(const QString& appID, bool* entryRemoved);
+    /// remove() without the database refresh; mimeTypesRemoved is set when an entry file
+    /// with a MimeType key went.
+    static bool removeFiles(const QString& appID, bool* mimeTypesRemoved);
 };

@@ -175,9 +175,7 @@ std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
         {u"/bin/chmod"_s, {u"-R"_s, u"755"_s, bundle}, false},
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle}, true},
     };
-    // Last, the desktop's database learns of the app's entry, where the desktop has the tool.
-    if (QFileInfo(DatabaseTool).isExecutable())
-        calls.push_back({DatabaseTool, {DesktopEntries::applicationsFolder()}, false});
+    // The app's desktop entry declares no MIME types: the desktop's database is not run.
     return calls;
 }
 

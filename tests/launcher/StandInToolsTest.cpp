@@ -190,6 +190,170 @@ TEST_F(StandInToolsTest, SedAcceptsTheBsdInPlaceForm)
         EXPECT_EQ(SedTool::translatedArguments(input), expected) << input.join(' ').toStdString();
 }
 
+// One sed run: arguments, standard input and, for "-i ''", the file's contents before.
+struct SedCase
+{
+    const char* label;
+    QStringList arguments; // "FILE" stands for the file
+    QByteArray input;
+};
+
+// The launcher's escapes of a path for a pattern and for a JSON string in a replacement.
+const QString PatternEscape = u"s/[][(){}.*+?^$|\\\\]/\\\\&/g"_s;
+const QString JsonEscape = u"s/[\\\\\"]/\\\\&/g"_s;
+const QString ReplacementEscape = u"s/[\\\\&#]/\\\\&/g"_s;
+
+class SedStandInTest : public StandInToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        StandInToolsTest::SetUp();
+        // The system's sed as the stand-in finds it on PATH: it notes each start, then runs.
+        m_starts = TestEnvironment::home() + u"/sed-starts"_s;
+        m_fakeBin = TestEnvironment::home() + u"/bin"_s;
+        TestEnvironment::writeExecutable(m_fakeBin + u"/sed"_s, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
+                                                                    QFile::encodeName(m_starts) +
+                                                                    "'\nexec /usr/bin/sed \"$@\"\n");
+    }
+
+    // Runs a sed on the case; the file's contents after an in-place edit are appended to the
+    // output.
+    ToolRun runSed(const QString& program, const SedCase& c, const QString& file) const
+    {
+        if (!file.isEmpty())
+            TestEnvironment::writeFile(file, c.input);
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(u"FILE"_s, file);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, m_fakeBin + u":/usr/bin:/bin"_s);
+        process.setProcessEnvironment(environment);
+        process.start(program,
+                      program == tool(u"sed"_s) ? arguments : SedTool::translatedArguments(arguments));
+        if (file.isEmpty())
+            process.write(c.input);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        ToolRun result{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        if (!file.isEmpty())
+            result.out += "|file|" + TestEnvironment::readFile(file);
+        return result;
+    }
+
+    QStringList starts() const
+    {
+        return QString::fromUtf8(TestEnvironment::readFile(m_starts)).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString m_starts;
+    QString m_fakeBin;
+};
+
+TEST_F(SedStandInTest, TheLaunchersFormsAreEditedInProcessAsTheSystemsSedEditsThem)
+{
+    const QByteArray json = "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n"
+                            "  \"type\": \"stdio\"\n}\n";
+    const QString hostPath = uR"(s#.*"path":.*#"path": "/home/j\\\\ö/A \\\"q\\\" \&\#1/host",#g)"_s;
+    const SedCase cases[] = {
+        {"pattern escape of a plain path",
+         {PatternEscape},
+         "/home/u/Applications/Mail.app/Contents/Resources"},
+        {"pattern escape of every special character", {PatternEscape}, "/x/[a]{b}(c).*+?^$|\\y/ü"},
+        {"pattern escape over lines", {PatternEscape}, "a.b\n\nc*d\n"},
+        {"pattern escape of bytes that are not UTF-8", {PatternEscape}, "/tmp/\xff\xfe(x)"},
+        {"empty input", {PatternEscape}, ""},
+        {"two expressions",
+         {u"-e"_s, JsonEscape, u"-e"_s, ReplacementEscape},
+         "/home/u/A \"q\" & #1\\x/host"},
+        {"the host path in place", {u"-i"_s, QString(), hostPath, u"FILE"_s}, json},
+        {"the host path in a file without its last line break",
+         {u"-i"_s, QString(), hostPath, u"FILE"_s},
+         json.chopped(1)},
+        {"the welcome flag in place",
+         {u"-i"_s, QString(), u"s/\"has_seen_welcome_page\":false/\"has_seen_welcome_page\":true/g"_s,
+          u"FILE"_s},
+         "{\"browser\":{\"has_seen_welcome_page\":false},\"x\":\"has_seen_welcome_page\":false}"},
+        {"an empty file in place", {u"-i"_s, QString(), u"s/a/b/g"_s, u"FILE"_s}, ""},
+        {"a file read, not changed", {u"s/a/b/"_s, u"FILE"_s}, "aaa\nbab\n"},
+        {"the first match only", {u"s/a/X/"_s}, "banana\naaa\n"},
+        {"anchors", {u"-e"_s, u"s/^a/S/g"_s, u"-e"_s, u"s/a$/E/g"_s}, "aaa\nbab\na\n"},
+        {"repeats take the longest match", {u"s/ab*c*/<&>/g"_s}, "abbbcc ac a abcabc\n"},
+        {"a repeat before a literal", {u"s/a*b/X/g"_s}, "aaab ab b aa\n"},
+        {"whole match twice and escapes", {u"s/o/[&&\\&\\\\\\/]/g"_s}, "foo\n"},
+        {"escaped delimiter and special characters", {u"s#a\\#\\.\\*\\[#X#g"_s}, "a#.*[ a#.*[\n"},
+        {"characters that are literal in basic expressions", {u"s/a+b?{1}|(c)]/X/"_s}, "a+b?{1}|(c)]\n"},
+        {"a list with a dash at its end", {u"s/[x-]/_/g"_s}, "a-x-b\n"},
+        {"dot-star over multibyte characters",
+         {u"-i"_s, QString(), u"s/a.*b/X/g"_s, u"FILE"_s},
+         "aäüöb xb\n"},
+    };
+    const QString file = TestEnvironment::home() + u"/edited.json"_s;
+    for (const SedCase& c : cases) {
+        const bool onFile = c.arguments.contains(u"FILE"_s);
+        ASSERT_TRUE(SedTool::runsInProcess(c.arguments)) << c.label;
+        const ToolRun expected = runSed(u"/usr/bin/sed"_s, c, onFile ? file : QString());
+        QFile::remove(m_starts);
+        const ToolRun actual = runSed(tool(u"sed"_s), c, onFile ? file : QString());
+        EXPECT_EQ(actual.out, expected.out) << c.label;
+        EXPECT_EQ(actual.err, expected.err) << c.label;
+        EXPECT_EQ(actual.exitCode, expected.exitCode) << c.label;
+        EXPECT_TRUE(starts().isEmpty()) << c.label << ": the system's sed was started";
+    }
+    // Nothing is left beside an edited file.
+    EXPECT_EQ(
+        QDir(TestEnvironment::home()).entryList({u"edited*"_s, u".edited*"_s}, QDir::Files | QDir::Hidden),
+        QStringList{u"edited.json"_s});
+}
+
+TEST_F(SedStandInTest, OtherFormsRunTheSystemsSed)
+{
+    const SedCase cases[] = {
+        {"an option of its own", {u"-n"_s, u"s/a/b/p"_s}, "a\n"},
+        {"extended expressions", {u"-E"_s, u"s/(a)+/b/"_s}, "aa\n"},
+        {"a flag other than g", {u"s/a/b/2"_s}, "aaa\n"},
+        {"a group and its reference", {u"s/\\(a\\)/\\1\\1/"_s}, "a\n"},
+        {"an interval", {u"s/a\\{2\\}/x/"_s}, "aaa\n"},
+        {"another command", {u"y/ab/cd/"_s}, "ab\n"},
+        {"two commands in one script", {u"s/a/b/;s/c/d/"_s}, "ac\n"},
+        {"a range", {u"s/[a-c]/X/g"_s}, "abcd\n"},
+        {"a negated list", {u"s/[^a]/X/g"_s}, "abü\n"},
+        {"a character class", {u"s/[[:digit:]]/X/g"_s}, "a1\n"},
+        {"one dot", {u"s/./X/"_s}, "ü\n"},
+        {"an expression that matches nothing at all", {u"s/x*/-/g"_s}, "abc\n"},
+        {"a line break in the replacement", {u"s/a/\\n/"_s}, "a\n"},
+        {"dot-star on standard input", {u"s/a.*b/X/"_s}, "aab\n"},
+        {"the system's in-place form", {u"-i"_s, u"s/a/b/"_s, u"FILE"_s}, "a\n"},
+        {"dot-star in a file that is not UTF-8",
+         {u"-i"_s, QString(), u"s/a.*b/X/"_s, u"FILE"_s},
+         "a\xff"
+         "b\n"},
+        {"a file that is missing", {u"s/a/b/"_s, TestEnvironment::home() + u"/missing"_s}, ""},
+    };
+    const QString file = TestEnvironment::home() + u"/edited.txt"_s;
+    for (const SedCase& c : cases) {
+        const bool onFile = c.arguments.contains(u"FILE"_s);
+        const ToolRun expected = runSed(u"/usr/bin/sed"_s, c, onFile ? file : QString());
+        QFile::remove(m_starts);
+        const ToolRun actual = runSed(tool(u"sed"_s), c, onFile ? file : QString());
+        EXPECT_EQ(actual.out, expected.out) << c.label;
+        EXPECT_EQ(actual.exitCode, expected.exitCode) << c.label;
+        QStringList arguments = SedTool::translatedArguments(c.arguments);
+        arguments.replaceInStrings(u"FILE"_s, file);
+        EXPECT_EQ(starts(), arguments) << c.label;
+    }
+
+    // An in-place edit of a link would replace the link by a file: the system's sed decides.
+    const QString target = TestEnvironment::home() + u"/target.txt"_s;
+    TestEnvironment::writeFile(target, "a\n");
+    const QString link = TestEnvironment::home() + u"/link.txt"_s;
+    ASSERT_TRUE(QFile::link(target, link));
+    QFile::remove(m_starts);
+    EXPECT_EQ(runSed(tool(u"sed"_s), {"a link", {u"-i"_s, QString(), u"s/a/b/"_s, link}, {}}, {}).exitCode,
+              0);
+    EXPECT_EQ(starts(), (QStringList{u"-i"_s, u"s/a/b/"_s, link}));
+}
+
 TEST_F(StandInToolsTest, StandInsNeverCallAnotherAppsStandIns)
 {
     // An app opened from another app's engine inherits that app's tool folder.

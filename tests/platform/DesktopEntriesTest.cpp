@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -164,12 +166,85 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     EXPECT_TRUE(filesBelowDataHome().isEmpty());
     EXPECT_FALSE(DesktopEntries::remove(u"../x"_s));
 
-    // The database is refreshed after each change, on the applications folder only.
-    const auto calls = m_tools.calls();
-    ASSERT_EQ(calls.size(), 5u);
-    for (const auto& call : calls) {
-        EXPECT_EQ(call.program, DatabaseTool);
-        EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()});
+    // Our entries declare no MIME types, so the desktop's database has nothing to learn.
+    EXPECT_TRUE(m_tools.calls().empty());
+}
+
+// The database caches only which entries open which MIME types: it is refreshed when an entry
+// with a MimeType key comes or goes (one that an earlier version or the user left), on the
+// applications folder only, and never for the other changes.
+TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
+{
+    const QString live = u"11111111-2222-3333-4444-555555555555"_s;
+    const QString exe = TestEnvironment::home() + u"/Applications/Live.app/Contents/MacOS/Live"_s;
+    TestEnvironment::writeExecutable(exe, "#!/bin/sh\n");
+    const auto entryWithMimeTypes = [](const QString& appID, const QString& executable) -> QByteArray {
+        return "[Desktop Entry]\nType=Application\nName=M\nExec=x\nTryExec=" + executable.toUtf8() +
+               "\nMimeType=text/html;x-scheme-handler/http;\nX-Tessavine-AppID=" + appID.toUtf8() + "\n";
+    };
+    // A MimeType in another group is not the entry's.
+    const QByteArray actionWithMimeTypes = "[Desktop Entry]\nType=Application\nName=A\nTryExec=/x\n"
+                                           "[Desktop Action New]\nMimeType=text/html;\n";
+
+    struct Case
+    {
+        const char* label;
+        std::function<void()> change;
+        size_t refreshes;
+    } cases[] = {
+        {"an entry without MIME types written",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe}, fourIcons());
+         },
+         0},
+        {"an entry without MIME types removed", [&] { DesktopEntries::remove(AppID); }, 0},
+        {"an entry with MIME types removed",
+         [&] {
+             TestEnvironment::writeFile(DesktopEntries::entryPath(AppID), entryWithMimeTypes(AppID, exe));
+             DesktopEntries::remove(AppID);
+         },
+         1},
+        {"an entry with MIME types replaced",
+         [&] {
+             TestEnvironment::writeFile(DesktopEntries::entryPath(AppID), entryWithMimeTypes(AppID, exe));
+             DesktopEntries::write({AppID, u"A"_s, exe}, {});
+         },
+         1},
+        {"MIME types of an action removed",
+         [&] {
+             TestEnvironment::writeFile(DesktopEntries::entryPath(AppID), actionWithMimeTypes);
+             DesktopEntries::remove(AppID);
+         },
+         0},
+        {"stale entries with and without MIME types removed",
+         [&] {
+             TestEnvironment::writeFile(DesktopEntries::entryPath(live),
+                                        entryWithMimeTypes(live, u"/gone/1"_s));
+             DesktopEntries::write({AppID, u"A"_s, u"/gone/2"_s}, {});
+             ASSERT_EQ(DesktopEntries::removeStale().size(), 2);
+         },
+         1},
+        {"stale entries without MIME types removed",
+         [&] {
+             DesktopEntries::write({live, u"L"_s, u"/gone/1"_s}, {});
+             DesktopEntries::write({AppID, u"A"_s, u"/gone/2"_s}, {});
+             ASSERT_EQ(DesktopEntries::removeStale().size(), 2);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const size_t before = m_tools.calls().size();
+        c.change();
+        const auto all = m_tools.calls();
+        const std::vector<ToolRunner::Call> calls(all.begin() + long(before), all.end());
+        EXPECT_EQ(calls.size(), c.refreshes) << c.label;
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.program, DatabaseTool) << c.label;
+            EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()}) << c.label;
+        }
+        EXPECT_FALSE(QFileInfo::exists(DesktopEntries::entryPath(AppID)) &&
+                     TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"))
+            << c.label << ": the entry we write declares none";
     }
 }
 

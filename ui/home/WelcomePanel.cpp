@@ -7,6 +7,7 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/GlowingLogo.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PictureCache.h"
 #include "ui/kit/PrimaryButton.h"
 #include "ui/kit/SecondaryButton.h"
 #include "ui/settings/DockPinningHelpLink.h"
@@ -63,14 +64,20 @@ protected:
         const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
         const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
                             fitted);
-        KitPainting::drawImageShadow(painter, m_image, target,
-                                     SystemColors::withOpacity(SystemColors::black(), LogoShadowOpacity),
-                                     LogoShadowRadius, LogoShadowOffset);
+        // The glow animated around the logo has it repainted on every frame; the
+        // shadow's blur depends only on the size it is drawn at.
+        const KitPainting::BlurredImage& shadow = m_shadow.get(target.size(), [&] {
+            return KitPainting::imageShadow(
+                m_image, target.size(), SystemColors::withOpacity(SystemColors::black(), LogoShadowOpacity),
+                LogoShadowRadius);
+        });
+        KitPainting::drawBlurredImage(painter, shadow, target.topLeft() + LogoShadowOffset);
         painter.drawImage(target, m_image);
     }
 
 private:
     QImage m_image;
+    PictureCache<QSizeF, KitPainting::BlurredImage> m_shadow;
 };
 
 // A vertical space of `natural` points that gives way down to `minimum` when the column is short.

@@ -135,16 +135,27 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& colo
 
 void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF topLeft, qreal scale)
 {
-    const QImage result = blurred(image, radius * scale);
-    const qreal pad = std::ceil(radius * scale) / scale;
-    painter.drawImage(QRectF(topLeft - QPointF(pad, pad), QSizeF(result.size()) / scale), result);
+    drawBlurredImage(painter, blurredImage(image, radius, scale), topLeft);
 }
 
-void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const QColor& color,
-                     qreal radius, QPointF offset)
+BlurredImage blurredImage(const QImage& image, qreal radius, qreal scale)
 {
-    if (color.alpha() == 0 || image.isNull() || target.isEmpty())
+    const qreal pad = std::ceil(radius * scale) / scale;
+    return {blurred(image, radius * scale), QPointF(-pad, -pad), scale};
+}
+
+void drawBlurredImage(QPainter& painter, const BlurredImage& blurred, QPointF topLeft)
+{
+    if (blurred.image.isNull())
         return;
+    painter.drawImage(QRectF(topLeft + blurred.offset, QSizeF(blurred.image.size()) / blurred.scale),
+                      blurred.image);
+}
+
+BlurredImage imageShadow(const QImage& image, const QSizeF& targetSize, const QColor& color, qreal radius)
+{
+    if (color.alpha() == 0 || image.isNull() || targetSize.isEmpty())
+        return {};
     QImage silhouette = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     silhouette.setDevicePixelRatio(1);
     {
@@ -152,7 +163,13 @@ void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& targe
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(silhouette.rect(), color);
     }
-    drawBlurred(painter, silhouette, radius, target.topLeft() + offset, silhouette.width() / target.width());
+    return blurredImage(silhouette, radius, silhouette.width() / targetSize.width());
+}
+
+void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& target, const QColor& color,
+                     qreal radius, QPointF offset)
+{
+    drawBlurredImage(painter, imageShadow(image, target.size(), color, radius), target.topLeft() + offset);
 }
 
 void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,

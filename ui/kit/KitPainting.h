@@ -28,6 +28,23 @@ QImage blurred(const QImage& image, qreal radius);
 /// that its unblurred top left corner falls on `topLeft`.
 void drawBlurred(QPainter& painter, const QImage& image, qreal radius, QPointF topLeft, qreal scale);
 
+/// A blurred picture made once, to be drawn on every repaint without blurring again.
+struct BlurredImage
+{
+    QImage image;
+    /// From the unblurred picture's top left corner to the blurred one's, in points.
+    QPointF offset;
+    /// Device pixels per point.
+    qreal scale = 1;
+};
+/// What drawBlurred draws, kept.
+BlurredImage blurredImage(const QImage& image, qreal radius, qreal scale);
+/// What drawImageShadow draws for a target of that size, kept; a null image for a clear
+/// colour, an empty image or an empty target.
+BlurredImage imageShadow(const QImage& image, const QSizeF& targetSize, const QColor& color, qreal radius);
+/// Draws a kept blurred picture so that its unblurred top left corner falls on `topLeft`.
+void drawBlurredImage(QPainter& painter, const BlurredImage& blurred, QPointF topLeft);
+
 /// Draws the drop shadow of a shape: its silhouette in `color`, blurred by `radius` and
 /// moved by `offset`. Nothing is drawn for a clear colour.
 void drawShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,

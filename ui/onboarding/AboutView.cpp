@@ -2,6 +2,7 @@
 
 #include "ui/kit/GlowingLogo.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PictureCache.h"
 #include "ui/onboarding/AboutLinks.h"
 #include "ui/onboarding/LinkButton.h"
 
@@ -51,15 +52,33 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The blur of the shadow is most of the drawing: it is done again only when the
+        // picture changes, that is when the symbol that stands in for a missing image takes
+        // another colour.
+        const QColor symbolColor =
+            m_image.isNull() ? SystemColors::resolve(SystemColors::Role::Label, palette()) : QColor();
+        const Picture& picture = m_picture.get(symbolColor, [&] { return drawn(symbolColor); });
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        KitPainting::drawBlurredImage(painter, picture.shadow, picture.target.topLeft() + IconShadowOffset);
+        painter.drawImage(picture.target, picture.rounded);
+    }
+
+private:
+    struct Picture
+    {
+        QImage rounded;
+        QRectF target;
+        KitPainting::BlurredImage shadow;
+    };
+
+    Picture drawn(const QColor& symbolColor) const
+    {
         const QRectF square(6, 6, AboutView::IconSide, AboutView::IconSide);
         QImage picture = m_image;
-        if (picture.isNull()) {
-            const QColor color = SystemColors::resolve(SystemColors::Role::Label, palette());
-            picture = Symbols::pixmap(u"globe"_s, AboutView::IconSide, color, 2.0).toImage();
-        }
+        if (picture.isNull())
+            picture = Symbols::pixmap(u"globe"_s, AboutView::IconSide, symbolColor, 2.0).toImage();
         const QSizeF fitted = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatio);
         const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         // Clipped to its rounded corners first, so that the shadow follows what is drawn.
@@ -75,14 +94,14 @@ protected:
             pixels.setDevicePixelRatio(1);
             clip.drawImage(0, 0, pixels);
         }
-        KitPainting::drawImageShadow(painter, rounded, target,
-                                     SystemColors::withOpacity(SystemColors::black(), IconShadowOpacity),
-                                     IconShadowRadius, IconShadowOffset);
-        painter.drawImage(target, rounded);
+        return {rounded, target,
+                KitPainting::imageShadow(rounded, target.size(),
+                                         SystemColors::withOpacity(SystemColors::black(), IconShadowOpacity),
+                                         IconShadowRadius)};
     }
 
-private:
     QImage m_image;
+    PictureCache<QColor, Picture> m_picture;
 };
 
 } // namespace

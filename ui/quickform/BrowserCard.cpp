@@ -35,7 +35,7 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 }
 
 // The browser's picture in one colour: its shape, filled with the colour.
-QImage tintedPicture(BrowserType browser, int side, const QColor& color, qreal ratio)
+QImage pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio)
 {
     const QImage source = ResourceImages::named(browser.iconName()).largestRepresentation();
     QImage tinted(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -197,6 +197,13 @@ void BrowserCard::setHovered(bool hovered)
     m_hoverAnimation->start();
 }
 
+const QImage& BrowserCard::tintedPicture(const QColor& color, qreal ratio)
+{
+    // Tinting the picture costs more than the rest of the card, and the hover repaints it every
+    // frame of its animation without changing the colour.
+    return m_tinted.get({color, ratio}, [&] { return pictureInColor(m_browser, IconSide, color, ratio); });
+}
+
 void BrowserCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -240,7 +247,7 @@ void BrowserCard::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     const QRectF iconRect(inner.center().x() - IconSide / 2.0, y, IconSide, IconSide);
     painter.setOpacity(look.contentOpacity);
-    painter.drawImage(iconRect, tintedPicture(m_browser, IconSide, look.content, ratio));
+    painter.drawImage(iconRect, tintedPicture(look.content, ratio));
     painter.setOpacity(1.0);
     if (!m_installed) {
         const QRectF badge(iconRect.right() - BadgeSize, iconRect.bottom() - BadgeSize, BadgeSize, BadgeSize);

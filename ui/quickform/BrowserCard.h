@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/kit/PictureCache.h"
 #include "ui/model/BrowserType.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
 
 #include <functional>
 
@@ -65,6 +67,15 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    const QImage& tintedPicture(const QColor& color, qreal ratio);
+
+    /// What the tinted picture depends on besides the browser.
+    struct TintKey
+    {
+        QColor color;
+        qreal ratio;
+        bool operator==(const TintKey&) const = default;
+    };
 
     BrowserType m_browser;
     bool m_selected;
@@ -72,4 +83,5 @@ private:
     bool m_hovered = false;
     Action m_action;
     QVariantAnimation* m_hoverAnimation;
+    PictureCache<TintKey, QImage> m_tinted;
 };

@@ -8,6 +8,7 @@
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/GlowingLogo.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PictureCache.h"
 #include "ui/kit/PrimaryButton.h"
 #include "ui/kit/SecondaryButton.h"
 #include "ui/kit/TessavineButton.h"
@@ -27,6 +28,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -264,6 +268,68 @@ TEST_F(KitControlsTest, BlurTakesAHighResolutionImagePixelForPixel)
         ASSERT_EQ(result.size(), QSize(44, 44));
         EXPECT_EQ(result.pixelColor(10, 10), QColor(Qt::red));
         EXPECT_EQ(result.pixelColor(34, 34), QColor(Qt::red));
+    }
+}
+
+// A kept shadow draws what drawing it anew draws, pixel for pixel, at any scale; and a kept
+// picture is drawn again exactly when its key changes.
+TEST_F(KitControlsTest, KeptPicturesDrawWhatTheyWereDrawnFrom)
+{
+    QImage icon(60, 40, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(QRectF(5, 5, 50, 30));
+    }
+    const QRectF target(10.5, 8, 30, 20);
+    const QColor shadow(0, 0, 0, 40);
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+            QImage canvas(QSize(60, 50) * ratio, QImage::Format_ARGB32_Premultiplied);
+            canvas.setDevicePixelRatio(ratio);
+            canvas.fill(Qt::white);
+            QPainter painter(&canvas);
+            draw(painter);
+            return canvas;
+        };
+        const QImage direct = drawn([&](QPainter& painter) {
+            KitPainting::drawImageShadow(painter, icon, target, shadow, 5, QPointF(0, 2));
+        });
+        const KitPainting::BlurredImage kept = KitPainting::imageShadow(icon, target.size(), shadow, 5);
+        EXPECT_EQ(drawn([&](QPainter& painter) {
+                      KitPainting::drawBlurredImage(painter, kept, target.topLeft() + QPointF(0, 2));
+                  }),
+                  direct)
+            << ratio;
+        EXPECT_EQ(drawn([&](QPainter& painter) {
+                      KitPainting::drawBlurred(painter, icon, 3, target.topLeft(), ratio);
+                  }),
+                  drawn([&](QPainter& painter) {
+                      KitPainting::drawBlurredImage(painter, KitPainting::blurredImage(icon, 3, ratio),
+                                                    target.topLeft());
+                  }))
+            << ratio;
+    }
+    EXPECT_TRUE(KitPainting::imageShadow(icon, target.size(), Qt::transparent, 5).image.isNull());
+    EXPECT_TRUE(KitPainting::imageShadow(QImage(), target.size(), shadow, 5).image.isNull());
+
+    PictureCache<std::pair<QColor, qreal>, QString> cache;
+    int draws = 0;
+    const auto get = [&](QColor color, qreal ratio) -> QString {
+        return cache.get({color, ratio}, [&]() -> QString {
+            ++draws;
+            return color.name() + QString::number(ratio);
+        });
+    };
+    const std::tuple<QColor, qreal, QString, int> steps[] = {
+        {Qt::red, 1, u"#ff00001"_s, 1},  {Qt::red, 1, u"#ff00001"_s, 1},  {Qt::blue, 1, u"#0000ff1"_s, 2},
+        {Qt::blue, 2, u"#0000ff2"_s, 3}, {Qt::blue, 2, u"#0000ff2"_s, 3}, {Qt::red, 1, u"#ff00001"_s, 4},
+    };
+    for (const auto& [color, ratio, picture, drawsSoFar] : steps) {
+        EXPECT_EQ(get(color, ratio), picture);
+        EXPECT_EQ(draws, drawsSoFar) << picture.toStdString();
     }
 }
 

@@ -169,6 +169,33 @@ TEST_F(AboutWindowTest, ShowsTheApplicationImageElseTheGlobe)
     EXPECT_GT(painted, 200);
 }
 
+// The icon and its shadow are kept between repaints: the globe that stands in for a missing
+// image takes the appearance's colour, and a kept picture of the other appearance would show.
+TEST_F(AboutWindowTest, TheKeptIconFollowsTheAppearance)
+{
+    const auto iconImage = [](AboutView& view) {
+        QWidget* icon = view.findChild<QWidget*>(u"aboutIcon"_s);
+        EXPECT_TRUE(icon);
+        return icon ? icon->grab().toImage() : QImage();
+    };
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    AboutView kept{QImage()};
+    AboutView keptWithImage;
+    const QImage light = iconImage(kept);
+    iconImage(keptWithImage);
+    EXPECT_EQ(iconImage(kept), light) << "drawn again the same";
+
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Dark));
+    QCoreApplication::processEvents(); // the palette reaches the widgets
+    AboutView freshDark{QImage()};
+    const QImage dark = iconImage(kept);
+    EXPECT_NE(dark, light);
+    EXPECT_EQ(dark, iconImage(freshDark));
+    AboutView freshDarkWithImage;
+    EXPECT_EQ(iconImage(keptWithImage), iconImage(freshDarkWithImage));
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+}
+
 TEST_F(AboutWindowTest, ALinkDimsWhilePressedAndOpensOnlyWhenReleasedOverIt)
 {
     ToolRecorder recorder;

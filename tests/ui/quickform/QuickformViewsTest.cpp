@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -95,6 +97,45 @@ TEST(BrowserCardBehaviour, AClickOnlyCallsTheActionAndHoverGrowsTheCard)
     sendLeave(&card);
     card.hoverAnimation()->setCurrentTime(BrowserCard::HoverDuration);
     EXPECT_DOUBLE_EQ(card.currentScale(), 1.0);
+}
+
+// The tinted picture is kept between repaints; whatever changes its colour draws it anew,
+// so a kept card looks as a new card in the same state.
+TEST(BrowserCardBehaviour, TheKeptPictureFollowsStateAndAppearance)
+{
+    TestEnvironment::resetHome();
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    BrowserCard kept(BrowserType::brave, false, true, {});
+    kept.resize(200, BrowserCard::Height);
+    const QImage first = renderedImage(&kept);
+    EXPECT_EQ(renderedImage(&kept), first) << "drawn again the same";
+
+    struct Case
+    {
+        const char* label;
+        std::function<void()> change;
+        bool selected;
+        bool installed;
+        Appearance::Scheme scheme;
+    } cases[] = {
+        {"selected", [&] { kept.setSelected(true); }, true, true, Appearance::Scheme::Light},
+        {"selected, dark",
+         [] { QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Dark)); }, true, true,
+         Appearance::Scheme::Dark},
+        {"not selected, dark", [&] { kept.setSelected(false); }, false, true, Appearance::Scheme::Dark},
+        {"not installed, dark", [&] { kept.setInstalled(false); }, false, false, Appearance::Scheme::Dark},
+        {"not installed, light",
+         [] { QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light)); }, false,
+         false, Appearance::Scheme::Light},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        QCoreApplication::processEvents(); // a new palette reaches the widgets
+        BrowserCard fresh(BrowserType::brave, c.selected, c.installed, {});
+        fresh.resize(kept.size());
+        EXPECT_EQ(renderedImage(&kept), renderedImage(&fresh)) << c.label;
+    }
+    QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
 }
 
 TEST(BrowserPictures, EveryKindHasItsOwnPicture)

@@ -68,6 +68,7 @@ void HomescreenStore::loadApps()
 {
     setIsLoading(true);
     const QList<VKAppItemPtr> items = m_recentAppsManager->loadAppItems();
+    m_modificationDates.reset();
     QList<TessavineApp> apps;
     apps.reserve(items.size());
     for (const VKAppItemPtr& item : items)

@@ -5,6 +5,7 @@
 #include "engine/VKAppItem.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -115,7 +116,8 @@ public:
     /// Loads the list from the manager, makes one record per item and filters anew.
     void loadApps();
     /// Rebuilds filteredApps from apps by searchText, selectedFilter, sortOrder and
-    /// sortDirection. Changing those inputs alone does not do it.
+    /// sortDirection. Changing those inputs alone does not do it. The bundles' dates are read
+    /// at the first sort by date after a load and kept until the next load.
     void applyFilters();
 
     /// The record of one item of the manager's list; a null item gives the default record.
@@ -166,9 +168,12 @@ private:
     void setIsLoading(bool loading);
     static TessavineApp defaultRecord();
     static TessavineApp recordOfItem(const VKAppItem& item);
+    /// The bundles' modification dates by path (ms since the epoch), read once per load.
+    const QHash<QString, qint64>& modificationDates();
 
     QList<TessavineApp> m_apps;
     QList<TessavineApp> m_filteredApps;
+    std::optional<QHash<QString, qint64>> m_modificationDates;
     QString m_searchText;
     AppFilter m_selectedFilter = AppFilter::all;
     AppSortOrder m_sortOrder = AppSortOrder::name;

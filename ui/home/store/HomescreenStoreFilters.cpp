@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <limits>
+
 #include <algorithm>
 #include <numeric>
 
@@ -81,15 +83,13 @@ QList<TessavineApp> sortedByName(const QList<TessavineApp>& apps, bool ascending
     });
 }
 
-QList<TessavineApp> sortedByDate(const QList<TessavineApp>& apps, bool ascending)
+QList<TessavineApp> sortedByDate(const QList<TessavineApp>& apps, const QHash<QString, qint64>& dates,
+                                 bool ascending)
 {
-    // A bundle without a date counts as the most distant past.
     QList<qint64> keys;
     keys.reserve(apps.size());
-    for (const TessavineApp& app : apps) {
-        const std::optional<QDateTime> date = HomescreenStore::modificationDate(app.appPath);
-        keys.append(date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
-    }
+    for (const TessavineApp& app : apps)
+        keys.append(dates.value(app.appPath, std::numeric_limits<qint64>::min()));
     return sortedByKeys(apps, keys, [ascending](qint64 left, qint64 right) {
         return ascending ? left < right : left > right;
     });
@@ -101,6 +101,23 @@ void HomescreenStore::applyFilters()
 {
     const QList<TessavineApp> kept = ofType(searched(m_apps, m_searchText), m_selectedFilter);
     const bool ascending = m_sortDirection == SortDirection::ascending;
-    setFilteredApps(m_sortOrder == AppSortOrder::date ? sortedByDate(kept, ascending)
+    setFilteredApps(m_sortOrder == AppSortOrder::date ? sortedByDate(kept, modificationDates(), ascending)
                                                       : sortedByName(kept, ascending));
+}
+
+const QHash<QString, qint64>& HomescreenStore::modificationDates()
+{
+    // Read at the first sort by date after a load and kept until the next: a keystroke in the
+    // search field sorts again, and a thousand file examinations cost more than a frame.
+    if (!m_modificationDates) {
+        QHash<QString, qint64> dates;
+        dates.reserve(m_apps.size());
+        for (const TessavineApp& app : m_apps) {
+            // A bundle without a date counts as the most distant past.
+            const std::optional<QDateTime> date = modificationDate(app.appPath);
+            dates.insert(app.appPath, date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+        }
+        m_modificationDates = std::move(dates);
+    }
+    return *m_modificationDates;
 }

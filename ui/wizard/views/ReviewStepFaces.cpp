@@ -7,6 +7,7 @@
 #include "ui/kit/CardView.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PictureCache.h"
 #include "ui/quickform/AppIconView.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
@@ -25,6 +26,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -111,7 +113,17 @@ protected:
         QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         QRectF target(QPointF(), fitted);
         target.moveCenter(box.center());
-        // The shadow takes the picture's own outline.
+        const qreal ratio = devicePixelRatioF();
+        const KitPainting::BlurredImage& shadow =
+            m_shadow.get({target.size(), ratio}, [&] { return shadowOf(target.size(), ratio); });
+        KitPainting::drawBlurredImage(painter, shadow, target.topLeft() + QPointF(0, 2));
+        painter.drawImage(target, m_image);
+    }
+
+private:
+    // The shadow takes the picture's own outline.
+    KitPainting::BlurredImage shadowOf(const QSizeF& size, qreal ratio) const
+    {
         QImage silhouette(m_image.size(), QImage::Format_ARGB32_Premultiplied);
         silhouette.fill(Qt::transparent);
         {
@@ -120,14 +132,13 @@ protected:
             mask.setCompositionMode(QPainter::CompositionMode_SourceIn);
             mask.fillRect(silhouette.rect(), SystemColors::withOpacity(SystemColors::black(), 0.15));
         }
-        const QImage scaled = silhouette.scaled(target.size().toSize() * devicePixelRatioF(),
-                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        KitPainting::drawBlurred(painter, scaled, 4, target.topLeft() + QPointF(0, 2), devicePixelRatioF());
-        painter.drawImage(target, m_image);
+        const QImage scaled =
+            silhouette.scaled(size.toSize() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return KitPainting::blurredImage(scaled, 4, ratio);
     }
 
-private:
     QImage m_image;
+    PictureCache<std::pair<QSizeF, qreal>, KitPainting::BlurredImage> m_shadow;
 };
 
 QWidget* headerIcon(const AppCreationWizardStore& store)
@@ -365,22 +376,38 @@ void CreationGraphic::paintEvent(QPaintEvent*)
     painter.restore();
 
     const qreal scale = m_badge->currentValue().toReal() > 0 ? m_badge->currentValue().toReal() : 1.0;
-    const QImage badge =
-        ReviewStepIcons::badgeImage(m_store, resolved(Colors::brightBlue(), this), devicePixelRatioF());
+    const BadgePicture& badge = badgePicture();
     painter.translate(centre);
     painter.scale(scale, scale);
     const QRectF box(-IconSide / 2.0, -IconSide / 2.0, IconSide, IconSide);
-    if (m_success) {
-        // The badge's glow takes its own outline.
-        QImage glow = badge;
-        {
-            QPainter tint(&glow);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(glow.rect(), Colors::brightBlue().withOpacity(0.3).resolve(palette()));
+    if (m_success)
+        KitPainting::drawBlurredImage(painter, badge.glow, box.topLeft() + QPointF(0, 3));
+    painter.drawImage(box, badge.picture);
+}
+
+const CreationGraphic::BadgePicture& CreationGraphic::badgePicture()
+{
+    // The badge pulses and the ring turns: every frame repaints the badge, whose picture and
+    // glow change only with the icon, the choices, the appearance or the screen.
+    const qreal ratio = devicePixelRatioF();
+    const QColor glowColor = m_success ? Colors::brightBlue().withOpacity(0.3).resolve(palette()) : QColor();
+    const BadgeKey key{ReviewStepIcons::badgeInputs(m_store, resolved(Colors::brightBlue(), this), ratio),
+                       glowColor};
+    return m_badgePicture.get(key, [&] {
+        BadgePicture drawn;
+        drawn.picture = ReviewStepIcons::badgeImage(m_store, key.inputs.placeholderTint, ratio);
+        if (m_success) {
+            // The badge's glow takes its own outline.
+            QImage glow = drawn.picture;
+            {
+                QPainter tint(&glow);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(glow.rect(), glowColor);
+            }
+            drawn.glow = KitPainting::blurredImage(glow, 6, ratio);
         }
-        KitPainting::drawBlurred(painter, glow, 6, box.topLeft() + QPointF(0, 3), devicePixelRatioF());
-    }
-    painter.drawImage(box, badge);
+        return drawn;
+    });
 }
 
 // MARK: Progress bar

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ReviewStepIcons.h"
+
+#include "ui/kit/KitPainting.h"
+#include "ui/kit/PictureCache.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
@@ -72,8 +77,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct BadgeKey
+    {
+        ReviewStepIcons::BadgeInputs inputs;
+        QColor glow;
+        bool operator==(const BadgeKey&) const = default;
+    };
+    struct BadgePicture
+    {
+        QImage picture;
+        KitPainting::BlurredImage glow;
+    };
+
     qreal dotScale(int index) const;
     void animateTo(QVariantAnimation* animation, qreal target, int duration);
+    const BadgePicture& badgePicture();
 
     const AppCreationWizardStore& m_store;
     bool m_success;
@@ -83,6 +101,7 @@ private:
     QVariantAnimation* m_ring;
     QVariantAnimation* m_badge;
     QVariantAnimation* m_dotClock;
+    PictureCache<BadgeKey, BadgePicture> m_badgePicture;
 };
 
 /// The 280 × 12 track with its gradient fill, whose width follows the progress.

@@ -101,6 +101,14 @@ QImage composedPreview(const AppCreationWizardStore& store)
     return cached.composed;
 }
 
+BadgeInputs badgeInputs(const AppCreationWizardStore& store, const QColor& placeholderTint,
+                        qreal devicePixelRatio)
+{
+    return {store.appIcon(),           store.hasCustomIconEnhancements(), store.isCustomAssetIcon(),
+            store.selectedIconShape(), store.selectedIconColor(),         placeholderTint,
+            devicePixelRatio};
+}
+
 QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholderTint, qreal devicePixelRatio)
 {
     QImage badge(QSize(BadgeSide, BadgeSide) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,8 @@
 
 #include "ui/model/IconShape.h"
 
+#include "platform/gui/Image.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -40,6 +42,21 @@ Badge badgeCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool has
 
 /// The store's composed preview; cached while icon, colour and shape stay the same.
 QImage composedPreview(const AppCreationWizardStore& store);
+
+/// Everything the badge's picture is drawn from.
+struct BadgeInputs
+{
+    Image icon;
+    bool hasCustomIconEnhancements = false;
+    bool isCustomAssetIcon = false;
+    IconShape shape;
+    QColor color;
+    QColor placeholderTint;
+    qreal devicePixelRatio = 1;
+    bool operator==(const BadgeInputs&) const = default;
+};
+BadgeInputs badgeInputs(const AppCreationWizardStore& store, const QColor& placeholderTint,
+                        qreal devicePixelRatio);
 
 /// The badge as a 64 × 64 point picture, for the store's current icon and choices.
 QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholderTint, qreal devicePixelRatio);

@@ -157,6 +157,30 @@ TEST_F(HomescreenListTest, DatesSortWithAMissingBundleAsTheOldest)
     EXPECT_EQ(names(store.filteredApps()), (QStringList{u"New"_s, u"Middle"_s, u"Old"_s, u"Gone"_s}));
 }
 
+// A keystroke in the search field sorts again: the dates are those of the load, not read anew.
+TEST_F(HomescreenListTest, DatesAreReadOncePerLoad)
+{
+    writeApp(u"First"_s, false, orderedID(1));
+    writeApp(u"Second"_s, false, orderedID(2));
+    setModified(bundle(u"First"_s), 1000000000);
+    setModified(bundle(u"Second"_s), 1100000000);
+    HomescreenStore store;
+    store.setSortOrder(Order::date);
+    store.applyFilters();
+    ASSERT_EQ(names(store.filteredApps()), (QStringList{u"First"_s, u"Second"_s}));
+
+    setModified(bundle(u"First"_s), 1200000000);
+    store.setSearchText(u"s"_s);
+    store.applyFilters();
+    EXPECT_EQ(names(store.filteredApps()), (QStringList{u"First"_s, u"Second"_s}));
+    store.setSearchText(QString());
+    store.applyFilters();
+    EXPECT_EQ(names(store.filteredApps()), (QStringList{u"First"_s, u"Second"_s}));
+
+    store.loadApps();
+    EXPECT_EQ(names(store.filteredApps()), (QStringList{u"Second"_s, u"First"_s}));
+}
+
 TEST_F(HomescreenListTest, EachObservedNotificationReloadsTheListOnTheMainThread)
 {
     writeApp(u"Mail"_s);

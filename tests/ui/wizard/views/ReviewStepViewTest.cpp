@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QScrollArea>
+#include <QVariantAnimation>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -319,6 +322,73 @@ TEST_F(ReviewStepViewTest, CreatingFaceFollowsTheProgress)
     }
     m_store->setCreationProgress(0.125);
     EXPECT_NEAR(face->graphic()->badgeScaleTarget(), 1.1, 1e-9) << "the badge swells at sin(pi/2)";
+}
+
+// The badge and its glow are kept between the frames of the graphic's animations; whatever
+// the picture is drawn from draws it anew, so a kept graphic looks as a new one.
+TEST_F(ReviewStepViewTest, TheKeptBadgeFollowsTheIconTheChoicesAndTheAppearance)
+{
+    // Still, so that two graphics are drawn at the same moment of their animations.
+    const auto stilled = [this](bool success) {
+        auto graphic = std::make_unique<CreationGraphic>(*m_store, success);
+        for (QVariantAnimation* animation : graphic->findChildren<QVariantAnimation*>()) {
+            animation->stop();
+            animation->setCurrentTime(0);
+        }
+        return graphic;
+    };
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage green(40, 40, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+
+    for (const bool success : {false, true}) {
+        m_store->setAppIcon(Image());
+        m_store->setHasCustomIconEnhancements(false);
+        m_store->setIsCustomAssetIcon(false);
+        const auto kept = stilled(success);
+        const QImage first = renderedImage(kept.get());
+        EXPECT_EQ(renderedImage(kept.get()), first) << "drawn again the same";
+
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"an icon",
+             [&] {
+                 m_store->setAppIcon(Image(red));
+             }},
+            {"another icon",
+             [&] {
+                 m_store->setAppIcon(Image(green));
+             }},
+            {"enhanced",
+             [&] {
+                 m_store->setHasCustomIconEnhancements(true);
+             }},
+            {"another colour",
+             [&] {
+                 m_store->setSelectedIconColor(Qt::blue);
+             }},
+            {"another shape",
+             [&] {
+                 m_store->setSelectedIconShape(IconShape::circle);
+             }},
+            {"a custom asset",
+             [&] {
+                 m_store->setHasCustomIconEnhancements(false);
+                 m_store->setIsCustomAssetIcon(true);
+             }},
+            {"the placeholder, dark",
+             [&] {
+                 m_store->setAppIcon(Image());
+                 QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Dark));
+             }},
+        };
+        for (const auto& [label, change] : changes) {
+            change();
+            QCoreApplication::processEvents(); // a new palette reaches the widgets
+            EXPECT_EQ(renderedImage(kept.get()), renderedImage(stilled(success).get())) << label << success;
+        }
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+    }
 }
 
 TEST_F(ReviewStepViewTest, SuccessFaceWordingAndButtons)
