@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/classic/ClassicImageView.h"
+#include "ui/classic/ParticleView.h"
+
 #include "platform/core/OneShotTimer.h"
 
 #include <QObject>
@@ -9,8 +12,6 @@
 
 #include <chrono>
 
-class ClassicImageView;
-class ParticleView;
 class QWidget;
 
 /// The creation effect around an app icon of a classic window: particles in the window's
