@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/classic/ClassicImageView.h"
+#include "ui/classic/VKBulkAppsManager.h"
 
 #include "engine/VKBulkApp.h"
 #include "engine/VKFaviconHelper.h"
@@ -24,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class VKBulkAppsManager;
 
 /// One row of the bulk app creator: the editor of one app record. It shows the app's icon,
 /// name, address, creation folder and tab count, finds the site's icon when the address has
