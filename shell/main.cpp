@@ -10,6 +10,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKBulkCreatorController.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -60,6 +61,9 @@ void installEntryPoints()
     };
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
+    };
+    entryPoints.showBulkCreator = [] {
+        VKBulkCreatorController::showBulkCreator();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

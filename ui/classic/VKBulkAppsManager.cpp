@@ -39,6 +39,8 @@ VKBulkCell* VKBulkAppsManager::makeRow(qsizetype index)
     cell->setRow(int(index));
     cell->setup();
     m_cellArray.append(cell);
+    // A cell goes with the table when the window goes first.
+    connect(cell, &QObject::destroyed, this, [this, cell] { m_cellArray.removeOne(cell); });
     return cell;
 }
 

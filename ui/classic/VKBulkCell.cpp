@@ -271,7 +271,8 @@ void VKBulkCell::runFolderPanel(const std::function<void(std::optional<QString>)
     OpenPanel panel;
     panel.title = tr("Choose Folder");
     panel.canChooseDirectories = true;
-    done(panel.runModal());
+    panel.prompt = tr("OK");
+    panel.beginSheet(window(), done);
 }
 
 void VKBulkCell::chooseCreationPath()

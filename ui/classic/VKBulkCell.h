@@ -119,7 +119,7 @@ private:
                            QWidget* ofView);
     void installColorPickerHandler(IconEditorController* editor, QAbstractButton* sender);
     void iconEditorChanged(IconEditorController* editor);
-    /// The folder chooser; a sheet of the row's window once the panels have one.
+    /// The folder chooser, a sheet of the row's window.
     void runFolderPanel(const std::function<void(std::optional<QString>)>& done);
     void setShownPath(const QString& path);
 
