@@ -61,7 +61,8 @@ struct BulkTable
     VKBulkAppsManager manager;
 };
 
-void addFiveHundredthRow(benchmark::State& state)
+// With `painted`, the time until the window has drawn the new row too.
+void addFiveHundredthRow(benchmark::State& state, bool painted)
 {
     const BenchHome home;
     Log::setSink([](Log::Channel, const QString&) {});
@@ -74,13 +75,23 @@ void addFiveHundredthRow(benchmark::State& state)
             bulk.fillTo(Rows - 1);
             state.ResumeTiming();
             bulk.manager.addAppAction();
-            QCoreApplication::processEvents();
+            if (painted)
+                QCoreApplication::processEvents();
         }
         state.SetLabel(u"%1 rows"_s.arg(bulk.manager.appCount()).toStdString());
     }
     Log::setSink({});
 }
-BENCHMARK(addFiveHundredthRow)->Unit(benchmark::kMillisecond)->Iterations(12)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(addFiveHundredthRow, action, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(addFiveHundredthRow, painted, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void removeAllOfFiveHundred(benchmark::State& state)
 {
@@ -99,6 +110,10 @@ void removeAllOfFiveHundred(benchmark::State& state)
     }
     Log::setSink({});
 }
-BENCHMARK(removeAllOfFiveHundred)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(removeAllOfFiveHundred)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

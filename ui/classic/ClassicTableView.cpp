@@ -4,6 +4,7 @@
 
 #include "ui/kit/AccessibleRole.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -99,6 +100,24 @@ void ClassicTableView::layoutRows()
     m_document->setGeometry(0, -verticalScrollBar()->value(), width, int(m_rows.size()) * m_rowHeight);
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setGeometry(0, int(i) * m_rowHeight, width, m_rowHeight);
+    showRowsInView();
+}
+
+void ClassicTableView::showRowsInView()
+{
+    // Only the rows in view are shown: every shown widget is a sibling that painting and
+    // each change of the window look through, and a table may hold hundreds of rows.
+    // The row being typed in stays, so that scrolling never takes the keyboard away.
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const VKTableRowView* focused = nullptr;
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget->parentWidget() == m_document)
+            focused = qobject_cast<const VKTableRowView*>(widget);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const int y = int(i) * m_rowHeight;
+        m_rows.at(i)->setVisible((y + m_rowHeight > top && y < bottom) || m_rows.at(i) == focused);
+    }
 }
 
 void ClassicTableView::scrollToEndOfDocument()
@@ -116,6 +135,7 @@ void ClassicTableView::resizeEvent(QResizeEvent* event)
 void ClassicTableView::scrollContentsBy(int, int)
 {
     m_document->move(0, -verticalScrollBar()->value());
+    showRowsInView();
 }
 
 bool ClassicTableView::viewportEvent(QEvent* event)

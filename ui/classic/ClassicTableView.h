@@ -77,6 +77,7 @@ protected:
 
 private:
     void layoutRows();
+    void showRowsInView();
     void updateScrollRange();
     void pressRow(qsizetype row, Qt::KeyboardModifiers modifiers);
     void applySelection();

@@ -9,7 +9,7 @@ VKBulkAppsManager::VKBulkAppsManager(QObject* parent) : QObject(parent) {}
 
 VKBulkAppsManager::~VKBulkAppsManager()
 {
-    // Cells that no row shows yet have no parent to take them.
+    // Cells that no row shows (no table) have no parent to take them.
     for (VKBulkCell* cell : std::as_const(m_cellArray))
         if (!cell->parent())
             delete cell;
@@ -31,8 +31,9 @@ void VKBulkAppsManager::awakeFromNib()
 
 VKBulkCell* VKBulkAppsManager::makeRow(qsizetype index)
 {
-    auto* cell = new VKBulkCell(m_tableView);
-    cell->hide();
+    // Made without a parent: the table's row takes it, and joining the window only then
+    // spares a walk of the window's whole focus chain (every field of every row) per row.
+    auto* cell = new VKBulkCell;
     cell->setController(m_controller);
     cell->setManager(this);
     cell->setBulkApp(m_model.bulkAppsList().at(index));

@@ -24,11 +24,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -66,13 +67,85 @@ QPalette rowPalette(const QPalette& base)
     return palette;
 }
 
+// Drawn once per symbol and pixel density: every row shows the same ones.
 QIcon symbolIcon(const QString& symbol, qreal devicePixelRatio)
 {
+    static QHash<QPair<QString, qreal>, QIcon> drawn;
+    const QPair<QString, qreal> key(symbol, devicePixelRatio);
+    if (const auto found = drawn.constFind(key); found != drawn.cend())
+        return *found;
     QIcon icon(Symbols::pixmap(symbol, SymbolSide, symbolColor(), devicePixelRatio));
     icon.addPixmap(Symbols::pixmap(symbol, SymbolSide, QColor(255, 255, 255, 70), devicePixelRatio),
                    QIcon::Disabled);
+    drawn.insert(key, icon);
     return icon;
 }
+
+QIcon addTabIcon(qreal devicePixelRatio)
+{
+    static QHash<qreal, QIcon> drawn;
+    if (const auto found = drawn.constFind(devicePixelRatio); found != drawn.cend())
+        return *found;
+    const QIcon icon(QPixmap::fromImage(ClassicImages::named(u"add_tab"_s, devicePixelRatio)));
+    drawn.insert(devicePixelRatio, icon);
+    return icon;
+}
+
+// A flat button of the dark row, painted here rather than through a style sheet (a row has
+// eight of them, and the table may hold hundreds of rows): hover, press and keyboard focus show.
+class RowButton final : public QPushButton
+{
+public:
+    explicit RowButton(QWidget* parent) : QPushButton(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoDefault(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize icon = this->icon().isNull() ? QSize() : iconSize();
+        const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 4;
+        return QSize(std::max(28, icon.width() + textWidth + 12), 28);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (isEnabled() && (isDown() || underMouse()))
+            painter.fillPath(roundedPath(frame), QColor(255, 255, 255, isDown() ? 46 : 26));
+        if (hasFocus()) {
+            painter.setPen(QPen(ClassicColors::accentColor(palette()), 1.5));
+            painter.drawPath(roundedPath(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
+        }
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        // The icon and the title, centred together.
+        int x = std::max(6, (width() - (sizeHint().width() - 12)) / 2);
+        if (!icon().isNull()) {
+            const QSize side = iconSize();
+            icon().paint(&painter, QRect(QPoint(x, (height() - side.height()) / 2), side), Qt::AlignCenter,
+                         mode);
+            x += side.width() + 4;
+        }
+        if (!text().isEmpty()) {
+            painter.setPen(isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 90));
+            painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        }
+    }
+
+private:
+    static QPainterPath roundedPath(const QRectF& rect)
+    {
+        QPainterPath path;
+        path.addRoundedRect(rect, 6, 6);
+        return path;
+    }
+};
 
 VKBulkTextFieldCell* field(QWidget* parent, const QString& objectName, const QString& placeholder)
 {
@@ -96,16 +169,14 @@ VKBulkCell::VKBulkCell(QWidget* parent) : QWidget(parent)
 
 VKBulkCell::~VKBulkCell() = default;
 
-QToolButton* VKBulkCell::toolButton(const QString& objectName, const QString& symbol, const QString& name)
+QPushButton* VKBulkCell::toolButton(const QString& objectName, const QString& symbol, const QString& name)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new RowButton(this);
     button->setObjectName(objectName);
     button->setIcon(symbolIcon(symbol, devicePixelRatioF()));
     button->setIconSize(QSize(SymbolSide, SymbolSide));
     button->setToolTip(name);
     button->setAccessibleName(name);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoRaise(true);
     return button;
 }
 
@@ -129,7 +200,7 @@ void VKBulkCell::buildView()
     m_urlField->setMinimumWidth(200);
     m_pasteButton = toolButton(u"pasteButton"_s, u"doc.on.clipboard"_s, tr("Paste Address"));
 
-    m_favButton = new QPushButton(this);
+    m_favButton = new RowButton(this);
     m_favButton->setObjectName(u"favButton"_s);
     m_favButton->setIcon(symbolIcon(u"arrow.down.circle"_s, devicePixelRatioF()));
     m_favButton->setIconSize(QSize(SymbolSide, SymbolSide));
@@ -148,18 +219,22 @@ void VKBulkCell::buildView()
     m_path->setFixedWidth(PathWidth);
     m_folderButton = toolButton(u"folderButton"_s, u"folder"_s, tr("Choose Folder"));
 
-    m_tabsButton = new QPushButton(this);
+    m_tabsButton = new RowButton(this);
     m_tabsButton->setObjectName(u"tabsButton"_s);
     m_tabsButton->setToolTip(tr("Tabs"));
     m_tabsButton->setAccessibleName(tr("Tabs"));
-    m_tabsButton->setFixedWidth(40);
-    m_removeButton = new QPushButton(this);
+    m_removeButton = new RowButton(this);
     m_removeButton->setObjectName(u"removeButton"_s);
     m_removeButton->setIcon(symbolIcon(u"trash"_s, devicePixelRatioF()));
     m_removeButton->setIconSize(QSize(SymbolSide, SymbolSide));
     m_removeButton->setToolTip(tr("Remove App"));
     m_removeButton->setAccessibleName(tr("Remove App"));
     m_removeButton->setProperty(TagProperty, 0);
+
+    // The first row's hidden remove button keeps its room, so the rows' fields line up.
+    QSizePolicy keepRoom = m_removeButton->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_removeButton->setSizePolicy(keepRoom);
 
     layout->addWidget(m_iconView);
     layout->addWidget(m_iconButton);
@@ -180,11 +255,11 @@ void VKBulkCell::buildView()
     connect(m_urlField, &QLineEdit::textEdited, this, &VKBulkCell::changed);
     connect(m_appNameField, &QLineEdit::editingFinished, this, &VKBulkCell::controlTextDidEndEditing);
     connect(m_urlField, &QLineEdit::editingFinished, this, &VKBulkCell::controlTextDidEndEditing);
-    connect(m_pasteButton, &QToolButton::clicked, this, &VKBulkCell::pasteFromCliboard);
+    connect(m_pasteButton, &QPushButton::clicked, this, &VKBulkCell::pasteFromCliboard);
     connect(m_favButton, &QPushButton::clicked, this, &VKBulkCell::favButtonClicked);
-    connect(m_iconButton, &QToolButton::clicked, this, &VKBulkCell::browseForIcon);
-    connect(m_styleButton, &QToolButton::clicked, this, [this] { showIconEditor(m_styleButton); });
-    connect(m_folderButton, &QToolButton::clicked, this, &VKBulkCell::chooseCreationPath);
+    connect(m_iconButton, &QPushButton::clicked, this, &VKBulkCell::browseForIcon);
+    connect(m_styleButton, &QPushButton::clicked, this, [this] { showIconEditor(m_styleButton); });
+    connect(m_folderButton, &QPushButton::clicked, this, &VKBulkCell::chooseCreationPath);
     connect(m_tabsButton, &QPushButton::clicked, this, &VKBulkCell::addTabs);
     connect(m_removeButton, &QPushButton::clicked, this, [this] { removeAppAction(m_removeButton); });
 }
@@ -220,6 +295,10 @@ void VKBulkCell::setup()
 
 void VKBulkCell::setRow(int row)
 {
+    // Every change of the table renumbers every row; most keep their number.
+    if (m_rowShown && row == m_row)
+        return;
+    m_rowShown = true;
     m_row = row;
     m_removeButton->setProperty(TagProperty, row);
     m_removeButton->setHidden(row == 0);
@@ -248,8 +327,7 @@ void VKBulkCell::updateTabsButton()
     const qsizetype count = app ? app->tabsList()->size() : 0;
     bool tabbed = m_isTabbed;
     if (count < 2) {
-        m_tabsButton->setIcon(
-            QIcon(QPixmap::fromImage(ClassicImages::named(u"add_tab"_s, devicePixelRatioF()))));
+        m_tabsButton->setIcon(addTabIcon(devicePixelRatioF()));
         m_tabsButton->setIconSize(QSize(18, 14));
         m_tabsButton->setText(QString());
     } else {
@@ -507,6 +585,12 @@ void VKBulkCell::removeAppAction(QAbstractButton* sender)
 void VKBulkCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_iconView->image().isNull() || m_iconView->image().isEmpty()) {
+        // Where the icon goes while there is none.
+        painter.setPen(QPen(QColor(160, 210, 250, 110), 1, Qt::DashLine));
+        painter.drawRoundedRect(QRectF(m_iconView->geometry()).adjusted(2.5, 2.5, -2.5, -2.5), 9, 9);
+    }
     painter.setPen(QColor(255, 255, 255, 20));
     painter.drawLine(QPoint(14, height() - 1), QPoint(width() - 14, height() - 1));
 }

@@ -24,7 +24,6 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 /// One row of the bulk app creator: the editor of one app record. It shows the app's icon,
 /// name, address, creation folder and tab count, finds the site's icon when the address has
@@ -96,10 +95,10 @@ public:
     QLabel* path() const { return m_path; }
     QPushButton* removeButton() const { return m_removeButton; }
     QPushButton* tabsButton() const { return m_tabsButton; }
-    QToolButton* iconButton() const { return m_iconButton; }
-    QToolButton* styleButton() const { return m_styleButton; }
-    QToolButton* pasteButton() const { return m_pasteButton; }
-    QToolButton* folderButton() const { return m_folderButton; }
+    QPushButton* iconButton() const { return m_iconButton; }
+    QPushButton* styleButton() const { return m_styleButton; }
+    QPushButton* pasteButton() const { return m_pasteButton; }
+    QPushButton* folderButton() const { return m_folderButton; }
     /// Whether the fetch button cancels now rather than fetches.
     bool favButtonCancels() const { return m_favButtonCancels; }
 
@@ -111,7 +110,7 @@ protected:
 
 private:
     void buildView();
-    QToolButton* toolButton(const QString& objectName, const QString& symbol, const QString& name);
+    QPushButton* toolButton(const QString& objectName, const QString& symbol, const QString& name);
     void setFavButtonCancels(bool cancels);
     void favButtonClicked();
     void faviconArrived(const Image& image);
@@ -135,6 +134,7 @@ private:
     ActivitySpinner* m_faviconIndicator = nullptr;
     QPushButton* m_favButton = nullptr;
     int m_row = 0;
+    bool m_rowShown = false;
     std::optional<QUrl> m_lastIconURL;
     std::unique_ptr<VKFaviconHelper> m_favicon;
     QPointer<ClassicImageView> m_largeIcon;
@@ -143,9 +143,9 @@ private:
     QString m_shownPath;
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_tabsButton = nullptr;
-    QToolButton* m_iconButton = nullptr;
-    QToolButton* m_styleButton = nullptr;
-    QToolButton* m_pasteButton = nullptr;
-    QToolButton* m_folderButton = nullptr;
+    QPushButton* m_iconButton = nullptr;
+    QPushButton* m_styleButton = nullptr;
+    QPushButton* m_pasteButton = nullptr;
+    QPushButton* m_folderButton = nullptr;
     bool m_favButtonCancels = false;
 };

@@ -49,7 +49,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(KitPainting::roundedRect(QRectF(rect()), PanelRadius), ClassicColors::mainColor(palette()));
+        painter.fillPath(KitPainting::roundedRect(QRectF(rect()), PanelRadius),
+                         ClassicColors::mainColor(palette()));
     }
 };
 
@@ -75,7 +76,8 @@ VKBulkCreatorController::VKBulkCreatorController(QWidget* parent) : QWidget(pare
     m_manager->reset();
     m_removeAllButton->setEnabled(false);
     connect(m_addButton, &QPushButton::clicked, m_manager, &VKBulkAppsManager::addAppAction);
-    connect(m_removeSelectedButton, &QPushButton::clicked, m_manager, &VKBulkAppsManager::removeSelectedAppsAction);
+    connect(m_removeSelectedButton, &QPushButton::clicked, m_manager,
+            &VKBulkAppsManager::removeSelectedAppsAction);
     connect(m_removeAllButton, &QPushButton::clicked, m_manager, &VKBulkAppsManager::removeAllAppsAction);
     connect(m_createButton, &QPushButton::clicked, this, &VKBulkCreatorController::createApps);
     updateBrowserButton();
@@ -99,8 +101,8 @@ void VKBulkCreatorController::buildView()
     auto* heading = new QLabel(tr("New Apps in Bulk"), this);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(ClassicFonts::semibold(17));
-    auto* explanation =
-        new QLabel(tr("One app per row: a name, the site's address and, if you like, a picture and a folder."), this);
+    auto* explanation = new QLabel(
+        tr("One app per row: a name, the site's address and, if you like, a picture and a folder."), this);
     explanation->setTextFormat(Qt::PlainText);
     explanation->setFont(ClassicFonts::regular(12));
     layout->addWidget(heading);
@@ -115,7 +117,6 @@ void VKBulkCreatorController::buildView()
     // The rows paint the panel's colour; the table itself stays clear.
     m_tableView->viewport()->setAutoFillBackground(false);
     m_tableView->setAutoFillBackground(false);
-    m_tableView->setStyleSheet(u"QAbstractScrollArea { background: transparent; }"_s);
     panelLayout->addWidget(m_tableView);
     layout->addWidget(m_tablePanel, 1);
 
@@ -199,7 +200,9 @@ std::optional<QString> VKBulkCreatorController::refusal() const
     const QList<VKBulkAppPtr>& apps = m_manager->bulkAppsList();
     if (apps.isEmpty())
         return tr("Add at least one app first.");
-    const auto row = [](qsizetype index) { return QString::number(index + 1); };
+    const auto row = [](qsizetype index) {
+        return QString::number(index + 1);
+    };
     if (!m_manager->appNamesAreValid()) {
         for (qsizetype i = 0; i < apps.size(); ++i) {
             const QString name = apps.at(i)->appName();
@@ -238,8 +241,8 @@ void VKBulkCreatorController::createApps()
 void VKBulkCreatorController::setCreating(bool creating)
 {
     m_creating = creating;
-    for (QAbstractButton* control :
-         std::initializer_list<QAbstractButton*>{m_addButton, m_removeSelectedButton, m_browserButton, m_createButton})
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
+             m_addButton, m_removeSelectedButton, m_browserButton, m_createButton})
         control->setEnabled(!creating);
     m_removeAllButton->setEnabled(!creating && m_manager->appCount() > 1);
     m_tableView->setEnabled(!creating);
@@ -276,7 +279,8 @@ void VKBulkCreatorController::celebrate(int created)
         if (icon == icons.first())
             effects->setupParticleScene();
         effects->startEffects();
-        OneShotTimer::singleShot(VKEffectsManager::EffectLength, effects, [effects] { effects->deleteLater(); });
+        OneShotTimer::singleShot(VKEffectsManager::EffectLength, effects,
+                                 [effects] { effects->deleteLater(); });
     }
     const QString message = created == 1 ? tr("1 app was made.") : tr("%1 apps were made.").arg(created);
     VKMessageDisplayWindowController::shared()->messageWithTitle(tr("Apps Created"), message, Image(), this);

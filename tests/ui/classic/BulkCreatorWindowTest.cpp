@@ -39,7 +39,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +115,7 @@ protected:
     /// The page with its popovers and the toast drawn where they lie over it.
     QImage shot() const
     {
+        QCoreApplication::processEvents();
         QWidget* window = m_page->window();
         QImage image = grabbed(window);
         QPainter painter(&image);
@@ -164,7 +164,7 @@ TEST_F(BulkCreatorWindowTest, CreateMakesEveryRowsApp)
         return !cell(0)->iconBeingFetched() && !cell(1)->iconBeingFetched() && !cell(2)->iconBeingFetched();
     }));
     EXPECT_TRUE(m_page->removeAllButton()->isEnabled());
-    saveScreenshot(shot(), u"bulk-three-rows-light"_s);
+    saveScreenshot(shot(), u"bulk-before-create-light"_s);
 
     AlertRecorder alerts;
     create();
@@ -186,7 +186,8 @@ TEST_F(BulkCreatorWindowTest, CreateMakesEveryRowsApp)
     for (const Expected& app : expected) {
         SCOPED_TRACE(app.name.toStdString());
         ASSERT_TRUE(QFileInfo(bundle(app.name)).isDir());
-        EXPECT_TRUE(QFileInfo::exists(bundle(app.name) + u"/Contents/Resources/icon.icns"_s) || !app.customIcon);
+        EXPECT_TRUE(QFileInfo::exists(bundle(app.name) + u"/Contents/Resources/icon.icns"_s) ||
+                    !app.customIcon);
         const QVariantMap config = configOf(app.name);
         ASSERT_FALSE(config.isEmpty());
         EXPECT_EQ(config.value(AppConfigFile::AppName).toString(), app.name);
@@ -229,15 +230,20 @@ TEST_F(BulkCreatorWindowTest, RefusedRowsMakeNothing)
     };
     const QList<Case> cases{
         {"no name", {{u""_s, u"example.com"_s}}, u"Row 1: the app needs a name without \"/\"."_s},
-        {"a slash", {{u"Mail"_s, u"example.com"_s}, {u"a/b"_s, u"example.org"_s}},
+        {"a slash",
+         {{u"Mail"_s, u"example.com"_s}, {u"a/b"_s, u"example.org"_s}},
          u"Row 2: the app needs a name without \"/\"."_s},
         {"a short address", {{u"Mail"_s, u"a.io"_s}}, u"Row 1: the address needs at least 6 characters."_s},
         {"a name of two dots", {{u"Mail"_s, u"example.com"_s}, {u".."_s, u"example.org"_s}}, u"Row 2: "_s},
-        {"a blank in the address", {{u"Mail"_s, u"exa mple.com"_s}},
+        {"a blank in the address",
+         {{u"Mail"_s, u"exa mple.com"_s}},
          u"Row 1: \"exa mple.com\" is not a web address."_s},
-        {"another scheme", {{u"Files"_s, u"ftp://files.example.com"_s}},
+        {"another scheme",
+         {{u"Files"_s, u"ftp://files.example.com"_s}},
          u"Row 1: \"ftp://files.example.com\" is not a web address."_s},
-        {"six characters that are no address", {{u"Mail"_s, u"::::::"_s}}, u"Row 1: \"::::::\" is not a web address."_s},
+        {"six characters that are no address",
+         {{u"Mail"_s, u"::::::"_s}},
+         u"Row 1: \"::::::\" is not a web address."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

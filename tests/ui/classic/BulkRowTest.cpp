@@ -23,7 +23,6 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -52,8 +51,10 @@ protected:
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
         m_server.setDefaultResponse(Response::notFound());
-        m_server.setResponse(SitePage, Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
-        m_server.setResponse("http://site.test/icon.png", Response::ok(pngBytes(solid(64, 64, Qt::green)), "image/png"));
+        m_server.setResponse(SitePage,
+                             Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
+        m_server.setResponse("http://site.test/icon.png",
+                             Response::ok(pngBytes(solid(64, 64, Qt::green)), "image/png"));
         m_window.setWindowTitle(u"Bulk Row"_s);
         m_window.resize(1000, 120);
         auto* layout = new QVBoxLayout(&m_window);
@@ -99,7 +100,8 @@ protected:
         const QString path = TestEnvironment::home() + u"/picture.png"_s;
         ASSERT_TRUE(image.save(path));
         OpenPanel::setResponder([path](const OpenPanel& panel) {
-            EXPECT_EQ(panel.allowedFileTypes, (QStringList{u"jpg"_s, u"gif"_s, u"icns"_s, u"png"_s, u"tiff"_s}));
+            EXPECT_EQ(panel.allowedFileTypes,
+                      (QStringList{u"jpg"_s, u"gif"_s, u"icns"_s, u"png"_s, u"tiff"_s}));
             return std::optional<QString>(path);
         });
         m_cell->iconButton()->click();
@@ -155,7 +157,8 @@ TEST_F(BulkRowTest, EndOfEditingFetchesOnceForANewAddress)
             EXPECT_EQ(m_app->appURL(), u"site.test"_s) << "the record keeps the text as typed";
             EXPECT_EQ(m_cell->lastIconURL(), QUrl(u"http://site.test"_s));
             ASSERT_FALSE(m_cell->iconView()->image().isNull());
-            EXPECT_EQ(m_cell->iconView()->image().largestRepresentation().pixelColor(32, 32), QColor(Qt::green));
+            EXPECT_EQ(m_cell->iconView()->image().largestRepresentation().pixelColor(32, 32),
+                      QColor(Qt::green));
             EXPECT_EQ(m_app->appIcon(), m_cell->iconView()->image());
         }
     }
@@ -305,7 +308,8 @@ TEST_F(BulkRowTest, StyleButtonTogglesThePopoverWhichWritesTheRecord)
 TEST_F(BulkRowTest, AfterTheColourPanelThePopoverComesBackOnce)
 {
     m_cell->styleButton()->click();
-    auto* editor = qobject_cast<IconEditorController*>(VKBulkCell::presentedPopovers(&m_window).first()->content());
+    auto* editor =
+        qobject_cast<IconEditorController*>(VKBulkCell::presentedPopovers(&m_window).first()->content());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->colorPickerHandler());
     editor->colorPickerHandler()();

@@ -70,6 +70,7 @@ protected:
             EXPECT_EQ(cells.at(i)->removeButton()->isHidden(), i == 0);
             EXPECT_EQ(cells.at(i)->bulkApp(), m_manager.bulkAppsList().at(i));
             EXPECT_EQ(m_table->viewAtRow(i), cells.at(i));
+            EXPECT_TRUE(cells.at(i)->isVisibleTo(m_table->rowViewAtRow(i))) << "row " << i;
         }
     }
 
@@ -106,6 +107,12 @@ TEST_F(BulkTableTest, ResetAndAdds)
     QScrollBar* bar = m_table->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
+    // Only the rows in view are shown: the last ones.
+    EXPECT_TRUE(m_manager.cellArray().last()->isVisible());
+    EXPECT_FALSE(m_manager.cellArray().first()->isVisible());
+    bar->setValue(0);
+    EXPECT_TRUE(m_manager.cellArray().first()->isVisible());
+    EXPECT_FALSE(m_manager.cellArray().last()->isVisible());
 }
 
 TEST_F(BulkTableTest, RemovingRowsRenumbersTheRest)

@@ -26,8 +26,7 @@ inline QString schemeName(Appearance::Scheme scheme)
 
 /// Runs `shoot` once in each appearance with the application's palette set, then goes back to
 /// the light one.
-template<typename Shoot>
-void inBothAppearances(Shoot shoot)
+template <typename Shoot> void inBothAppearances(Shoot shoot)
 {
     for (Appearance::Scheme scheme : {Appearance::Scheme::Light, Appearance::Scheme::Dark}) {
         QApplication::setPalette(Appearance::standardPalette(scheme));

@@ -101,7 +101,8 @@ TEST_F(CreationEffectsFixture, TimelineFromStartToFadeOut)
     ASSERT_TRUE(hover->isVisible());
     EXPECT_EQ(hover->windowOpacity(), 0) << "placed and filled, still invisible";
     EXPECT_EQ(hover->parentWidget(), &m_window) << "a child window of the icon's window";
-    const QRectF hoverInPlatformTerms = VKEffectsManager::flipScreenRect(QRectF(hover->geometry()), screenHeight());
+    const QRectF hoverInPlatformTerms =
+        VKEffectsManager::flipScreenRect(QRectF(hover->geometry()), screenHeight());
     EXPECT_EQ(hoverInPlatformTerms, QRectF(300, 200, 328, 328));
     auto* copy = hover->findChild<ClassicImageView*>(u"iconCopy"_s);
     ASSERT_NE(copy, nullptr);
