@@ -29,16 +29,6 @@ void ClassicTableView::reloadData()
 {
     const qsizetype count =
         m_dataSource.numberOfRows ? std::max<qsizetype>(0, m_dataSource.numberOfRows()) : 0;
-    // Rows beyond the new end go; their views belong to the data source, which has taken
-    // them away or will show them again in another row.
-    while (m_rows.size() > count) {
-        VKTableRowView* row = m_rows.takeLast();
-        if (QWidget* cell = row->cell(); cell && cell->parentWidget() == row) {
-            cell->hide();
-            cell->setParent(nullptr);
-        }
-        delete row;
-    }
     while (m_rows.size() < count) {
         auto* row = new VKTableRowView(SelectionXInset, SelectionYInset, m_document);
         row->installEventFilter(this);
@@ -48,6 +38,15 @@ void ClassicTableView::reloadData()
     for (qsizetype i = 0; i < count; ++i) {
         QWidget* view = m_dataSource.viewForRow ? m_dataSource.viewForRow(i) : nullptr;
         m_rows.at(i)->setCell(view);
+    }
+    // Rows beyond the new end go, later (a view in them may be running the code that removed
+    // it). Every view still shown has moved into a row above by now: what is left in them is
+    // what the data source has given up. Moving it out of the window instead would walk the
+    // window's whole focus chain once per row.
+    while (m_rows.size() > count) {
+        VKTableRowView* row = m_rows.takeLast();
+        row->hide();
+        row->deleteLater();
     }
     if (m_anchor >= count)
         m_anchor = -1;

@@ -10,7 +10,8 @@ class VKTableRowView;
 
 /// The table of the classic windows: one column of row views of one height, each holding the
 /// view its data source gives for that row. The data source keeps the views; the table only
-/// places them, so a reload keeps every view that is still shown. Rows are selected with
+/// places them, so a reload keeps every view that is still shown. A view the data source no
+/// longer gives goes with the row that held it, unless it moved to another row. Rows are selected with
 /// the pointer (Ctrl toggles a row, Shift extends) and with the arrow keys.
 class ClassicTableView : public QAbstractScrollArea
 {

@@ -34,7 +34,7 @@ public:
     void setSelectionHighlightStyle(SelectionHighlightStyle style);
 
     /// The row's view, laid over the whole row; the row takes it over. A view given before
-    /// is handed back to no one: the caller keeps what it replaces.
+    /// is hidden and stays a child until its owner moves or deletes it.
     void setCell(QWidget* cell);
     QWidget* cell() const { return m_cell; }
 

@@ -9,7 +9,10 @@
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
+#include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKBulkAppsManager.h"
+#include "ui/classic/VKBulkCreatorController.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
@@ -323,6 +326,16 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          VKAboutWindowController::sharedController().showWindow();
          test.check(u"classic About"_s);
+     }},
+    {"BulkCreator",
+     [](AccessibleNamesTest& test) {
+         ClassicPageHost* host = VKBulkCreatorController::showBulkCreator();
+         auto* page = static_cast<VKBulkCreatorController*>(host->page());
+         test.check(u"bulk creator, one row"_s);
+         page->manager()->addAppAction();
+         page->manager()->addAppAction();
+         page->chooseBrowser(u"chrome"_s);
+         test.check(u"bulk creator, three rows and the notice"_s);
      }},
 };
 
