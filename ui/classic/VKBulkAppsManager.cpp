@@ -4,6 +4,7 @@
 #include "ui/classic/VKBulkCell.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 
 VKBulkAppsManager::VKBulkAppsManager(QObject* parent) : QObject(parent) {}
 
@@ -22,6 +23,8 @@ void VKBulkAppsManager::awakeFromNib()
     if (!m_tableView)
         return;
     m_tableView->setTableStyle(ClassicTableView::TableStyle::Plain);
+    // The window lays the table out after the first row exists: centre it again at each size.
+    m_tableView->installEventFilter(this);
     m_tableView->setRowHeight(VKBulkCell::RowHeight);
     m_tableView->setDataSource({[this] { return numberOfRowsInTableView(); },
                                 [this](qsizetype row) {
@@ -124,6 +127,13 @@ QList<ClassicImageView*> VKBulkAppsManager::appIcons() const
 QWidget* VKBulkAppsManager::viewForRow(qsizetype row) const
 {
     return row >= 0 && row < m_cellArray.size() ? m_cellArray.at(row) : nullptr;
+}
+
+bool VKBulkAppsManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tableView && event->type() == QEvent::Resize)
+        updateTopInsets();
+    return QObject::eventFilter(watched, event);
 }
 
 void VKBulkAppsManager::updateTopInsets()

@@ -59,6 +59,9 @@ public:
     QWidget* viewForRow(qsizetype row) const;
     void updateTopInsets();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     VKBulkCell* makeRow(qsizetype index);
     void apply(const BulkRowsChange& change);

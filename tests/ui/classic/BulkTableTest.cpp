@@ -171,6 +171,13 @@ TEST_F(BulkTableTest, ASingleRowIsCentred)
     m_manager.bulkAppsList().at(1)->setAppName(u"x"_s);
     m_manager.cellArray().at(1)->removeButton()->click();
     EXPECT_GT(m_table->contentInsets().top(), 0);
+
+    // A new size of the table centres the row again.
+    m_window.resize(1000, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_table->contentInsets().top(),
+              int((m_table->boundsHeight() - 16 - VKBulkCell::RowHeight) * 0.5));
+    EXPECT_GT(m_table->contentInsets().top(), 150);
 }
 
 TEST_F(BulkTableTest, ArrowKeysMoveTheSelection)
