@@ -10,6 +10,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKBulkCreatorController.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
@@ -18,6 +19,8 @@
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationHostingController.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/SuggestionsShellLink.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
@@ -56,6 +59,10 @@ void installEntryPoints()
     entryPoints.showClassicAboutWindow = [] {
         VKAboutWindowController::sharedController().showWindow();
     };
+    entryPoints.showClassicNewApp = [] {
+        VKAppEditorWindows::showNewApp();
+    };
+    entryPoints.showClassicEditApp = &VKAppEditorWindows::showEditApp;
     entryPoints.createGoogleCompatibilityInfo = [] {
         return new VKGoogleCompatibilityInfo;
     };
@@ -64,6 +71,18 @@ void installEntryPoints()
     };
     entryPoints.showBulkCreator = [] {
         VKBulkCreatorController::showBulkCreator();
+    };
+    entryPoints.testSwiftUIIntegration = [] {
+        SwiftUIIntegration::shared().testSwiftUIIntegration();
+    };
+    entryPoints.showAppCreationWindow = [] {
+        SwiftUIIntegration::shared().showAppCreationWindow();
+    };
+    entryPoints.showAppCreationSheetIn = [](QWidget* window) {
+        SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+    };
+    entryPoints.createAppCreationController = []() -> QWidget* {
+        return SwiftUIIntegration::shared().createAppCreationController();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

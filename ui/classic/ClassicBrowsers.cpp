@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,18 @@ QPixmap classicBrowserImage(const QString& token, QSize size)
         return {};
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint)
+{
+    QPixmap pixmap = classicBrowserImage(token, size);
+    if (pixmap.isNull() || !tint.isValid())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), tint);
+    painter.end();
     return pixmap;
 }
 

@@ -29,6 +29,9 @@ bool isClassicBrowserInstalled(const QString& token);
 /// The browser's picture, fitted into the size (in points) at the screen's pixel density;
 /// a null pixmap for a token without a row.
 QPixmap classicBrowserImage(const QString& token, QSize size);
+/// The picture drawn in one colour: the pictures are shapes, so on a dark ground they take a
+/// light colour. An invalid colour keeps the picture as it is.
+QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint);
 /// The browser remembered for new apps ("SELECTED_BROWSER") when it names a row, else
 /// "chrome".
 QString classicSelectedBrowserToken();

@@ -3,7 +3,6 @@
 #include "ui/classic/ClassicColors.h"
 #include "ui/classic/ClassicFonts.h"
 #include "ui/classic/ClassicImageView.h"
-#include "ui/classic/ClassicImages.h"
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/IconComposition.h"
 #include "ui/classic/IconEditorController.h"
@@ -19,6 +18,7 @@
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/ImageLoader.h"
 #include "platform/gui/OpenPanel.h"
+#include "platform/gui/ResourceImages.h"
 #include "platform/gui/Symbols.h"
 
 #include <QClipboard>
@@ -86,7 +86,8 @@ QIcon addTabIcon(qreal devicePixelRatio)
     static QHash<qreal, QIcon> drawn;
     if (const auto found = drawn.constFind(devicePixelRatio); found != drawn.cend())
         return *found;
-    const QIcon icon(QPixmap::fromImage(ClassicImages::named(u"add_tab"_s, devicePixelRatio)));
+    // The asset the classic editor's tabs button shows too.
+    const QIcon icon(QPixmap::fromImage(ResourceImages::named(u"add_tab"_s).largestRepresentation()));
     drawn.insert(devicePixelRatio, icon);
     return icon;
 }
@@ -328,7 +329,7 @@ void VKBulkCell::updateTabsButton()
     bool tabbed = m_isTabbed;
     if (count < 2) {
         m_tabsButton->setIcon(addTabIcon(devicePixelRatioF()));
-        m_tabsButton->setIconSize(QSize(18, 14));
+        m_tabsButton->setIconSize(QSize(18, 18));
         m_tabsButton->setText(QString());
     } else {
         m_tabsButton->setIcon(QIcon());

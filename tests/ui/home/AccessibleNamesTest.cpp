@@ -10,7 +10,10 @@
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/classic/ClassicPageHost.h"
+#include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppEditor.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKBulkAppsManager.h"
 #include "ui/classic/VKBulkCreatorController.h"
 #include "ui/export/AppUpdaterHostingController.h"
@@ -26,19 +29,27 @@
 #include "ui/home/store/HomescreenStore.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationView.h"
+#include "ui/quickform/BrowserSelectionSheet.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
 #include "ui/suggestions/SuggestionGrid.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
+#include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "engine/VKAppTracker.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/OpenPanel.h"
 
 #include <QAccessible>
 #include <QDialog>
+#include <QMenu>
 #include <QNetworkProxy>
+#include <QPushButton>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -326,6 +337,54 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          VKAboutWindowController::sharedController().showWindow();
          test.check(u"classic About"_s);
+     }},
+    {"OnePageForm",
+     [](AccessibleNamesTest& test) {
+         QWidget* window = SwiftUIIntegration::shared().testSwiftUIIntegration();
+         auto* form = window->findChild<AppCreationView*>();
+         ASSERT_NE(form, nullptr);
+         form->store().setIsTabbedApp(true);
+         test.check(u"one-page form"_s);
+
+         BrowserSelectionSheet::InstalledProbe probe(installedOnly({BrowserType::chromium}));
+         form->setShowingBrowserSelection(true);
+         QCoreApplication::processEvents();
+         auto* browsers = form->browserSheet()->dialog()->findChild<BrowserSelectionSheet*>();
+         ASSERT_NE(browsers, nullptr);
+         test.check(u"one-page browser sheet"_s);
+         browsers->selectBrowser(BrowserType::opera);
+         test.check(u"one-page browser settings sheet"_s);
+         browsers->setShowingSettings(false);
+         form->setShowingBrowserSelection(false);
+
+         form->store().setShowingTabConfiguration(true);
+         test.check(u"one-page tab sheet"_s);
+         form->store().setShowingTabConfiguration(false);
+
+         SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+         test.check(u"one-page form as a sheet"_s);
+     }},
+    {"ClassicAppEditor",
+     [](AccessibleNamesTest& test) {
+         VKAppEditor* editor = VKAppEditorWindows::showNewApp();
+         test.check(u"classic editor"_s);
+         editor->browserButton()->click();
+         finishClassicSlides(editor->window());
+         test.check(u"classic editor's browser panel"_s);
+         editor->downloadButton()->click();
+         test.check(u"classic editor's download menu"_s);
+         editor->downloadMenu()->close();
+         editor->backBrowserSelect();
+         finishClassicSlides(editor->window());
+         editor->styleButton()->click();
+         test.check(u"classic editor's icon style popover"_s);
+         const QString appID = test.writeApp(u"Mail"_s);
+         const QString bundle =
+             VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString();
+         OpenPanel::setResponder([bundle](const OpenPanel&) { return std::optional(bundle); });
+         VKAppEditorWindows::showEditApp();
+         OpenPanel::setResponder({});
+         test.check(u"classic editor, edit mode"_s);
      }},
     {"BulkCreator",
      [](AccessibleNamesTest& test) {
