@@ -131,7 +131,9 @@ QWidget* VKBulkAppsManager::viewForRow(qsizetype row) const
 
 bool VKBulkAppsManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tableView && event->type() == QEvent::Resize)
+    // The type first: the table reports other events while it is being destroyed, when it is
+    // no longer a table.
+    if (event->type() == QEvent::Resize && watched == static_cast<QObject*>(m_tableView.get()))
         updateTopInsets();
     return QObject::eventFilter(watched, event);
 }
