@@ -12,6 +12,7 @@
 #include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKAppEditorWindows.h"
+#include "ui/classic/VKBulkCreatorController.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKChooseExtentionsController.h"
 #include "ui/classic/VKEditAppController.h"
@@ -71,6 +72,9 @@ void installEntryPoints()
     };
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
+    };
+    entryPoints.showBulkCreator = [] {
+        VKBulkCreatorController::showBulkCreator();
     };
     entryPoints.testSwiftUIIntegration = [] {
         SwiftUIIntegration::shared().testSwiftUIIntegration();

@@ -268,8 +268,8 @@ void IconEditorController::runChangesHandler()
 {
     // The owner sets the handler right after presenting; a control used before that has
     // no one to tell.
-    if (m_editorChangesHandler)
-        m_editorChangesHandler();
+    if (const std::function<void()> handler = m_editorChangesHandler)
+        handler();
 }
 
 void IconEditorController::selectShape(int shape)
@@ -376,8 +376,9 @@ void IconEditorController::updateSelectionBackground()
 
 void IconEditorController::viewDidDisappear()
 {
-    if (m_editorCloseHandler)
-        m_editorCloseHandler();
+    // A handler may replace or remove itself: run a copy.
+    if (const std::function<void()> handler = m_editorCloseHandler)
+        handler();
 }
 
 void IconEditorController::hideEvent(QHideEvent* event)

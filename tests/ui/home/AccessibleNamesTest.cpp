@@ -9,12 +9,15 @@
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
+#include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKAppCatalogueViewItem.h"
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
+#include "ui/classic/VKBulkAppsManager.h"
+#include "ui/classic/VKBulkCreatorController.h"
 #include "ui/classic/VKChooseExtentionsController.h"
 #include "ui/classic/VKEditAppController.h"
 #include "ui/classic/VKExporterController.h"
@@ -447,6 +450,16 @@ const Road roads[] = {
              open = open || (window->isVisible() && window->findChild<VKEditAppController*>());
          ASSERT_TRUE(open);
          test.check(u"classic edit-app page"_s);
+     }},
+    {"BulkCreator",
+     [](AccessibleNamesTest& test) {
+         ClassicPageHost* host = VKBulkCreatorController::showBulkCreator();
+         auto* page = static_cast<VKBulkCreatorController*>(host->page());
+         test.check(u"bulk creator, one row"_s);
+         page->manager()->addAppAction();
+         page->manager()->addAppAction();
+         page->chooseBrowser(u"chrome"_s);
+         test.check(u"bulk creator, three rows and the notice"_s);
      }},
 };
 

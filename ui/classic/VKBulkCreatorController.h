@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/core/OneShotTimer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ClassicPageHost;
+class BulkTableView;
+class ParticleView;
+class QAbstractButton;
+class QLabel;
+class QMenu;
+class QPushButton;
+class VKBulkAppsManager;
+
+/// The bulk app creator's page: the table of rows, the buttons of its actions, the browser
+/// the apps are made for and "Create". Creation checks every row, hands the records to the
+/// generator and, when every app was made, plays the creation effect on the rows' icons,
+/// says how many apps were made and starts again from one empty row.
+class VKBulkCreatorController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize PageSize{1040, 560};
+
+    explicit VKBulkCreatorController(QWidget* parent = nullptr);
+    ~VKBulkCreatorController() override;
+
+    /// Opens the bulk creator in a new window of its own.
+    static ClassicPageHost* showBulkCreator();
+
+    VKBulkAppsManager* manager() const { return m_manager; }
+    BulkTableView* tableView() const { return m_tableView; }
+    ParticleView* particleEffectsView() const { return m_particles; }
+    QPushButton* addButton() const { return m_addButton; }
+    QPushButton* removeSelectedButton() const { return m_removeSelectedButton; }
+    QPushButton* removeAllButton() const { return m_removeAllButton; }
+    QPushButton* browserButton() const { return m_browserButton; }
+    QMenu* browserMenu() const { return m_browserMenu; }
+    QLabel* browserNotice() const { return m_browserNotice; }
+    QPushButton* createButton() const { return m_createButton; }
+    bool isCreating() const { return m_creating; }
+
+    /// The browser the apps are made for: "SELECTED_BROWSER" when it names a classic browser,
+    /// else "chrome".
+    QString selectedBrowserToken() const;
+    /// Remembers the browser under "SELECTED_BROWSER" and shows its notice, if it has one.
+    void chooseBrowser(const QString& token);
+
+    /// Checks the rows, then creates their apps on the next turn of the event loop.
+    void createApps();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildView();
+    void buildBrowserMenu();
+    void updateBrowserButton();
+    /// The first refusal of the rows, as the alert's message; nothing when all may be made.
+    std::optional<QString> refusal() const;
+    void setCreating(bool creating);
+    void runCreation();
+    void celebrate(int created);
+
+    VKBulkAppsManager* m_manager = nullptr;
+    BulkTableView* m_tableView = nullptr;
+    ParticleView* m_particles = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeSelectedButton = nullptr;
+    QPushButton* m_removeAllButton = nullptr;
+    QPushButton* m_browserButton = nullptr;
+    QMenu* m_browserMenu = nullptr;
+    QLabel* m_browserNotice = nullptr;
+    QPushButton* m_createButton = nullptr;
+    QWidget* m_tablePanel = nullptr;
+    OneShotTimer m_creationTimer;
+    OneShotTimer m_resetTimer;
+    bool m_creating = false;
+};
