@@ -82,7 +82,7 @@ TEST_P(ClassicWindowsTest, AboutWindowIsSharedDarkAndNamesTheClassicVersion)
     EXPECT_EQ(controller.versionLabel()->text(), u"Version 4.7.1"_s);
     EXPECT_FALSE(controller.iconView()->pixmap().isNull());
     EXPECT_TRUE(Appearance::isDark(window->palette())) << "dark whatever the desktop's appearance";
-    saveScreenshot(pictureOf(window), u"classic-about"_s);
+    saveSchemeScreenshot(pictureOf(window), u"classic-about"_s);
     window->close();
     controller.showWindow();
     EXPECT_EQ(controller.window(), window) << "the same window again";
@@ -143,7 +143,7 @@ TEST_P(ClassicWindowsTest, CheckInPromptRunsModallyFromItsEntryPoint)
         auto* prompt = qobject_cast<VKCheckInViewController*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
         shownText = prompt->findChild<QLabel*>(u"detail"_s)->text();
-        saveScreenshot(pictureOf(prompt), u"classic-check-in"_s);
+        saveSchemeScreenshot(pictureOf(prompt), u"classic-check-in"_s);
         button(prompt, u"continueToOrvanel"_s)->click();
     });
     EXPECT_EQ(VKCheckInViewController::runModal(), 1);
@@ -162,7 +162,7 @@ TEST_P(ClassicWindowsTest, CompatibilityWindowShowsTheSharedNoticeAndItsCloseBut
         QWidget* window = delegate.cw();
         ASSERT_NE(window, nullptr);
         notice = window->findChild<QLabel*>(u"notice"_s)->text();
-        saveScreenshot(pictureOf(window), u"classic-compatibility"_s);
+        saveSchemeScreenshot(pictureOf(window), u"classic-compatibility"_s);
         button(window, u"close"_s)->click();
     });
     delegate.showGoogleCompatibilityInfo();
@@ -205,13 +205,13 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         QCoreApplication::processEvents();
         QMessageBox* sheet = openSheet(window);
         ASSERT_NE(sheet, nullptr);
-        saveScreenshot(pictureOf(sheet), u"auto-update-sheet-start"_s);
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-start"_s);
         delegate.autoUpdateProgress(2, 3, u"Mail Box.app"_s);
         QCoreApplication::processEvents();
-        saveScreenshot(pictureOf(sheet), u"auto-update-sheet-midway"_s);
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-midway"_s);
         delegate.autoUpdateFailed(u"Mail Box.app"_s, u"Update failed"_s);
         QCoreApplication::processEvents();
-        saveScreenshot(pictureOf(sheet), u"auto-update-sheet-failure"_s);
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-failure"_s);
         QPointer<QMessageBox> gone = sheet;
         delegate.autoUpdateCompleted(0, 3);
         QCoreApplication::processEvents();
@@ -237,7 +237,7 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         });
         QMessageBox* sheet = openSheet(window);
         ASSERT_NE(sheet, nullptr);
-        saveScreenshot(pictureOf(sheet), u"update-all-sheet-midway"_s);
+        saveSchemeScreenshot(pictureOf(sheet), u"update-all-sheet-midway"_s);
         QString result;
         Alert::setPresenter({[&result](const Alert& alert) {
                                  result = alert.informativeText;
@@ -259,7 +259,7 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         QTimer::singleShot(0, [this] {
             auto* offer = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(offer, nullptr);
-            saveScreenshot(pictureOf(offer), u"automatic-updates-offer"_s);
+            saveSchemeScreenshot(pictureOf(offer), u"automatic-updates-offer"_s);
             offer->buttons().constLast()->click();
         });
         delegate.showAutomaticUpdatesPromptIfNeeded();

@@ -175,7 +175,7 @@ protected:
     void save(QWidget* window, const QString& state)
     {
         QCoreApplication::processEvents();
-        saveScreenshot(window->grab().toImage(), u"updater-"_s + state);
+        saveSchemeScreenshot(window->grab().toImage(), u"updater-"_s + state);
     }
 };
 

@@ -301,7 +301,7 @@ protected:
     void save(QWidget* window, const QString& state)
     {
         QCoreApplication::processEvents();
-        saveScreenshot(window->grab().toImage(), u"export-"_s + state);
+        saveSchemeScreenshot(window->grab().toImage(), u"export-"_s + state);
     }
 };
 

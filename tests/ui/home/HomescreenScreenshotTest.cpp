@@ -64,7 +64,7 @@ protected:
         // The library's cross-fade has ended.
         TestEnvironment::processEventsUntil(
             [widget] { return widget->window()->findChildren<QWidget*>(u"crossFadeSnapshot"_s).isEmpty(); });
-        saveScreenshot(widget->grab().toImage(), u"home-"_s + state);
+        saveSchemeScreenshot(widget->grab().toImage(), u"home-"_s + state);
     }
 };
 

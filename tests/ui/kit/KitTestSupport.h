@@ -87,7 +87,7 @@ protected:
     }
 
     /// Saves the image as "<name>-<light|dark>.png" in the screenshot folder.
-    void saveScreenshot(const QImage& image, const QString& name) const
+    void saveSchemeScreenshot(const QImage& image, const QString& name) const
     {
         const QString path = TestEnvironment::screenshotFolder() + QLatin1Char('/') + name +
                              QLatin1Char('-') + schemeName() + QStringLiteral(".png");

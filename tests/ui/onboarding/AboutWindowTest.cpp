@@ -231,7 +231,7 @@ TEST_P(AboutScreenshotTest, SavesTheWindow)
     QWidget* window = controller->window();
     controller->showWindow();
     QCoreApplication::processEvents();
-    saveScreenshot(renderedAtDoubleScale(window), u"about-window"_s);
+    saveSchemeScreenshot(renderedAtDoubleScale(window), u"about-window"_s);
     // Everything fits: the icon at the top and the abbreviation at the bottom are inside the window.
     auto* view = window->findChild<AboutView*>();
     ASSERT_TRUE(view);

@@ -42,8 +42,8 @@ TEST_P(DockPinningScreenshotTest, SavesTheSheetAtEachMomentOfTheDemonstration)
         timers.advance(moment.at - timers.now());
         sheet.animationView()->finishAnimations();
         QCoreApplication::processEvents();
-        saveScreenshot(renderedAtDoubleScale(&sheet),
-                       u"dock-pinning-tutorial-"_s + QString::fromLatin1(moment.name));
+        saveSchemeScreenshot(renderedAtDoubleScale(&sheet),
+                             u"dock-pinning-tutorial-"_s + QString::fromLatin1(moment.name));
     }
     EXPECT_TRUE(sheet.animationView()->appIsPinned());
 }

@@ -29,7 +29,7 @@ protected:
     void save(QWidget* widget, const QString& state)
     {
         QCoreApplication::processEvents();
-        saveScreenshot(renderedAtDoubleScale(widget), u"settings-"_s + state);
+        saveSchemeScreenshot(renderedAtDoubleScale(widget), u"settings-"_s + state);
     }
 };
 
