@@ -219,6 +219,9 @@ private:
     /// The creation steps that write the bundle (its first directory), in order.
     bool writeBundle(const QStringList& directories);
 
+    /// Takes the source profile from the Local State read before ("last_used", else the first
+    /// of "last_active_profiles") when none is set.
+    void pickSourceProfile();
     bool createOne(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices,
                    const std::function<void()>& callback);
     void settleOptions(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices);

@@ -140,8 +140,12 @@ void ApplicationManager::showProfileLoadProblem(const QString& problem)
 
 std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path, QString* loadProblem)
 {
-    if (m_profiles)
+    if (m_profiles) {
+        // The choices are forgotten after each creation, so a later chooser or import in
+        // the same run needs its source profile picked again from the profiles read before.
+        pickSourceProfile();
         return m_profiles;
+    }
     if (!isReadableFile(path))
         Log::nslog(u"Chrome profile not readable"_s);
 
@@ -168,14 +172,19 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
     if (!m_app.choices.currentProfileKey.isEmpty() &&
         !isReadableFile(getPreferencePath(m_app.choices.currentProfileKey)))
         m_app.choices.currentProfileKey.clear();
-    if (m_app.choices.currentProfileKey.isEmpty() && m_profiles) {
-        m_app.choices.currentProfileKey = profileKeyMember(m_profiles->value(u"last_used"_s));
-        const QVariant active = m_profiles->value(u"last_active_profiles"_s);
-        if (m_app.choices.currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
-            !active.toList().isEmpty())
-            m_app.choices.currentProfileKey = profileKeyMember(active.toList().first());
-    }
+    pickSourceProfile();
     return m_profiles;
+}
+
+void ApplicationManager::pickSourceProfile()
+{
+    if (!m_app.choices.currentProfileKey.isEmpty() || !m_profiles)
+        return;
+    m_app.choices.currentProfileKey = profileKeyMember(m_profiles->value(u"last_used"_s));
+    const QVariant active = m_profiles->value(u"last_active_profiles"_s);
+    if (m_app.choices.currentProfileKey.isEmpty() && active.metaType().id() == QMetaType::QVariantList &&
+        !active.toList().isEmpty())
+        m_app.choices.currentProfileKey = profileKeyMember(active.toList().first());
 }
 
 std::optional<Error> ApplicationManager::copyFromFolder(const QString& folder, const QString& extensionId)

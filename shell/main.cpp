@@ -9,14 +9,20 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
+#include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppEditorWindows.h"
 #include "ui/classic/VKCheckInViewController.h"
+#include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKExporterController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationHostingController.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/SuggestionsShellLink.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
@@ -55,11 +61,36 @@ void installEntryPoints()
     entryPoints.showClassicAboutWindow = [] {
         VKAboutWindowController::sharedController().showWindow();
     };
+    entryPoints.showClassicNewApp = [] {
+        VKAppEditorWindows::showNewApp();
+    };
+    entryPoints.showClassicEditApp = &VKAppEditorWindows::showEditApp;
     entryPoints.createGoogleCompatibilityInfo = [] {
         return new VKGoogleCompatibilityInfo;
     };
     entryPoints.showCheckInPrompt = [] {
         VKCheckInViewController::runModal();
+    };
+    entryPoints.testSwiftUIIntegration = [] {
+        SwiftUIIntegration::shared().testSwiftUIIntegration();
+    };
+    entryPoints.showAppCreationWindow = [] {
+        SwiftUIIntegration::shared().showAppCreationWindow();
+    };
+    entryPoints.showAppCreationSheetIn = [](QWidget* window) {
+        SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+    };
+    entryPoints.createAppCreationController = []() -> QWidget* {
+        return SwiftUIIntegration::shared().createAppCreationController();
+    };
+    entryPoints.showClassicExportList = [] {
+        VKExporterController::runModal();
+    };
+    entryPoints.showExtensionChooser = [] {
+        VKChooseExtentionsController::showInWindow();
+    };
+    entryPoints.showCatalogueTiles = [] {
+        ClassicTilesWindow::showWindow();
     };
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();

@@ -20,6 +20,12 @@ OpenPanel::Presenter& currentPresenter()
     return presenter;
 }
 
+OpenPanel::SheetPresenter& currentSheetPresenter()
+{
+    static OpenPanel::SheetPresenter presenter;
+    return presenter;
+}
+
 } // namespace
 
 QStringList OpenPanel::imageFileTypes()
@@ -41,6 +47,19 @@ std::optional<QString> OpenPanel::runModal() const
     return std::nullopt;
 }
 
+void OpenPanel::beginSheet(QWidget* window, std::function<void(std::optional<QString>)> done) const
+{
+    if (window && !currentResponder()) {
+        if (const SheetPresenter& present = currentSheetPresenter()) {
+            present(*this, window, std::move(done));
+            return;
+        }
+    }
+    std::optional<QString> chosen = runModal();
+    if (done)
+        done(std::move(chosen));
+}
+
 void OpenPanel::setPresenter(Presenter presenter)
 {
     currentPresenter() = std::move(presenter);
@@ -49,4 +68,9 @@ void OpenPanel::setPresenter(Presenter presenter)
 void OpenPanel::setResponder(Responder responder)
 {
     currentResponder() = std::move(responder);
+}
+
+void OpenPanel::setSheetPresenter(SheetPresenter presenter)
+{
+    currentSheetPresenter() = std::move(presenter);
 }

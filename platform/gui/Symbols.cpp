@@ -113,6 +113,10 @@ const QHash<QString, SymbolEntry>& symbolTable()
         {u"checkmark.square.fill"_s, {"", "checkmark.square.fill.svg"}},
         {u"minus.square.fill"_s, {"", "minus.square.fill.svg"}},
         {u"app.badge.plus"_s, {"", "app.badge.plus.svg"}},
+        // The one-page creation form and its tab sheet.
+        {u"gearshape"_s, {"", "gearshape.svg"}},
+        {u"minus.circle.fill"_s, {"", "minus.circle.fill.svg"}},
+        {u"rectangle.on.rectangle.slash"_s, {"", "rectangle.on.rectangle.slash.svg"}},
     };
     return table;
 }

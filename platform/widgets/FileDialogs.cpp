@@ -35,11 +35,9 @@ public:
     }
 };
 
-} // namespace
-
-std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
+// Sets the dialog up as the panel asks.
+void configureOpenDialog(FileOrFolderDialog& dialog, const OpenPanel& panel)
 {
-    FileOrFolderDialog dialog(nullptr, panel.title, panel.directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (panel.canChooseFilesAndDirectories) {
         // Only Qt's own dialog lets accept() take a folder.
@@ -61,7 +59,34 @@ std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
     }
     if (!panel.message.isEmpty())
         dialog.setLabelText(QFileDialog::LookIn, panel.message);
+    if (!panel.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+}
+
+} // namespace
+
+std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
+{
+    FileOrFolderDialog dialog(nullptr, panel.title, panel.directory);
+    configureOpenDialog(dialog, panel);
     return chosenPath(dialog);
+}
+
+void FileDialogs::beginOpenSheet(const OpenPanel& panel, QWidget* window,
+                                 std::function<void(std::optional<QString>)> done)
+{
+    auto* dialog = new FileOrFolderDialog(window, panel.title, panel.directory);
+    configureOpenDialog(*dialog, panel);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        std::optional<QString> chosen;
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+        if (done)
+            done(std::move(chosen));
+    });
+    dialog->open();
 }
 
 std::optional<QString> FileDialogs::runSavePanel(const SavePanel& panel)

@@ -9,6 +9,7 @@ void WidgetPresenters::install()
     Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
     AlertSheet::setPresenter(&AlertWindow::presentSheet);
     OpenPanel::setPresenter(&FileDialogs::runOpenPanel);
+    OpenPanel::setSheetPresenter(&FileDialogs::beginOpenSheet);
     SavePanel::setPresenter(&FileDialogs::runSavePanel);
     ColorPanelWindow::install();
 }

@@ -125,6 +125,13 @@ TEST_F(ProfileImportTest, ProfilesAreReadOnceAndTheSourceProfileIsPicked)
     EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
     EXPECT_EQ(m_manager.getProfilesFromPath(u"/nowhere/Local State"_s), profiles)
         << "a later call returns the first result, whatever the path";
+    // Once a creation has forgotten its choice, the next reader gets the source profile again.
+    m_manager.setCurrentProfileKey(QString());
+    m_manager.getProfilesFromPath(u"/nowhere/Local State"_s);
+    EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
+    m_manager.setCurrentProfileKey(u"Default"_s);
+    m_manager.getProfilesFromPath(u"/nowhere/Local State"_s);
+    EXPECT_EQ(m_manager.currentProfileKey(), u"Default"_s) << "a chosen profile stays";
 }
 
 TEST_F(ProfileImportTest, SourceProfileChoice)

@@ -97,4 +97,35 @@ TEST(AlertTest, PresenterShowsAlertsAndTheTestResponderOverridesIt)
     SavePanel::setPresenter({});
 }
 
+// The sheet form goes to the sheet presenter when there is a window; the test responder
+// answers it as it answers the modal form, and without a window the panel runs modally.
+TEST(AlertTest, AnOpenSheetIsAnsweredByTheResponderOrShownOnItsWindow)
+{
+    QStringList shown;
+    OpenPanel::setPresenter([&](const OpenPanel& panel) {
+        shown << u"modal "_s + panel.prompt;
+        return std::optional(u"/tmp/modal"_s);
+    });
+    OpenPanel::setSheetPresenter([&](const OpenPanel& panel, QWidget*, auto done) {
+        shown << u"sheet "_s + panel.prompt;
+        done(std::optional(u"/tmp/sheet"_s));
+    });
+    auto* someWindow = reinterpret_cast<QWidget*>(0x1); // only compared, never used
+    OpenPanel panel;
+    panel.prompt = u"OK"_s;
+    QStringList answers;
+    auto record = [&](std::optional<QString> chosen) {
+        answers << chosen.value_or(u"(cancel)"_s);
+    };
+    panel.beginSheet(someWindow, record);
+    panel.beginSheet(nullptr, record);
+    OpenPanel::setResponder([](const OpenPanel&) { return std::optional<QString>(); });
+    panel.beginSheet(someWindow, record);
+    OpenPanel::setResponder({});
+    EXPECT_EQ(shown, (QStringList{u"sheet OK"_s, u"modal OK"_s}));
+    EXPECT_EQ(answers, (QStringList{u"/tmp/sheet"_s, u"/tmp/modal"_s, u"(cancel)"_s}));
+    OpenPanel::setPresenter({});
+    OpenPanel::setSheetPresenter({});
+}
+
 } // namespace

@@ -140,7 +140,7 @@ TEST(AppearanceTest, EverySymbolHasAThemeNameAndADrawingOfOurOwn)
          {"brain.head.profile", "message.fill", "dollarsign.circle.fill", "graduationcap.fill",
           "rectangle.on.rectangle", "eye.slash.fill", "line.3.horizontal", "plus.circle.dashed", "bolt.fill",
           "person.crop.circle.fill", "link", "shield.fill", "puzzlepiece.extension.fill", "arrow.right",
-          "link.circle"}) {
+          "link.circle", "rectangle.on.rectangle.slash"}) {
         const QString symbol = QString::fromLatin1(name);
         ASSERT_TRUE(Symbols::isKnown(symbol)) << name;
         EXPECT_TRUE(Symbols::themeIconName(symbol).isEmpty()) << name;
@@ -163,7 +163,7 @@ TEST(AppearanceTest, FilledSymbolsAreOurOwnDrawingsWithTheirMarksCutOut)
         {"link.circle.fill", {8, 1.5}, {6.6, 10.8}}, {"app.badge.fill", {4, 12}, {10.2, 5.2}},
         {"safari.fill", {8, 2}, {9.6, 6.4}},         {"mail.fill", {3, 10}, {8, 9.35}},
         {"info.circle.fill", {3, 8}, {8, 9.5}},      {"plus.circle.fill", {3, 3.5}, {8, 8}},
-        {"gearshape.2.fill", {3, 10}, {6, 10}},
+        {"gearshape.2.fill", {3, 10}, {6, 10}},      {"minus.circle.fill", {8, 2}, {8, 8}},
     };
     for (const Case& c : cases) {
         const QString symbol = QString::fromLatin1(c.name);
@@ -176,8 +176,9 @@ TEST(AppearanceTest, FilledSymbolsAreOurOwnDrawingsWithTheirMarksCutOut)
         EXPECT_EQ(alphaAt(c.filled), 255) << c.name;
         EXPECT_EQ(alphaAt(c.hole), 0) << c.name;
     }
-    for (const char* name : {"textformat.abc", "gearshape.2", "checkmark.seal", "doc.on.clipboard",
-                             "sparkles", "paintbrush", "circle", "square", "rectangle.on.rectangle.fill"})
+    for (const char* name :
+         {"textformat.abc", "gearshape.2", "checkmark.seal", "doc.on.clipboard", "sparkles", "paintbrush",
+          "circle", "square", "rectangle.on.rectangle.fill", "gearshape"})
         EXPECT_TRUE(QFile::exists(Symbols::fallbackPath(QString::fromLatin1(name)))) << name;
     EXPECT_EQ(Symbols::pixmap(u"no.such.symbol"_s, 16, Qt::black).toImage().pixelColor(8, 8).alpha(), 0);
 }

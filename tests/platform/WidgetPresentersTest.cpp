@@ -34,6 +34,7 @@ protected:
         Alert::setPresenter({});
         AlertSheet::setPresenter({});
         OpenPanel::setPresenter({});
+        OpenPanel::setSheetPresenter({});
         ColorPanel::shared().close();
         ColorPanel::setPresenter({});
     }
@@ -182,6 +183,40 @@ TEST_F(WidgetPresentersTest, AFolderPanelAsksForADirectoryAndAnImagePanelFilters
     ASSERT_EQ(filters.size(), 1);
     for (const char* type : {"*.png", "*.jpg", "*.gif"})
         EXPECT_TRUE(filters.first().contains(QLatin1String(type))) << type;
+}
+
+// The sheet form belongs to its window and returns at once; the choice arrives when the
+// dialog ends, and the prompt names its accept button.
+TEST_F(WidgetPresentersTest, AnOpenSheetIsWindowModalAndAnswersWhenItEnds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Apps"_s));
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    OpenPanel panel;
+    panel.canChooseDirectories = true;
+    panel.directory = folder.path();
+    panel.prompt = u"OK"_s;
+    std::optional<std::optional<QString>> answer;
+    panel.beginSheet(&window, [&](std::optional<QString> chosen) { answer = chosen; });
+    EXPECT_FALSE(answer.has_value()) << "the sheet does not wait";
+    auto* dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), u"OK"_s);
+    dialog->selectFile(folder.path() + u"/Apps"_s);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::optional(folder.path() + u"/Apps"_s));
+
+    answer.reset();
+    panel.beginSheet(&window, [&](std::optional<QString> chosen) { answer = chosen; });
+    dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::nullopt);
 }
 
 TEST_F(WidgetPresentersTest, TheColourPanelIsOneButtonlessDialogReportingTheUsersPicks)

@@ -9,7 +9,15 @@
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
+#include "ui/classic/ClassicPageSlide.h"
+#include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKAboutWindowController.h"
+#include "ui/classic/VKAppCatalogueViewItem.h"
+#include "ui/classic/VKAppEditor.h"
+#include "ui/classic/VKAppEditorWindows.h"
+#include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKExporterController.h"
+#include "ui/classic/VKSegmentedControl.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/AppLibraryList.h"
@@ -23,19 +31,31 @@
 #include "ui/home/store/HomescreenStore.h"
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/OnboardingHostingController.h"
+#include "ui/quickform/AppCreationView.h"
+#include "ui/quickform/BrowserSelectionSheet.h"
+#include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
 #include "ui/suggestions/SuggestionGrid.h"
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
+#include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "engine/AppConfigFile.h"
+#include "engine/ApplicationManager.h"
+#include "engine/VKAppTracker.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/OpenPanel.h"
 
 #include <QAccessible>
 #include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
 #include <QNetworkProxy>
+#include <QPushButton>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -323,6 +343,95 @@ const Road roads[] = {
      [](AccessibleNamesTest& test) {
          VKAboutWindowController::sharedController().showWindow();
          test.check(u"classic About"_s);
+     }},
+    {"OnePageForm",
+     [](AccessibleNamesTest& test) {
+         QWidget* window = SwiftUIIntegration::shared().testSwiftUIIntegration();
+         auto* form = window->findChild<AppCreationView*>();
+         ASSERT_NE(form, nullptr);
+         form->store().setIsTabbedApp(true);
+         test.check(u"one-page form"_s);
+
+         BrowserSelectionSheet::InstalledProbe probe(installedOnly({BrowserType::chromium}));
+         form->setShowingBrowserSelection(true);
+         QCoreApplication::processEvents();
+         auto* browsers = form->browserSheet()->dialog()->findChild<BrowserSelectionSheet*>();
+         ASSERT_NE(browsers, nullptr);
+         test.check(u"one-page browser sheet"_s);
+         browsers->selectBrowser(BrowserType::opera);
+         test.check(u"one-page browser settings sheet"_s);
+         browsers->setShowingSettings(false);
+         form->setShowingBrowserSelection(false);
+
+         form->store().setShowingTabConfiguration(true);
+         test.check(u"one-page tab sheet"_s);
+         form->store().setShowingTabConfiguration(false);
+
+         SwiftUIIntegration::shared().showAppCreationSheetIn(window);
+         test.check(u"one-page form as a sheet"_s);
+     }},
+    {"ClassicAppEditor",
+     [](AccessibleNamesTest& test) {
+         VKAppEditor* editor = VKAppEditorWindows::showNewApp();
+         test.check(u"classic editor"_s);
+         editor->browserButton()->click();
+         finishClassicSlides(editor->window());
+         test.check(u"classic editor's browser panel"_s);
+         editor->downloadButton()->click();
+         test.check(u"classic editor's download menu"_s);
+         editor->downloadMenu()->close();
+         editor->backBrowserSelect();
+         finishClassicSlides(editor->window());
+         editor->styleButton()->click();
+         test.check(u"classic editor's icon style popover"_s);
+         const QString appID = test.writeApp(u"Mail"_s);
+         const QString bundle =
+             VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString();
+         OpenPanel::setResponder([bundle](const OpenPanel&) { return std::optional(bundle); });
+         VKAppEditorWindows::showEditApp();
+         OpenPanel::setResponder({});
+         test.check(u"classic editor, edit mode"_s);
+     }},
+    {"ClassicExportList",
+     [](AccessibleNamesTest& test) {
+         for (const QString& name : {u"Mail"_s, u"Notes & Tasks"_s})
+             AppConfigFile::write(test.writeApp(name), {{AppConfigFile::AppName, name}});
+         VKExporterController::makeWindow()->show();
+         test.check(u"classic export list"_s);
+     }},
+    {"ExtensionChooser",
+     [](AccessibleNamesTest& test) {
+         const QString data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+         auto json = [](const QVariantMap& map) {
+             return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson();
+         };
+         TestEnvironment::writeFile(
+             data + u"/Local State"_s,
+             json({{u"profile"_s,
+                    QVariantMap{{u"info_cache"_s,
+                                 QVariantMap{{u"Default"_s, QVariantMap{{u"name"_s, u"Personal"_s}}}}},
+                                {u"last_used"_s, u"Default"_s}}}}));
+         const QVariantMap extension{{u"from_webstore"_s, true},
+                                     {u"manifest"_s, QVariantMap{{u"name"_s, u"Notes Helper"_s}}}};
+         TestEnvironment::writeFile(
+             data + u"/Default/Secure Preferences"_s,
+             json({{u"extensions"_s,
+                    QVariantMap{{u"settings"_s, QVariantMap{{QString(32, u'a'), extension}}}}}}));
+         ApplicationManager::sharedManager().setProfiles(std::nullopt);
+         VKChooseExtentionsController* chooser = VKChooseExtentionsController::showInWindow();
+         QCoreApplication::processEvents();
+         test.check(u"extension chooser, extensions"_s);
+         chooser->segControl()->setSelectedSegment(1);
+         test.check(u"extension chooser, profiles"_s);
+     }},
+    {"ClassicTiles",
+     [](AccessibleNamesTest& test) {
+         ClassicTilesWindow* window = ClassicTilesWindow::showWindow();
+         test.check(u"classic tiles"_s);
+         UserDefaults::standard().setString(u"chromiumPath"_s, TestEnvironment::home() + u"/chromium"_s);
+         TestEnvironment::writeExecutable(TestEnvironment::home() + u"/chromium"_s, "#!/bin/sh\n");
+         window->catalogueItem()->findChild<QPushButton*>(u"install"_s)->click();
+         test.check(u"classic tiles, browser menu"_s);
      }},
 };
 

@@ -32,8 +32,10 @@ const QString ShapeKey = u"defaultIconShape"_s;
 const QString ApplicationsPathKey = u"applicationsPath"_s;
 
 // What the settings-change registration of a store that is gone logs: two lines each time.
-bool onlyLinesOfGoneStores(const QStringList& lines)
+bool onlyLinesOfGoneStores(QStringList lines)
 {
+    // The one-page form's stores, tested in this program too, answer with a line of their own.
+    lines.removeAll(u"🔄 Legacy app creation received settings change notification - refreshing settings"_s);
     if (lines.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i < lines.size(); i += 2)

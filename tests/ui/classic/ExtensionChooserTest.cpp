@@ -1,0 +1,477 @@
+// The extension chooser over a fake browser data folder in the test home: what it lists,
+// how the combo box, "Select all", Confirm and Back work, what the created app holds, and
+// the profile table (titles, ticks, rebuilds). With pictures of each page.
+
+#include "ClassicAppsFixture.h"
+
+#include "ui/classic/ClassicPageHost.h"
+#include "ui/classic/ClassicTableView.h"
+#include "ui/classic/VKCheckBoxButton.h"
+#include "ui/classic/VKChooseExtentionsController.h"
+#include "ui/classic/VKExtentionCell.h"
+#include "ui/classic/VKExtentionsDataSource.h"
+#include "ui/classic/VKProfileCell.h"
+#include "ui/classic/VKSegmentedControl.h"
+#include "ui/classic/VKUserDataSource.h"
+
+#include "shell/VKAppDelegate.h"
+
+#include "engine/AppConfigFile.h"
+
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Extension identifiers are 32 letters from "a" to "p".
+QString extensionId(char letter)
+{
+    return QString(32, QLatin1Char(letter));
+}
+
+const QString Alpha = extensionId('a');
+const QString Beta = extensionId('b');
+const QString Delta = extensionId('d');
+const QString NoManifest = extensionId('e');
+const QString Unpacked = extensionId('f');
+const QString Bundled = extensionId('g');
+const QString Calendar = extensionId('c');
+
+QByteArray json(const QVariantMap& map)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson();
+}
+
+QVariantMap entry(const QString& name, bool fromWebStore = true, bool byDefault = false)
+{
+    QVariantMap record{{u"from_webstore"_s, fromWebStore}, {u"state"_s, 1}};
+    if (!name.isEmpty())
+        record.insert(u"manifest"_s, QVariantMap{{u"name"_s, name}, {u"version"_s, u"1.0"_s}});
+    if (byDefault)
+        record.insert(u"was_installed_by_default"_s, true);
+    return record;
+}
+
+class ExtensionChooserTest : public ClassicAppsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClassicAppsFixture::SetUp();
+        m_data = TestEnvironment::home() + u"/.config/google-chrome"_s;
+        writeLocalState({{u"Default"_s, QVariantMap{{u"name"_s, u"Personal"_s}}},
+                         {u"Profile 1"_s, QVariantMap{{u"name"_s, u"Work"_s}}}});
+        // The work profile: three extensions the user installed and one of each kind the
+        // chooser leaves out.
+        writeSettings(u"Profile 1"_s, {{Alpha, entry(u"Alpha Notes"_s)},
+                                       {Beta, entry(u"Beta & Mail"_s)},
+                                       {Delta, entry(u"Delta Tabs"_s)},
+                                       {NoManifest, entry(QString())},
+                                       {Unpacked, entry(u"Unpacked Tool"_s, false)},
+                                       {Bundled, entry(u"Shipped Viewer"_s, true, true)}});
+        writeSettings(u"Default"_s, {{Calendar, entry(u"Calendar Helper"_s)}});
+        m_manager.setApplicationsPath(m_applications);
+        m_manager.bulkApps() = {record(u"Work Mail"_s)};
+    }
+
+    void writeLocalState(const QVariantMap& infoCache, const QString& lastUsed = u"Profile 1"_s)
+    {
+        QVariantMap profile{{u"last_used"_s, lastUsed}};
+        if (!infoCache.isEmpty())
+            profile.insert(u"info_cache"_s, infoCache);
+        TestEnvironment::writeFile(m_data + u"/Local State"_s, json({{u"profile"_s, profile}}));
+    }
+
+    /// The profile's Secure Preferences, with a folder and stored data for each extension.
+    void writeSettings(const QString& profileKey, const QVariantMap& settings)
+    {
+        const QString folder = m_data + QLatin1Char('/') + profileKey;
+        TestEnvironment::writeFile(folder + u"/Secure Preferences"_s,
+                                   json({{u"extensions"_s, QVariantMap{{u"settings"_s, settings}}}}));
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+            TestEnvironment::writeFile(folder + u"/Extensions/"_s + it.key() + u"/1.0/manifest.json"_s, "{}");
+    }
+
+    /// The chooser in a page window, as the application shows it, with its tables filled.
+    VKChooseExtentionsController& open(QSize size = QSize(560, 460))
+    {
+        m_chooser = new VKChooseExtentionsController(nullptr, &m_manager);
+        m_chooser->resize(size);
+        m_window = ClassicPageHost::open(m_chooser, QString(), u"Customize"_s);
+        m_chooser->setDelegate(m_window);
+        settle();
+        return *m_chooser;
+    }
+
+    /// True once the page has left and its window has gone with it.
+    bool chooserLeft()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !m_window && !m_chooser;
+    }
+
+    void closeChooser()
+    {
+        m_window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    /// Lets the chooser's refresh, a turn after each reload, run.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    VKExtentionCell* extensionRow(int row) const
+    {
+        return qobject_cast<VKExtentionCell*>(m_chooser->exctentionslist()->viewAtRow(row, true));
+    }
+
+    VKProfileCell* profileRow(int row) const
+    {
+        return qobject_cast<VKProfileCell*>(m_chooser->profileTable()->viewAtRow(row, true));
+    }
+
+    QStringList extensionRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < m_chooser->exctentionslist()->numberOfRows(); ++row) {
+            VKExtentionCell* cell = extensionRow(row);
+            rows << u"%1 %2"_s.arg(cell->title()).arg(cell->checkbox()->state());
+        }
+        return rows;
+    }
+
+    QStringList profileRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < m_chooser->profileTable()->numberOfRows(); ++row) {
+            VKProfileCell* cell = profileRow(row);
+            rows << u"%1 %2"_s.arg(cell->checkBox()->accessibleName()).arg(cell->checkBox()->state());
+        }
+        return rows;
+    }
+
+    void chooseProfile(const QString& name)
+    {
+        QComboBox* combo = m_chooser->userCombobox();
+        const int index = combo->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        settle();
+    }
+
+    QStringList linkedExtensions(const QString& appName) const
+    {
+        return QDir(bundle(appName) + u"/Contents/Profile/Default/Extensions"_s)
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    ApplicationManager m_manager;
+    QString m_data;
+    QPointer<VKChooseExtentionsController> m_chooser;
+    QPointer<ClassicPageHost> m_window;
+};
+
+TEST_F(ExtensionChooserTest, ListsOnlyWhatTheUserInstalledFromTheWebStore)
+{
+    open();
+    EXPECT_EQ(extensionRows(), (QStringList{u"Alpha Notes 0"_s, u"Beta & Mail 0"_s, u"Delta Tabs 0"_s}));
+    EXPECT_EQ(extensionRow(1)->titleButton()->text(), u"Beta && Mail"_s) << "an ampersand is shown as itself";
+    EXPECT_EQ(m_chooser->userCombobox()->currentText(), u"Work"_s);
+    EXPECT_EQ(m_chooser->userCombobox()->count(), 2);
+    EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
+    EXPECT_FALSE(m_chooser->findChild<QLabel*>(u"noExtensions"_s)->isVisible());
+    // The segmented control switches the pages.
+    m_chooser->segControl()->setSelectedSegment(1);
+    EXPECT_EQ(m_chooser->tabView()->currentIndex(), 1);
+}
+
+TEST_F(ExtensionChooserTest, AnotherSourceProfileShowsItsExtensionsWithTheirRememberedStates)
+{
+    UserDefaults::standard().setObject(
+        VKExtentionsDataSource::UsersExtensionKey,
+        QVariantMap{{u"Default"_s, QVariantMap{{Calendar, 1}}}, {u"Profile 1"_s, QVariantMap{{Delta, 1}}}});
+    open();
+    EXPECT_EQ(extensionRows(), (QStringList{u"Alpha Notes 0"_s, u"Beta & Mail 0"_s, u"Delta Tabs 1"_s}));
+    chooseProfile(u"Personal"_s);
+    EXPECT_EQ(m_manager.currentProfileKey(), u"Default"_s);
+    EXPECT_EQ(extensionRows(), (QStringList{u"Calendar Helper 1"_s}));
+    // A change made here is remembered for this run when coming back.
+    extensionRow(0)->titleButton()->click();
+    chooseProfile(u"Work"_s);
+    chooseProfile(u"Personal"_s);
+    EXPECT_EQ(extensionRows(), (QStringList{u"Calendar Helper 0"_s}));
+}
+
+TEST_F(ExtensionChooserTest, AProfileWithoutSecurePreferencesKeepsTheTables)
+{
+    QFile::remove(m_data + u"/Default/Secure Preferences"_s);
+    open();
+    const QStringList before = extensionRows();
+    chooseProfile(u"Personal"_s);
+    EXPECT_EQ(extensionRows(), before);
+    EXPECT_EQ(profileRows().size(), 2);
+    EXPECT_EQ(m_chooser->userCombobox()->count(), 2);
+}
+
+TEST_F(ExtensionChooserTest, ConfirmCreatesTheAppWithTheCheckedExtensionsAndTheTickedProfile)
+{
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    open();
+    extensionRow(0)->checkbox()->click();    // Alpha
+    extensionRow(2)->titleButton()->click(); // Delta
+    profileRow(1)->checkBox()->click();      // Work (Profile 1)
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+
+    // The remembered choice, and the generator's preferences as they were handed over.
+    EXPECT_EQ(UserDefaults::standard().dictionary(VKExtentionsDataSource::UsersExtensionKey),
+              (QVariantMap{{u"Profile 1"_s, QVariantMap{{Alpha, qint64(1)}, {Delta, qint64(1)}}}}));
+    // The app on disk: its configuration, its Local State, its links and preferences.
+    const QStringList ids = VKAppTracker::appIDsForPath(bundle(u"Work Mail"_s));
+    ASSERT_EQ(ids.size(), 1);
+    const QVariantMap config = AppConfigFile::read(ids.first());
+    EXPECT_EQ(config.value(AppConfigFile::SelectedExtensions).toStringList(), (QStringList{Alpha, Delta}));
+    EXPECT_EQ(config.value(AppConfigFile::CurrentProfileKey).toString(), u"Profile 1"_s);
+    const QString profile = bundle(u"Work Mail"_s) + u"/Contents/Profile"_s;
+    const QJsonObject localState =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s)).object();
+    EXPECT_EQ(localState.value(u"profile"_s).toObject().value(u"info_cache"_s).toObject().keys(),
+              (QStringList{u"Profile 1"_s}));
+    EXPECT_TRUE(QFileInfo::exists(profile + u"/Profile 1/Secure Preferences"_s));
+    EXPECT_EQ(linkedExtensions(u"Work Mail"_s), (QStringList{Alpha, Delta}));
+    const QJsonObject preferences =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Default/Secure Preferences"_s))
+            .object();
+    EXPECT_EQ(preferences.value(u"extensions"_s).toObject().value(u"settings"_s).toObject().keys(),
+              (QStringList{Alpha, Delta}));
+
+    // The page left, and the choice served only this creation.
+    EXPECT_TRUE(chooserLeft());
+    EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
+    EXPECT_FALSE(m_manager.preferenceJson());
+    EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
+    EXPECT_TRUE(m_manager.usersArray().isEmpty());
+}
+
+TEST_F(ExtensionChooserTest, SelectAllReachesRowsThatAreNotMadeYet)
+{
+    QVariantMap many;
+    for (char letter = 'a'; letter <= 'p'; ++letter) {
+        for (char second : {'a', 'p'})
+            many.insert(QString(31, QLatin1Char(letter)) + QLatin1Char(second),
+                        entry(u"Extension %1%2"_s.arg(letter).arg(second)));
+    }
+    writeSettings(u"Profile 1"_s, many);
+    ToolRecorder tools;
+    open(QSize(560, 300));
+    ClassicTableView* table = m_chooser->exctentionslist();
+    ASSERT_EQ(table->numberOfRows(), 32);
+    ASSERT_LT(table->madeViews().size(), 32) << "some rows are off screen";
+    QPushButton* selectAll = m_chooser->selectDeselect();
+    selectAll->click();
+    EXPECT_EQ(selectAll->text(), u"Deselect all"_s);
+    EXPECT_EQ(UserDefaults::standard().object(VKExtentionsDataSource::UsersExtensionKey), QVariant())
+        << "remembered only on Confirm";
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+    EXPECT_EQ(linkedExtensions(u"Work Mail"_s), many.keys());
+
+    EXPECT_TRUE(chooserLeft());
+
+    // And back: every row off again.
+    TestEnvironment::resetHome();
+    SetUp();
+    open();
+    m_chooser->selectDeselect()->click();
+    m_chooser->selectDeselect()->click();
+    EXPECT_EQ(m_chooser->selectDeselect()->text(), u"Select all"_s);
+    EXPECT_EQ(extensionRows(), (QStringList{u"Alpha Notes 0"_s, u"Beta & Mail 0"_s, u"Delta Tabs 0"_s}));
+}
+
+TEST_F(ExtensionChooserTest, BackLeavesWithoutCreatingAndTakesTheChoiceBack)
+{
+    open();
+    extensionRow(0)->checkbox()->click();
+    profileRow(0)->checkBox()->click();
+    ASSERT_TRUE(m_manager.preferenceJson());
+    m_chooser->findChild<QPushButton*>(u"backButton"_s)->click();
+    EXPECT_TRUE(chooserLeft());
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Work Mail"_s)));
+    EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
+    EXPECT_FALSE(m_manager.preferenceJson());
+    EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
+    EXPECT_TRUE(m_manager.usersArray().isEmpty());
+    EXPECT_EQ(UserDefaults::standard().object(VKExtentionsDataSource::UsersExtensionKey), QVariant());
+}
+
+TEST_F(ExtensionChooserTest, HostileKeysAndIdsCopyNothing)
+{
+    writeLocalState({{u"Default"_s, QVariantMap{{u"name"_s, u"Personal"_s}}},
+                     {u"../../outside"_s, QVariantMap{{u"name"_s, u"Sneaky"_s}}},
+                     {u"Profile 1"_s, QVariantMap{{u"name"_s, u"Work"_s}}}});
+    TestEnvironment::writeFile(m_data + u"/../../outside/Secret"_s, "secret");
+    writeSettings(u"Profile 1"_s, {{Alpha, entry(u"Alpha Notes"_s)}, {u"../../../evil"_s, entry(u"Evil"_s)}});
+    ToolRecorder tools;
+    open();
+    ASSERT_EQ(extensionRows().size(), 2);
+    for (int row = 0; row < 2; ++row)
+        extensionRow(row)->checkbox()->click();
+    for (int row = 0; row < 3; ++row)
+        profileRow(row)->checkBox()->click();
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+
+    const QString profile = bundle(u"Work Mail"_s) + u"/Contents/Profile"_s;
+    EXPECT_EQ(linkedExtensions(u"Work Mail"_s), (QStringList{Alpha}));
+    const QJsonObject localState =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s)).object();
+    EXPECT_EQ(localState.value(u"profile"_s).toObject().value(u"info_cache"_s).toObject().keys(),
+              (QStringList{u"Default"_s, u"Profile 1"_s}));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Work Mail"_s) + u"/outside"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_applications + u"/outside"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_applications + u"/evil"_s));
+}
+
+/// Hears what a page tells the object that showed it.
+class PageDelegate final : public QObject, public MoveWindowProtocol
+{
+public:
+    void viewWasRemovedFromSuperView(QWidget* view) override { heard << u"removed"_s, views << view; }
+    void viewMoveToMain(QWidget* view) override { heard << u"moved to main"_s, views << view; }
+
+    QStringList heard;
+    QList<QWidget*> views;
+};
+
+TEST_F(ExtensionChooserTest, APageThatMovesToMainLeavesAsBackDoesAndSaysSo)
+{
+    VKAppDelegate appDelegate;
+    QWidget holder;
+    PageDelegate pageDelegate;
+    auto* chooser = new VKChooseExtentionsController(&holder, &m_manager);
+    chooser->setDelegate(&pageDelegate);
+    holder.show();
+    settle();
+    EXPECT_EQ(appDelegate.titleLabel()->text(), u"Customize"_s);
+    EXPECT_TRUE(m_manager.preferenceJson());
+
+    chooser->viewMoveToMain(nullptr);
+    EXPECT_EQ(pageDelegate.heard, (QStringList{u"removed"_s, u"moved to main"_s}));
+    EXPECT_EQ(pageDelegate.views, (QList<QWidget*>{chooser, chooser}));
+    EXPECT_EQ(chooser->parentWidget(), nullptr);
+    EXPECT_FALSE(m_manager.preferenceJson()) << "the choice is taken back as by Back";
+    delete chooser;
+}
+
+TEST_F(ExtensionChooserTest, WithNothingToCreateConfirmIsOff)
+{
+    m_manager.bulkApps().clear();
+    open();
+    EXPECT_FALSE(m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->isEnabled());
+    EXPECT_FALSE(m_chooser->findChild<QPushButton*>(u"backButton"_s)->isHidden());
+}
+
+TEST_F(ExtensionChooserTest, ProfileRowsNameTheProfileAndTheTitleTicksLikeTheBox)
+{
+    open();
+    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 0"_s, u"Work (Profile 1) 0"_s}));
+    VKUserDataSource* users = m_chooser->usersDatasource();
+    ASSERT_EQ(users->usersArray().size(), 2);
+
+    struct Click
+    {
+        const char* what;
+        bool onTitle;
+        bool ticked;
+    };
+    const Click clicks[] = {{"title", true, true},
+                            {"title again", true, false},
+                            {"box", false, true},
+                            {"box again", false, false}};
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        VKProfileCell* row = profileRow(1);
+        if (click.onTitle)
+            row->titleButton()->click();
+        else
+            row->checkBox()->click();
+        EXPECT_EQ(row->checkBox()->state() == VKCheckBoxButton::OnState, click.ticked);
+        // The row's record is the data source's own.
+        EXPECT_EQ(users->usersArray().at(1)->shouldImport(), click.ticked);
+        EXPECT_EQ(row->user(), users->usersArray().at(1));
+    }
+
+    // A reload that reads a preferences document makes the records anew, unticked.
+    profileRow(0)->titleButton()->click();
+    chooseProfile(u"Personal"_s);
+    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 0"_s, u"Work (Profile 1) 0"_s}));
+    EXPECT_FALSE(users->usersArray().at(0)->shouldImport());
+}
+
+TEST_F(ExtensionChooserTest, ALocalStateWithoutInfoCacheLeavesTheProfilesEmpty)
+{
+    writeLocalState({});
+    open();
+    EXPECT_TRUE(profileRows().isEmpty());
+    EXPECT_EQ(m_chooser->userCombobox()->count(), 0);
+    EXPECT_FALSE(m_chooser->findChild<QLabel*>(u"noProfiles"_s)->isHidden());
+}
+
+TEST(UserDataSourceTest, MakesOneUntickedRecordPerProfileAndSkipsWhatIsNoDictionary)
+{
+    VKUserDataSource users;
+    users.setProfilesDictionary(
+        QVariantMap{{u"info_cache"_s, QVariantMap{{u"Default"_s, QVariantMap{{u"name"_s, u"Personal"_s}}},
+                                                  {u"Profile 2"_s, QVariantMap{{u"name"_s, 7}}},
+                                                  {u"Profile 3"_s, u"not a record"_s}}}});
+    ASSERT_EQ(users.numberOfItemsInComboBox(), 2);
+    EXPECT_EQ(users.comboBoxObjectValueForItemAtIndex(0), u"Personal"_s);
+    EXPECT_EQ(users.usersArray().at(1)->profileKey(), u"Profile 2"_s);
+    EXPECT_TRUE(users.usersArray().at(1)->profileName().isEmpty()) << "a name that is no text is absent";
+    EXPECT_FALSE(users.usersArray().at(0)->shouldImport());
+    EXPECT_EQ(users.usersArray().at(0)->userDict(), (QVariantMap{{u"name"_s, u"Personal"_s}}));
+    users.setProfilesDictionary(std::nullopt);
+    EXPECT_EQ(users.numberOfItemsInComboBox(), 0);
+    users.setProfilesDictionary(QVariantMap{{u"info_cache"_s, u"text"_s}});
+    EXPECT_EQ(users.numberOfItemsInComboBox(), 0);
+}
+
+TEST_F(ExtensionChooserTest, Pictures)
+{
+    open();
+    extensionRow(0)->checkbox()->click();
+    extensionRow(2)->checkbox()->click();
+    profileRow(1)->checkBox()->click();
+    forEachAppearance([this](const QString& scheme) {
+        m_chooser->segControl()->setSelectedSegment(0);
+        extensionRow(1)->titleButton()->setFocus();
+        saveWindow(m_chooser, u"classic-chooser-extensions-"_s + scheme);
+        m_chooser->segControl()->setSelectedSegment(1);
+        saveWindow(m_chooser, u"classic-chooser-profiles-"_s + scheme);
+    });
+    closeChooser();
+    writeLocalState({});
+    writeSettings(u"Profile 1"_s, {});
+    m_manager.setProfiles(std::nullopt);
+    open();
+    forEachAppearance([this](const QString& scheme) {
+        m_chooser->segControl()->setSelectedSegment(0);
+        saveWindow(m_chooser, u"classic-chooser-empty-"_s + scheme);
+    });
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The one-page form: its first look, the live checks and their alert, the clipboard, the
+// options and the tab card, the browser notice, the favicon button, the reset, the failure.
+#include "OnePageTestSupport.h"
+
+#include "ui/kit/TessavineButton.h"
+#include "ui/kit/TessavineTextField.h"
+#include "ui/kit/TessavineToggle.h"
+#include "ui/kit/ToggleSwitch.h"
+#include "ui/quickform/AppIconView.h"
+#include "ui/quickform/BrowserEngineButton.h"
+
+#include "engine/BrowserKind.h"
+
+#include "platform/core/OneShotTimer.h"
+#include "platform/gui/Alert.h"
+#include "platform/gui/SystemColors.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using AppCreationViewTest = OnePageFormFixture;
+
+QColor helpColor(const AppCreationView& form)
+{
+    return form.addressHelp()->palette().color(QPalette::WindowText);
+}
+
+QColor role(SystemColors::Role r, const QWidget& widget)
+{
+    return SystemColors::resolve(r, widget.palette());
+}
+
+TEST_F(AppCreationViewTest, ANewFormIsEmptyWithGoogleChromeAndCreateAppOff)
+{
+    EXPECT_FALSE(m_form->createButton()->isEnabled());
+    EXPECT_TRUE(m_form->createButton()->isVisible());
+    EXPECT_FALSE(m_form->progressBox()->isVisible());
+    EXPECT_FALSE(m_form->nameField()->isError());
+    EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::SecondaryLabel, *m_form));
+    EXPECT_TRUE(m_form->iconView()->showsPlaceholder());
+    EXPECT_EQ(m_form->browserButton()->text(), u"Google Chrome"_s);
+    EXPECT_EQ(m_form->browserButton()->browser(), BrowserType::chrome);
+    EXPECT_FALSE(m_form->tabCard()->isVisible()) << "the default options make a single-site app";
+    EXPECT_FALSE(m_form->faviconButton()->isEnabled());
+    EXPECT_EQ(m_form->addressField()->placeholderText(), AppCreationView::DefaultPlaceholder);
+    EXPECT_EQ(m_window->findChildren<QDialog*>().size(), 0);
+}
+
+TEST_F(AppCreationViewTest, ASlashInTheNameIsReportedAtEveryKeyUntilItGoes)
+{
+    AlertRecorder alerts;
+    typeInto(m_form->nameField()->lineEdit(), u"a/"_s);
+    EXPECT_TRUE(store().validationErrors().isEmpty()) << "the check runs a main-loop turn later";
+    EXPECT_TRUE(m_form->nameField()->isError() == false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_form->nameField()->isError());
+    settleForm();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Validation Error"_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"App name contains invalid characters"_s);
+    EXPECT_TRUE(store().validationErrors().isEmpty()) << "OK empties the errors";
+    EXPECT_FALSE(m_form->nameField()->isError());
+
+    typeInto(m_form->nameField()->lineEdit(), u"b"_s);
+    settleForm();
+    EXPECT_EQ(alerts.alerts().size(), 2) << "back at the next key";
+
+    // With the slash still there and the alert answered, Create App is on; it creates nothing.
+    typeInto(m_form->addressField(), u"example.com"_s);
+    settleForm();
+    ASSERT_TRUE(m_form->createButton()->isEnabled());
+    const qsizetype before = alerts.alerts().size();
+    click(m_form->createButton());
+    settleForm();
+    EXPECT_FALSE(store().isCreatingApp());
+    ASSERT_EQ(alerts.alerts().size(), before + 1);
+    EXPECT_EQ(alerts.alerts().last().informativeText, u"App name contains invalid characters"_s);
+}
+
+TEST_F(AppCreationViewTest, AnAddressWithoutAHostTurnsTheHelpLineRed)
+{
+    AlertRecorder alerts({u"OK"_s});
+    typeInto(m_form->addressField(), u"https://"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::Red, *m_form));
+    settleForm();
+    ASSERT_FALSE(alerts.alerts().isEmpty());
+    EXPECT_EQ(alerts.alerts().last().informativeText, u"Please enter a valid URL"_s);
+    EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::SecondaryLabel, *m_form));
+}
+
+TEST_F(AppCreationViewTest, TheTypedAddressGoesWholeIntoTheFirstTab)
+{
+    typeInto(m_form->addressField(), u"mail.example.com"_s);
+    settleForm();
+    EXPECT_EQ(tabURLs(store()), QStringList{u"mail.example.com"_s});
+}
+
+TEST_F(AppCreationViewTest, PasteTakesTheClipboardTextVerbatimAndNothingElse)
+{
+    const QString pasted = u"  https://mail.example.com/inbox \n"_s;
+    QGuiApplication::clipboard()->setText(pasted);
+    click(m_form->pasteButton());
+    settleForm();
+    EXPECT_EQ(store().appURL(), pasted);
+    EXPECT_EQ(m_form->addressField()->text(), pasted);
+    EXPECT_EQ(tabURLs(store()), QStringList{u"https://mail.example.com/inbox"_s});
+
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    QGuiApplication::clipboard()->setMimeData(image);
+    click(m_form->pasteButton());
+    settleForm();
+    EXPECT_EQ(store().appURL(), pasted) << "an image is not an address";
+}
+
+TEST_F(AppCreationViewTest, IncognitoTurnsTabbedOnAndTheTabCardCounts)
+{
+    click(m_form->incognitoToggle()->toggleSwitch());
+    settleForm();
+    EXPECT_TRUE(store().enableIncognito());
+    EXPECT_TRUE(store().isTabbedApp());
+    EXPECT_TRUE(m_form->tabbedToggle()->isOn());
+    EXPECT_TRUE(m_form->tabCard()->isVisible());
+    EXPECT_EQ(m_form->tabCountLabel()->text(), u"1 tab configured"_s);
+
+    click(m_form->incognitoToggle()->toggleSwitch());
+    settleForm();
+    EXPECT_TRUE(store().isTabbedApp()) << "switching incognito off leaves tabbed on";
+
+    store().addTab();
+    store().addTab();
+    EXPECT_EQ(m_form->tabCountLabel()->text(), u"3 tabs configured"_s);
+    EXPECT_EQ(AppCreationView::tabCountText(0), u"0 tabs configured"_s);
+
+    click(m_form->configureTabsButton());
+    settleForm();
+    ASSERT_NE(m_form->tabSheet()->dialog(), nullptr);
+    EXPECT_TRUE(store().showingTabConfiguration());
+}
+
+TEST_F(AppCreationViewTest, OnlyGoogleChromeAndCanaryShowTheExtensionNotice)
+{
+    for (const BrowserType browser : BrowserType::allCases()) {
+        store().setSelectedBrowser(browser);
+        settleForm();
+        const bool shown = browser == BrowserType::chrome || browser == BrowserType::canary;
+        EXPECT_EQ(m_form->extensionNotice()->isVisible(), shown) << browser.rawValue().toStdString();
+        EXPECT_EQ(m_form->browserButton()->text(), browser.displayName());
+    }
+    auto* text = m_form->extensionNotice()->findChild<QLabel*>(u"extensionNoticeText"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), BrowserKinds::extensionNotice());
+}
+
+TEST_F(AppCreationViewTest, TheFaviconButtonShowsItsBusyStateForOneSecond)
+{
+    ManualTimers clock;
+    typeInto(m_form->addressField(), u" "_s);
+    settleForm();
+    EXPECT_TRUE(m_form->faviconButton()->isEnabled()) << "a lone space counts as text";
+    EXPECT_EQ(m_form->faviconButton()->title(), u"⬇"_s);
+    EXPECT_EQ(m_form->faviconButton()->toolTip(), u"Load favicon from website"_s);
+    click(m_form->faviconButton());
+    EXPECT_EQ(m_form->faviconButton()->title(), u"..."_s);
+    EXPECT_FALSE(m_form->faviconButton()->isEnabled());
+    EXPECT_TRUE(m_form->iconView()->isLoading());
+    clock.advance(AppCreationStore::FaviconBusyDuration);
+    EXPECT_EQ(m_form->faviconButton()->title(), u"⬇"_s);
+    EXPECT_TRUE(m_form->iconView()->showsPlaceholder());
+}
+
+TEST_F(AppCreationViewTest, ResetEmptiesTheFormAndHidesTheProgressAtOnce)
+{
+    ManualTimers clock;
+    typeInto(m_form->nameField()->lineEdit(), u"Mail"_s);
+    typeInto(m_form->addressField(), u"mail.example.com"_s);
+    settleForm();
+    click(m_form->createButton());
+    clock.advance(5 * AppCreationStore::ProgressInterval);
+    EXPECT_TRUE(m_form->progressBox()->isVisible());
+    EXPECT_FALSE(m_form->createButton()->isVisible());
+    EXPECT_EQ(m_form->progressBar()->value(), 250);
+    EXPECT_TRUE(m_form->resetButton()->isEnabled());
+
+    click(m_form->resetButton());
+    settleForm();
+    EXPECT_FALSE(m_form->progressBox()->isVisible());
+    EXPECT_TRUE(m_form->createButton()->isVisible());
+    EXPECT_FALSE(m_form->createButton()->isEnabled());
+    EXPECT_TRUE(m_form->nameField()->text().isEmpty());
+    EXPECT_TRUE(m_form->addressField()->text().isEmpty());
+    EXPECT_EQ(tabURLs(store()), QStringList{QString()});
+}
+
+TEST_F(AppCreationViewTest, AFailureShowsTheStoresMessageOrTheUnknownOne)
+{
+    AlertRecorder alerts;
+    store().failCreation(u"The disk is full."_s);
+    settleForm();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().first().messageText, u"App Creation Failed"_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"The disk is full."_s);
+    EXPECT_FALSE(store().showingError());
+    EXPECT_EQ(store().creationError(), std::nullopt);
+
+    store().setShowingError(true);
+    settleForm();
+    ASSERT_EQ(alerts.alerts().size(), 2);
+    EXPECT_EQ(alerts.alerts().last().informativeText, u"An unknown error occurred."_s);
+}
+
+} // namespace

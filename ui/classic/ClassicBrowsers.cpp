@@ -1,0 +1,95 @@
+#include "ClassicBrowsers.h"
+
+#include "engine/BrowserKind.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SelectedBrowserKey = u"SELECTED_BROWSER"_s;
+
+} // namespace
+
+QString ClassicBrowser::displayTitle() const
+{
+    return QCoreApplication::translate("ClassicBrowsers", title.toUtf8().constData());
+}
+
+const QList<ClassicBrowser>& classicBrowsers()
+{
+    static const QList<ClassicBrowser> rows{
+        {u"chrome"_s, u"chromePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Chrome")),
+         u"Chrome"_s},
+        {u"canary"_s, u"canaryPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Canary")),
+         u"canary"_s},
+        {u"brave"_s, u"bravePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Brave Browser")),
+         u"brave"_s},
+        {u"edge"_s, u"edgePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Microsoft Edge")),
+         u"edge"_s},
+        {u"opera"_s, u"operaPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Opera")),
+         u"opera"_s},
+        {u"chromium"_s, u"chromiumPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Chromium")),
+         u"Chrome"_s},
+    };
+    return rows;
+}
+
+const ClassicBrowser* classicBrowser(const QString& token)
+{
+    for (const ClassicBrowser& row : classicBrowsers()) {
+        if (row.token == token)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool isClassicBrowserInstalled(const QString& token)
+{
+    if (!classicBrowser(token))
+        return false;
+    return QFileInfo(BrowserKinds::forToken(token).configuredExecutable()).isFile();
+}
+
+QPixmap classicBrowserImage(const QString& token, QSize size)
+{
+    const ClassicBrowser* row = classicBrowser(token);
+    if (!row || size.isEmpty())
+        return {};
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Our pictures are drawings: read at the wanted size rather than scaled afterwards.
+    QImageReader reader(u":/images/"_s + row->imageName);
+    const QSize pixels = size * ratio;
+    const QSize natural = reader.size();
+    reader.setScaledSize(natural.isValid() ? natural.scaled(pixels, Qt::KeepAspectRatio) : pixels);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint)
+{
+    QPixmap pixmap = classicBrowserImage(token, size);
+    if (pixmap.isNull() || !tint.isValid())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), tint);
+    painter.end();
+    return pixmap;
+}
+
+QString classicSelectedBrowserToken()
+{
+    const QString stored = UserDefaults::standard().string(SelectedBrowserKey);
+    return classicBrowser(stored) ? stored : u"chrome"_s;
+}

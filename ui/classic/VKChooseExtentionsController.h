@@ -1,0 +1,121 @@
+#pragma once
+
+#include "MoveWindowProtocol.h"
+#include "VKExtensionProtocol.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <optional>
+
+class ApplicationManager;
+class ClassicTableView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class VKExtentionsDataSource;
+class VKProfileViewController;
+class VKSegmentedControl;
+class VKUserDataSource;
+
+/// The page shown just before the generator creates the apps it holds: which web-store
+/// extensions of a source browser profile go into the new app (the combo box picks the
+/// profile) and which browser profiles are copied into it. Confirm hands the choice to the
+/// generator and creates; Back leaves without creating and takes the choice back.
+class VKChooseExtentionsController final : public QWidget,
+                                           public MoveWindowProtocol,
+                                           public VKExtensionProtocol
+{
+    Q_OBJECT
+
+public:
+    /// The page's own colour, in both appearances: red 33, green 34, blue 36.
+    static QColor backgroundColor() { return QColor(33, 34, 36); }
+
+    /// Works with the process's generator unless another one is given (tests).
+    explicit VKChooseExtentionsController(QWidget* parent = nullptr, ApplicationManager* manager = nullptr);
+    ~VKChooseExtentionsController() override;
+
+    /// Opens a new chooser over the process's generator in a page window of its own, which
+    /// is its delegate; returns the chooser.
+    static VKChooseExtentionsController* showInWindow();
+
+    // Outlets and fields.
+    QPushButton* selectDeselect() const { return m_selectDeselect; }
+    VKExtentionsDataSource* datasource() const { return m_datasource; }
+    QComboBox* userCombobox() const { return m_userCombobox; }
+    /// Told when the page leaves (MoveWindowProtocol); not owned.
+    QObject* delegate() const { return m_delegate; }
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    VKUserDataSource* usersDatasource() const { return m_usersDatasource; }
+    void setUsersDatasource(VKUserDataSource* users) { m_usersDatasource = users; }
+    ClassicTableView* exctentionslist() const { return m_exctentionslist; }
+    /// The source profile's Secure Preferences: the generator's own document.
+    std::optional<QVariantMap> settingsJson() const;
+    QStackedWidget* tabView() const { return m_tabView; }
+    QWidget* footerView() const { return m_footerView; }
+    VKSegmentedControl* segControl() const { return m_segControl; }
+    VKProfileViewController* profileController() const { return m_profileController; }
+    ClassicTableView* profileTable() const { return m_profileTable; }
+
+    /// The browser's data folder, below the real home, for the generator's browser kind.
+    QString settingsPath() const;
+    /// Loads the profiles and the source profile's extensions; the tables are refreshed on
+    /// the next turn of the event loop.
+    void reloadData();
+
+    // Actions.
+    void segAction();
+    /// The combo box picked the profile at the index as the source of the extensions.
+    void comboBoxSelectionDidChange(int index);
+    /// "Select all" / "Deselect all": every row, made or not, takes the button's state.
+    void selectButtonClick();
+    /// Hands the choice to the generator and creates the apps it holds; the page leaves
+    /// when the generator reports the creation.
+    void appWindowButtonClick();
+    /// Leaves without creating; the generator forgets what the page chose.
+    void backButtonClick();
+
+    // Its own delegate operations, for a page that was over it.
+    /// Slides back to (0, 0).
+    void viewWasRemovedFromSuperView(QWidget* view) override;
+    /// Shows itself, leaves as Back does and tells its own delegate it moved to the main page.
+    void viewMoveToMain(QWidget* view) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void viewDidLoad();
+    void viewDidAppear();
+    /// The reload's last step, a turn later: profile table, rows, combo box.
+    void refreshViews(const std::optional<QVariantMap>& infoCache);
+    void reloadComboBox(const std::optional<QVariantMap>& infoCache);
+    void updateEmptyStates();
+    /// Removes from the generator's preferences every extension that is not chosen.
+    void keepOnlyChosenExtensions(const QStringList& chosen);
+    /// Takes the page out of its parent and tells the delegate.
+    void leave();
+    /// Confirm has nothing to create while the generator holds no app records.
+    void updateCreateButton();
+    static QVariantMap listedExtensions(const QVariantMap& preferences);
+
+    ApplicationManager& m_manager;
+    QPushButton* m_selectDeselect = nullptr;
+    VKExtentionsDataSource* m_datasource = nullptr;
+    QComboBox* m_userCombobox = nullptr;
+    QPointer<QObject> m_delegate;
+    VKUserDataSource* m_usersDatasource = nullptr;
+    ClassicTableView* m_exctentionslist = nullptr;
+    QStackedWidget* m_tabView = nullptr;
+    QWidget* m_footerView = nullptr;
+    VKSegmentedControl* m_segControl = nullptr;
+    VKProfileViewController* m_profileController = nullptr;
+    ClassicTableView* m_profileTable = nullptr;
+    QLabel* m_noExtensions = nullptr;
+    QLabel* m_noProfiles = nullptr;
+    QPushButton* m_createButton = nullptr;
+};

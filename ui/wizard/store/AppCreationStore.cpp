@@ -1,0 +1,346 @@
+#include "AppCreationStore.h"
+
+#include "engine/ApplicationManager.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const CreationFailedText =
+    QT_TRANSLATE_NOOP("AppCreationStore", "App creation failed. Please check your settings and try again.");
+
+const QString SettingsChangedNotification = u"TessavineSettingsChanged"_s;
+const QString ApplicationsPathKey = u"applicationsPath"_s;
+const QString DefaultRegisterAsBrowserKey = u"defaultRegisterAsBrowser"_s;
+const QString DefaultIncognitoModeKey = u"defaultIncognitoMode"_s;
+const QString DefaultTabbedAppsKey = u"defaultTabbedApps"_s;
+
+QString applicationsPathSetting()
+{
+    const QString stored = UserDefaults::standard().string(ApplicationsPathKey);
+    return stored.isNull() ? AppCreationStore::DefaultApplicationsPath : stored;
+}
+
+// A missing option is written as false, so the settings window finds every key.
+bool optionSetting(const QString& key)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.object(key).isValid())
+        return defaults.boolForKey(key);
+    defaults.setBool(key, false);
+    return false;
+}
+
+} // namespace
+
+const QString AppCreationStore::DefaultApplicationsPath = u"/Applications"_s;
+const QString AppCreationStore::CreationFailedMessage = QString::fromUtf8(CreationFailedText);
+
+/// One creation on its way to the engine: the request as it was when "Create App" was
+/// pressed, and its own progress.
+struct AppCreationStore::Creation
+{
+    int id = 0;
+    std::shared_ptr<VKBulkApp> request;
+    QString applicationsPath;
+    BrowserType browser;
+    double progress = 0.0;
+    /// Set once the engine has answered; the creation can then be forgotten.
+    bool handedOver = false;
+    OneShotTimer timer;
+};
+
+AppCreationStore::AppCreationStore(QObject* parent) : QObject(parent)
+{
+    loadDefaultSettings();
+    addTab();
+    m_enableIncognito.subscribe([this](bool incognito) {
+        if (incognito)
+            setIsTabbedApp(true);
+    });
+    observeSettings();
+}
+
+AppCreationStore::~AppCreationStore() = default;
+
+void AppCreationStore::observeSettings()
+{
+    // The registration outlives the store, so a late notification still reports that it
+    // arrived; the weak pointer keeps it from touching a store that is gone. Without an
+    // application object nothing outlives the store, so it holds its own.
+    QObject* const context =
+        QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance()) : this;
+    const QPointer<AppCreationStore> weakStore(this);
+    NotificationCenter::defaultCenter().addObserver(
+        SettingsChangedNotification, context,
+        [weakStore](const Notification&) {
+            Log::print(
+                u"🔄 Legacy app creation received settings change notification - refreshing settings"_s);
+            if (weakStore)
+                weakStore->refreshSaveLocation();
+        },
+        NotificationCenter::Delivery::Main);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+void AppCreationStore::loadDefaultSettings()
+{
+    setAppSaveLocation(applicationsPathSetting());
+    setRegisterAsBrowser(optionSetting(DefaultRegisterAsBrowserKey));
+    setEnableIncognito(optionSetting(DefaultIncognitoModeKey));
+    setIsTabbedApp(optionSetting(DefaultTabbedAppsKey));
+    if (enableIncognito() && !isTabbedApp())
+        setIsTabbedApp(true);
+}
+
+void AppCreationStore::refreshSaveLocation()
+{
+    setAppSaveLocation(applicationsPathSetting());
+    Log::print(u"🔄 Legacy app creation refreshed save location: "_s + appSaveLocation());
+}
+
+// ---------------------------------------------------------------------------------------
+// Derived values and validation
+
+bool AppCreationStore::isMultiTabApp() const
+{
+    return tabs().size() > 1 || isTabbedApp();
+}
+
+bool AppCreationStore::canCreate() const
+{
+    const QString url = appURL().trimmed();
+    return !appName().trimmed().isEmpty() && !url.isEmpty() && isValidURL(url) &&
+           validationErrors().isEmpty();
+}
+
+std::optional<AppCreationStore::ValidationError> AppCreationStore::firstValidationError() const
+{
+    for (ValidationError error : ValidationError::allCases())
+        if (validationErrors().contains(error))
+            return error;
+    return std::nullopt;
+}
+
+bool AppCreationStore::isValidURL(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const bool hasWebScheme = text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
+    const QUrl url(hasWebScheme ? text : u"http://"_s + text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
+}
+
+void AppCreationStore::validateLive()
+{
+    ValidationErrorSet errors;
+    const QString name = appName().trimmed();
+    const QString url = appURL().trimmed();
+    if (!name.isEmpty() && name.contains(QLatin1Char('/')))
+        errors.insert(ValidationError::invalidAppName);
+    if (!url.isEmpty() && !isValidURL(url))
+        errors.insert(ValidationError::invalidURL);
+    setValidationErrors(errors);
+}
+
+void AppCreationStore::validateAll()
+{
+    ValidationErrorSet errors;
+    // The address is judged as canCreate judges it and as the request carries it: a line
+    // break pasted after it is not part of it. A backslash is a valid part of a name.
+    const QString url = appURL().trimmed();
+    if (appName().trimmed().isEmpty())
+        errors.insert(ValidationError::emptyAppName);
+    if (url.isEmpty())
+        errors.insert(ValidationError::emptyAppURL);
+    if (appName().contains(QLatin1Char('/')))
+        errors.insert(ValidationError::invalidAppName);
+    if (!isValidURL(url))
+        errors.insert(ValidationError::invalidURL);
+    setValidationErrors(errors);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tabs and icon
+
+void AppCreationStore::addTab()
+{
+    TabItemList list = tabs();
+    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
+    list.append(std::make_shared<TabItem>(url));
+    setTabs(list);
+}
+
+void AppCreationStore::removeTab(int index)
+{
+    TabItemList list = tabs();
+    if (index < 0 || index >= list.size() || list.size() < 2)
+        return;
+    list.removeAt(index);
+    setTabs(list);
+}
+
+void AppCreationStore::followAddressInFirstTab(const QString& address)
+{
+    if (tabs().isEmpty())
+        return;
+    const TabItemPtr first = tabs().first();
+    if (!first->url().isEmpty() && first->url() != m_firstTabFollowed)
+        return;
+    m_firstTabFollowed = address.trimmed();
+    first->setUrl(m_firstTabFollowed);
+}
+
+void AppCreationStore::loadFavicon()
+{
+    if (appURL().isEmpty() || isLoadingFavicon())
+        return;
+    setIsLoadingFavicon(true);
+    OneShotTimer::singleShot(FaviconBusyDuration, this, [this] { setIsLoadingFavicon(false); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+std::shared_ptr<VKBulkApp> AppCreationStore::makeRequest() const
+{
+    auto request = std::make_shared<VKBulkApp>();
+    request->setAppName(appName());
+    request->setAppURL(appURL().trimmed());
+    request->setAppIcon(appIcon());
+    request->setTabbedApp(isMultiTabApp());
+    request->setRegisterAsBrowser(registerAsBrowser());
+    request->setIncognito(enableIncognito());
+    request->setWhitelistingEnabled(false);
+    request->setCreationPath(appSaveLocation());
+
+    VKTabListPtr tabList = makeTabList();
+    if (isMultiTabApp()) {
+        for (const TabItemPtr& tab : tabs())
+            if (!tab->url().isEmpty())
+                tabList->append(VKTabModel::initWithUrlString(tab->url()));
+    }
+    request->setTabsList(tabList);
+    return request;
+}
+
+void AppCreationStore::createApp()
+{
+    validateAll();
+    if (!canCreate())
+        return;
+    setIsCreatingApp(true);
+    setCreationProgress(0.0);
+    setCreationError(std::nullopt);
+
+    // Creations the engine has answered are done with their timers.
+    std::erase_if(m_creations, [](const std::unique_ptr<Creation>& c) { return c->handedOver; });
+    auto owned = std::make_unique<Creation>();
+    Creation* const creation = owned.get();
+    creation->id = ++m_lastCreationId;
+    creation->request = makeRequest();
+    creation->applicationsPath = appSaveLocation();
+    creation->browser = selectedBrowser();
+    m_creations.push_back(std::move(owned));
+    m_shownCreation = creation->id;
+    // The timer belongs to the store: a store that goes away takes the animation, and the
+    // engine call at its end, with it.
+    creation->timer.start(ProgressInterval, [this, creation] { advance(creation); });
+}
+
+void AppCreationStore::advance(Creation* creation)
+{
+    creation->progress += ProgressIncrement;
+    if (creation->id == m_shownCreation)
+        setCreationProgress(creation->progress);
+    if (creation->progress >= 1.0) {
+        performCreation(ApplicationManager::sharedManager(), *creation);
+        creation->handedOver = true;
+        return;
+    }
+    creation->timer.start(ProgressInterval, [this, creation] { advance(creation); });
+}
+
+void AppCreationStore::performCreation(ApplicationManager& manager, const Creation& creation)
+{
+    // The engine's queue holds this creation's own request, whatever the form holds now.
+    manager.bulkApps().clear();
+    manager.bulkApps().append(creation.request);
+    manager.setApplicationsPath(creation.applicationsPath);
+    manager.setApplicationType(creation.browser.ordinal());
+
+    const QPointer<AppCreationStore> store(this);
+    const int id = creation.id;
+    const bool created = manager.create(false, [store, id] {
+        Dispatch::main([store, id] {
+            if (store)
+                store->creationFinished(id);
+        });
+    });
+    if (!created) {
+        Dispatch::main([store, id] {
+            if (store)
+                store->creationFailed(id);
+        });
+    }
+}
+
+void AppCreationStore::creationFinished(int creationId)
+{
+    // A creation the form was reset from finishes unseen.
+    if (creationId != m_shownCreation)
+        return;
+    setIsCreatingApp(false);
+    setCreationProgress(1.0);
+}
+
+void AppCreationStore::creationFailed(int creationId)
+{
+    const QString message = tr(CreationFailedText);
+    if (creationId == m_shownCreation) {
+        failCreation(message);
+        return;
+    }
+    // The app the user asked for was not made: say so even when the form moved on.
+    setCreationError(message);
+    setShowingError(true);
+}
+
+void AppCreationStore::failCreation(const QString& message)
+{
+    setIsCreatingApp(false);
+    setCreationProgress(0.0);
+    setCreationError(message);
+    setShowingError(true);
+}
+
+void AppCreationStore::resetForm()
+{
+    setAppName(u""_s);
+    setAppURL(u""_s);
+    setAppIcon(Image());
+    setTabs({});
+    m_firstTabFollowed.clear();
+    addTab();
+    setIsTabbedApp(false);
+    setRegisterAsBrowser(false);
+    setEnableIncognito(false);
+    loadDefaultSettings();
+    setValidationErrors({});
+    setIsCreatingApp(false);
+    setCreationProgress(0.0);
+    m_shownCreation = 0;
+}
