@@ -1,5 +1,7 @@
 #include "AppNameRules.h"
 
+#include "AppResourceNames.h"
+
 #include "platform/core/PathComponent.h"
 
 #include <QCoreApplication>
@@ -8,11 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Bundles a generated app keeps in its own Resources folder. The engine's copy is placed at
-// "Resources/<app name>.app" and cleared before each start, so an app with one of these names
-// would delete a part of itself.
-const QStringList ReservedNames{u"TessavineHelper"_s, u"Nestlet"_s, u"Launcher"_s, u"Tessavine checkIn"_s};
 
 bool fail(QString* message, const QString& text)
 {
@@ -46,9 +43,10 @@ bool AppNameRules::isValidAppName(const QString& name, QString* message)
     // The bundle folder adds ".app"; the whole file name must fit the file system's 255 bytes.
     if (name.toUtf8().size() > PathComponent::MaxBytes - 4)
         return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
-    if (ReservedNames.contains(name, Qt::CaseInsensitive))
+    const QStringList& reserved = AppResourceNames::bundleNames();
+    if (reserved.contains(name, Qt::CaseInsensitive))
         return fail(message, QCoreApplication::translate("AppNameRules",
                                                          "The app name cannot be one of these names: %1.")
-                                 .arg(ReservedNames.join(u", "_s)));
+                                 .arg(reserved.join(u", "_s)));
     return true;
 }

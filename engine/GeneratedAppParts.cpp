@@ -2,6 +2,7 @@
 
 #include "GeneratedAppParts.h"
 
+#include "AppResourceNames.h"
 #include "GeneratedAppInfo.h"
 #include "VKWhiteListPatterns.h"
 #include "VeskError.h"
@@ -40,13 +41,10 @@ constexpr int LargestUsableSide = 1024;
 // A localized strings file of a browser is a few kilobytes.
 constexpr qint64 MaxStringsFileBytes = 1024 * 1024;
 
-const QString NestletName = u"Nestlet.app"_s;
 const QString NestletIdentifier = u"com.Quenzel.TessavineX.Nestlet"_s;
 
 const QString HostName = u"com.quenzel.tessavine.helper"_s;
 const QString ManifestFileName = u"com.quenzel.tessavine.helper.json"_s;
-const QString HostExecutableName = u"tessavinemessaginghost"_s;
-const QString ExtensionFolderName = u"Tessavine_Extension"_s;
 
 // The template is a few hundred bytes; anything far larger is not ours.
 constexpr qint64 MaxManifestTemplateBytes = 64 * 1024;
@@ -134,7 +132,7 @@ void writeNativeMessagingManifest(const QString& profileDirectory, const QString
     QString manifest = QString::fromUtf8(bytes);
     // The path lands inside a JSON string: a quote or backslash in a folder name must not
     // break the document.
-    manifest.replace(HostExecutableName, jsonStringContent(hostPath));
+    manifest.replace(AppResourceNames::MessagingHost, jsonStringContent(hostPath));
     FileUtils::writeAtomically(folder + QLatin1Char('/') + ManifestFileName, manifest.toUtf8());
 }
 
@@ -153,7 +151,8 @@ void installHost(const QString& hostPath, bool replace)
         QFile::remove(hostPath);
     if (FileUtils::itemExists(hostPath))
         return;
-    if (!copyFileContents(MainBundle::resourcePath() + QLatin1Char('/') + HostExecutableName, hostPath))
+    if (!copyFileContents(MainBundle::resourcePath() + QLatin1Char('/') + AppResourceNames::MessagingHost,
+                          hostPath))
         return;
     QFile::setPermissions(hostPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -377,11 +376,13 @@ void GeneratedAppParts::copyWrapperFiles(const QString& executablePath, const QS
     const QString target = resourceDirectory + QLatin1Char('/');
     // Every copy is best effort: a missing piece shows when the app is started.
     FileUtils::copyItem(source + u"Launcher.app/Contents/MacOS/Launcher"_s, executablePath);
-    FileUtils::copyItem(source + u"AppSettings.plist"_s, target + u"AppSettings.plist"_s);
-    FileUtils::copyItem(source + u"Launcher.app/Contents/Resources/MainMenu.nib"_s,
-                        target + u"MainMenu.nib"_s);
-    FileUtils::copyItem(source + u"TessavineHelper.app"_s, target + u"TessavineHelper.app"_s);
-    FileUtils::copyItem(source + u"createEngine.sh"_s, target + u"createEngine.sh"_s);
+    for (const QString& name : AppResourceNames::wrapperFiles()) {
+        // The menu file travels inside the launcher's own bundle; the others lie beside it.
+        const QString from = name == AppResourceNames::MainMenu
+                                 ? QString(source + u"Launcher.app/Contents/Resources/"_s + name)
+                                 : QString(source + name);
+        FileUtils::copyItem(from, target + name);
+    }
 }
 
 // Every failure is only logged: the app works without it.
@@ -419,10 +420,10 @@ bool GeneratedAppParts::installNestlet(const QString& resourceDirectory)
         Log::nslog(u"Destination URL Invalid"_s);
         return false;
     }
-    const QString nestlet = resourceDirectory + QLatin1Char('/') + NestletName;
+    const QString nestlet = resourceDirectory + QLatin1Char('/') + AppResourceNames::Nestlet;
     const QString incoming =
         resourceDirectory + u"/.Nestlet-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".app"_s;
-    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + NestletName, incoming)) {
+    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + AppResourceNames::Nestlet, incoming)) {
         FileUtils::removeItem(incoming);
         Log::nslog(u"Resource URL Invalid"_s);
         return false;
@@ -474,9 +475,9 @@ QString GeneratedAppParts::jsonStringWithData(const QVariant& object)
 void GeneratedAppParts::writeExtensionFiles(const QString& resourceDirectory, const QString& profileDirectory,
                                             const QVariantMap& whiteListOptions)
 {
-    const QString extensionFolder = resourceDirectory + QLatin1Char('/') + ExtensionFolderName;
+    const QString extensionFolder = resourceDirectory + QLatin1Char('/') + AppResourceNames::Extension;
     FileUtils::ensureDirectory(extensionFolder);
-    const QString sourceFolder = extensionBundlePath() + QLatin1Char('/') + ExtensionFolderName;
+    const QString sourceFolder = extensionBundlePath() + QLatin1Char('/') + AppResourceNames::Extension;
     for (const ExtensionFile& file : ExtensionFiles) {
         const QString target = extensionFolder + QLatin1Char('/') + QLatin1String(file.target);
         if (!FileUtils::itemExists(target))
@@ -500,7 +501,7 @@ void GeneratedAppParts::installNativeMessaging(const QString& profileDirectory,
 
 QString GeneratedAppParts::nativeMessagingHostPath(const QString& resourceDirectory)
 {
-    return resourceDirectory + QLatin1Char('/') + HostExecutableName;
+    return resourceDirectory + QLatin1Char('/') + AppResourceNames::MessagingHost;
 }
 
 void GeneratedAppParts::clearQuarantine(const QString& path)
@@ -510,7 +511,7 @@ void GeneratedAppParts::clearQuarantine(const QString& path)
 
 void GeneratedAppParts::installCheckIn(const QString& folder)
 {
-    const QString name = u"Tessavine checkIn.app"_s;
+    const QString& name = AppResourceNames::CheckIn;
     const QString source = MainBundle::resourcePath() + QLatin1Char('/') + name;
     if (!FileUtils::itemExists(source))
         return;

@@ -1,6 +1,9 @@
 #include "VKFaviconHelper.h"
 
+#include "engine/BoundedFetch.h"
+
 #include "platform/core/Log.h"
+#include "platform/core/WebAddress.h"
 #include "platform/gui/ImageLoader.h"
 
 #include <QCoreApplication>
@@ -8,8 +11,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStringDecoder>
@@ -42,13 +44,6 @@ QThreadPool& searchPool()
     }();
     Q_UNUSED(configured);
     return pool;
-}
-
-bool isWebURL(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 qreal mainScreenScaleFactor()
@@ -104,12 +99,6 @@ struct FetchResult
     bool ok = false;
 };
 
-enum class Overflow
-{
-    Truncate,
-    Fail
-};
-
 } // namespace
 
 const QByteArray VKFaviconHelper::UserAgent = QByteArrayLiteral(
@@ -141,7 +130,7 @@ public:
     void run(const QUrl& appURL, const CompletionHandler& handler)
     {
         Image best;
-        const FetchResult page = fetch(appURL, MaxPageBytes, Overflow::Truncate, true);
+        const FetchResult page = fetch(appURL, MaxPageBytes, BoundedFetch::Overflow::Truncate, true);
         if (!cancelled())
             best = iconFromHTML(page.body, page.charset, page.finalURL);
         Log::nslog(u"response.URL:"_s + page.finalURL.toString());
@@ -195,7 +184,7 @@ public:
 
     Image searchURLForImages(const QUrl& url, const QStringList& names)
     {
-        if (!isWebURL(url))
+        if (!WebAddress::isWebURL(url))
             return {};
         QUrl root;
         root.setScheme(url.scheme());
@@ -227,7 +216,7 @@ private:
     // Downloads one candidate; it replaces best only when strictly wider.
     void consider(const QUrl& address, Image& best)
     {
-        const FetchResult result = fetch(address, MaxImageBytes, Overflow::Fail, false);
+        const FetchResult result = fetch(address, MaxImageBytes, BoundedFetch::Overflow::Fail, false);
         Log::nslog(address.toString());
         if (!result.ok)
             return;
@@ -236,84 +225,45 @@ private:
             best = image;
     }
 
-    FetchResult fetch(const QUrl& url, qint64 maxBytes, Overflow overflow, bool withUserAgent)
+    FetchResult fetch(const QUrl& url, qint64 maxBytes, BoundedFetch::Overflow overflow, bool withUserAgent)
     {
         FetchResult result;
-        if (!isWebURL(url))
+        if (!WebAddress::isWebURL(url))
             return result;
         if (!m_network)
             m_network = std::make_unique<QNetworkAccessManager>();
 
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(MaxRedirects);
-        if (withUserAgent)
-            request.setRawHeader("User-Agent", UserAgent);
-        const std::unique_ptr<QNetworkReply> reply(m_network->get(request));
-        reply->setReadBufferSize(64 * 1024);
-
+        // This thread runs no event loop of its own: the search waits here for each answer.
         QEventLoop loop;
-        bool failed = false;
-        bool full = false;
-        const auto take = [&] {
-            if (full || !reply->isOpen())
-                return;
-            result.body += reply->read(maxBytes + 1 - result.body.size());
-            if (result.body.size() > maxBytes) {
-                full = true;
-                result.body.truncate(maxBytes);
-                failed = overflow == Overflow::Fail;
-                reply->abort();
-            }
-        };
-        QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-            if (isWebURL(target)) {
-                Q_EMIT reply->redirectAllowed();
-            } else {
-                failed = true;
-                reply->abort();
-            }
-        });
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (overflow == Overflow::Fail && length.isValid() && length.toLongLong() > maxBytes) {
-                failed = true;
-                reply->abort();
-            }
-        });
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-            failed = true;
-            reply->abort();
-        });
-        deadline.start(std::chrono::milliseconds(m_shared->timeoutMs.load()));
-        // Quitting must not wait for a slow server.
-        QTimer quitWatch;
-        QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
-            if (s_quitting) {
-                failed = true;
-                reply->abort();
-            }
-        });
-        quitWatch.start(std::chrono::milliseconds(50));
-        if (!reply->isFinished())
-            loop.exec();
-        take();
-
+        QObject owner;
+        const BoundedFetch::Limits limits{maxBytes, std::chrono::milliseconds(m_shared->timeoutMs.load()),
+                                          overflow, withUserAgent ? UserAgent : QByteArray()};
+        bool done = false;
         // An answer with an error status still has a body (an error page); a fetch that got
         // no answer at all, was stopped, or ended on a redirect it was not allowed to follow
         // has failed.
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool redirectLeftOpen = status.toInt() >= 300 && status.toInt() < 400;
-        result.ok = status.isValid() && !redirectLeftOpen && !failed;
-        if (!result.ok)
-            return FetchResult{};
-        result.finalURL = reply->url();
-        result.charset = charsetOf(reply->header(QNetworkRequest::ContentTypeHeader).toString());
+        const QPointer<BoundedFetch> request = new BoundedFetch(
+            *m_network, url, limits,
+            [&](const BoundedFetch::Result& answer) {
+                done = true;
+                if (answer.answered) {
+                    result.ok = true;
+                    result.body = answer.body;
+                    result.finalURL = answer.url;
+                    result.charset = charsetOf(answer.contentType);
+                }
+                loop.quit();
+            },
+            &owner);
+        // Quitting must not wait for a slow server.
+        QTimer quitWatch;
+        QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
+            if (s_quitting && request)
+                request->abort();
+        });
+        quitWatch.start(std::chrono::milliseconds(50));
+        if (!done)
+            loop.exec();
         return result;
     }
 

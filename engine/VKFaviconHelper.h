@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoundedFetch.h"
 #include "platform/gui/Image.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ public:
     /// Largest icon downloaded; a larger one is skipped.
     static constexpr qint64 MaxImageBytes = 1024 * 1024;
     /// Most redirects followed by one fetch.
-    static constexpr int MaxRedirects = 10;
+    static constexpr int MaxRedirects = BoundedFetch::MaxRedirects;
     /// Longest time one fetch may take, from the request to the last byte.
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
 

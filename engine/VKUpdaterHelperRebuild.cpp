@@ -4,6 +4,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "AppResourceNames.h"
 #include "BrowserKind.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
@@ -166,8 +167,8 @@ QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const
 void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString& resourceDirectory)
 {
     FileUtils::removeItem(executablePath);
-    for (const char* name : {"AppSettings.plist", "MainMenu.nib", "TessavineHelper.app", "createEngine.sh"})
-        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+    for (const QString& name : AppResourceNames::wrapperFiles())
+        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + name);
     GeneratedAppParts::copyWrapperFiles(executablePath, resourceDirectory);
 }
 
@@ -186,8 +187,8 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
     Q_UNUSED(identifier)
     // What earlier forms of the extension left behind.
     RetiredExtension::removeFolders(resourceDirectory);
-    for (const char* name : {"Tessavine_Extension", "tessavinemessaginghost"})
-        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + QLatin1String(name));
+    for (const QString& name : AppResourceNames::extensionFiles())
+        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + name);
     GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
 }
 

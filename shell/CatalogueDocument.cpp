@@ -1,6 +1,6 @@
 #include "shell/CatalogueDocument.h"
 
-#include "shell/BoundedFetch.h"
+#include "platform/core/WebAddress.h"
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppNameRules.h"
@@ -89,5 +89,5 @@ QList<VKEditorItemPtr> CatalogueDocument::records(const QList<QVariantMap>& entr
 QUrl CatalogueDocument::iconAddress(const QVariantMap& entry)
 {
     const QUrl address(TypedValue::string(entry, u"icon"_s), QUrl::StrictMode);
-    return BoundedFetch::isWebURL(address) ? address : QUrl();
+    return WebAddress::isWebURL(address) ? address : QUrl();
 }

@@ -1,6 +1,6 @@
 #include "shell/CatalogueDownload.h"
 
-#include "shell/BoundedFetch.h"
+#include "engine/BoundedFetch.h"
 #include "shell/CatalogueDocument.h"
 
 #include "platform/core/Dispatch.h"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +40,29 @@ std::string readLink(const std::string& path)
 {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+    if (length <= 0 || length >= ssize_t(sizeof buffer))
+        return {};
+    return std::string(buffer, size_t(length));
+}
+
+std::string readCapped(const std::string& path, size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string bytes(maxBytes, '\0');
+    size_t length = 0;
+    while (length < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        length += size_t(got);
+    }
+    ::close(fd);
+    bytes.resize(length);
+    return bytes;
 }
 
 bool makePath(const std::string& path)

@@ -16,8 +16,13 @@ bool isExecutableFile(const std::string& path);
 /// The path with every link resolved; "" when something on the way is missing.
 std::string canonical(const std::string& path);
 
-/// What the symbolic link points to, unchanged; "" for anything else.
+/// What the symbolic link points to, unchanged; "" for anything else, and for a target too
+/// long to be a path.
 std::string readLink(const std::string& path);
+
+/// The first bytes of the file, at most maxBytes; "" when it cannot be opened. For files of
+/// /proc, whose size no status tells, and which may be far longer than what is wanted.
+std::string readCapped(const std::string& path, size_t maxBytes);
 
 /// Makes the folder and every missing folder above it (as "mkdir -p"). True when it is a
 /// folder afterwards, made by us or not.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
@@ -369,6 +370,54 @@ bool replaceSymbolicLink(const QString& linkPath, const QString& target, Error* 
         return failWithErrno(error, u"Could not replace the link"_s, linkPath, errno);
     }
     return false;
+}
+
+namespace {
+
+void changeModeBelow(int folder, mode_t mode, int depth)
+{
+    // Deeper than any real bundle; stops a tree that loops through bind mounts.
+    constexpr int MaxDepth = 64;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status
+        {
+        };
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
+            continue;
+        ::fchmodat(folder, entry->d_name, mode, 0);
+        if (S_ISDIR(status.st_mode) && depth < MaxDepth) {
+            const int child =
+                ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                changeModeBelow(child, mode, depth + 1);
+        }
+    }
+    ::closedir(listing);
+}
+
+} // namespace
+
+bool changeModeRecursively(const QString& path, mode_t mode)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::stat(encoded.constData(), &status) != 0 || ::chmod(encoded.constData(), mode) != 0)
+        return false;
+    if (S_ISDIR(status.st_mode)) {
+        const int folder = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0)
+            changeModeBelow(folder, mode, 0);
+    }
+    return true;
 }
 
 ScopedFileLock::ScopedFileLock(const QString& path) : m_lock(nativePath(path)) {}

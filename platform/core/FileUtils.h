@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 /// Small file helpers shared by every writer and reader of files that others read.
 namespace FileUtils {
 
@@ -86,6 +88,12 @@ bool itemExists(const QString& path);
 /// Removes a file, a symbolic link (the link itself, never what it points to) or a whole folder
 /// tree. A missing item is a failure.
 bool removeItem(const QString& path, Error* error = nullptr);
+
+/// Gives the item the permission bits of mode, and everything below it when it is a folder,
+/// as "chmod -R" does: the named path is followed when it is a link, folders change before
+/// their contents, links found on the way are left alone. False (errno set) when the named
+/// path cannot be changed; what lies below is changed as far as it can be.
+bool changeModeRecursively(const QString& path, mode_t mode);
 
 /// Creates a symbolic link at linkPath that points to target; the target need not exist.
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);

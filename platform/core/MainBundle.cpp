@@ -48,6 +48,11 @@ QString MainBundle::shortVersionString()
     const QVariant version = infoDictionary().value(u"CFBundleShortVersionString"_s);
     if (version.metaType().id() == QMetaType::QString)
         return version.toString();
+    return builtInVersionString();
+}
+
+QString MainBundle::builtInVersionString()
+{
     return QStringLiteral(TESSAVINE_VERSION);
 }
 

@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 
+#include "FileUtils.h"
 #include "Guarded.h"
 #include "Log.h"
 
@@ -109,37 +110,7 @@ ToolResult runXattrInProcess(const QStringList& arguments)
     return {true, 0, {}, {}};
 }
 
-// "chmod -R <octal mode> <paths>": as chmod(1) does, each named path (followed when it is a
-// link) and everything below a named folder, folders before their contents, links found on
-// the way left alone. Other forms run the real tool.
-void changeModeBelow(int folder, mode_t mode, int depth)
-{
-    // Deeper than any real bundle; stops a tree that loops through bind mounts.
-    constexpr int MaxDepth = 64;
-    DIR* listing = ::fdopendir(folder);
-    if (!listing) {
-        ::close(folder);
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat status
-        {
-        };
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
-            continue;
-        ::fchmodat(folder, entry->d_name, mode, 0);
-        if (S_ISDIR(status.st_mode) && depth < MaxDepth) {
-            const int child =
-                ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                changeModeBelow(child, mode, depth + 1);
-        }
-    }
-    ::closedir(listing);
-}
-
+// "chmod -R <octal mode> <paths>" without starting the tool; other forms run it.
 std::optional<ToolResult> runChmodInProcess(const QStringList& arguments)
 {
     static const QRegularExpression octal(u"^[0-7]{1,4}$"_s);
@@ -152,19 +123,10 @@ std::optional<ToolResult> runChmodInProcess(const QStringList& arguments)
     const mode_t mode = mode_t(arguments.at(1).toUInt(nullptr, 8));
     ToolResult result{true, 0, {}, {}};
     for (qsizetype i = 2; i < arguments.size(); ++i) {
-        const QByteArray path = QFile::encodeName(arguments.at(i));
-        struct stat status
-        {
-        };
-        if (::stat(path.constData(), &status) != 0 || ::chmod(path.constData(), mode) != 0) {
+        if (!FileUtils::changeModeRecursively(arguments.at(i), mode)) {
             result.exitCode = 1;
-            result.standardError += "chmod: cannot access '" + path + "': " + std::strerror(errno) + '\n';
-            continue;
-        }
-        if (S_ISDIR(status.st_mode)) {
-            const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (folder >= 0)
-                changeModeBelow(folder, mode, 0);
+            result.standardError += "chmod: cannot access '" + QFile::encodeName(arguments.at(i)) +
+                                    "': " + std::strerror(errno) + '\n';
         }
     }
     return result;

@@ -2,6 +2,8 @@
 
 #include "Workspace.h"
 
+#include "platform/base/PosixFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,31 +29,12 @@ constexpr qsizetype MaxStatBytes = 4096;
 // The first bytes of a file of /proc, up to cap; empty when it cannot be read.
 QByteArray readProcFile(const QByteArray& path, qsizetype cap)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes(cap, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < cap) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(cap - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    ::close(fd);
-    bytes.truncate(filled);
-    return bytes;
+    return QByteArray::fromStdString(PosixFiles::readCapped(path.toStdString(), size_t(cap)));
 }
 
 QByteArray readProcLink(const QByteArray& path)
 {
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-    if (length <= 0 || length >= ssize_t(sizeof target))
-        return {};
-    return QByteArray(target, length);
+    return QByteArray::fromStdString(PosixFiles::readLink(path.toStdString()));
 }
 
 struct ProcessStatus

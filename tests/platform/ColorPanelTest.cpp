@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Without a window behind it, the panel keeps its colour and visibility and reports only
@@ -41,9 +43,9 @@ TEST(ColorPanelTest, ThePresenterShowsSetsAndClosesTheWindow)
 {
     QStringList calls;
     ColorPanel::setPresenter({
-        [&](const QColor& color) { calls << QStringLiteral("show ") + color.name(); },
-        [&](const QColor& color) { calls << QStringLiteral("set ") + color.name(); },
-        [&] { calls << QStringLiteral("close"); },
+        [&](const QColor& color) { calls << u"show "_s + color.name(); },
+        [&](const QColor& color) { calls << u"set "_s + color.name(); },
+        [&] { calls << u"close"_s; },
     });
     ColorPanel& panel = ColorPanel::shared();
     panel.setColor(QColor(0x11, 0x22, 0x33));
@@ -52,8 +54,7 @@ TEST(ColorPanelTest, ThePresenterShowsSetsAndClosesTheWindow)
     EXPECT_FALSE(panel.isVisible());
     panel.close();
     ColorPanel::setPresenter({});
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("set #112233"), QStringLiteral("show #112233"),
-                                  QStringLiteral("close")}));
+    EXPECT_EQ(calls, (QStringList{u"set #112233"_s, u"show #112233"_s, u"close"_s}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ui/kit/WindowFrame.h"
 
+using namespace Qt::StringLiterals;
+
 ClassicPageHost* ClassicPageHost::open(QWidget* page, const QString& frameName, const QString& title)
 {
     auto* host = new ClassicPageHost(page, title);
@@ -16,7 +18,7 @@ ClassicPageHost::ClassicPageHost(QWidget* page, const QString& title)
     : QWidget(nullptr, Qt::Window), m_page(page)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("ClassicPageHost"));
+    setObjectName(u"ClassicPageHost"_s);
     setWindowTitle(title);
     WindowFrame::closeOnCtrlW(this);
     if (!page)

@@ -135,9 +135,7 @@ void AppExportRow::paintIcon(QPainter& painter, const QRectF& frame)
     if (m_app.icon.isLoaded()) {
         const QImage image = m_app.icon.image().largestRepresentation();
         if (!image.isNull()) {
-            const QSizeF fitted = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(), fitted);
-            target.moveCenter(frame.center());
+            const QRectF target = KitPainting::fittedCentred(image.size(), frame);
             const QPainterPath clip = KitPainting::roundedRect(target, IconCornerRadius);
             KitPainting::drawShadow(painter, clip, Tokens::Colors::shadowBlack10().resolve(palette()), 1,
                                     QPointF(0, 0.5));

@@ -119,9 +119,7 @@ protected:
         // Read here, so the icons of rows never drawn are never decoded.
         const QImage image = m_icon.image().largestRepresentation();
         if (!image.isNull()) {
-            const QSizeF fitted = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(), fitted);
-            target.moveCenter(frame.center());
+            const QRectF target = KitPainting::fittedCentred(image.size(), frame);
             painter.drawPixmap(target, scaledIcon(image, target.size()), QRectF());
             return;
         }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int VerticalPadding = 4;
@@ -93,5 +95,5 @@ void LibraryChip::refreshPixmaps(const QColor& color, qreal ratio)
         return;
     m_pixmapKey = key;
     m_symbolPixmap = Symbols::pixmap(m_symbol, SymbolSize, color, ratio);
-    m_chevronPixmap = Symbols::pixmap(QStringLiteral("chevron.down"), ChevronSize, color, ratio);
+    m_chevronPixmap = Symbols::pixmap(u"chevron.down"_s, ChevronSize, color, ratio);
 }

@@ -182,9 +182,7 @@ WelcomePanel::WelcomePanel(HomescreenView* view, QWidget* parent) : QWidget(pare
 
 QString WelcomePanel::versionText()
 {
-    const QVariant version = MainBundle::infoDictionary().value(u"CFBundleShortVersionString"_s);
-    const QString shown = version.metaType().id() == QMetaType::QString ? version.toString() : tr("Unknown");
-    return tr("Version ") + shown;
+    return tr("Version ") + MainBundle::shortVersionString();
 }
 
 void WelcomePanel::rebuild()

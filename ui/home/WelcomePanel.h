@@ -25,7 +25,7 @@ public:
 
     explicit WelcomePanel(HomescreenView* view, QWidget* parent = nullptr);
 
-    /// "Version " and the bundle's short version, or "Unknown" in its place.
+    /// "Version " and MainBundle::shortVersionString().
     static QString versionText();
 
     /// Reads "HideDockPinningHelp", the version and the Brave notice's state again.

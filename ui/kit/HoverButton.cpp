@@ -4,16 +4,11 @@
 
 #include <QPainter>
 
-HoverButton::HoverButton(QWidget* parent)
-    : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this))
+HoverButton::HoverButton(QWidget* parent, qreal hoveredScale, int outset)
+    : QAbstractButton(parent), m_hoveredScale(hoveredScale), m_outset(outset),
+      m_hover(this, [this](qreal) { update(); })
 {
     setAttribute(Qt::WA_Hover);
-    m_hoverAnimation->setDuration(HoverAnimationDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
-        update();
-    });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action)
             m_action();
@@ -22,7 +17,7 @@ HoverButton::HoverButton(QWidget* parent)
 
 qreal HoverButton::hoverValue(qreal resting, qreal hovered) const
 {
-    return resting + (hovered - resting) * m_hoverProgress;
+    return m_hover.between(resting, hovered);
 }
 
 void HoverButton::applyHoverScale(QPainter& painter) const
@@ -56,12 +51,6 @@ bool HoverButton::hitButton(const QPoint& pos) const
 
 void HoverButton::setHovered(bool hovered)
 {
-    if (hovered == m_isHovered)
-        return;
-    m_isHovered = hovered;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverAnimation->start();
-    Q_EMIT isHoveredChanged(hovered);
+    if (m_hover.setHovered(hovered))
+        Q_EMIT isHoveredChanged(hovered);
 }

@@ -205,4 +205,20 @@ QEasingCurve easeOut()
     return curve;
 }
 
+QColor blend(const QColor& from, const QColor& to, qreal progress)
+{
+    const auto channel = [progress](float a, float b) {
+        return a + (b - a) * float(progress);
+    };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+QRectF fittedCentred(const QSizeF& imageSize, const QRectF& box)
+{
+    QRectF target(QPointF(), imageSize.scaled(box.size(), Qt::KeepAspectRatio));
+    target.moveCenter(box.center());
+    return target;
+}
+
 } // namespace KitPainting

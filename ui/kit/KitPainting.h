@@ -62,6 +62,14 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken&
 /// colour of the appearance, at the given opacity.
 QColor material(const QPalette& palette, qreal opacity);
 
+/// The colour `progress` of the way from `from` to `to` (0 gives from, 1 gives to), every
+/// channel and the alpha moved alike: how the kit's looks fade into each other.
+QColor blend(const QColor& from, const QColor& to, qreal progress);
+
+/// Where an image of `imageSize` is drawn to fill as much of `box` as it can without being
+/// cut or distorted, centred in it.
+QRectF fittedCentred(const QSizeF& imageSize, const QRectF& box);
+
 /// Gives a label its own text colour. Labels keep their own palettes, so the colour is
 /// resolved by the caller against the control's palette, which follows the window.
 void setTextColor(QLabel* label, const QColor& color);

@@ -1,7 +1,5 @@
 #include "ui/kit/SystemStyleButton.h"
 
-#include "ui/kit/SheetAnimation.h"
-
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 
@@ -14,19 +12,13 @@
 
 SystemStyleButton::SystemStyleButton(const QString& title, Style style, ControlSize size,
                                      std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_style(style), m_size(size), m_hoverAnimation(new QVariantAnimation(this))
+    : QAbstractButton(parent), m_style(style), m_size(size), m_hover(this, [this](qreal) { update(); })
 {
     setText(title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    m_hoverAnimation->setDuration(HoverAnimationDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
-        update();
-    });
     if (action)
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
@@ -130,13 +122,13 @@ void SystemStyleButton::paintEvent(QPaintEvent*)
         QColor fill = Tokens::Colors::systemAccent().resolve(pal);
         if (isDown())
             fill = fill.darker(115);
-        else if (m_hoverProgress > 0)
-            fill = fill.lighter(100 + int(8 * m_hoverProgress));
+        else if (m_hover.value() > 0)
+            fill = fill.lighter(100 + int(8 * m_hover.value()));
         painter.fillPath(outline, fill);
     } else if (m_style == Style::bordered) {
         painter.fillPath(outline, SystemColors::resolve(SystemColors::Role::Control, pal));
         QColor overlay = Tokens::Colors::primaryText().resolve(pal);
-        overlay.setAlphaF(isDown() ? 0.12 : 0.06 * m_hoverProgress);
+        overlay.setAlphaF(isDown() ? 0.12 : 0.06 * m_hover.value());
         painter.fillPath(outline, overlay);
         painter.setPen(QPen(Tokens::Colors::separator().resolve(pal), 1));
         painter.drawPath(outline);
@@ -164,13 +156,11 @@ void SystemStyleButton::paintEvent(QPaintEvent*)
 void SystemStyleButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    m_hovered = true;
-    animateFromTo(m_hoverAnimation, m_hoverProgress, 1.0);
+    m_hover.setHovered(true);
 }
 
 void SystemStyleButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    m_hovered = false;
-    animateFromTo(m_hoverAnimation, m_hoverProgress, 0.0);
+    m_hover.setHovered(false);
 }

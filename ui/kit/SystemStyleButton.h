@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/ColorToken.h"
+#include "ui/kit/HoverProgress.h"
 
 #include <QAbstractButton>
 
@@ -35,7 +36,7 @@ public:
     static constexpr qreal CornerRadius = 5;
     /// Opacity of a disabled button.
     static constexpr qreal DisabledOpacity = 0.45;
-    static constexpr int HoverAnimationDuration = 150;
+    static constexpr int HoverAnimationDuration = HoverProgress::Duration;
 
     SystemStyleButton(const QString& title, Style style, ControlSize size = ControlSize::regular,
                       std::function<void()> action = {}, QWidget* parent = nullptr);
@@ -48,7 +49,7 @@ public:
 
     Style style() const { return m_style; }
     ControlSize controlSize() const { return m_size; }
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return m_hover.isHovered(); }
     /// The label's colour now, against the button's palette.
     QColor labelColor() const;
 
@@ -70,7 +71,5 @@ private:
     ControlSize m_size;
     QString m_symbol;
     std::optional<ColorToken> m_foreground;
-    bool m_hovered = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
+    HoverProgress m_hover;
 };

@@ -106,16 +106,6 @@ private:
 
 } // namespace
 
-const QString AboutView::FallbackVersion = u"X5"_s;
-
-QString AboutView::appVersion()
-{
-    const QVariant version = MainBundle::infoDictionary().value(u"CFBundleShortVersionString"_s);
-    if (version.typeId() == QMetaType::QString)
-        return version.toString();
-    return FallbackVersion;
-}
-
 QImage AboutView::applicationImage()
 {
     return GlowingLogo::logoImage(ApplicationImagePixels);
@@ -136,7 +126,8 @@ AboutView::AboutView(const QImage& applicationImage, QWidget* parent)
     auto* nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(NameSpacing);
     m_name = addLabel(u"Tessavine"_s, NameSize, QFont::Bold, u"nameLabel"_s);
-    m_version = addLabel(tr("Version ") + appVersion(), VersionSize, QFont::Normal, u"versionLabel"_s);
+    m_version = addLabel(tr("Version ") + MainBundle::shortVersionString(), VersionSize, QFont::Normal,
+                         u"versionLabel"_s);
     nameBlock->addWidget(m_name);
     nameBlock->addWidget(m_version);
     column->addLayout(nameBlock);

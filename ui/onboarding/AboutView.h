@@ -21,11 +21,6 @@ public:
     static constexpr int IconSide = 80;
     static constexpr qreal IconCornerRadius = 16;
     static constexpr int DescriptionPadding = 40;
-    /// Shown when the bundle has no text short version.
-    static const QString FallbackVersion;
-
-    /// The version text: the main bundle's "CFBundleShortVersionString" when it is text.
-    static QString appVersion();
     /// The application's own icon, as the window shows it.
     static QImage applicationImage();
 

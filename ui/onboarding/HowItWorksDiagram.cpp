@@ -25,15 +25,6 @@ constexpr int TileSpacing = 8;
 constexpr qreal LabelSize = 11;
 const Spring ScaleSpring{0.5, 0.6};
 
-QColor mix(const QColor& from, const QColor& to, qreal t)
-{
-    const auto channel = [t](qreal a, qreal b) {
-        return a + (b - a) * t;
-    };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
-
 QColor color(Role role, const QPalette& palette, qreal opacity = 1.0)
 {
     return SystemColors::withOpacity(SystemColors::resolve(role, palette), opacity);
@@ -103,7 +94,7 @@ void DemoTileDrawing::finishAnimations()
 
 QColor DemoTileDrawing::blend(const QColor& inactive, const QColor& active) const
 {
-    return mix(inactive, active, m_progress);
+    return KitPainting::blend(inactive, active, m_progress);
 }
 
 void DemoTileDrawing::paintEvent(QPaintEvent*)

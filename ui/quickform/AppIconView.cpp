@@ -65,10 +65,7 @@ void AppIconView::paintEvent(QPaintEvent*)
     if (!m_loading) {
         const QImage picture = m_image.largestRepresentation();
         if (!picture.isNull()) {
-            QSizeF fitted = QSizeF(picture.size()).scaled(cardRect().size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(), fitted);
-            target.moveCenter(cardRect().center());
-            painter.drawImage(target, picture);
+            painter.drawImage(KitPainting::fittedCentred(picture.size(), cardRect()), picture);
         } else {
             const QRectF symbol(cardRect().center() - QPointF(PlaceholderSize / 2.0, PlaceholderSize / 2.0),
                                 QSizeF(PlaceholderSize, PlaceholderSize));

@@ -25,15 +25,6 @@ QColor role(SystemColors::Role r, const QPalette& palette, qreal opacity = 1.0)
     return SystemColors::withOpacity(SystemColors::resolve(r, palette), opacity);
 }
 
-QColor mix(const QColor& from, const QColor& to, qreal t)
-{
-    const auto lerp = [t](float a, float b) {
-        return a + (b - a) * float(t);
-    };
-    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
-}
-
 // The browser's picture in one colour: its shape, filled with the colour.
 QImage pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio)
 {
@@ -123,24 +114,16 @@ BrowserCard::Look BrowserCard::lookFor(bool selected, bool hovered, bool install
 }
 
 BrowserCard::BrowserCard(BrowserType browser, bool selected, bool installed, Action action, QWidget* parent)
-    : QAbstractButton(parent), m_browser(browser), m_selected(selected), m_installed(installed),
-      m_action(std::move(action)), m_hoverAnimation(new QVariantAnimation(this))
+    // The card leaves the room for its growth itself: the whole widget is pressable.
+    : HoverButton(parent, HoverScale, 0), m_browser(browser), m_selected(selected), m_installed(installed)
 {
+    setAction(std::move(action));
     setObjectName(u"browserCard_"_s + browser.rawValue());
     setAccessibleName(browser.displayName());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(Height);
-    m_hoverAnimation->setDuration(HoverDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    m_hoverAnimation->setStartValue(0.0);
-    m_hoverAnimation->setEndValue(0.0);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action)
-            m_action();
-    });
 }
 
 void BrowserCard::setSelected(bool selected)
@@ -159,11 +142,6 @@ void BrowserCard::setInstalled(bool installed)
     }
 }
 
-qreal BrowserCard::currentScale() const
-{
-    return 1.0 + (HoverScale - 1.0) * m_hoverAnimation->currentValue().toReal();
-}
-
 QSize BrowserCard::sizeHint() const
 {
     return {160, Height};
@@ -172,29 +150,6 @@ QSize BrowserCard::sizeHint() const
 QSize BrowserCard::minimumSizeHint() const
 {
     return {10 + 2 * Padding, Height};
-}
-
-void BrowserCard::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void BrowserCard::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
-}
-
-void BrowserCard::setHovered(bool hovered)
-{
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverAnimation->currentValue().toReal());
-    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverAnimation->start();
 }
 
 const QImage& BrowserCard::tintedPicture(const QColor& color, qreal ratio)
@@ -210,12 +165,12 @@ void BrowserCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     // The hover animates the colours between the look without and with the pointer.
-    const qreal hover = m_hoverAnimation->currentValue().toReal();
+    const qreal hover = hoverProgress();
     const Look rest = lookFor(m_selected, false, m_installed, pal);
     const Look over = lookFor(m_selected, true, m_installed, pal);
-    const Look& look = m_hovered ? over : rest;
-    const QColor fill = mix(rest.fill, over.fill, hover);
-    const QColor border = mix(rest.border, over.border, hover);
+    const Look& look = isHovered() ? over : rest;
+    const QColor fill = KitPainting::blend(rest.fill, over.fill, hover);
+    const QColor border = KitPainting::blend(rest.border, over.border, hover);
 
     const qreal scale = currentScale();
     const QPointF centre = QRectF(rect()).center();

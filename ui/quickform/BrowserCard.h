@@ -1,20 +1,18 @@
 #pragma once
 
+#include "ui/kit/HoverButton.h"
 #include "ui/kit/PictureCache.h"
 #include "ui/model/BrowserType.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 
 #include <functional>
 
-class QVariantAnimation;
-
 /// The card of one browser kind: its picture, its name and whether it is selected, installed
 /// or still to be configured. A click only calls the card's action; the card itself neither
 /// selects nor installs anything. Under the pointer it grows a little.
-class BrowserCard final : public QAbstractButton
+class BrowserCard final : public HoverButton
 {
     Q_OBJECT
 
@@ -25,8 +23,8 @@ public:
     static constexpr int Padding = 12;
     static constexpr int IconSide = 32;
     static constexpr qreal CornerRadius = 12;
-    static constexpr qreal HoverScale = 1.02;
-    static constexpr int HoverDuration = 150;
+    static constexpr qreal HoverScale = HoveredScale;
+    static constexpr int HoverDuration = HoverAnimationDuration;
 
     /// The card's look in one state; selection wins over hover, hover over installation.
     struct Look
@@ -50,23 +48,16 @@ public:
     BrowserType browser() const { return m_browser; }
     bool isSelected() const { return m_selected; }
     bool isInstalled() const { return m_installed; }
-    bool isHovered() const { return m_hovered; }
     void setSelected(bool selected);
     void setInstalled(bool installed);
-    /// The scale the card is drawn at now (1 to 1.02 while the hover animates).
-    qreal currentScale() const;
-    QVariantAnimation* hoverAnimation() const { return m_hoverAnimation; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
     const QImage& tintedPicture(const QColor& color, qreal ratio);
 
     /// What the tinted picture depends on besides the browser.
@@ -80,8 +71,5 @@ private:
     BrowserType m_browser;
     bool m_selected;
     bool m_installed;
-    bool m_hovered = false;
-    Action m_action;
-    QVariantAnimation* m_hoverAnimation;
     PictureCache<TintKey, QImage> m_tinted;
 };

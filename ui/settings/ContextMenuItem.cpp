@@ -13,15 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QColor blend(const QColor& from, const QColor& to, qreal progress)
-{
-    const auto mix = [progress](float a, float b) {
-        return float(a + (b - a) * progress);
-    };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 void paintSymbol(QPainter& painter, const QString& symbol, const QRectF& box, qreal size, const QColor& color)
 {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -51,8 +42,10 @@ void ContextMenuItem::paint(QPainter& painter, const QRectF& rect, const QPalett
                          SystemColors::withOpacity(SystemColors::resolve(Role::Accent, palette), highlight));
     }
     const QColor white = SystemColors::white();
-    const QColor symbolColor = blend(SystemColors::resolve(Role::SecondaryLabel, palette), white, highlight);
-    const QColor titleColor = blend(SystemColors::resolve(Role::Label, palette), white, highlight);
+    const QColor symbolColor =
+        KitPainting::blend(SystemColors::resolve(Role::SecondaryLabel, palette), white, highlight);
+    const QColor titleColor =
+        KitPainting::blend(SystemColors::resolve(Role::Label, palette), white, highlight);
 
     const qreal padding = isSubmenuItem ? SubmenuPadding : MenuPadding;
     const QRectF content = rect.adjusted(padding, VerticalPadding, -padding, -VerticalPadding);

@@ -437,10 +437,7 @@ void SuggestionCard::paintHeader(QPainter& painter, const Layout& l)
     if (!m_iconImage.isNull()) {
         painter.save();
         painter.setClipPath(iconShape);
-        QSizeF fitted = QSizeF(m_iconImage.size()).scaled(l.icon.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(), fitted);
-        target.moveCenter(l.icon.center());
-        painter.drawImage(target, m_iconImage);
+        painter.drawImage(KitPainting::fittedCentred(m_iconImage.size(), l.icon), m_iconImage);
         painter.restore();
     } else if (m_isLoadingIcon) {
         painter.fillPath(iconShape, SystemColors::withOpacity(categoryColor, 0.1));

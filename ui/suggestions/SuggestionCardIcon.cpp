@@ -8,6 +8,7 @@
 #include "engine/VKFaviconHelper.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
+#include "platform/core/WebAddress.h"
 #include "platform/gui/ResourceImages.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,7 @@ void SuggestionCard::fetchFavicon()
 {
     // Only web addresses are looked up; anything else keeps the category symbol.
     const QUrl url(m_suggestion.url(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s)) {
+    if (!WebAddress::isWebURL(url)) {
         setIsLoadingIcon(false);
         return;
     }

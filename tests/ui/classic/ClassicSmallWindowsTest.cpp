@@ -2,6 +2,7 @@
 // directly and through the delegate; with pictures of them and of the update sheets.
 
 #include "TestEnvironment.h"
+#include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
@@ -36,14 +37,11 @@ namespace {
 
 const QString CheckInKey = u"checkInRequired"_s;
 
-void saveScreenshot(QWidget* widget, const QString& name)
+// The window at its own size, as it opens.
+QImage pictureOf(QWidget* widget)
 {
     widget->adjustSize();
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + QLatin1Char('/') + name + u".png"_s));
+    return renderedAtDoubleScale(widget);
 }
 
 QPushButton* button(QWidget* parent, const QString& objectName)
@@ -51,22 +49,15 @@ QPushButton* button(QWidget* parent, const QString& objectName)
     return parent ? parent->findChild<QPushButton*>(objectName) : nullptr;
 }
 
-class ClassicWindowsTest : public ::testing::TestWithParam<Appearance::Scheme>
+class ClassicWindowsTest : public AppearanceTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
-    }
     void TearDown() override
     {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+        AppearanceTest::TearDown();
         Alert::setPresenter({});
         AlertSheet::setPresenter({});
     }
-
-    QString scheme() const { return GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s; }
 
     /// A bundle whose executable is a script that the workspace would start.
     static QString fakeBundle()
@@ -91,7 +82,7 @@ TEST_P(ClassicWindowsTest, AboutWindowIsSharedDarkAndNamesTheClassicVersion)
     EXPECT_EQ(controller.versionLabel()->text(), u"Version 4.7.1"_s);
     EXPECT_FALSE(controller.iconView()->pixmap().isNull());
     EXPECT_TRUE(Appearance::isDark(window->palette())) << "dark whatever the desktop's appearance";
-    saveScreenshot(window, u"classic-about-"_s + scheme());
+    saveSchemeScreenshot(pictureOf(window), u"classic-about"_s);
     window->close();
     controller.showWindow();
     EXPECT_EQ(controller.window(), window) << "the same window again";
@@ -152,7 +143,7 @@ TEST_P(ClassicWindowsTest, CheckInPromptRunsModallyFromItsEntryPoint)
         auto* prompt = qobject_cast<VKCheckInViewController*>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
         shownText = prompt->findChild<QLabel*>(u"detail"_s)->text();
-        saveScreenshot(prompt, u"classic-check-in-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(prompt), u"classic-check-in"_s);
         button(prompt, u"continueToOrvanel"_s)->click();
     });
     EXPECT_EQ(VKCheckInViewController::runModal(), 1);
@@ -171,7 +162,7 @@ TEST_P(ClassicWindowsTest, CompatibilityWindowShowsTheSharedNoticeAndItsCloseBut
         QWidget* window = delegate.cw();
         ASSERT_NE(window, nullptr);
         notice = window->findChild<QLabel*>(u"notice"_s)->text();
-        saveScreenshot(window, u"classic-compatibility-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(window), u"classic-compatibility"_s);
         button(window, u"close"_s)->click();
     });
     delegate.showGoogleCompatibilityInfo();
@@ -214,13 +205,13 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         QCoreApplication::processEvents();
         QMessageBox* sheet = openSheet(window);
         ASSERT_NE(sheet, nullptr);
-        saveScreenshot(sheet, u"auto-update-sheet-start-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-start"_s);
         delegate.autoUpdateProgress(2, 3, u"Mail Box.app"_s);
         QCoreApplication::processEvents();
-        saveScreenshot(sheet, u"auto-update-sheet-midway-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-midway"_s);
         delegate.autoUpdateFailed(u"Mail Box.app"_s, u"Update failed"_s);
         QCoreApplication::processEvents();
-        saveScreenshot(sheet, u"auto-update-sheet-failure-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(sheet), u"auto-update-sheet-failure"_s);
         QPointer<QMessageBox> gone = sheet;
         delegate.autoUpdateCompleted(0, 3);
         QCoreApplication::processEvents();
@@ -246,7 +237,7 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         });
         QMessageBox* sheet = openSheet(window);
         ASSERT_NE(sheet, nullptr);
-        saveScreenshot(sheet, u"update-all-sheet-midway-"_s + scheme());
+        saveSchemeScreenshot(pictureOf(sheet), u"update-all-sheet-midway"_s);
         QString result;
         Alert::setPresenter({[&result](const Alert& alert) {
                                  result = alert.informativeText;
@@ -268,7 +259,7 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
         QTimer::singleShot(0, [this] {
             auto* offer = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(offer, nullptr);
-            saveScreenshot(offer, u"automatic-updates-offer-"_s + scheme());
+            saveSchemeScreenshot(pictureOf(offer), u"automatic-updates-offer"_s);
             offer->buttons().constLast()->click();
         });
         delegate.showAutomaticUpdatesPromptIfNeeded();
@@ -276,10 +267,6 @@ TEST_P(ClassicWindowsTest, UpdateSheetsAndTheOfferAsShown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, ClassicWindowsTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(ClassicWindowsTest);
 
 } // namespace

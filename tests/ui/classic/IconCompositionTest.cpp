@@ -108,8 +108,7 @@ TEST_F(IconCompositionTest, ThePictureSitsCentredOnTheShapeByTheDocumentedGeomet
         {200, 193}, {200, 319}, {200, 323}, {200, 174}, {200, 178}, {200, 334}, {200, 338}, {200, 510},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("shape %1, source %2 x %3")
-                         .arg(c.shape)
+        SCOPED_TRACE(u"shape %1, source %2 x %3"_s.arg(c.shape)
                          .arg(c.source.width())
                          .arg(c.source.height())
                          .toStdString());

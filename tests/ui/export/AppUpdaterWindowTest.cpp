@@ -169,28 +169,13 @@ TEST_F(AppUpdaterWindowTest, DoneDuringABatchClosesTheWindowAndTheSummaryStillCo
     EXPECT_EQ(alerts.alerts().at(0).informativeText, u"Successfully updated 2 out of 3 app(s)."_s);
 }
 
-class AppUpdaterScreenshotTest : public AppUpdaterWindowTest,
-                                 public ::testing::WithParamInterface<Appearance::Scheme>
+class AppUpdaterScreenshotTest : public InBothAppearances<AppUpdaterWindowTest>
 {
 protected:
-    void SetUp() override
-    {
-        AppUpdaterWindowTest::SetUp();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
-    }
-    void TearDown() override
-    {
-        AppUpdaterWindowTest::TearDown();
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
-
     void save(QWidget* window, const QString& state)
     {
         QCoreApplication::processEvents();
-        const QString scheme = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-        const QString path =
-            TestEnvironment::screenshotFolder() + u"/updater-"_s + state + u"-"_s + scheme + u".png"_s;
-        ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+        saveSchemeScreenshot(window->grab().toImage(), u"updater-"_s + state);
     }
 };
 
@@ -224,10 +209,6 @@ TEST_P(AppUpdaterScreenshotTest, SavesEveryState)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&alerts] { return !alerts.alerts().isEmpty(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, AppUpdaterScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(AppUpdaterScreenshotTest);
 
 } // namespace

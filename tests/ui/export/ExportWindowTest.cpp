@@ -295,27 +295,13 @@ TEST_F(ExportWindowTest, ManyAppsBuildOnlyTheRowsInView)
     EXPECT_TRUE(rows(view).first()->isEven());
 }
 
-class ExportScreenshotTest : public ExportWindowTest, public ::testing::WithParamInterface<Appearance::Scheme>
+class ExportScreenshotTest : public InBothAppearances<ExportWindowTest>
 {
 protected:
-    void SetUp() override
-    {
-        ExportWindowTest::SetUp();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
-    }
-    void TearDown() override
-    {
-        ExportWindowTest::TearDown();
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
-
     void save(QWidget* window, const QString& state)
     {
         QCoreApplication::processEvents();
-        const QString scheme = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-        const QString path =
-            TestEnvironment::screenshotFolder() + u"/export-"_s + state + u"-"_s + scheme + u".png"_s;
-        ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+        saveSchemeScreenshot(window->grab().toImage(), u"export-"_s + state);
     }
 };
 
@@ -364,10 +350,6 @@ TEST_P(ExportScreenshotTest, SavesEveryState)
     save(loadingWindow, u"all-selected"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, ExportScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(ExportScreenshotTest);
 
 } // namespace

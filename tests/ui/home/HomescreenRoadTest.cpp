@@ -67,18 +67,9 @@ protected:
     // Continue to the review step, the primary button there, the work to its end, "Done".
     void finishWizard(AppCreationWizardView& wizard)
     {
-        while (wizard.store().currentStep() != WizardStep::review) {
-            ASSERT_TRUE(primaryButton(wizard)->isEnabled()) << int(wizard.store().currentStep());
-            click(primaryButton(wizard));
-            finishSlide(wizard);
-        }
+        ASSERT_NO_FATAL_FAILURE(walkToReview(wizard));
         click(primaryButton(wizard));
-        ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [&] {
-                m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
-                return !wizard.store().isCreatingApp();
-            },
-            30000));
+        ASSERT_TRUE(finishCreation(wizard.store(), m_clock));
         ASSERT_TRUE(m_alerts.alerts().isEmpty()) << m_alerts.alerts().first().messageText.toStdString();
         ASSERT_TRUE(wizard.store().showingSuccess());
         click(primaryButton(wizard));      // "Done"

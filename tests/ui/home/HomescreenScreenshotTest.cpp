@@ -34,14 +34,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HomescreenScreenshotTest : public HomeStoreFixture,
-                                 public ::testing::WithParamInterface<Appearance::Scheme>
+class HomescreenScreenshotTest : public InBothAppearances<HomeStoreFixture>
 {
 protected:
     void SetUp() override
     {
-        HomeStoreFixture::SetUp();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
+        InBothAppearances::SetUp();
         UserDefaults::standard().setBool(DesktopDock::CreateDesktopEntriesKey, true);
         BraveCompatibility::forgetAnswer();
     }
@@ -49,7 +47,7 @@ protected:
     {
         WindowManager::shared().closeAllHomescreenWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+        InBothAppearances::TearDown();
         BraveCompatibility::forgetAnswer();
     }
 
@@ -66,10 +64,7 @@ protected:
         // The library's cross-fade has ended.
         TestEnvironment::processEventsUntil(
             [widget] { return widget->window()->findChildren<QWidget*>(u"crossFadeSnapshot"_s).isEmpty(); });
-        const QString name = GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-        const QString path =
-            TestEnvironment::screenshotFolder() + u"/home-"_s + state + u"-"_s + name + u".png"_s;
-        ASSERT_TRUE(widget->grab().save(path)) << path.toStdString();
+        saveSchemeScreenshot(widget->grab().toImage(), u"home-"_s + state);
     }
 };
 

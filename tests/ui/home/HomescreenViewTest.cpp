@@ -390,16 +390,17 @@ TEST_F(HomescreenViewTest, CreateNewAppOpensTheWizardAndSaysSo)
     EXPECT_TRUE(view.showingAppSuggestions());
 }
 
-TEST_F(HomescreenViewTest, AVersionThatIsNoTextShowsUnknown)
+TEST_F(HomescreenViewTest, AVersionThatIsNoTextShowsTheBuiltInOne)
 {
     const QString bundle = TestEnvironment::home() + u"/Odd.app"_s;
     TestEnvironment::writeFile(bundle + u"/Contents/Info.plist"_s, Plist::toXml(QVariantMap{
                                                                        {u"CFBundleShortVersionString"_s, 5},
                                                                    }));
     MainBundle::setBundlePathOverride(bundle);
-    EXPECT_EQ(WelcomePanel::versionText(), u"Version Unknown"_s);
+    const QString builtIn = u"Version "_s + MainBundle::builtInVersionString();
+    EXPECT_EQ(WelcomePanel::versionText(), builtIn);
     TestEnvironment::writeFile(bundle + u"/Contents/Info.plist"_s, Plist::toXml(QVariantMap{}));
-    EXPECT_EQ(WelcomePanel::versionText(), u"Version Unknown"_s);
+    EXPECT_EQ(WelcomePanel::versionText(), builtIn);
 }
 
 TEST_F(HomescreenViewTest, TheDockLinkIsReadAgainAtEachRebuild)

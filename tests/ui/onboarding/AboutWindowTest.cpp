@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/onboarding/AboutHostingController.h"
 #include "ui/onboarding/AboutLinks.h"
@@ -98,9 +99,9 @@ TEST_F(AboutWindowTest, ShowsTheBundleVersionOnlyWhenItIsText)
         QString shown;
     } cases[] = {
         {"text", QVariant(u"5.2"_s), u"Version 5.2"_s},
-        {"missing", std::nullopt, u"Version X5"_s},
-        {"a number", QVariant(qint64(5)), u"Version X5"_s},
-        {"a list", QVariant(QVariantList{u"5.2"_s}), u"Version X5"_s},
+        {"missing", std::nullopt, u"Version "_s + MainBundle::builtInVersionString()},
+        {"a number", QVariant(qint64(5)), u"Version "_s + MainBundle::builtInVersionString()},
+        {"a list", QVariant(QVariantList{u"5.2"_s}), u"Version "_s + MainBundle::builtInVersionString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +112,8 @@ TEST_F(AboutWindowTest, ShowsTheBundleVersionOnlyWhenItIsText)
     }
     // A bundle without an Info.plist at all.
     MainBundle::setBundlePathOverride(TestEnvironment::home() + u"/Nothing.app"_s);
-    EXPECT_EQ(AboutView::appVersion(), u"X5"_s);
+    AboutView view;
+    EXPECT_EQ(view.versionLabel()->text(), u"Version "_s + MainBundle::builtInVersionString());
 }
 
 TEST_F(AboutWindowTest, ShowsItsTextsExactly)
@@ -245,32 +247,18 @@ TEST_F(AboutWindowTest, ALinkWithoutAValidSecureAddressIsDisabled)
     EXPECT_TRUE(secure.isEnabled());
 }
 
-class AboutScreenshotTest : public ::testing::TestWithParam<Appearance::Scheme>
+class AboutScreenshotTest : public AppearanceTest
 {
-protected:
-    void SetUp() override { TestEnvironment::resetHome(); }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
 };
 
 TEST_P(AboutScreenshotTest, SavesTheWindow)
 {
-    const Appearance::Scheme scheme = GetParam();
-    QApplication::setPalette(Appearance::standardPalette(scheme));
     // The controller belongs to its window.
     auto* controller = new AboutWindowController;
     QWidget* window = controller->window();
     controller->showWindow();
     QCoreApplication::processEvents();
-    QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    window->render(&image);
-    const QString path = TestEnvironment::screenshotFolder() + u"/about-window-"_s +
-                         (scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s) + u".png"_s;
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    saveSchemeScreenshot(renderedAtDoubleScale(window), u"about-window"_s);
     // Everything fits: the icon at the top and the abbreviation at the bottom are inside the window.
     auto* view = window->findChild<AboutView*>();
     ASSERT_TRUE(view);
@@ -285,11 +273,6 @@ TEST_P(AboutScreenshotTest, SavesTheWindow)
     window->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, AboutScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return info.param == Appearance::Scheme::Dark ? std::string("Dark")
-                                                                           : std::string("Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(AboutScreenshotTest);
 
 } // namespace

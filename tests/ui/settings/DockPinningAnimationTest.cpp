@@ -224,7 +224,7 @@ TEST_F(DockPinningAnimationTest, OnlyTheAppIconGrowsUnderThePointer)
     dock.show();
     for (DockAppIcon* icon : dock.icons()) {
         SCOPED_TRACE(icon->isTarget() ? "app icon" : qPrintable(icon->systemIcon()));
-        sendEnterAt(icon, icon->iconRect().center());
+        sendEnter(icon, icon->iconRect().center());
         icon->finishAnimations();
         EXPECT_EQ(icon->isHovered(), icon->isTarget());
         EXPECT_DOUBLE_EQ(icon->drawnScale(), icon->isTarget() ? 1.1 : 1.0);
@@ -235,7 +235,7 @@ TEST_F(DockPinningAnimationTest, OnlyTheAppIconGrowsUnderThePointer)
     }
     // The room around the icon is not the icon.
     DockAppIcon* app = dock.targetIcon();
-    sendEnterAt(app, QPointF(1, 1));
+    sendEnter(app, QPointF(1, 1));
     EXPECT_FALSE(app->isHovered());
 }
 
@@ -256,7 +256,7 @@ TEST_F(DockPinningAnimationTest, ALaunchBouncesAndItsEndStopsTheBounceAtOnce)
     EXPECT_DOUBLE_EQ(app->bounceScale(), 1.0);
     EXPECT_DOUBLE_EQ(app->drawnScale(), 1.0);
     // Hovered during a bounce, the factors multiply.
-    sendEnterAt(app, app->iconRect().center());
+    sendEnter(app, app->iconRect().center());
     app->setLaunching(true);
     EXPECT_DOUBLE_EQ(app->bounceScale() * app->hoverFactor(), DockAppIcon::BounceScale * 1.1);
 }

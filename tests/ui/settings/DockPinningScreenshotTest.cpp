@@ -2,6 +2,7 @@
 // and the dark appearance, saved to build/screenshots/ for people to look at.
 
 #include "TestEnvironment.h"
+#include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/settings/DockPinningAnimationView.h"
 #include "ui/settings/DockPinningTutorialView.h"
@@ -26,32 +27,12 @@ struct Moment
     std::chrono::milliseconds at; // since the sheet came on screen
 };
 
-class DockPinningScreenshotTest : public ::testing::TestWithParam<Appearance::Scheme>
+class DockPinningScreenshotTest : public AppearanceTest
 {
-protected:
-    void SetUp() override { TestEnvironment::resetHome(); }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
 };
-
-// Drawn at twice the resolution, as on a high-density screen.
-QImage picture(QWidget* widget)
-{
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image);
-    return image;
-}
 
 TEST_P(DockPinningScreenshotTest, SavesTheSheetAtEachMomentOfTheDemonstration)
 {
-    const Appearance::Scheme scheme = GetParam();
-    const QString appearance = scheme == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s;
-    QApplication::setPalette(Appearance::standardPalette(scheme));
-
     ManualTimers timers;
     DockPinningTutorialView sheet;
     sheet.show();
@@ -61,19 +42,12 @@ TEST_P(DockPinningScreenshotTest, SavesTheSheetAtEachMomentOfTheDemonstration)
         timers.advance(moment.at - timers.now());
         sheet.animationView()->finishAnimations();
         QCoreApplication::processEvents();
-        const QImage image = picture(&sheet);
-        const QString path = TestEnvironment::screenshotFolder() + u"/dock-pinning-tutorial-"_s +
-                             QString::fromLatin1(moment.name) + u"-"_s + appearance + u".png"_s;
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        saveSchemeScreenshot(renderedAtDoubleScale(&sheet),
+                             u"dock-pinning-tutorial-"_s + QString::fromLatin1(moment.name));
     }
     EXPECT_TRUE(sheet.animationView()->appIsPinned());
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, DockPinningScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return info.param == Appearance::Scheme::Dark ? std::string("Dark")
-                                                                           : std::string("Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(DockPinningScreenshotTest);
 
 } // namespace

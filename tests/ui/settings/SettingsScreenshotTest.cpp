@@ -2,6 +2,7 @@
 // saved to build/screenshots/ for people to look at.
 
 #include "TestEnvironment.h"
+#include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/settings/AppDefaultsSettingsView.h"
 #include "ui/settings/TessavineSettingsView.h"
@@ -22,31 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SettingsScreenshotTest : public ::testing::TestWithParam<Appearance::Scheme>
+class SettingsScreenshotTest : public AppearanceTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
-    }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
-
-    QString look() const { return GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s; }
-
     void save(QWidget* widget, const QString& state)
     {
         QCoreApplication::processEvents();
-        QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(Qt::transparent);
-        widget->render(&image);
-        const QString path =
-            TestEnvironment::screenshotFolder() + u"/settings-"_s + state + u"-"_s + look() + u".png"_s;
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
+        saveSchemeScreenshot(renderedAtDoubleScale(widget), u"settings-"_s + state);
     }
 };
 
@@ -103,10 +86,6 @@ TEST_P(SettingsScreenshotTest, SavesEachStateOfBothTabs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, SettingsScreenshotTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(SettingsScreenshotTest);
 
 } // namespace

@@ -47,13 +47,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void click(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
 void clickSegment(SegmentedControl* control, int segment)
 {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,

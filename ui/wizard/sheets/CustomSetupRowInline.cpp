@@ -1,6 +1,5 @@
 #include "CustomSetupRowInline.h"
 
-#include "ui/kit/SheetAnimation.h"
 #include "ui/kit/SystemStyleButton.h"
 
 #include "ui/kit/DesignTokens.h"
@@ -20,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 CustomSetupRowInline::CustomSetupRowInline(CustomQuickSetup setup, Action onApply, Action onEdit,
                                            Action onDelete, QWidget* parent)
-    : QWidget(parent), m_setup(std::move(setup)), m_hoverAnimation(new QVariantAnimation(this)),
+    : QWidget(parent), m_setup(std::move(setup)),
+      m_hover(this, [this](qreal progress) { applyHoverProgress(progress); }),
       m_buttonsOpacity(new QGraphicsOpacityEffect(this))
 {
     setObjectName(u"customSetupRow"_s);
@@ -90,10 +90,6 @@ CustomSetupRowInline::CustomSetupRowInline(CustomQuickSetup setup, Action onAppl
     layout->addLayout(text, 1);
     layout->addWidget(buttons);
 
-    m_hoverAnimation->setDuration(HoverAnimationDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { applyHoverProgress(value.toReal()); });
     applyHoverProgress(0);
 }
 
@@ -114,7 +110,7 @@ qreal CustomSetupRowInline::buttonOpacity() const
 
 QColor CustomSetupRowInline::fillColor() const
 {
-    return Tokens::Colors::brightBlue().withOpacity(HoveredFillOpacity * m_hoverProgress).resolve(palette());
+    return Tokens::Colors::brightBlue().withOpacity(HoveredFillOpacity * m_hover.value()).resolve(palette());
 }
 
 QStringList CustomSetupRowInline::chipTexts() const
@@ -145,26 +141,17 @@ void CustomSetupRowInline::paintEvent(QPaintEvent*)
 void CustomSetupRowInline::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    setHovered(true);
+    m_hover.setHovered(true);
 }
 
 void CustomSetupRowInline::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    setHovered(false);
-}
-
-void CustomSetupRowInline::setHovered(bool hovered)
-{
-    if (m_isHovered == hovered)
-        return;
-    m_isHovered = hovered;
-    animateFromTo(m_hoverAnimation, m_hoverProgress, hovered ? 1.0 : 0.0);
+    m_hover.setHovered(false);
 }
 
 void CustomSetupRowInline::applyHoverProgress(qreal progress)
 {
-    m_hoverProgress = progress;
     m_buttonsOpacity->setOpacity(RestingButtonOpacity + (1.0 - RestingButtonOpacity) * progress);
     update();
 }

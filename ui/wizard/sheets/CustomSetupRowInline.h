@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/HoverProgress.h"
 #include "ui/wizard/store/CustomQuickSetup.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class CustomSetupRowInline final : public QWidget
 public:
     using Action = std::function<void()>;
 
-    static constexpr int HoverAnimationDuration = 150;
+    static constexpr int HoverAnimationDuration = HoverProgress::Duration;
     static constexpr qreal RestingButtonOpacity = 0.7;
     static constexpr qreal HoveredFillOpacity = 0.05;
     static constexpr qreal CornerRadius = 6;
@@ -35,10 +36,10 @@ public:
     static QString displayHost(const QString& address);
 
     const CustomQuickSetup& setup() const { return m_setup; }
-    bool isHovered() const { return m_isHovered; }
+    bool isHovered() const { return m_hover.isHovered(); }
     /// 0 resting, 1 hovered, in between while the fade runs.
-    qreal hoverProgress() const { return m_hoverProgress; }
-    QVariantAnimation* hoverAnimation() const { return m_hoverAnimation; }
+    qreal hoverProgress() const { return m_hover.value(); }
+    QVariantAnimation* hoverAnimation() const { return m_hover.animation(); }
     qreal buttonOpacity() const;
     QColor fillColor() const;
 
@@ -55,13 +56,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
     void applyHoverProgress(qreal progress);
 
     const CustomQuickSetup m_setup;
-    bool m_isHovered = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
+    HoverProgress m_hover;
     QGraphicsOpacityEffect* m_buttonsOpacity;
     SystemStyleButton* m_apply;
     SystemStyleButton* m_edit;

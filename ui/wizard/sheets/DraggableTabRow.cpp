@@ -35,20 +35,13 @@ qreal mix(qreal from, qreal to, qreal progress)
     return from + (to - from) * progress;
 }
 
-QColor mix(const QColor& from, const QColor& to, qreal progress)
-{
-    return QColor::fromRgbF(
-        float(mix(from.redF(), to.redF(), progress)), float(mix(from.greenF(), to.greenF(), progress)),
-        float(mix(from.blueF(), to.blueF(), progress)), float(mix(from.alphaF(), to.alphaF(), progress)));
-}
-
 } // namespace
 
 DraggableTabRow::DraggableTabRow(TabItemPtr tab, int index, bool isFirst, bool canDelete,
                                  DeleteAction onDelete, MoveAction onMove, QWidget* parent)
     : QWidget(parent), m_tab(std::move(tab)), m_index(index), m_isFirst(isFirst), m_canDelete(canDelete),
       m_onDelete(std::move(onDelete)), m_onMove(std::move(onMove)),
-      m_hoverAnimation(new QVariantAnimation(this)), m_dragAnimation(new QVariantAnimation(this)),
+      m_hover(this, [this](qreal) { refreshLook(); }), m_dragAnimation(new QVariantAnimation(this)),
       m_returnAnimation(new QVariantAnimation(this)),
       m_handle(new SymbolLabel(u"line.3.horizontal"_s, 16, Tokens::Colors::secondaryText(), this)),
       m_badge(new TabPositionBadge(this)), m_urlField(new QLineEdit(m_tab->url(), this)),
@@ -111,16 +104,10 @@ DraggableTabRow::DraggableTabRow(TabItemPtr tab, int index, bool isFirst, bool c
     layout->addLayout(address, 1);
     layout->addWidget(m_delete);
 
-    for (QVariantAnimation* animation : {m_hoverAnimation, m_dragAnimation})
-        animation->setEasingCurve(KitPainting::easeInOut());
-    m_hoverAnimation->setDuration(HoverAnimationDuration);
+    m_dragAnimation->setEasingCurve(KitPainting::easeInOut());
     m_dragAnimation->setDuration(DragAnimationDuration);
     m_returnAnimation->setDuration(ReturnAnimationDuration);
     m_returnAnimation->setEasingCurve(KitPainting::easeOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
-        refreshLook();
-    });
     connect(m_dragAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_dragProgress = value.toReal();
         refreshLook();
@@ -190,14 +177,14 @@ qreal DraggableTabRow::currentScale() const
 
 QColor DraggableTabRow::fillColor() const
 {
-    const qreal opacity = mix(HoveredFillOpacity * m_hoverProgress, DraggingFillOpacity, m_dragProgress);
+    const qreal opacity = mix(HoveredFillOpacity * m_hover.value(), DraggingFillOpacity, m_dragProgress);
     return Tokens::Colors::brightBlue().withOpacity(opacity).resolve(palette());
 }
 
 QColor DraggableTabRow::borderColor() const
 {
-    return mix(Tokens::Colors::separator().resolve(palette()),
-               Tokens::Colors::brightBlue().resolve(palette()), m_dragProgress);
+    return KitPainting::blend(Tokens::Colors::separator().resolve(palette()),
+                              Tokens::Colors::brightBlue().resolve(palette()), m_dragProgress);
 }
 
 qreal DraggableTabRow::borderWidth() const
@@ -212,8 +199,8 @@ qreal DraggableTabRow::deleteOpacity() const
 
 QColor DraggableTabRow::handleColor() const
 {
-    return mix(Tokens::Colors::secondaryText().resolve(palette()),
-               Tokens::Colors::brightBlue().resolve(palette()), m_hoverProgress);
+    return KitPainting::blend(Tokens::Colors::secondaryText().resolve(palette()),
+                              Tokens::Colors::brightBlue().resolve(palette()), m_hover.value());
 }
 
 QLabel* DraggableTabRow::handle() const
@@ -242,13 +229,13 @@ void DraggableTabRow::paintEvent(QPaintEvent*)
 void DraggableTabRow::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    setHovered(true);
+    m_hover.setHovered(true);
 }
 
 void DraggableTabRow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    setHovered(false);
+    m_hover.setHovered(false);
 }
 
 void DraggableTabRow::mousePressEvent(QMouseEvent* event)
@@ -282,14 +269,6 @@ void DraggableTabRow::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void DraggableTabRow::setHovered(bool hovered)
-{
-    if (m_isHovered == hovered)
-        return;
-    m_isHovered = hovered;
-    animateFromTo(m_hoverAnimation, m_hoverProgress, hovered ? 1.0 : 0.0);
-}
-
 void DraggableTabRow::setDragging(bool dragging)
 {
     if (m_isDragging == dragging)
@@ -311,7 +290,7 @@ void DraggableTabRow::setDragOffset(QPointF offset)
 void DraggableTabRow::refreshLook()
 {
     m_handle->setColor(ColorToken::fixed(handleColor()));
-    m_deleteOpacity->setOpacity(mix(RestingDeleteOpacity, 1.0, m_hoverProgress));
+    m_deleteOpacity->setOpacity(mix(RestingDeleteOpacity, 1.0, m_hover.value()));
     update();
 }
 

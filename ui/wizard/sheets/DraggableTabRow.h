@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/HoverProgress.h"
 #include "ui/wizard/store/TabItem.h"
 
 #include <QPointF>
@@ -32,7 +33,7 @@ public:
     static constexpr qreal RowStep = 80;
     /// Travel before a press becomes a drag.
     static constexpr qreal MinimumDragDistance = 10;
-    static constexpr int HoverAnimationDuration = 150;
+    static constexpr int HoverAnimationDuration = HoverProgress::Duration;
     static constexpr int DragAnimationDuration = 200;
     static constexpr int ReturnAnimationDuration = 300;
     static constexpr qreal DraggingScale = 1.02;
@@ -61,7 +62,7 @@ public:
     int index() const { return m_index; }
     bool isFirst() const { return m_isFirst; }
     bool canDelete() const { return m_canDelete; }
-    bool isHovered() const { return m_isHovered; }
+    bool isHovered() const { return m_hover.isHovered(); }
     bool isDragging() const { return m_isDragging; }
     QPointF dragOffset() const { return m_dragOffset; }
 
@@ -73,7 +74,7 @@ public:
     qreal deleteOpacity() const;
     QColor handleColor() const;
 
-    QVariantAnimation* hoverAnimation() const { return m_hoverAnimation; }
+    QVariantAnimation* hoverAnimation() const { return m_hover.animation(); }
     QVariantAnimation* dragAnimation() const { return m_dragAnimation; }
     QVariantAnimation* returnAnimation() const { return m_returnAnimation; }
 
@@ -97,7 +98,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
     void setDragging(bool dragging);
     void setDragOffset(QPointF offset);
     void refreshLook();
@@ -108,16 +108,14 @@ private:
     bool m_canDelete;
     DeleteAction m_onDelete;
     MoveAction m_onMove;
-    bool m_isHovered = false;
     bool m_isDragging = false;
     QPointF m_dragOffset;
-    qreal m_hoverProgress = 0;
     qreal m_dragProgress = 0;
 
     bool m_pressed = false;
     QPointF m_pressPosition;
 
-    QVariantAnimation* m_hoverAnimation;
+    HoverProgress m_hover;
     QVariantAnimation* m_dragAnimation;
     QVariantAnimation* m_returnAnimation;
     SymbolLabel* m_handle;

@@ -6,10 +6,12 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 TabRowList::TabRowList(DeleteAction onDelete, MoveAction onMove, QWidget* parent)
     : QWidget(parent), m_onDelete(std::move(onDelete)), m_onMove(std::move(onMove))
 {
-    setObjectName(QStringLiteral("tabRows"));
+    setObjectName(u"tabRows"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -224,6 +224,10 @@ public:
     /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit,
     /// then signals fetchedFaviconApplied.
     void fetchFavicon();
+    /// Replaces a pending fetchFavicon with one FaviconLoadDelay from now. The timer is the
+    /// store's, not a step's: a search scheduled just before the user leaves the basics step
+    /// still runs, and a closed wizard searches nothing.
+    void scheduleFaviconFetch();
     /// Looks for the colour around the icon's content off the main thread; a colour found
     /// becomes the selected icon colour and turns the shaped icon on. A fetched site icon
     /// goes through this by itself, whichever step is on screen when it arrives. Only the
@@ -271,6 +275,8 @@ public:
     static constexpr std::chrono::milliseconds NameDetectionDelay{500};
     /// A favicon search that has not answered after this long is cancelled.
     static constexpr std::chrono::milliseconds FaviconTimeLimit{10000};
+    /// The pause between the last change of the address and the search for the site's icon.
+    static constexpr std::chrono::milliseconds FaviconLoadDelay{1000};
     /// The creation's progress animation: one tick, and how far each tick goes.
     static constexpr std::chrono::milliseconds CreationProgressInterval{50};
     static constexpr double CreationProgressIncrement = 0.02;
@@ -400,6 +406,7 @@ private:
     bool m_storedQuickSetupsUnreadable = false;
     /// Drives the progress animations of the creation and the in-place update.
     OneShotTimer m_progressTimer;
+    OneShotTimer m_faviconLoadTimer;
     Clock m_clock = [] {
         return QDateTime::currentDateTimeUtc();
     };

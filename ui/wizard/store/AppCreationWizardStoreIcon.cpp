@@ -36,6 +36,12 @@ ShapedIconDrawing::Outline outlineOf(IconShape shape)
 
 } // namespace
 
+void AppCreationWizardStore::scheduleFaviconFetch()
+{
+    // The timer is the store's member: it cannot fire once the store is gone.
+    m_faviconLoadTimer.start(FaviconLoadDelay, [this] { fetchFavicon(); });
+}
+
 void AppCreationWizardStore::fetchFavicon()
 {
     if (appURL().isEmpty() || isLoadingFavicon() || isCustomAssetIcon())

@@ -1,6 +1,5 @@
 #include "BasicsStepView.h"
 
-#include "FaviconLoadTimer.h"
 #include "IconCardView.h"
 #include "WizardLabels.h"
 #include "WizardPillButton.h"
@@ -260,7 +259,7 @@ void BasicsStepView::scheduleFaviconLoad()
     if (m_store.currentStep() == WizardStep::basics)
         m_store.validateLive();
     m_store.updateStepValidationStates();
-    FaviconLoadTimer::of(m_store).schedule();
+    m_store.scheduleFaviconFetch();
     refresh();
 }
 

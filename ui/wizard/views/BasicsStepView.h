@@ -36,7 +36,7 @@ private:
 };
 
 /// The wizard's first step: the site's address and the app's name on the left, the icon on
-/// the right. A pause of FaviconLoadTimer::Delay after the address last changed starts the
+/// the right. A pause of AppCreationWizardStore::FaviconLoadDelay after the address last changed starts the
 /// search for the site's icon; the store suggests a name for the address.
 class BasicsStepView final : public QWidget
 {

@@ -50,9 +50,7 @@ QRectF centredSquare(QPointF centre, qreal side)
 // The image scaled to fit a square box, keeping its proportions.
 QRectF fitted(const QImage& image, const QRectF& box)
 {
-    QRectF target(QPointF(), QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio));
-    target.moveCenter(box.center());
-    return target;
+    return KitPainting::fittedCentred(image.size(), box);
 }
 
 // The image data a drop carries: a PNG or TIFF first, then any other image type, then an

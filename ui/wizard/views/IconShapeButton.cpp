@@ -27,9 +27,10 @@ constexpr qreal MaterialOpacity = 0.35;
 
 IconShapeButton::IconShapeButton(IconShape shape, bool isSelected, std::optional<QColor> color,
                                  std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_shape(shape), m_isSelected(isSelected), m_color(color),
-      m_action(std::move(action)), m_hoverAnimation(new QVariantAnimation(this))
+    // The tile leaves the room for its growth itself (Outset): the whole widget is pressable.
+    : HoverButton(parent, HoveredScale, 0), m_shape(shape), m_isSelected(isSelected), m_color(color)
 {
+    setAction(std::move(action));
     setObjectName(u"shapeButton-"_s + shape.rawValue());
     setToolTip(shape.displayName());
     setAccessibleName(shape.displayName());
@@ -37,16 +38,6 @@ IconShapeButton::IconShapeButton(IconShape shape, bool isSelected, std::optional
     // Reached by Tab, not taken by a click, so the focus border shows only for the keyboard.
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_hoverAnimation->setDuration(HoverDuration);
-    m_hoverAnimation->setEasingCurve(KitPainting::easeInOut());
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
-        update();
-    });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action)
-            m_action();
-    });
 }
 
 void IconShapeButton::setSelection(bool isSelected, std::optional<QColor> color)
@@ -91,7 +82,7 @@ void IconShapeButton::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     KitPainting::scaleAbout(painter, centre, currentScale());
 
-    const Look look = lookFor(m_isSelected, m_isHovered, m_color, palette());
+    const Look look = lookFor(m_isSelected, isHovered(), m_color, palette());
     QRectF tile(0, 0, Side, Side);
     tile.moveCenter(centre);
     const QPainterPath shape = KitPainting::roundedRect(tile, CornerRadius);
@@ -108,28 +99,4 @@ void IconShapeButton::paintEvent(QPaintEvent*)
     symbol.moveCenter(centre);
     painter.drawPixmap(symbol.topLeft(),
                        Symbols::pixmap(m_shape.symbolName(), SymbolSize, look.symbol, devicePixelRatioF()));
-}
-
-void IconShapeButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void IconShapeButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
-}
-
-void IconShapeButton::setHovered(bool hovered)
-{
-    if (m_isHovered == hovered)
-        return;
-    m_isHovered = hovered;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverAnimation->start();
-    update();
 }

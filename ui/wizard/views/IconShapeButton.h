@@ -1,20 +1,18 @@
 #pragma once
 
+#include "ui/kit/HoverButton.h"
 #include "ui/model/IconShape.h"
 
-#include <QAbstractButton>
 #include <QColor>
 
 #include <functional>
 #include <optional>
 
-class QVariantAnimation;
-
 /// One button of the shape picker: the shape's symbol on a small rounded tile. The selected
 /// shape's tile is filled with the icon colour (the symbol in its contrasting colour); a
 /// hovered tile is tinted and grows a little. A click runs the action and changes nothing
 /// itself.
-class IconShapeButton final : public QAbstractButton
+class IconShapeButton final : public HoverButton
 {
     Q_OBJECT
 
@@ -23,7 +21,7 @@ public:
     static constexpr qreal CornerRadius = 6;
     static constexpr int SymbolSize = 11;
     static constexpr qreal HoveredScale = 1.05;
-    static constexpr int HoverDuration = 150;
+    static constexpr int HoverDuration = HoverAnimationDuration;
     /// Room around the tile for its hover growth.
     static constexpr int Outset = 1;
 
@@ -35,12 +33,6 @@ public:
     std::optional<QColor> color() const { return m_color; }
     /// The host's current facts: whether this shape is the store's and the icon colour.
     void setSelection(bool isSelected, std::optional<QColor> color);
-
-    bool isHovered() const { return m_isHovered; }
-    /// 0 resting, 1 hovered, in between while the hover eases.
-    qreal hoverProgress() const { return m_hoverProgress; }
-    QVariantAnimation* hoverAnimation() const { return m_hoverAnimation; }
-    qreal currentScale() const { return 1.0 + (HoveredScale - 1.0) * m_hoverProgress; }
 
     /// The colours of the tile for a state, against a palette.
     struct Look
@@ -58,17 +50,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
-
     IconShape m_shape;
     bool m_isSelected;
     std::optional<QColor> m_color;
-    std::function<void()> m_action;
-    bool m_isHovered = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
 };

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 TokenLabel::TokenLabel(const QString& text, const QFont& font, ColorToken color, QWidget* parent)
     : QLabel(parent), m_color(color)
 {
@@ -41,7 +43,7 @@ QSize TokenLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
     if (m_elideMode != Qt::ElideNone && !wordWrap())
-        size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("\u2026")));
+        size.setWidth(fontMetrics().horizontalAdvance(u"\u2026"_s));
     return size;
 }
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Indicators overlap the connectors by this much on each side: the grown circle needs
@@ -21,15 +23,6 @@ constexpr int IndicatorOverlap = (WizardStepIndicator::Side - WizardStepIndicato
 QColor quaternaryLabel(const QPalette& palette)
 {
     return SystemColors::resolve(SystemColors::Role::QuaternaryLabel, palette);
-}
-
-QColor mix(const QColor& from, const QColor& to, qreal progress)
-{
-    const auto channel = [progress](float a, float b) {
-        return a + (b - a) * float(progress);
-    };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
 QVariantAnimation* makeLookAnimation(QObject* parent, int duration)
@@ -47,7 +40,7 @@ QVariantAnimation* makeLookAnimation(QObject* parent, int duration)
 WizardStepIndicator::WizardStepIndicator(WizardStep step, QWidget* parent)
     : QAbstractButton(parent), m_step(step), m_animation(makeLookAnimation(this, AnimationDuration))
 {
-    setObjectName(QStringLiteral("stepIndicator%1").arg(WizardStepDescriptor::of(step).number));
+    setObjectName(u"stepIndicator%1"_s.arg(WizardStepDescriptor::of(step).number));
     setToolTip(WizardStepDescriptor::of(step).title());
     setAccessibleName(WizardStepDescriptor::of(step).title());
     setFixedSize(Side, Side);
@@ -111,8 +104,7 @@ void WizardStepIndicator::paintLook(QPainter& painter, Look look, qreal opacity)
         painter.fillPath(path, Tokens::Colors::successGreen().resolve(pal));
         // The check mark at the size of a 10-point bold glyph.
         const int side = 10;
-        const QPixmap mark =
-            Symbols::pixmap(QStringLiteral("checkmark"), side, Qt::white, devicePixelRatioF());
+        const QPixmap mark = Symbols::pixmap(u"checkmark"_s, side, Qt::white, devicePixelRatioF());
         painter.drawPixmap(QPointF(circle.center().x() - side / 2.0, circle.center().y() - side / 2.0), mark);
         break;
     }
@@ -139,7 +131,7 @@ void WizardStepIndicator::paintLook(QPainter& painter, Look look, qreal opacity)
 WizardStepIndicatorRow::WizardStepIndicatorRow(std::function<void(WizardStep)> select, QWidget* parent)
     : QWidget(parent), m_connectorAnimation(makeLookAnimation(this, WizardStepIndicator::AnimationDuration))
 {
-    setObjectName(QStringLiteral("stepIndicatorRow"));
+    setObjectName(u"stepIndicatorRow"_s);
     setFixedSize(sizeHint());
     for (WizardStep step : allWizardSteps()) {
         auto* indicator = new WizardStepIndicator(step, this);
@@ -190,7 +182,7 @@ QColor WizardStepIndicatorRow::connectorColor(int position) const
         return position < int(current) ? Tokens::Colors::successGreen().resolve(palette())
                                        : quaternaryLabel(palette());
     };
-    return mix(colorFor(m_previous), colorFor(m_current), m_connectorProgress);
+    return KitPainting::blend(colorFor(m_previous), colorFor(m_current), m_connectorProgress);
 }
 
 void WizardStepIndicatorRow::paintEvent(QPaintEvent*)

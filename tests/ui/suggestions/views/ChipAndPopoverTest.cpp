@@ -58,7 +58,7 @@ TEST_P(ChipAndPopoverTest, ChipRunsItsActionOncePerClickAndKeepsItsLook)
     CategoryChip chip(AppCategory::social, false, 3, [&] { ++runs; });
     chip.resize(chip.sizeHint());
     chip.show();
-    clickButton(&chip);
+    click(&chip);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(chip.isSelected()) << "until the window passes a new selection";
     chip.setFocus();

@@ -221,7 +221,7 @@ TEST_F(SuggestionCardTest, InstallPrintsAndRunsOnce)
 {
     LogCapture log;
     const auto card = shownCard(suggestion(u"Board <b>"_s, u"x"_s));
-    clickButton(card->installButton());
+    click(card->installButton());
     EXPECT_EQ(m_installs, 1);
     EXPECT_TRUE(log.printLines().contains(u"Install button tapped for: Board <b>"_s));
     card->installButton()->setFocus();

@@ -56,7 +56,7 @@ TEST_F(SuggestionInstallRoadTest, InstallCreatesTheEntrysAppAndDoneClosesTheShee
     SuggestionCard* card = view->grid()->cardAt(0);
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->suggestion().name(), u"Morning Desk"_s);
-    clickButton(card->installButton());
+    click(card->installButton());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->installSheet() != nullptr; }));
     auto* wizard = view->installSheet()->findChild<AppCreationWizardView*>();
     ASSERT_NE(wizard, nullptr);

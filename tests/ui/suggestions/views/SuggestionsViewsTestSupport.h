@@ -98,12 +98,6 @@ inline std::unique_ptr<AppSuggestionsView> shownWindow(std::function<void()> dis
     return view;
 }
 
-inline void clickButton(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
 /// Saves a widget's picture for people to look at.
 inline void saveScreenshot(QWidget* widget, const QString& name)
 {

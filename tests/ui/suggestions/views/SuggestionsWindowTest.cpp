@@ -127,7 +127,7 @@ TEST_F(SuggestionsWindowTest, ClearButtonShowsWhileTextAndEmptiesIt)
     EXPECT_TRUE(view->clearButton()->isVisible());
     EXPECT_EQ(names(view->visibleSuggestions()), (QStringList{u"Friendly"_s, u"Photo Wall"_s}))
         << "a name and a description with a space";
-    clickButton(view->clearButton());
+    click(view->clearButton());
     EXPECT_EQ(view->searchText(), QString());
     EXPECT_FALSE(view->clearButton()->isVisible());
     EXPECT_EQ(names(view->visibleSuggestions()), (QStringList{u"Friendly"_s, u"Photo Wall"_s}));
@@ -149,7 +149,7 @@ TEST_F(SuggestionsWindowTest, ChipsCountTheirOwnEntriesAndKeepTheSearch)
     EXPECT_TRUE(chip(*view, AppCategory::popular)->isSelected());
 
     view->setSearchText(u"chat"_s);
-    clickButton(chip(*view, AppCategory::communication));
+    click(chip(*view, AppCategory::communication));
     EXPECT_EQ(view->store().selectedCategory(), AppCategory::communication);
     EXPECT_TRUE(chip(*view, AppCategory::communication)->isSelected());
     EXPECT_FALSE(chip(*view, AppCategory::popular)->isSelected());
@@ -211,7 +211,7 @@ TEST_F(SuggestionsWindowTest, InstallOpensOneSheetWithTheWizardAndItsEndsCloseIt
     SuggestionCard* card = view->grid()->cardAt(0);
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->installButton(), nullptr);
-    clickButton(card->installButton());
+    click(card->installButton());
     EXPECT_EQ(view->installSheet(), nullptr) << "on the next turn";
     EXPECT_FALSE(view->selectedSuggestion());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->installSheet() != nullptr; }));
@@ -240,11 +240,11 @@ TEST_F(SuggestionsWindowTest, InstallOpensOneSheetWithTheWizardAndItsEndsCloseIt
     EXPECT_EQ(view->store().selectedCategory(), AppCategory::development);
 
     // The wizard's close button dismisses it as the platform would.
-    clickButton(view->grid()->cardAt(0)->installButton());
+    click(view->grid()->cardAt(0)->installButton());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->installSheet() != nullptr; }));
     auto* close = view->installSheet()->findChild<WizardCloseButton*>();
     ASSERT_NE(close, nullptr);
-    clickButton(close);
+    click(close);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->installSheet() == nullptr; }));
     EXPECT_FALSE(view->showingAppCreation());
     EXPECT_FALSE(view->selectedSuggestion());
@@ -255,7 +255,7 @@ TEST_F(SuggestionsWindowTest, CloseButtonDismissesTheWindow)
     int dismissed = 0;
     const auto view = shownWindow([&] { ++dismissed; });
     EXPECT_EQ(view->closeButton()->toolTip(), u"Close"_s);
-    clickButton(view->closeButton());
+    click(view->closeButton());
     EXPECT_EQ(dismissed, 1);
 }
 

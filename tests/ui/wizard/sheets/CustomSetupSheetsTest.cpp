@@ -49,7 +49,7 @@ protected:
         typeOver(sheet.nameField(), name);
         for (int i = 0; i < urls.size(); ++i) {
             if (!sheet.urlField(i))
-                clickButton(sheet.addURLButton());
+                click(sheet.addURLButton());
             typeOver(sheet.urlField(i), urls.at(i));
         }
     }
@@ -91,7 +91,7 @@ TEST_F(CustomSetupSheetsTest, CreatingStoresTheTrimmedTextsAndAddressesInRowOrde
     EXPECT_EQ(sheet->urlField(0)->placeholderText(), CustomSetupSheet::AddressPlaceholder);
     fill(*sheet, u"  News <b>Desk</b> "_s, {u"  news.example "_s, QString(), u"\tpaper.example/today"_s});
     typeOver(sheet->descriptionField(), u" Morning read \n"_s);
-    clickButton(sheet->saveButton());
+    click(sheet->saveButton());
 
     EXPECT_EQ(m_dismissed, 1);
     const CustomQuickSetupList setups = m_store->customQuickSetups();
@@ -124,13 +124,13 @@ TEST_F(CustomSetupSheetsTest, RemovingARowKeepsTheTextsOfTheOthers)
     fill(*sheet, u"Work"_s, {u"one"_s, u"two"_s, u"three"_s});
     for (int row = 0; row < 3; ++row)
         EXPECT_NE(sheet->removeButton(row), nullptr) << row;
-    clickButton(sheet->removeButton(0));
+    click(sheet->removeButton(0));
     settle();
     EXPECT_EQ(sheet->urls(), (QStringList{u"two"_s, u"three"_s}));
     EXPECT_EQ(sheet->urlField(0)->text(), u"two"_s);
     EXPECT_EQ(sheet->urlField(1)->text(), u"three"_s);
     EXPECT_EQ(sheet->urlField(2), nullptr);
-    clickButton(sheet->removeButton(1));
+    click(sheet->removeButton(1));
     settle();
     EXPECT_EQ(sheet->urls(), QStringList{u"two"_s});
     EXPECT_EQ(sheet->removeButton(0), nullptr);
@@ -153,7 +153,7 @@ TEST_F(CustomSetupSheetsTest, EditingReplacesTheTextsAndAddressesAndKeepsIdAndDa
     EXPECT_EQ(sheet.urlField(1)->text(), u"b.example"_s);
     typeOver(sheet.nameField(), u" Office "_s);
     typeOver(sheet.urlField(0), u"c.example"_s);
-    clickButton(sheet.saveButton());
+    click(sheet.saveButton());
 
     EXPECT_EQ(m_dismissed, 1);
     CustomQuickSetup expected = original;
@@ -171,13 +171,13 @@ TEST_F(CustomSetupSheetsTest, AnEditOfASetupWithoutAddressesNeedsOneAddedAndAGon
     sheet.show();
     EXPECT_EQ(sheet.urlField(0), nullptr);
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
-    clickButton(sheet.addURLButton());
+    click(sheet.addURLButton());
     typeOver(sheet.urlField(0), u"new.example"_s);
     EXPECT_TRUE(sheet.saveButton()->isEnabled());
 
     // Deleted meanwhile: the store keeps its list, and the sheet still closes.
     m_store->setCustomQuickSetups({});
-    clickButton(sheet.saveButton());
+    click(sheet.saveButton());
     EXPECT_EQ(m_dismissed, 1);
     EXPECT_TRUE(m_store->customQuickSetups().isEmpty());
 }
@@ -192,14 +192,14 @@ TEST_F(CustomSetupSheetsTest, CancelStoresNothing)
 
     auto create = createSheet();
     fill(*create, u"New"_s, {u"n.example"_s});
-    clickButton(create->cancelButton());
+    click(create->cancelButton());
     EditCustomSetupSheet edit(*m_store, setup, [this] { ++m_dismissed; });
     edit.show();
     typeOver(edit.nameField(), u"Changed"_s);
-    clickButton(edit.cancelButton());
+    click(edit.cancelButton());
     SaveQuickSetupSheet save(*m_store, [this] { ++m_dismissed; });
     save.show();
-    clickButton(save.cancelButton());
+    click(save.cancelButton());
 
     EXPECT_EQ(m_dismissed, 3);
     EXPECT_EQ(m_store->customQuickSetups(), CustomQuickSetupList{setup});
@@ -267,7 +267,7 @@ TEST_F(CustomSetupSheetsTest, TheSaveSheetProposesFromTheTabsAndListsThemNumbere
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
     typeOver(sheet.nameField(), u"  "_s);
     EXPECT_TRUE(sheet.saveButton()->isEnabled());
-    clickButton(sheet.saveButton());
+    click(sheet.saveButton());
     EXPECT_EQ(m_dismissed, 1);
     const CustomQuickSetupList stored = storedSetups();
     ASSERT_EQ(stored.size(), 1);
@@ -289,7 +289,7 @@ TEST_F(CustomSetupSheetsTest, TheSaveSheetProposesTheOneSiteNameAndClosesEvenWhe
     SaveQuickSetupSheet sheet(*m_store, [this] { ++m_dismissed; });
     sheet.show();
     EXPECT_TRUE(sheet.currentTabRows().isEmpty());
-    clickButton(sheet.saveButton());
+    click(sheet.saveButton());
     EXPECT_EQ(m_dismissed, 1);
     EXPECT_TRUE(m_store->customQuickSetups().isEmpty());
 }
@@ -361,9 +361,9 @@ TEST(CustomSetupRowTest, PointingAtTheRowRaisesItsButtonsAndTintsIt)
     finish(row.hoverAnimation());
     EXPECT_EQ(row.buttonOpacity(), CustomSetupRowInline::RestingButtonOpacity);
 
-    clickButton(row.applyButton());
-    clickButton(row.editButton());
-    clickButton(row.deleteButton());
+    click(row.applyButton());
+    click(row.editButton());
+    click(row.deleteButton());
     EXPECT_EQ(std::tuple(applied, edited, deleted), std::tuple(1, 1, 1));
 }
 

@@ -29,14 +29,6 @@
 
 #include <gtest/gtest.h>
 
-/// A click in the middle of a button, as the user makes it.
-inline void clickButton(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisibleTo(button->window())) << button->objectName().toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
 /// Replaces a field's text as the user does: select all, then type key by key.
 inline void typeOver(QLineEdit* field, const QString& text)
 {

@@ -116,7 +116,7 @@ TEST_F(TabConfigurationSheetTest, TheTabCardFollowsTheListAndItsDeleteRules)
     EXPECT_EQ(first->badge()->textColor(), SystemColors::white());
 
     // "Add Tab" appends an empty tab; both rows may then be deleted.
-    clickButton(sheet.addTabButton());
+    click(sheet.addTabButton());
     settle();
     EXPECT_EQ(tabURLs(*m_store), (QStringList{u"a.example"_s, QString()}));
     EXPECT_EQ(sheet.tabCountLabel()->text(), u"Tabs (2)"_s);
@@ -137,7 +137,7 @@ TEST_F(TabConfigurationSheetTest, TheTabCardFollowsTheListAndItsDeleteRules)
     EXPECT_EQ(second->badge()->textColor(), Tokens::Colors::secondaryText().resolve(second->palette()));
 
     // Deleting the first: the second becomes the default tab, and the last one stays.
-    clickButton(first->deleteButton());
+    click(first->deleteButton());
     settle();
     EXPECT_EQ(tabURLs(*m_store), QStringList{QString()});
     EXPECT_EQ(tabRow(sheet, 0), second);
@@ -192,11 +192,11 @@ TEST_F(TabConfigurationSheetTest, TheBuiltInSetsAppendTheirAddressesAfterTheTabs
             if (candidate->title() == QString::fromUtf8(c.title))
                 option = candidate;
         ASSERT_NE(option, nullptr) << c.title;
-        clickButton(option->addButton());
+        click(option->addButton());
         settle();
         EXPECT_EQ(tabURLs(*m_store), QStringList{QString()} + c.addresses)
             << c.title << ": the empty tab stays first";
-        clickButton(option->addButton());
+        click(option->addButton());
         settle();
         EXPECT_EQ(tabURLs(*m_store), QStringList{QString()} + c.addresses + c.addresses) << c.title;
         EXPECT_EQ(sheet.tabCountLabel()->text(), u"Tabs (%1)"_s.arg(1 + 2 * c.addresses.size())) << c.title;
@@ -264,12 +264,12 @@ TEST_F(TabConfigurationSheetTest, ApplyingASavedSetupAppendsItsPagesTurnsTabbedO
     ASSERT_FALSE(m_store->isTabbedApp());
 
     // From the quick-setup card, then from the managing card's row.
-    clickButton(sheet.quickSetupOptions().at(3)->addButton());
+    click(sheet.quickSetupOptions().at(3)->addButton());
     settle();
     EXPECT_EQ(tabURLs(*m_store), (QStringList{u"a.example"_s, u"https://s1.example"_s}));
     EXPECT_TRUE(m_store->isTabbedApp());
     EXPECT_EQ(m_store->customQuickSetups().first().lastUsed, Now);
-    clickButton(sheet.setupRows().at(1)->applyButton());
+    click(sheet.setupRows().at(1)->applyButton());
     settle();
     EXPECT_EQ(tabURLs(*m_store),
               (QStringList{u"a.example"_s, u"https://s1.example"_s, u"https://s2.example"_s}));
@@ -285,7 +285,7 @@ TEST_F(TabConfigurationSheetTest, DeletingASetupRemovesItFromBothCardsAndTheStor
     storeSetups(4);
     WizardTabConfigurationSheet& sheet = openSheet();
     const QUuid second = m_store->customQuickSetups().at(1).id;
-    clickButton(sheet.setupRows().at(1)->deleteButton());
+    click(sheet.setupRows().at(1)->deleteButton());
     settle();
     const QStringList left{u"Setup 1"_s, u"Setup 3"_s, u"Setup 4"_s};
     EXPECT_EQ(rowNames(sheet), left) << "no confirmation is asked";
@@ -298,7 +298,7 @@ TEST_F(TabConfigurationSheetTest, DeletingASetupRemovesItFromBothCardsAndTheStor
         EXPECT_NE(setup.id, second);
 
     for (int i = 0; i < 3; ++i) {
-        clickButton(sheet.setupRows().first()->deleteButton());
+        click(sheet.setupRows().first()->deleteButton());
         settle();
     }
     EXPECT_TRUE(rowNames(sheet).isEmpty());
@@ -336,7 +336,7 @@ TEST_F(TabConfigurationSheetTest, PasteReplacesTheAddressWithTheClipboardTextAsI
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setMimeData(c.clipboard());
-        clickButton(row->pasteButton());
+        click(row->pasteButton());
         EXPECT_EQ(m_store->tabs().first()->url(), c.result) << c.name;
     }
     EXPECT_EQ(row->pasteButton()->toolTip(), u"Paste from clipboard"_s);
@@ -393,8 +393,8 @@ TEST_F(TabConfigurationSheetTest, TheWizardFramePresentsTheSheetWhileItsFlagIsRa
     EXPECT_EQ(tabURLs(store), QStringList{u"https://mail.example"_s}) << "the appear handler ran";
 
     // "Done" closes it at once; what was changed stays.
-    clickButton(sheet->addTabButton());
-    clickButton(sheet->doneButton());
+    click(sheet->addTabButton());
+    click(sheet->doneButton());
     settle();
     EXPECT_FALSE(store.showingTabConfiguration());
     EXPECT_EQ(view.tabConfigurationSheet()->dialog(), nullptr);
@@ -430,16 +430,16 @@ TEST_F(TabConfigurationSheetTest, TheSetupSheetsAreWindowModalOnTheTabSheetAndEs
         WizardSheet* presenter;
         std::function<bool()> flag;
     } const cases[] = {
-        {"Create New", [&] { clickButton(sheet->createNewButton()); }, sheet->createSetupSheet(),
+        {"Create New", [&] { click(sheet->createNewButton()); }, sheet->createSetupSheet(),
          [&] {
              return sheet->showingCreateSetup();
          }},
-        {"Save Current Setup", [&] { clickButton(sheet->quickSetupOptions().last()->addButton()); },
+        {"Save Current Setup", [&] { click(sheet->quickSetupOptions().last()->addButton()); },
          sheet->saveSetupSheet(),
          [&] {
              return sheet->showingSaveSetup();
          }},
-        {"Edit", [&] { clickButton(sheet->setupRows().first()->editButton()); }, sheet->editSetupSheet(),
+        {"Edit", [&] { click(sheet->setupRows().first()->editButton()); }, sheet->editSetupSheet(),
          [&] {
              return sheet->setupToEdit().has_value();
          }},

@@ -79,7 +79,7 @@ TEST_F(TabSheetRoadTest, ATabbedAppKeepsTheOrderItsTabsWereDraggedInto)
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(tabURLs(store), QStringList{u"https://desk.example.com"_s});
 
-    clickButton(sheet->quickSetupOptions().at(1)->addButton()); // Google Workspace
+    click(sheet->quickSetupOptions().at(1)->addButton()); // Google Workspace
     settle();
     dragRow(*sheet, 0, 160);  // the site's own tab two places down
     dragRow(*sheet, 4, -330); // the last to the top
@@ -89,31 +89,22 @@ TEST_F(TabSheetRoadTest, ATabbedAppKeepsTheOrderItsTabsWereDraggedInto)
     ASSERT_EQ(tabURLs(store), order);
 
     // Saved on the way, for the next wizard.
-    clickButton(sheet->quickSetupOptions().last()->addButton()); // Save Current Setup
+    click(sheet->quickSetupOptions().last()->addButton()); // Save Current Setup
     QDialog* saveDialog = sheet->saveSetupSheet()->dialog();
     ASSERT_NE(saveDialog, nullptr);
     auto* save = saveDialog->findChild<SaveQuickSetupSheet*>();
     typeOver(save->nameField(), u"Desk"_s);
-    clickButton(save->saveButton());
+    click(save->saveButton());
     settle();
     EXPECT_EQ(sheet->saveSetupSheet()->dialog(), nullptr);
 
-    clickButton(sheet->doneButton());
+    click(sheet->doneButton());
     settle();
     ASSERT_FALSE(store.showingTabConfiguration());
 
-    while (store.currentStep() != WizardStep::review) {
-        ASSERT_TRUE(primaryButton(*view)->isEnabled());
-        click(primaryButton(*view));
-        finishSlide(*view);
-    }
+    ASSERT_NO_FATAL_FAILURE(walkToReview(*view));
     click(primaryButton(*view));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] {
-            m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
-            return !store.isCreatingApp();
-        },
-        30000));
+    ASSERT_TRUE(finishCreation(store, m_clock));
     ASSERT_TRUE(m_alerts.alerts().isEmpty());
     ASSERT_TRUE(store.showingSuccess());
 

@@ -147,13 +147,13 @@ TEST_P(TabSheetScreenshotTest, SetupSheets)
     tabDialog.show();
     settle();
 
-    clickButton(sheet->createNewButton());
+    click(sheet->createNewButton());
     QDialog* create = sheet->createSetupSheet()->dialog();
     ASSERT_NE(create, nullptr);
     save(create, u"create"_s);
     auto* createSheet = create->findChild<CreateCustomSetupSheet*>();
     typeOver(createSheet->nameField(), u"Reading"_s);
-    clickButton(createSheet->addURLButton());
+    click(createSheet->addURLButton());
     typeOver(createSheet->urlField(1), u"   "_s);
     createSheet->save();
     save(create, u"create-message"_s);
@@ -188,9 +188,9 @@ TEST_P(TabSheetScreenshotTest, WholeWizardWithTabs)
             QDialog* dialog = view->tabConfigurationSheet()->dialog();
             ASSERT_NE(dialog, nullptr);
             auto* sheet = dialog->findChild<WizardTabConfigurationSheet*>();
-            clickButton(sheet->quickSetupOptions().at(0)->addButton());
+            click(sheet->quickSetupOptions().at(0)->addButton());
             save(dialog, u"wizard-%1-tabs"_s.arg(shot));
-            clickButton(sheet->doneButton());
+            click(sheet->doneButton());
             settle();
         }
         if (store.currentStep() == WizardStep::review)

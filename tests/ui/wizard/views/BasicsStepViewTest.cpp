@@ -2,7 +2,6 @@
 #include "WizardViewsTestSupport.h"
 
 #include "ui/kit/ActivitySpinner.h"
-#include "ui/wizard/views/FaviconLoadTimer.h"
 #include "ui/wizard/views/WizardPillButton.h"
 
 #include "platform/core/MainBundle.h"
@@ -106,7 +105,7 @@ TEST_F(BasicsStepViewTest, TheAddressIsNormalisedBeforeTheSearch)
     for (const Case& c : cases) {
         m_view = shownWizard();
         typeInto(basics()->urlField(), c.typed);
-        m_clock.advance(FaviconLoadTimer::Delay);
+        m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
         EXPECT_EQ(store().appURL(), c.written) << c.typed.toStdString();
         EXPECT_EQ(basics()->urlField()->text(), c.written) << "the field shows what was written back";
         EXPECT_EQ(store().isLoadingFavicon(), c.searches) << c.typed.toStdString();
@@ -118,11 +117,11 @@ TEST_F(BasicsStepViewTest, TheWriteBackSchedulesOneMoreSearchThatWaitsForTheFirs
 {
     m_server.setHoldAnswers(true);
     typeInto(basics()->urlField(), u"http://slow.test"_s);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     ASSERT_TRUE(m_server.waitForRequests(1));
     // Clicking "Get Icon" or the next pause asks nothing more while one search runs.
     store().setAppURL(u"http://slow.test/"_s);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     EXPECT_FALSE(basics()->getIconButton()->isEnabled());
     m_server.setHoldAnswers(false);
     m_server.releaseHeld();
@@ -136,7 +135,7 @@ TEST_F(BasicsStepViewTest, AnIconArrivingAfterTenSecondsIsDropped)
     serveIcon("http://late.test", Qt::green);
     m_server.setHoldAnswers(true);
     typeInto(basics()->urlField(), u"http://late.test"_s);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     ASSERT_TRUE(m_server.waitForRequests(1));
     m_clock.advance(AppCreationWizardStore::FaviconTimeLimit);
     EXPECT_TRUE(store().isLoadingFavicon()) << "the limit cancels the search, not the loading state";
@@ -167,7 +166,7 @@ TEST_F(BasicsStepViewTest, TheChatSiteTakesTheShippedIconAndKeepsIt)
     ASSERT_TRUE(filled(32, 32, Qt::darkGreen).save(bundle + u"/Contents/Resources/chatgpt.png"_s));
     MainBundle::setBundlePathOverride(bundle);
     typeInto(basics()->urlField(), u"ChatGPT.com"_s);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     EXPECT_TRUE(store().isCustomAssetIcon());
     EXPECT_FALSE(store().isLoadingFavicon());
     EXPECT_EQ(store().appIcon().largestRepresentation().pixelColor(1, 1), QColor(Qt::darkGreen));
@@ -175,7 +174,7 @@ TEST_F(BasicsStepViewTest, TheChatSiteTakesTheShippedIconAndKeepsIt)
 
     // Another site later fetches nothing: the shipped icon stays.
     replaceText(basics()->urlField(), u"http://other.test"_s);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     click(basics()->getIconButton());
     MainBundle::setBundlePathOverride(QString());
     EXPECT_FALSE(store().isLoadingFavicon());
@@ -258,7 +257,7 @@ TEST_F(BasicsStepViewTest, LeavingTheStepDoesNotCancelAPendingSearch)
     finishSlide(*m_view);
     ASSERT_EQ(store().currentStep(), WizardStep::browser);
     ASSERT_EQ(basicsStep(*m_view), nullptr);
-    m_clock.advance(FaviconLoadTimer::Delay);
+    m_clock.advance(AppCreationWizardStore::FaviconLoadDelay);
     EXPECT_TRUE(store().isLoadingFavicon());
     ASSERT_TRUE(waitForSearchEnd());
     EXPECT_FALSE(store().appIcon().isNull());

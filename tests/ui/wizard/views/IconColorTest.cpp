@@ -51,11 +51,7 @@ std::string describe(const std::optional<QColor>& color)
 {
     if (!color)
         return "no colour";
-    return QStringLiteral("%1, %2, %3")
-        .arg(color->redF())
-        .arg(color->greenF())
-        .arg(color->blueF())
-        .toStdString();
+    return u"%1, %2, %3"_s.arg(color->redF()).arg(color->greenF()).arg(color->blueF()).toStdString();
 }
 
 TEST(IconColorTest, SamplesFollowTheRingCornerAndEdgeRules)

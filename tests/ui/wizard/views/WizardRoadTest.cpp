@@ -58,26 +58,7 @@ protected:
 
     QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
-    /// Continue until the review step, each slide run to its end.
-    void walkToReview(AppCreationWizardView& view)
-    {
-        while (view.store().currentStep() != WizardStep::review) {
-            ASSERT_TRUE(primaryButton(view)->isEnabled()) << int(view.store().currentStep());
-            click(primaryButton(view));
-            finishSlide(view);
-        }
-    }
-
-    /// Lets the creation or update run: its background work, its progress ticks, its result.
-    bool finishCreation(const AppCreationWizardStore& store)
-    {
-        return TestEnvironment::processEventsUntil(
-            [&] {
-                m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
-                return !store.isCreatingApp();
-            },
-            30000);
-    }
+    bool finishCreation(const AppCreationWizardStore& store) { return ::finishCreation(store, m_clock); }
 
     /// A single-window Google Chrome app made in the applications folder, as the home screen
     /// hands it to an edit.

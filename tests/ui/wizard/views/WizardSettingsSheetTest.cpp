@@ -21,18 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class WizardSettingsSheetTest : public ::testing::TestWithParam<Appearance::Scheme>
+class WizardSettingsSheetTest : public AppearanceTest
 {
-protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        QApplication::setPalette(Appearance::standardPalette(GetParam()));
-    }
-    void TearDown() override
-    {
-        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-    }
 };
 
 TEST_P(WizardSettingsSheetTest, OpensOnTheBrowsersTabAndDoneClosesIt)
@@ -65,10 +55,6 @@ TEST_P(WizardSettingsSheetTest, OpensOnTheBrowsersTabAndDoneClosesIt)
     EXPECT_TRUE(UserDefaults::standard().boolForKey(u"automaticAppUpdates"_s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, WizardSettingsSheetTest,
-                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
-                         [](const auto& info) {
-                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-                         });
+INSTANTIATE_APPEARANCE_TEST_SUITE_P(WizardSettingsSheetTest);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/wizard/views/WizardStepArea.h"
 #include "ui/wizard/views/WizardStepIndicatorRow.h"
 
+#include "platform/core/OneShotTimer.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/Workspace.h"
 #include "platform/gui/Appearance.h"
@@ -53,13 +54,6 @@ inline QString fileLink(const QString& path)
     return QUrl::fromLocalFile(path)
         .toString(QUrl::FullyEncoded)
         .replace(QLatin1Char(','), QStringLiteral("%2C"));
-}
-
-/// A click in the middle of a button, as the user makes it.
-inline void click(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
 /// Types text into a field key by key, as the user does (each key is one edit).
@@ -102,6 +96,28 @@ inline BasicsStepView* basicsStep(const AppCreationWizardView& view)
 inline TessavineButton* primaryButton(const AppCreationWizardView& view)
 {
     return view.footerBar()->primaryButton();
+}
+
+/// Continues until the review step, each slide run to its end.
+inline void walkToReview(const AppCreationWizardView& view)
+{
+    while (view.store().currentStep() != WizardStep::review) {
+        ASSERT_TRUE(primaryButton(view)->isEnabled()) << int(view.store().currentStep());
+        click(primaryButton(view));
+        finishSlide(view);
+    }
+}
+
+/// Lets the creation or update run: its background work, its progress ticks on the clock,
+/// its result. False when it has not ended in time.
+inline bool finishCreation(const AppCreationWizardStore& store, ManualTimers& clock)
+{
+    return TestEnvironment::processEventsUntil(
+        [&] {
+            clock.advance(AppCreationWizardStore::CreationProgressInterval);
+            return !store.isCreatingApp();
+        },
+        30000);
 }
 
 /// Fills the basics step with a valid address and name.

@@ -31,6 +31,19 @@ std::string selfExecutable()
     return PosixFiles::canonical("/proc/self/exe");
 }
 
+// The folders of searchPath in order, as a shell walks them for a bare name: the first
+// executable file of that name that accept takes, else "".
+template <typename Accept>
+std::string findOnPath(std::string_view name, const std::string& searchPath, Accept accept)
+{
+    for (const std::string_view folder : PathNames::searchFolders(searchPath)) {
+        const std::string candidate = std::string(folder) + '/' + std::string(name);
+        if (PosixFiles::isExecutableFile(candidate) && accept(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace
 
 Tool find(std::string_view name)
@@ -46,18 +59,10 @@ Tool forInvocation(const std::string& invokedAs, const std::string& searchPath)
     const std::string_view name = PathNames::fileName(invokedAs);
     if (!find(name))
         return nullptr;
-    std::string path = invokedAs;
-    if (invokedAs.find('/') == std::string::npos) {
-        // A shell passes the name as it was typed; find the file it ran the way it did.
-        path.clear();
-        for (const std::string_view folder : PathNames::searchFolders(searchPath)) {
-            const std::string candidate = std::string(folder) + '/' + std::string(name);
-            if (::access(candidate.c_str(), X_OK) == 0 && !PosixFiles::isDirectory(candidate)) {
-                path = candidate;
-                break;
-            }
-        }
-    }
+    // A shell passes a bare name as it was typed; find the file it ran the way it did.
+    const std::string path = invokedAs.find('/') != std::string::npos
+                                 ? invokedAs
+                                 : findOnPath(name, searchPath, [](const std::string&) { return true; });
     if (path.empty() || !isToolFolder(PathNames::folderOf(path)))
         return nullptr;
     return find(name);
@@ -99,21 +104,18 @@ bool ensureToolFolder(const std::string& folder, const std::string& target)
 std::string findRealTool(const std::string& name, const std::vector<std::string>& fallbacks)
 {
     const std::string self = selfExecutable();
-    const std::string path = environment("PATH");
-    std::vector<std::string> candidates;
-    for (const std::string_view folder : PathNames::searchFolders(path))
-        candidates.push_back(std::string(folder) + '/' + name);
-    candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
-    for (const std::string& candidate : candidates) {
-        if (!PosixFiles::isExecutableFile(candidate))
-            continue;
-        const std::string absolute = PathNames::absolute(candidate);
-        // Another app's tool folder may be on PATH too (an app opened from an app's engine):
-        // its links are stand-ins as well, and two stand-ins must never call each other.
-        if (PosixFiles::canonical(candidate) == self || isToolFolder(PathNames::folderOf(absolute)))
-            continue;
-        return absolute;
-    }
+    // Another app's tool folder may be on PATH too (an app opened from an app's engine): its
+    // links are stand-ins as well, and two stand-ins must never call each other.
+    const auto isReal = [&self](const std::string& candidate) {
+        return PosixFiles::canonical(candidate) != self &&
+               !isToolFolder(PathNames::folderOf(PathNames::absolute(candidate)));
+    };
+    const std::string onPath = findOnPath(name, environment("PATH"), isReal);
+    if (!onPath.empty())
+        return PathNames::absolute(onPath);
+    for (const std::string& fallback : fallbacks)
+        if (PosixFiles::isExecutableFile(fallback) && isReal(fallback))
+            return PathNames::absolute(fallback);
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "StandInTools.h"
 
+#include "platform/base/PosixFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -26,39 +28,12 @@ constexpr size_t CommandLinePrefixBytes = PATH_MAX + 256;
 // The start of a process's command line: its first two arguments are all the check reads.
 std::string commandLineStart(pid_t pid)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/cmdline", int(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string bytes(CommandLinePrefixBytes, '\0');
-    size_t length = 0;
-    while (length < bytes.size()) {
-        const ssize_t read = ::read(fd, bytes.data() + length, bytes.size() - length);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            break;
-        length += size_t(read);
-    }
-    ::close(fd);
-    bytes.resize(length);
-    return bytes;
-}
-
-std::string canonical(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+    return PosixFiles::readCapped("/proc/" + std::to_string(pid) + "/cmdline", CommandLinePrefixBytes);
 }
 
 std::string executableOf(pid_t pid)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/exe", int(pid));
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path, target, sizeof target);
-    return length > 0 ? std::string(target, size_t(length)) : std::string();
+    return PosixFiles::readLink("/proc/" + std::to_string(pid) + "/exe");
 }
 
 // The interpreter that a "#!" line of the file names, resolved; empty for any other file.
@@ -77,7 +52,7 @@ std::string interpreterOf(const std::string& program)
     while (*start == ' ' || *start == '\t')
         ++start;
     const size_t end = std::strcspn(start, " \t\n");
-    return canonical(std::string(start, end));
+    return PosixFiles::canonical(std::string(start, end));
 }
 
 // Below this many processes per thread, starting a thread costs more than it saves.
