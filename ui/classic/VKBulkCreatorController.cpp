@@ -1,10 +1,10 @@
 #include "VKBulkCreatorController.h"
 
+#include "ui/classic/BulkTableView.h"
 #include "ui/classic/ClassicBrowsers.h"
 #include "ui/classic/ClassicColors.h"
 #include "ui/classic/ClassicFonts.h"
 #include "ui/classic/ClassicPageHost.h"
-#include "ui/classic/BulkTableView.h"
 #include "ui/classic/ParticleView.h"
 #include "ui/classic/VKBulkAppsManager.h"
 #include "ui/classic/VKEffectsManager.h"

@@ -6,10 +6,10 @@
 #include "GeneratorFixture.h"
 #include "LoopbackHttpServer.h"
 
+#include "ui/classic/BulkTableView.h"
 #include "ui/classic/ClassicBrowsers.h"
 #include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicPopover.h"
-#include "ui/classic/BulkTableView.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/ParticleView.h"
 #include "ui/classic/VKBulkAppsManager.h"
