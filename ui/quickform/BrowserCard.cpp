@@ -25,23 +25,6 @@ QColor role(SystemColors::Role r, const QPalette& palette, qreal opacity = 1.0)
     return SystemColors::withOpacity(SystemColors::resolve(r, palette), opacity);
 }
 
-// The browser's picture in one colour: its shape, filled with the colour.
-QImage pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio)
-{
-    const QImage source = ResourceImages::named(browser.iconName()).largestRepresentation();
-    QImage tinted(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(ratio);
-    tinted.fill(Qt::transparent);
-    if (source.isNull())
-        return tinted;
-    QPainter painter(&tinted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, side, side), source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(0, 0, side, side), color);
-    return tinted;
-}
-
 // Up to two centred lines of text, the second cut at its end when the name is longer.
 void drawTwoLines(QPainter& painter, const QString& text, const QFont& font, const QRectF& box)
 {
@@ -111,6 +94,22 @@ BrowserCard::Look BrowserCard::lookFor(bool selected, bool hovered, bool install
         look.statusMedium = false;
     }
     return look;
+}
+
+QImage BrowserCard::pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio)
+{
+    const QImage source = ResourceImages::named(browser.iconName()).largestRepresentation();
+    QImage tinted(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(ratio);
+    tinted.fill(Qt::transparent);
+    if (source.isNull())
+        return tinted;
+    QPainter painter(&tinted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, side, side), source);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, side, side), color);
+    return tinted;
 }
 
 BrowserCard::BrowserCard(BrowserType browser, bool selected, bool installed, Action action, QWidget* parent)

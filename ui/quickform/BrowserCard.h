@@ -43,6 +43,9 @@ public:
     };
     static Look lookFor(bool selected, bool hovered, bool installed, const QPalette& palette);
 
+    /// The browser's picture in one colour: its shape, filled with the colour, `side` points wide.
+    static QImage pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio);
+
     BrowserCard(BrowserType browser, bool selected, bool installed, Action action, QWidget* parent = nullptr);
 
     BrowserType browser() const { return m_browser; }

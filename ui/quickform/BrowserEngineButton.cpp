@@ -1,9 +1,10 @@
 #include "BrowserEngineButton.h"
 
+#include "ui/quickform/BrowserCard.h"
+
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 
-#include "platform/gui/ResourceImages.h"
 #include "platform/gui/Symbols.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -13,22 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QImage tintedPicture(BrowserType browser, int side, const QColor& color, qreal ratio)
-{
-    const QImage source = ResourceImages::named(browser.iconName()).largestRepresentation();
-    QImage tinted(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(ratio);
-    tinted.fill(Qt::transparent);
-    if (source.isNull())
-        return tinted;
-    QPainter painter(&tinted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, side, side), source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(0, 0, side, side), color);
-    return tinted;
-}
 
 QFont nameFont()
 {
@@ -101,7 +86,7 @@ void BrowserEngineButton::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     const QRectF inner = QRectF(rect()).adjusted(Padding, Padding, -Padding, -Padding);
     const QRectF picture(inner.left(), inner.center().y() - PictureSide / 2.0, PictureSide, PictureSide);
-    painter.drawImage(picture, tintedPicture(m_browser, PictureSide, primary, ratio));
+    painter.drawImage(picture, BrowserCard::pictureInColor(m_browser, PictureSide, primary, ratio));
 
     constexpr int ChevronSize = 14;
     const QRectF chevron(inner.right() - ChevronSize, inner.center().y() - ChevronSize / 2.0, ChevronSize,
