@@ -3,6 +3,8 @@
 // name (argument 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke.
 // Each keystroke's wall time and its processor time on this thread are reported (median,
 // fastest, slowest): on a busy machine the wall time is mostly waiting for a processor.
+// The keystrokes come back to back, faster than the list's cross-fade ends, as a fast
+// typist's do; "snapshots" counts the fading pictures left over the pane at the end.
 
 #include "BenchApps.h"
 #include "BenchFigures.h"
@@ -95,6 +97,7 @@ void searchKeystroke(benchmark::State& state)
     BenchFigures::report(state, "keystroke", keystrokes);
     BenchFigures::report(state, "keystroke_cpu", keystrokeCpu);
     state.counters["row_widgets"] = double(mostRows);
+    state.counters["snapshots"] = double(view.findChildren<QWidget*>(u"crossFadeSnapshot"_s).size());
 }
 
 } // namespace

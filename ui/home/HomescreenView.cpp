@@ -319,6 +319,10 @@ void HomescreenView::crossFadeLibrary()
     const QRect changing = m_libraryColumn->rect().adjusted(0, m_libraryPanel->contentTop(), 0, 0);
     snapshot->setPixmap(m_libraryColumn->grab(changing));
     snapshot->setGeometry(changing);
+    // The grab shows a fade still running as it looks now, so the new fade takes its place:
+    // fast typing keeps one snapshot to draw, not one per keystroke.
+    delete m_crossFadeSnapshot;
+    m_crossFadeSnapshot = snapshot;
     auto* opacity = new QGraphicsOpacityEffect(snapshot);
     snapshot->setGraphicsEffect(opacity);
     snapshot->show();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class AppLibraryPanel;
+class QLabel;
 class HomescreenStore;
 class WelcomePanel;
 class WelcomeSidebarBackground;
@@ -97,4 +99,5 @@ private:
     WizardSheet* m_dockTutorialSheet = nullptr;
     WizardSheet* m_braveSheet = nullptr;
     qsizetype m_shownCount = 0;
+    QPointer<QLabel> m_crossFadeSnapshot;
 };
