@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <future>
 #include <optional>
 #include <set>
@@ -33,7 +34,21 @@ QString infoText(const QVariantMap& info, const QString& key)
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
 }
 
-// The icon file's own bitmap of a size where it has one, else the largest scaled down.
+// The desktop's size below this one; 0 for the smallest.
+int smallerDesktopSize(int size)
+{
+    int smaller = 0;
+    for (const int desktopSize : DesktopEntries::IconSizes)
+        if (desktopSize < size)
+            smaller = desktopSize;
+    return smaller;
+}
+
+// The icon file's own bitmap of a size where it has one, else the largest scaled, down or up
+// to the first size that holds all of it. A null image for a size above that one: drawn up
+// from the largest it would add no detail, only work (a 512-pixel picture drawn from a
+// 256-pixel icon cost a creation as much as the rest of the icon) and a megabyte on disk;
+// the desktop scales the largest it has.
 QImage bitmapOfSize(const Image& icon, int size)
 {
     for (const QImage& representation : icon.representations()) {
@@ -41,8 +56,9 @@ QImage bitmapOfSize(const Image& icon, int size)
             return representation;
     }
     const QImage largest = icon.largestRepresentation();
-    return largest.isNull() ? largest
-                            : largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (largest.isNull() || std::max(largest.width(), largest.height()) <= smallerDesktopSize(size))
+        return {};
+    return largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The PNGs of the sizes drawn from the source, side by side on workers: each is independent

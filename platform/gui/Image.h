@@ -29,7 +29,8 @@ public:
     /// The widest representation; a null QImage when there is none.
     QImage largestRepresentation() const;
 
-    /// The widest representation encoded as TIFF; empty when there is none or encoding fails.
+    /// The widest representation encoded as TIFF, LZW-compressed unless that would not shrink
+    /// it (a photograph); empty when there is none or encoding fails.
     QByteArray tiffRepresentation() const;
 
     bool operator==(const Image& other) const = default;

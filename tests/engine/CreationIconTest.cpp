@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -132,9 +133,16 @@ TEST_F(CreationIconTest, EveryFileShowsTheIconAsItsOwnStepWouldMakeIt)
         }
 
         const QImage largest = Image(bitmaps).largestRepresentation();
+        int smaller = 0;
         for (const int size : DesktopEntries::IconSizes) {
             const QImage installed(DesktopEntries::iconPath(appID, size), "PNG");
             const auto own = stored.find(size);
+            // Above the first size that holds the largest bitmap, nothing is drawn up.
+            const bool coveredBelow = largest.width() <= std::exchange(smaller, size);
+            if (own == stored.end() && coveredBelow) {
+                EXPECT_TRUE(installed.isNull()) << c.name << " " << size;
+                continue;
+            }
             const QImage expected = own != stored.end()
                                         ? own->second
                                         : TestPictures::throughQtPng(largest.scaled(

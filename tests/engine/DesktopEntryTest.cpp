@@ -17,10 +17,12 @@
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/IcnsWriter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -29,9 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QImage solid(QColor color)
+QImage solid(QColor color, int side = 512)
 {
-    QImage image(512, 512, QImage::Format_ARGB32);
+    QImage image(side, side, QImage::Format_ARGB32);
     image.fill(color);
     return image;
 }
@@ -162,7 +164,10 @@ TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)
     {
         const char* label;
         QSize size;
-    } cases[] = {{"the icon file's largest size", {512, 512}}, {"larger and not square", {1000, 700}}};
+        QList<int> installedSizes;
+    } cases[] = {{"the icon file's largest size", {512, 512}, {48, 128, 256, 512}},
+                 {"larger and not square", {1000, 700}, {48, 128, 256, 512}},
+                 {"an icon file of 256 pixels", {256, 256}, {48, 128, 256}}};
     for (const auto& c : cases) {
         QImage picture(c.size, QImage::Format_ARGB32);
         for (int y = 0; y < picture.height(); ++y) {
@@ -189,7 +194,35 @@ TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)
         const QList<QByteArray> created = installedIcons();
         ASSERT_TRUE(GeneratedAppDesktopEntry::publish(appIDs.first(), bundle(QString::fromLatin1(c.label))));
         EXPECT_EQ(installedIcons(), created) << c.label;
-        EXPECT_FALSE(created.contains(QByteArray())) << c.label;
+        QList<int> installedSizes;
+        for (qsizetype i = 0; i < created.size(); ++i)
+            if (!created[i].isEmpty())
+                installedSizes << DesktopEntries::IconSizes[size_t(i)];
+        EXPECT_EQ(installedSizes, c.installedSizes) << c.label;
+    }
+}
+
+TEST_F(DesktopEntryTest, IconsAreDrawnUpOnlyToTheFirstSizeThatHoldsTheWholePicture)
+{
+    // A larger size would be the largest picture drawn up: no detail, only work and room. The
+    // generator's icon files hold 256 or 512 pixels; a bundle's file may hold less.
+    const struct
+    {
+        int side;
+        QList<int> installedSizes;
+    } cases[] = {{32, {48}}, {64, {48, 128}}, {128, {48, 128}}, {256, {48, 128, 256}}, {512, {48, 128, 256, 512}}};
+    const QString appID = create(u"Mail Box"_s, Qt::red);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+    const QString iconFile = bundle(u"Mail Box"_s) + u"/Contents/Resources/icon.icns"_s;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(IcnsWriter::write(iconFile, {solid(Qt::blue, c.side)})) << c.side;
+        ASSERT_TRUE(GeneratedAppDesktopEntry::publish(appID, bundle(u"Mail Box"_s))) << c.side;
+        QList<int> installedSizes;
+        for (const int size : DesktopEntries::IconSizes)
+            if (QFileInfo::exists(DesktopEntries::iconPath(appID, size)))
+                installedSizes << size;
+        EXPECT_EQ(installedSizes, c.installedSizes) << c.side;
+        EXPECT_EQ(iconColour(appID), QColor(Qt::blue)) << c.side;
     }
 }
 
