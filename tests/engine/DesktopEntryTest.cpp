@@ -210,7 +210,8 @@ TEST_F(DesktopEntryTest, IconsAreDrawnUpOnlyToTheFirstSizeThatHoldsTheWholePictu
     {
         int side;
         QList<int> installedSizes;
-    } cases[] = {{32, {48}}, {64, {48, 128}}, {128, {48, 128}}, {256, {48, 128, 256}}, {512, {48, 128, 256, 512}}};
+    } cases[] = {
+        {32, {48}}, {64, {48, 128}}, {128, {48, 128}}, {256, {48, 128, 256}}, {512, {48, 128, 256, 512}}};
     const QString appID = create(u"Mail Box"_s, Qt::red);
     ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
     const QString iconFile = bundle(u"Mail Box"_s) + u"/Contents/Resources/icon.icns"_s;

@@ -30,7 +30,8 @@ QImage iconLike(int side)
     QImage image(side, side, QImage::Format_ARGB32);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, qRgba(x * 255 / side, 90, (x / 16 + y / 16) % 2 ? 40 : 220, y < side / 8 ? 0 : 255));
+            image.setPixel(
+                x, y, qRgba(x * 255 / side, 90, (x / 16 + y / 16) % 2 ? 40 : 220, y < side / 8 ? 0 : 255));
     return image;
 }
 
@@ -68,7 +69,8 @@ TEST(ImageTest, TheTiffIsCompressedOnlyWhenThatShrinksItAndKeepsEveryPixel)
                  {"icon-like", iconLike(256), Lzw},
                  {"photograph-like", noise(256), Uncompressed}};
     for (const auto& c : cases) {
-        const QByteArray tiff = Image(QList<QImage>{c.picture.scaled(64, 64), c.picture}).tiffRepresentation();
+        const QByteArray tiff =
+            Image(QList<QImage>{c.picture.scaled(64, 64), c.picture}).tiffRepresentation();
         EXPECT_EQ(compressionTag(tiff), c.compression) << c.label;
         // What is stored is never much more than the pixels themselves.
         EXPECT_LT(tiff.size(), c.picture.sizeInBytes() + 1024) << c.label;

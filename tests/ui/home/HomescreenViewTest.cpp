@@ -104,14 +104,18 @@ TEST_F(HomescreenViewTest, ChangesInQuickSuccessionFadeFromOneSnapshot)
     writeApp(u"Mail"_s);
     writeApp(u"Notes"_s);
     HomescreenView& view = shownView();
-    const auto snapshots = [&view] { return view.findChildren<QWidget*>(u"crossFadeSnapshot"_s); };
-    for (auto direction : {HomescreenStore::SortDirection::descending, HomescreenStore::SortDirection::ascending,
-                           HomescreenStore::SortDirection::descending})
+    const auto snapshots = [&view] {
+        return view.findChildren<QWidget*>(u"crossFadeSnapshot"_s);
+    };
+    for (auto direction :
+         {HomescreenStore::SortDirection::descending, HomescreenStore::SortDirection::ascending,
+          HomescreenStore::SortDirection::descending})
         view.store()->setSortDirection(direction);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(snapshots().size(), 1);
     EXPECT_TRUE(snapshots().constFirst()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots().isEmpty(); }, 5 * HomescreenView::CrossFadeDuration));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return snapshots().isEmpty(); }, 5 * HomescreenView::CrossFadeDuration));
 }
 
 struct SheetCase
