@@ -7,11 +7,10 @@
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
-#include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
+#include "engine/VKBulkApp.h"
 #include "platform/core/DesktopEntries.h"
-#include "platform/gui/Alert.h"
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -79,13 +78,7 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     record->setAppName(name);
     record->setAppURL(u"http://www.one.test:9/start"_s);
     record->setCreationPath(TestEnvironment::home() + u"/Applications"_s);
-    {
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.setApplicationType(ApplicationTypeChromium);
-        manager.bulkApps() = {record};
-        ASSERT_TRUE(manager.create(false, [] {}));
-    }
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
     const QString bundle = TestEnvironment::home() + u"/Applications/"_s + name + u".app"_s;
     const QStringList appIDs = VKAppTracker::appIDsForPath(bundle);
     ASSERT_EQ(appIDs.size(), 1);

@@ -3,12 +3,17 @@
 #include "LocalSites.h"
 #include "XvfbDisplay.h"
 
+#include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKBulkApp.h"
 #include "platform/core/BrowserBundles.h"
+#include "platform/gui/Alert.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -51,6 +56,16 @@ QString presentEngineAsChromium(const QString& engineBinary, const QStringList& 
                                  {chromium.displayName, chromium.bundleIdentifier, {program}}))
         return {};
     return program;
+}
+
+void createChromiumApp(const std::shared_ptr<VKBulkApp>& record)
+{
+    AlertRecorder alerts;
+    ApplicationManager manager;
+    manager.setApplicationType(ApplicationTypeChromium);
+    manager.bulkApps() = {record};
+    ASSERT_TRUE(manager.create(false, [] {}));
+    ASSERT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().first().messageText.toStdString();
 }
 
 QStringList browserSwitches()

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class LocalSites;
+class VKBulkApp;
 
 /// What the tests with a real browser share: the browser, the switches it needs on this
 /// machine and bounded waits.
@@ -48,6 +50,10 @@ QStringList engineSwitches();
 /// it was started by as argv[0] (the launcher and the helper know the app's engine by that
 /// path). Returns that program; empty when the browser folder could not be made.
 QString presentEngineAsChromium(const QString& engineBinary, const QStringList& switches = engineSwitches());
+
+/// Makes the app the record describes with the generator, on the browser presented as the
+/// installed Chromium; fails the test when it cannot or shows an alert on the way.
+void createChromiumApp(const std::shared_ptr<VKBulkApp>& record);
 
 /// When the start page below follows its first link.
 enum class FirstClick

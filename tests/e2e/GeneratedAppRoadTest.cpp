@@ -12,15 +12,16 @@
 
 #include "companions/channel/HelperQuitMessage.h"
 #include "companions/channel/KesslingFileTransiting.h"
-#include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/gui/Alert.h"
+#include "platform/gui/Image.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -115,14 +116,7 @@ TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
     QImage picture(128, 128, QImage::Format_ARGB32);
     picture.fill(QColor(0x20, 0x80, 0xc0));
     record->setAppIcon(Image(picture));
-    {
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.setApplicationType(ApplicationTypeChromium);
-        manager.bulkApps() = {record};
-        ASSERT_TRUE(manager.create(false, [] {}));
-        ASSERT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().first().messageText.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
     const QString bundle = applications + QLatin1Char('/') + AppName + u".app"_s;
     const QString resources = bundle + u"/Contents/Resources"_s;
     const QString canonicalResources = QFileInfo(resources).canonicalFilePath();

@@ -10,9 +10,8 @@
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
-#include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
-#include "platform/gui/Alert.h"
+#include "engine/VKBulkApp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,14 +104,7 @@ TEST_P(SandboxTest, TheEngineKeepsItsSandboxUnlessRoot)
     record->setAppName(AppName);
     record->setAppURL(sites.address(E2e::FirstSite, u"/guarded"_s));
     record->setCreationPath(applications);
-    {
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.setApplicationType(ApplicationTypeChromium);
-        manager.bulkApps() = {record};
-        ASSERT_TRUE(manager.create(false, [] {}));
-        ASSERT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().first().messageText.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
     const QString bundle = applications + QLatin1Char('/') + AppName + u".app"_s;
     const QString executable = bundle + u"/Contents/MacOS/"_s + AppName;
     const QString slotEngine = bundle + u"/Contents/Resources/"_s + AppName + u".app/Contents/MacOS/"_s +

@@ -1,12 +1,11 @@
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "engine/VKFaviconHelper.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMutex>
-#include <QNetworkProxy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -21,11 +20,7 @@ QByteArray png(int width, QColor color)
 {
     QImage image(width, width, QImage::Format_ARGB32);
     image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestPictures::qtPng(image);
 }
 
 Response icon(int width, QColor color)
@@ -55,13 +50,9 @@ protected:
         TestEnvironment::resetHome();
         // Made-up hosts reach the loopback server as its proxy, so a search can visit several
         // hosts and ports; 127.0.0.1 itself is always reached directly.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        m_server.standInForNetwork();
         setHighResolution(true);
     }
-
-    void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
 
     void setHighResolution(bool high)
     {

@@ -1,3 +1,4 @@
+#include "BashSyntax.h"
 #include "TestEnvironment.h"
 
 #include "engine/VKAppScriptHelper.h"
@@ -6,9 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
-
-#include <QProcess>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -59,22 +57,6 @@ QString build(const Variant& v)
     return VKAppScriptHelper::createExecutableScriptWithAppName(
         QString::fromUtf8(v.appName), QString::fromUtf8(v.appURL), QString::fromUtf8(v.browser), v.needTab,
         true, v.incognito, tabList(v.tabs), AppID, u"unique"_s, v.extension);
-}
-
-// bash's verdict on the syntax of a script text; empty when it parses.
-QString bashSyntaxErrors(const QString& script)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return u"cannot write a temporary file"_s;
-    file.write(script.toUtf8());
-    file.flush();
-    QProcess bash;
-    bash.start(u"/bin/bash"_s, {u"-n"_s, file.fileName()});
-    bash.waitForFinished();
-    if (bash.exitStatus() == QProcess::NormalExit && bash.exitCode() == 0)
-        return {};
-    return QString::fromUtf8(bash.readAllStandardError()) + u" (exit %1)"_s.arg(bash.exitCode());
 }
 
 class VKAppScriptHelperTest : public ::testing::Test

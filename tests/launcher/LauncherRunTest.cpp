@@ -2,6 +2,7 @@
 // with its stand-ins, a stub helper and a fake browser presented as a bundle-shaped folder.
 
 #include "FakeEngineRecord.h"
+#include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
 #include "Launcher.h"
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,27 +33,12 @@ namespace {
 const QString AppID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
 const QString OtherID = u"11111111-2222-4333-8444-555555555555"_s;
 
-QString launcherBinary()
-{
-    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s;
-}
-
 using TestEnvironment::writeExecutable;
 
 // Waits for a condition that a detached process brings about; never longer than the deadline.
 bool waitFor(const std::function<bool()>& condition)
 {
     return TestEnvironment::processEventsUntil(condition, 30000);
-}
-
-QStringList splitRecord(const QByteArray& bytes)
-{
-    QStringList items;
-    for (const QByteArray& item : bytes.split('\0'))
-        items << QString::fromUtf8(item);
-    if (!items.isEmpty() && items.last().isEmpty())
-        items.removeLast();
-    return items;
 }
 
 struct AppOptions
@@ -64,14 +49,12 @@ struct AppOptions
     QStringList tabs{u"https://u1.example/"_s, u"https://u2.example/a?b=1"_s};
 };
 
-class LauncherRunTest : public ::testing::Test
+class LauncherRunTest : public StartedAppsTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        m_engineLog = TestEnvironment::home() + u"/engine-argv"_s;
-        m_helperLog = TestEnvironment::home() + u"/helper-argv"_s;
+        StartedAppsTest::SetUp();
         m_marker = TestEnvironment::home() + u"/MARKER"_s;
 
         // The fake browser records how it was started and stays until its input closes, as a
@@ -82,42 +65,20 @@ protected:
                                             {chrome.displayName, chrome.bundleIdentifier, {binary}}));
     }
 
-    void TearDown() override
-    {
-        for (auto& process : m_running) {
-            process->closeWriteChannel();
-            if (!process->waitForFinished(10000))
-                process->kill();
-        }
-    }
-
     // Lays out a generated app the way the generator does, with a stub helper.
     QString makeApp(const AppOptions& options)
     {
-        const QString bundle = TestEnvironment::home() + u"/Applications/"_s + options.name + u".app"_s;
-        const QString resources = bundle + u"/Contents/Resources"_s;
-        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
-        QDir().mkpath(bundle + u"/Contents/MacOS"_s);
-        QDir().mkpath(resources);
-        EXPECT_TRUE(QFile::copy(launcherBinary(), bundle + u"/Contents/MacOS/"_s + options.name));
-        EXPECT_TRUE(QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s));
-        EXPECT_TRUE(QFile::copy(source + u"AppSettings.plist"_s, resources + u"/AppSettings.plist"_s));
-        writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
-                        "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
-                        "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
-        TestEnvironment::writeFile(
-            bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s,
-            "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n  \"type\": "
-            "\"stdio\"\n}\n");
-        QDir().mkpath(bundle + u"/Contents/Profile/Default"_s);
-
         VKTabList tabs;
         for (const QString& tab : options.tabs)
             tabs << VKTabModel::initWithUrlString(tab);
         const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
             options.name, options.address, u"chrome"_s, options.needTab, false, false, tabs, AppID, {},
             false);
-        writeExecutable(resources + u"/script"_s, script.toUtf8());
+        const QString bundle = layOutApp(options.name, script.toUtf8());
+        TestEnvironment::writeFile(
+            bundle + u"/Contents/Profile/NativeMessagingHosts/com.quenzel.tessavine.helper.json"_s,
+            "{\n  \"name\": \"com.quenzel.tessavine.helper\",\n  \"path\": \"/old/host\",\n  \"type\": "
+            "\"stdio\"\n}\n");
 
         const QString support = qEnvironmentVariable("XDG_DATA_HOME") + u"/Tessavine"_s;
         QDir().mkpath(support);
@@ -133,17 +94,8 @@ protected:
     // Starts the app's executable as the desktop would; the process stays while the engine runs.
     QProcess* start(const QString& bundle, const QStringList& arguments = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ENGINE_LOG"_s, m_engineLog);
-        environment.insert(u"HELPER_LOG"_s, m_helperLog);
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(TestEnvironment::home());
         const QString name = QFileInfo(bundle).completeBaseName();
-        process->start(bundle + u"/Contents/MacOS/"_s + name, arguments);
-        EXPECT_TRUE(process->waitForStarted());
-        m_running.push_back(std::move(process));
-        return m_running.back().get();
+        return startProgram(bundle + u"/Contents/MacOS/"_s + name, arguments);
     }
 
     // Lays out an app of that name and starts it; its engine must start from its own slot.
@@ -175,33 +127,14 @@ protected:
     }
 
     // One record per helper start, each written whole by the stub.
-    QList<QStringList> helperRuns() const
-    {
-        QList<QStringList> runs;
-        const QFileInfo log(m_helperLog);
-        for (const QFileInfo& record :
-             QDir(log.absolutePath()).entryInfoList({log.fileName() + u".*"_s}, QDir::Files))
-            if (record.suffix() != QLatin1String("tmp"))
-                runs << splitRecord(TestEnvironment::readFile(record.absoluteFilePath()));
-        return runs;
-    }
-
-    // The browser keeps the launcher's --no-sandbox only as root, where it needs it.
-    static QStringList sandboxSwitch()
-    {
-        return ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
-    }
-
     static QStringList engineTail()
     {
-        return QStringList{u"--args"_s} + sandboxSwitch() +
+        return QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
                QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
     }
 
-    QString m_engineLog;
-    QString m_helperLog;
+    /// A file that nothing may make: what a smuggled command would touch.
     QString m_marker;
-    std::vector<std::unique_ptr<QProcess>> m_running;
 };
 
 TEST_F(LauncherRunTest, FirstStartBuildsTheEngineAndASecondStartOnlyBringsItForward)
@@ -269,7 +202,8 @@ TEST_F(LauncherRunTest, FirstStartWithoutAFirstLaunchPageIsTheEngineAlone)
         const QString engine =
             bundle + u"/Contents/Resources/"_s + options.name + u".app/Contents/MacOS/Google Chrome"_s;
         const QStringList expected = tabbed ? QStringList{engine} + options.tabs + engineTail()
-                                            : QStringList{engine, u"--args"_s} + sandboxSwitch() +
+                                            : QStringList{engine, u"--args"_s} +
+                                                  FakeEngineRecord::sandboxSwitch() +
                                                   QStringList{u"--test-type"_s, u"--app="_s + options.address,
                                                               u"--user-data-dir=./../Profile"_s};
 
@@ -318,7 +252,8 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
     options.tabs.clear();
     const QString bundle = makeApp(options);
     const QString engine = bundle + u"/Contents/Resources/Mail.app/Contents/MacOS/Google Chrome"_s;
-    const QStringList appTail = QStringList{u"--args"_s} + sandboxSwitch() + QStringList{u"--test-type"_s};
+    const QStringList appTail =
+        QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() + QStringList{u"--test-type"_s};
 
     QProcess* first = start(bundle, {u"https://mail.example/read me"_s});
     EXPECT_EQ(waitForEngine(),

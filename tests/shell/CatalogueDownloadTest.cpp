@@ -2,6 +2,7 @@
 // failures and hostile documents.
 
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "shell/CatalogueDocument.h"
 #include "shell/CatalogueDownload.h"
@@ -16,7 +17,6 @@
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Paths.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -34,11 +34,7 @@ QByteArray pngOfWidth(int width)
 {
     QImage image(width, width, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestPictures::qtPng(image);
 }
 
 QByteArray json(const QJsonArray& array)

@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include <unistd.h>
+
 std::optional<FakeEngineRecord> FakeEngineRecord::read(const QString& path)
 {
     QList<QByteArray> items = TestEnvironment::readFile(path).split('\0');
@@ -15,4 +17,9 @@ std::optional<FakeEngineRecord> FakeEngineRecord::read(const QString& path)
     for (const QByteArray& item : std::as_const(items))
         record.arguments << QString::fromUtf8(item);
     return record;
+}
+
+QStringList FakeEngineRecord::sandboxSwitch()
+{
+    return ::geteuid() == 0 ? QStringList{QStringLiteral("--no-sandbox")} : QStringList();
 }

@@ -17,4 +17,8 @@ struct FakeEngineRecord
 
     /// The record in that file; nothing while there is none.
     static std::optional<FakeEngineRecord> read(const QString& path);
+
+    /// The launcher's --no-sandbox as the engine receives it: the browser keeps it only as
+    /// root, where it needs it.
+    static QStringList sandboxSwitch();
 };

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include <QMutex>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -131,6 +132,8 @@ LoopbackHttpServer::LoopbackHttpServer() : m_state(std::make_shared<State>()), m
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
+    if (m_isApplicationProxy)
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -152,6 +155,13 @@ void LoopbackHttpServer::setDefaultResponse(Response response)
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->defaultResponse = std::move(response);
+}
+
+void LoopbackHttpServer::standInForNetwork()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_port));
+    m_isApplicationProxy = true;
+    setDefaultResponse(Response::notFound());
 }
 
 void LoopbackHttpServer::setHoldAnswers(bool hold)

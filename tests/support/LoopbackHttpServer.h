@@ -52,6 +52,11 @@ public:
     /// The answer to targets without a response of their own; "200 OK" with "ok" unless set.
     void setDefaultResponse(Response response);
 
+    /// Makes the server the application's HTTP proxy until it is destroyed, answering "404 Not
+    /// Found" to whatever has no response of its own: made-up hosts reach it, and nothing a
+    /// test does leaves the machine or finds a site that seems to serve.
+    void standInForNetwork();
+
     void setHoldAnswers(bool hold);
     /// Answers every held request now.
     void releaseHeld();
@@ -71,4 +76,5 @@ private:
     QThread m_thread;
     Worker* m_worker = nullptr;
     quint16 m_port = 0;
+    bool m_isApplicationProxy = false;
 };

@@ -2,8 +2,8 @@
 // applications folder, refusals before anything is made, the browser choice and its notice,
 // and screenshots of its states.
 
+#include "AppsFolderTest.h"
 #include "BulkTestSupport.h"
-#include "GeneratorFixture.h"
 #include "LoopbackHttpServer.h"
 
 #include "ui/classic/BulkTableView.h"
@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -55,21 +54,18 @@ struct RowInput
     QString address;
 };
 
-class BulkCreatorWindowTest : public GeneratorFixture
+class BulkCreatorWindowTest : public AppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        GeneratorFixture::SetUp();
+        AppsFolderTest::SetUp();
         // The test's main bundle has the launcher's resources; the effect's come from the build's.
         for (const QString& file : {u"Particles.json"_s, u"IconParticles.json"_s})
             QFile::copy(TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s + file,
                         MainBundle::resourcePath() + u'/' + file);
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
         // Fetches of the rows' icons reach the loopback server only.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        m_server.standInForNetwork();
         m_host = VKBulkCreatorController::showBulkCreator();
         m_page = qobject_cast<VKBulkCreatorController*>(m_host->page());
         ASSERT_NE(m_page, nullptr);
@@ -82,7 +78,6 @@ protected:
         if (m_host)
             m_host->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
     VKBulkCell* cell(int row) const { return m_page->manager()->cellArray().value(row); }

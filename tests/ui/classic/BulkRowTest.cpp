@@ -4,6 +4,7 @@
 
 #include "BulkTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "TestPictures.h"
 
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/IconComposition.h"
@@ -20,7 +21,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -48,13 +48,11 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        m_server.standInForNetwork();
         m_server.setResponse(SitePage,
                              Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
         m_server.setResponse("http://site.test/icon.png",
-                             Response::ok(pngBytes(solid(64, 64, Qt::green)), "image/png"));
+                             Response::ok(TestPictures::qtPng(solid(64, 64, Qt::green)), "image/png"));
         m_window.setWindowTitle(u"Bulk Row"_s);
         m_window.resize(1000, 120);
         auto* layout = new QVBoxLayout(&m_window);
@@ -68,11 +66,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override
-    {
-        OpenPanel::setResponder({});
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    }
+    void TearDown() override { OpenPanel::setResponder({}); }
 
     /// Types into the address field and ends the editing with Return.
     void typeAddress(const QString& text)

@@ -3,6 +3,7 @@
 // icons, a message and a message window.
 
 #include "ClassicTestSupport.h"
+#include "tests/ui/kit/GalleryRow.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/classic/ClassicImageView.h"
@@ -59,16 +60,6 @@ QLabel* caption(const QString& text)
     font.setPixelSize(11);
     label->setFont(font);
     return label;
-}
-
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
-{
-    auto* layout = new QHBoxLayout;
-    layout->setSpacing(12);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch(1);
-    return layout;
 }
 
 template <typename View> View* sized(View* view, int width, int height)
@@ -131,12 +122,13 @@ QWidget* buildGallery()
     column->setSpacing(10);
 
     column->addWidget(caption(u"VKCheckBoxButton: on, off, mixed, disabled on, disabled off; VKCheckBox"_s));
-    column->addLayout(row({imageBox(u"Allow List"_s, 1), imageBox(u"Incognito"_s, 0),
-                           imageBox(u"Mixed"_s, -1), imageBox(u"Disabled"_s, 1, false),
-                           imageBox(u"Disabled off"_s, 0, false), new VKCheckBox(u"Plain check box"_s)}));
+    column->addLayout(
+        galleryRow({imageBox(u"Allow List"_s, 1), imageBox(u"Incognito"_s, 0), imageBox(u"Mixed"_s, -1),
+                    imageBox(u"Disabled"_s, 1, false), imageBox(u"Disabled off"_s, 0, false),
+                    new VKCheckBox(u"Plain check box"_s)}));
 
     column->addWidget(caption(u"VKSegmentedControl: second selected, none selected"_s));
-    column->addLayout(row({segments(1), segments(-1)}));
+    column->addLayout(galleryRow({segments(1), segments(-1)}));
 
     column->addWidget(caption(
         u"PCCustomLabel: plain, centred with shadow, line height 20; VKHeadingField; PopupImageButton"_s));
@@ -147,9 +139,9 @@ QWidget* buildGallery()
     popupButton->setIcon(QIcon(QPixmap::fromImage(GlowingLogo::logoImage(32))));
     popupButton->setIconSize(QSize(16, 16));
     column->addLayout(
-        row({customLabel(u"Make any site an app"_s, false, false, 0),
-             customLabel(u"Centred with a shadow"_s, true, true, 0),
-             customLabel(u"Two lines of\nfixed height"_s, false, false, 20), heading, popupButton}));
+        galleryRow({customLabel(u"Make any site an app"_s, false, false, 0),
+                    customLabel(u"Centred with a shadow"_s, true, true, 0),
+                    customLabel(u"Two lines of\nfixed height"_s, false, false, 20), heading, popupButton}));
 
     column->addWidget(
         caption(u"VKFilledView, VKRoundedBox, VKGradientView (across, upwards), VKCenterGradientView"_s));
@@ -160,8 +152,8 @@ QWidget* buildGallery()
     auto* box = sized(new VKRoundedBox, 110, 60);
     box->setBackgroundColor(QColor(60, 190, 120));
     box->awakeFromNib();
-    column->addLayout(row({filled, box, gradient<VKGradientView>(true), gradient<VKGradientView>(false),
-                           gradient<VKCenterGradientView>(true)}));
+    column->addLayout(galleryRow({filled, box, gradient<VKGradientView>(true),
+                                  gradient<VKGradientView>(false), gradient<VKCenterGradientView>(true)}));
 
     column->addWidget(caption(
         u"VKDisabledView over a button, VKVisualEffectView, VKEditAppItemOverlayView, PopupView, VKRoundedImageView"_s));
@@ -184,7 +176,7 @@ QWidget* buildGallery()
     auto* rounded = sized(new VKRoundedImageView, 60, 60);
     rounded->setCornerRadius(14);
     rounded->setImage(Image(solidImage(60, 60, QColor(230, 90, 70))));
-    column->addLayout(row({covered, effect, overlayHost, popupView, rounded}));
+    column->addLayout(galleryRow({covered, effect, overlayHost, popupView, rounded}));
 
     column->addWidget(caption(u"PCPageControlView (5 pages, third current); VKSlideViewItem"_s));
     auto* dots = sized(new PCPageControlView, 110, 12);
@@ -192,7 +184,7 @@ QWidget* buildGallery()
     dots->setCurrentPage(2);
     auto* slide = sized(new VKSlideViewItem, 160, 40);
     slide->setRepresentedObject(new QLabel(u"Slide shown by the item"_s));
-    column->addLayout(row({dots, slide}));
+    column->addLayout(galleryRow({dots, slide}));
     column->addStretch(1);
     return gallery;
 }

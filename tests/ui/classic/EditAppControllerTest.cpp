@@ -3,9 +3,11 @@
 // file they touch; the refusals that write nothing; the clipboard, the icon file and the
 // favicon search; the road through Debug ▸ "Classic Windows"; pictures of each state.
 
+#include "FolderSnapshot.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 #include "tests/support/GeneratorFixture.h"
 
 #include "ui/classic/ClassicAppChooser.h"
@@ -38,13 +40,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QNetworkProxy>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -63,34 +62,6 @@ QImage solid(int width, int height, QColor color)
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(color);
     return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-/// Every file, folder and link under a folder with what it holds, to show that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.insert(relative, "link:" + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            entries.insert(relative, "folder");
-        else
-            entries.insert(relative, TestEnvironment::readFile(info.filePath()));
-    }
-    return entries;
 }
 
 /// A picture of the widget at twice the resolution, in build/screenshots/<name>.png.
@@ -333,7 +304,7 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = snapshot(m_applications);
+        const auto before = folderSnapshot(m_applications);
         const QVariantMap registry = VKAppTracker::getTracker();
         VKEditAppController* page = open(mail);
         page->appName()->setText(c.newName);
@@ -347,7 +318,7 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
             button(page, "saveButton")->click();
         EXPECT_EQ(m_alerts, QStringList{c.alert});
         EXPECT_TRUE(page->isVisible()) << "the page stays open";
-        EXPECT_EQ(snapshot(m_applications), before);
+        EXPECT_EQ(folderSnapshot(m_applications), before);
         EXPECT_EQ(VKAppTracker::getTracker(), registry);
         page->window()->close();
     }
@@ -393,8 +364,8 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
-    TestEnvironment::writeFile(square, png(solid(64, 64, Qt::blue)));
-    TestEnvironment::writeFile(wide, png(solid(64, 32, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(solid(64, 32, Qt::blue)));
     VKEditAppController page;
     QString answer;
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
@@ -418,19 +389,13 @@ protected:
     {
         EditAppControllerTest::SetUp();
         // Every made-up site is served by the loopback server, as a proxy.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
         m_server.setResponse("http://site.test/page",
                              LoopbackHttpServer::Response::ok(
                                  "<html><head><link rel=\"icon\" href=\"/icon.png\"></head></html>"));
-        m_server.setResponse("http://site.test/icon.png",
-                             LoopbackHttpServer::Response::ok(png(solid(32, 32, Qt::green)), "image/png"));
-    }
-    void TearDown() override
-    {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        EditAppControllerTest::TearDown();
+        m_server.setResponse(
+            "http://site.test/icon.png",
+            LoopbackHttpServer::Response::ok(TestPictures::qtPng(solid(32, 32, Qt::green)), "image/png"));
     }
 
     LoopbackHttpServer m_server;

@@ -2,7 +2,9 @@
 // builder and of older layouts, the launchers it must leave alone, and converted apps started
 // for real with the launcher program, its stand-ins, a stub helper and a stub engine.
 
+#include "BashSyntax.h"
 #include "FakeEngineRecord.h"
+#include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
 #include "ui/classic/ClassicLauncherConversion.h"
@@ -19,12 +21,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,22 +34,6 @@ using Values = ClassicLauncherConversion::Values;
 
 const QString AppID = u"0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C"_s;
 const QString NewAddress = u"https://new.example.com/start?x=1"_s;
-
-// bash's verdict on the syntax of a script text; empty when it parses.
-QString bashSyntaxErrors(const QString& script)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return u"cannot write a temporary file"_s;
-    file.write(script.toUtf8());
-    file.flush();
-    QProcess bash;
-    bash.start(u"/bin/bash"_s, {u"-n"_s, file.fileName()});
-    bash.waitForFinished();
-    if (bash.exitStatus() == QProcess::NormalExit && bash.exitCode() == 0)
-        return {};
-    return QString::fromUtf8(bash.readAllStandardError()) + u" (exit %1)"_s.arg(bash.exitCode());
-}
 
 struct GoldenCase
 {
@@ -194,70 +178,21 @@ TEST_F(ConversionFileTest, LaunchersItCannotConvertStayUnchanged)
     }
 }
 
-QString launcherBinary()
-{
-    return TestEnvironment::buildBundlePath() + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s;
-}
-
-QStringList splitRecord(const QByteArray& bytes)
-{
-    QStringList items;
-    for (const QByteArray& item : bytes.split('\0'))
-        items << QString::fromUtf8(item);
-    if (!items.isEmpty() && items.last().isEmpty())
-        items.removeLast();
-    return items;
-}
-
 // Converted apps started as the desktop starts them: the launcher program runs the converted
 // script under bash with its stand-ins; the helper is a stub that records its arguments and
 // the browser a stub engine that records how it was started and stays until its input closes.
-class ConvertedAppRunTest : public ::testing::Test
+class ConvertedAppRunTest : public StartedAppsTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        m_engineLog = TestEnvironment::home() + u"/engine-argv"_s;
-        m_helperLog = TestEnvironment::home() + u"/helper-argv"_s;
-        m_marker = TestEnvironment::home() + u"/MARKER"_s;
+        StartedAppsTest::SetUp();
         for (const char* token : {"chrome", "edge"}) {
             const BrowserKindInfo& kind = BrowserKinds::forToken(QString::fromUtf8(token));
             ASSERT_TRUE(BrowserBundles::present(
                 BrowserKinds::browsersFolder(),
                 {kind.displayName, kind.bundleIdentifier, {QStringLiteral(TESSAVINE_FAKE_ENGINE)}}));
         }
-    }
-
-    void TearDown() override { stopAll(); }
-
-    void stopAll()
-    {
-        for (auto& process : m_running) {
-            process->closeWriteChannel();
-            if (!process->waitForFinished(10000))
-                process->kill();
-        }
-        m_running.clear();
-    }
-
-    // A bundle laid out as the generator leaves it, named bundleName, around a launcher text.
-    QString makeApp(const QString& bundleName, const QString& script)
-    {
-        const QString bundle = TestEnvironment::home() + u"/Applications/"_s + bundleName + u".app"_s;
-        const QString resources = bundle + u"/Contents/Resources"_s;
-        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
-        QDir().mkpath(bundle + u"/Contents/MacOS"_s);
-        QDir().mkpath(resources);
-        EXPECT_TRUE(QFile::copy(launcherBinary(), bundle + u"/Contents/MacOS/"_s + bundleName));
-        EXPECT_TRUE(QFile::copy(source + u"createEngine.sh"_s, resources + u"/createEngine.sh"_s));
-        EXPECT_TRUE(QFile::copy(source + u"AppSettings.plist"_s, resources + u"/AppSettings.plist"_s));
-        TestEnvironment::writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s,
-                                         "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
-                                         "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\n");
-        QDir().mkpath(bundle + u"/Contents/Profile/Default"_s);
-        TestEnvironment::writeExecutable(resources + u"/script"_s, script.toUtf8());
-        return bundle;
     }
 
     // A launcher from the builder for "Old Name" on Google Chrome, in its bundle, converted.
@@ -269,7 +204,7 @@ protected:
         const QString old = VKAppScriptHelper::createExecutableScriptWithAppName(
             u"Old Name"_s, u"https://old.example/"_s, u"chrome"_s, tabbed, false, false, tabs, AppID, {},
             false);
-        const QString bundle = makeApp(bundleName, old);
+        const QString bundle = layOutApp(bundleName, old.toUtf8());
         Error error;
         EXPECT_TRUE(ClassicLauncherConversion::updateNewAppData(bundle, values, &error))
             << error.localizedDescription.toStdString();
@@ -278,17 +213,8 @@ protected:
 
     QProcess* start(const QString& bundle)
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ENGINE_LOG"_s, m_engineLog);
-        environment.insert(u"HELPER_LOG"_s, m_helperLog);
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(TestEnvironment::home());
         const QString executable = QDir(bundle + u"/Contents/MacOS"_s).entryList(QDir::Files).value(0);
-        process->start(bundle + u"/Contents/MacOS/"_s + executable);
-        EXPECT_TRUE(process->waitForStarted());
-        m_running.push_back(std::move(process));
-        return m_running.back().get();
+        return startProgram(bundle + u"/Contents/MacOS/"_s + executable);
     }
 
     QStringList waitForEngine()
@@ -301,33 +227,12 @@ protected:
         return record.value_or(FakeEngineRecord()).arguments;
     }
 
-    QList<QStringList> helperRuns() const
-    {
-        QList<QStringList> runs;
-        const QFileInfo log(m_helperLog);
-        for (const QFileInfo& record :
-             QDir(log.absolutePath()).entryInfoList({log.fileName() + u".*"_s}, QDir::Files))
-            if (record.suffix() != QLatin1String("tmp"))
-                runs << splitRecord(TestEnvironment::readFile(record.absoluteFilePath()));
-        return runs;
-    }
-
-    // The browser keeps the launcher's --no-sandbox only as root, where it needs it.
-    static QStringList sandboxSwitch()
-    {
-        return ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
-    }
-
     static QString engineOf(const QString& bundle, const QString& name, const QString& browser)
     {
         return bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/"_s + browser;
     }
 
     QStringList m_tabs{u"https://t1.example/"_s, u"https://t2.example/b?c=1"_s};
-    QString m_engineLog;
-    QString m_helperLog;
-    QString m_marker;
-    std::vector<std::unique_ptr<QProcess>> m_running;
 };
 
 TEST_F(ConvertedAppRunTest, SingleSiteAppStartsWithTheNewNameAndAddressOnce)
@@ -337,7 +242,8 @@ TEST_F(ConvertedAppRunTest, SingleSiteAppStartsWithTheNewNameAndAddressOnce)
     start(bundle);
     EXPECT_EQ(
         waitForEngine(),
-        QStringList({engineOf(bundle, u"New Mail"_s, u"Google Chrome"_s), u"--args"_s}) + sandboxSwitch() +
+        QStringList({engineOf(bundle, u"New Mail"_s, u"Google Chrome"_s), u"--args"_s}) +
+            FakeEngineRecord::sandboxSwitch() +
             QStringList({u"--test-type"_s, u"--app="_s + NewAddress, u"--user-data-dir=./../Profile"_s}));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return helperRuns().size() == 1; }, 30000));
     EXPECT_EQ(helperRuns().constFirst(), QStringList({u"New Mail"_s, u"Google Chrome"_s}));
@@ -356,7 +262,7 @@ TEST_F(ConvertedAppRunTest, TabbedAppReopensItsLastTabsOnceThenItsStartPages)
         makeConvertedApp(u"New Tabs"_s, true, {u"New Tabs"_s, u"Google Chrome"_s, NewAddress});
     const QString resources = bundle + u"/Contents/Resources"_s;
     const QString engine = engineOf(bundle, u"New Tabs"_s, u"Google Chrome"_s);
-    const QStringList tail = QStringList{u"--args"_s} + sandboxSwitch() +
+    const QStringList tail = QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
                              QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
     TestEnvironment::writeFile(
         resources + u"/tabs-1.json"_s,
@@ -384,11 +290,11 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
     };
     const QList<Case> cases{
         {"old-layout-app", "Google Chrome",
-         QStringList{u"--args"_s} + sandboxSwitch() +
+         QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
              QStringList{u"--test-type"_s, u"--app="_s + NewAddress}},
         {"old-layout-tabs", "Microsoft Edge",
          QStringList{u"https://a.example.com/"_s, u"https://b.example.com/"_s, u"--args"_s} +
-             sandboxSwitch() + QStringList{u"--test-type"_s}},
+             FakeEngineRecord::sandboxSwitch() + QStringList{u"--test-type"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -396,7 +302,7 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
             TestEnvironment::readFile(TestEnvironment::dataPath(u"conversion/%1.sh"_s.arg(c.input))));
         old.replace(u"/home/tester/.local/share"_s, qEnvironmentVariable("XDG_DATA_HOME"));
         const QString name = QString::fromUtf8(c.input);
-        const QString bundle = makeApp(name, old);
+        const QString bundle = layOutApp(name, old.toUtf8());
         ASSERT_TRUE(ClassicLauncherConversion::updateNewAppData(
             bundle, {name, QString::fromUtf8(c.browser), NewAddress}));
         start(bundle);
@@ -431,7 +337,8 @@ TEST_F(ConvertedAppRunTest, HostileNamesAndAddressesStayLiteral)
             makeConvertedApp(u"app%1"_s.arg(i), false, {name, u"Google Chrome"_s, address});
         start(bundle);
         EXPECT_EQ(waitForEngine(),
-                  QStringList({engineOf(bundle, name, u"Google Chrome"_s), u"--args"_s}) + sandboxSwitch() +
+                  QStringList({engineOf(bundle, name, u"Google Chrome"_s), u"--args"_s}) +
+                      FakeEngineRecord::sandboxSwitch() +
                       QStringList({u"--test-type"_s, u"--app="_s + VKAppScriptHelper::encodedAddress(address),
                                    u"--user-data-dir=./../Profile"_s}));
         stopAll();

@@ -2,9 +2,10 @@
 // kind at install, the tabs button, the icon from a file, from a site's favicon and from the
 // style popover; and its browser panel. Pictures of every state go to build/screenshots/.
 
-#include "GeneratorFixture.h"
+#include "AppsFolderTest.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "ui/classic/ClassicBrowserTile.h"
 #include "ui/classic/ClassicPageHost.h"
@@ -33,14 +34,12 @@
 #include "ui/kit/ActivitySpinner.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -60,15 +59,6 @@ public:
     void viewWasRemovedFromSuperView(QWidget* view) override { removed << view; }
     QList<QWidget*> removed;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QImage solid(int width, int height, const QColor& color)
 {
@@ -103,21 +93,17 @@ void saveScreenshot(QWidget* widget, const QString& name)
     ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + u"/classic-editor-"_s + name + u".png"_s));
 }
 
-class VKAppEditorTest : public GeneratorFixture
+class VKAppEditorTest : public AppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        GeneratorFixture::SetUp();
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        AppsFolderTest::SetUp();
+        m_server.standInForNetwork();
         BrowserKinds::setDownloadPagesForTesting({});
     }
     void TearDown() override
     {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         OpenPanel::setResponder({});
         BrowserKinds::setDownloadPagesForTesting({});
         delete m_window;
@@ -418,8 +404,8 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
 {
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(wide, pngOf(solid(600, 400, Qt::red)));
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(solid(600, 400, Qt::red)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(256, 256, Qt::blue)));
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
     QList<OpenPanel> panels;
@@ -448,7 +434,7 @@ TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
     m_server.setResponse("http://site.test/",
                          Response::ok("<html><head><link rel=\"icon\" href=\"/big.png\"></head></html>"));
     m_server.setResponse("http://site.test/big.png",
-                         Response::ok(pngOf(solid(256, 256, Qt::red)), "image/png"));
+                         Response::ok(TestPictures::qtPng(solid(256, 256, Qt::red)), "image/png"));
     UserDefaults::standard().setInteger(u"SELECTED_ICON_TYPE"_s, 1);
     UserDefaultsColor::setColor(UserDefaults::standard(), QColor(0, 0, 255), u"SELECTED_ICON_COLOR"_s);
     VKAppEditor* editor = openEditor(blankItem(), true);
@@ -521,7 +507,7 @@ TEST_F(VKAppEditorTest, AFaviconForAPageThatHasGoneIsDropped)
     m_server.setResponse("http://late.test/",
                          Response::ok("<html><head><link rel=icon href=/i.png></head></html>"));
     m_server.setResponse("http://late.test/i.png",
-                         Response::ok(pngOf(solid(64, 64, Qt::green)), "image/png"));
+                         Response::ok(TestPictures::qtPng(solid(64, 64, Qt::green)), "image/png"));
     m_server.setHoldAnswers(true);
     VKAppEditor* editor = openEditor(blankItem(), true);
     type(editor->urlField(), u"http://late.test"_s);
@@ -599,7 +585,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(256, 256, Qt::blue)));
     OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(square); });
     editor->browseForIcon();
     type(editor->appNameField(), u"Post"_s);

@@ -11,11 +11,14 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/SavePanel.h"
 
 #include <QFileInfo>
 
-/// A clean home with the test main bundle where apps are made by the generator, and the
-/// means to put any record into the registry.
+#include <optional>
+
+/// A clean home with the test main bundle where apps are made by the generator, the means to
+/// put any record into the registry, and a save panel answered by the test.
 class ExportFixture : public GeneratorFixture
 {
 protected:
@@ -77,4 +80,16 @@ protected:
             .value(QStringLiteral("CFBundleShortVersionString"))
             .toString();
     }
+
+    /// Answers the save panel with the path (nothing: cancel) and counts the panels.
+    void answerSavePanel(std::optional<QString> path)
+    {
+        m_panels = 0;
+        SavePanel::setResponder([this, path](const SavePanel&) {
+            ++m_panels;
+            return path;
+        });
+    }
+
+    int m_panels = 0;
 };

@@ -107,17 +107,6 @@ protected:
         putRecord(u"../../hostile"_s, record(bundle(u"Post"_s)));
         return ids;
     }
-
-    void answerSavePanel(std::optional<QString> path)
-    {
-        m_panels = 0;
-        SavePanel::setResponder([this, path](const SavePanel&) {
-            ++m_panels;
-            return path;
-        });
-    }
-
-    int m_panels = 0;
 };
 
 TEST_F(ExportWindowTest, ClicksAndKeysChooseAppsAndExportThem)

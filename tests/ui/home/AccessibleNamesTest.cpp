@@ -58,7 +58,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
-#include <QNetworkProxy>
 #include <QPushButton>
 #include <QUuid>
 
@@ -167,9 +166,7 @@ public:
         HomeStoreFixture::SetUp();
         TestMainBundle::installBrowsers();
         UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
         BraveCompatibility::forgetAnswer();
     }
 
@@ -179,7 +176,6 @@ public:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         BraveCompatibility::forgetAnswer();
     }
 

@@ -3,7 +3,7 @@
 // registry and the per-app configurations are read back and the library is checked.
 
 #include "LoopbackHttpServer.h"
-#include "tests/support/TestMainBundle.h"
+#include "tests/support/AppsFolderTest.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/home/AppLibraryList.h"
@@ -22,42 +22,31 @@
 #include "engine/VKAppTracker.h"
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Plist.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QNetworkProxy>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class HomescreenRoadTest : public ::testing::Test
+class HomescreenRoadTest : public AppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        AppsFolderTest::SetUp();
         // The icon search of the typed address reaches only the loopback server.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
     }
 
     void TearDown() override
     {
         WindowManager::shared().closeAllHomescreenWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
-
-    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
     static AppCreationWizardView* wizardIn(WizardSheet* sheet)
     {
@@ -105,7 +94,6 @@ protected:
         return apps;
     }
 
-    QString m_applications;
     ManualTimers m_clock;
     LoopbackHttpServer m_server;
     AlertRecorder m_alerts;

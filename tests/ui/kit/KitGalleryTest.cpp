@@ -1,6 +1,7 @@
 // A gallery of every control of the kit, saved in the light and the dark appearance to
 // build/screenshots/ for people to look at.
 
+#include "GalleryRow.h"
 #include "KitTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -43,16 +44,6 @@ QLabel* caption(const QString& text)
     palette.setColor(QPalette::WindowText, Tokens::Colors::secondaryText().resolve(QApplication::palette()));
     label->setPalette(palette);
     return label;
-}
-
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
-{
-    auto* layout = new QHBoxLayout;
-    layout->setSpacing(12);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch(1);
-    return layout;
 }
 
 QImage symbolImage(const QString& name)
@@ -98,10 +89,11 @@ QWidget* buildGallery()
     auto* hovered = new TessavineButton(u"Hovered"_s, TessavineButton::Style::primary);
     sendEnter(hovered);
     hovered->hoverAnimation()->setCurrentTime(hovered->hoverAnimation()->duration());
-    column->addLayout(row({new TessavineButton(u"Create"_s, TessavineButton::Style::primary),
-                           new TessavineButton(u"Back"_s, TessavineButton::Style::secondary),
-                           new TessavineButton(u"Add Tab"_s, TessavineButton::Style::bordered),
-                           new TessavineButton(u"Delete"_s, TessavineButton::Style::destructive), hovered}));
+    column->addLayout(
+        galleryRow({new TessavineButton(u"Create"_s, TessavineButton::Style::primary),
+                    new TessavineButton(u"Back"_s, TessavineButton::Style::secondary),
+                    new TessavineButton(u"Add Tab"_s, TessavineButton::Style::bordered),
+                    new TessavineButton(u"Delete"_s, TessavineButton::Style::destructive), hovered}));
 
     column->addWidget(caption(u"TessavineTextField: plain, error with help"_s));
     auto* plainField = new TessavineTextField(u"App Name"_s, u"My App"_s);
@@ -111,7 +103,7 @@ QWidget* buildGallery()
     errorField->setHelpText(u"Please enter a valid web address"_s);
     for (QWidget* field : {static_cast<QWidget*>(plainField), static_cast<QWidget*>(errorField)})
         field->setFixedWidth(300);
-    auto* fields = row({plainField, errorField});
+    auto* fields = galleryRow({plainField, errorField});
     fields->setAlignment(Qt::AlignTop);
     column->addLayout(fields);
 
@@ -155,12 +147,12 @@ QWidget* buildGallery()
     stack->addWidget(glow);
     glow->raise();
     logo->raise();
-    column->addLayout(row({card, logoStack}));
+    column->addLayout(galleryRow({card, logoStack}));
 
     column->addWidget(caption(u"FlatButton: off, on, icon left, on with glow"_s));
-    column->addLayout(
-        row({flatButton(u"Off"_s, false), flatButton(u"On"_s, true),
-             flatButton(u"Settings"_s, false, u"gear"_s), flatButton(u"Glowing"_s, true, u"star"_s, true)}));
+    column->addLayout(galleryRow({flatButton(u"Off"_s, false), flatButton(u"On"_s, true),
+                                  flatButton(u"Settings"_s, false, u"gear"_s),
+                                  flatButton(u"Glowing"_s, true, u"star"_s, true)}));
 
     column->addWidget(caption(u"CustomizeListButton and CustomizeSegmentControl (second selected)"_s));
     auto* segments = new CustomizeSegmentControl;
@@ -169,7 +161,7 @@ QWidget* buildGallery()
     segments->setLabel(1, u"Standard"_s);
     segments->setLabel(2, u"Tabbed"_s);
     segments->setSelectedSegment(1);
-    column->addLayout(row({new CustomizeListButton(u"Customize List"_s), segments}));
+    column->addLayout(galleryRow({new CustomizeListButton(u"Customize List"_s), segments}));
     column->addStretch(1);
     return gallery;
 }

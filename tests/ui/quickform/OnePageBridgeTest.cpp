@@ -1,7 +1,7 @@
 // The bridge that opens the one-page form: windows and sheets of their own, their sizes and
 // limits, the check line, and a real app made through the form and read back from disk.
 #include "OnePageTestSupport.h"
-#include "tests/support/TestMainBundle.h"
+#include "tests/support/AppsFolderTest.h"
 
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"
@@ -18,7 +18,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/OneShotTimer.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/SystemColors.h"
 
@@ -134,25 +133,15 @@ TEST_F(OnePageBridgeTest, TheSheetHasAButtonThatClosesIt)
     EXPECT_TRUE(store.isNull());
 }
 
-class OnePageRoadTest : public ::testing::Test
+class OnePageRoadTest : public AppsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-    }
     void TearDown() override
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         settleForm();
     }
-
-    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
     void fill(AppCreationView& form, const QString& name)
     {
@@ -170,7 +159,6 @@ protected:
         settleForm();
     }
 
-    QString m_applications;
     ManualTimers m_clock;
 };
 

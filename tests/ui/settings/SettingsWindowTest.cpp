@@ -4,6 +4,7 @@
 
 #include "SettingsTestSupport.h"
 #include "TestEnvironment.h"
+#include "tests/ui/settings/store/SettingsChangesTest.h"
 
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
@@ -72,33 +73,17 @@ public:
     QList<OpenPanel> panels;
 };
 
-class SettingsWindowTest : public ::testing::Test
+class SettingsWindowTest : public SettingsChangesTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TessavineAnalytics::shared().initialize();
-        NotificationCenter::defaultCenter().addObserver(TessavineSettingsStore::SettingsChangedNotification,
-                                                        &m_context,
-                                                        [this](const Notification&) { ++m_announcements; });
-    }
-
-    UserDefaults& defaults() { return UserDefaults::standard(); }
-
+    /// The settings that "setting_changed" events named, in order.
     QStringList settingNames() const
     {
         QStringList names;
-        for (const AnalyticsRecorder::Event& event : m_analytics.events())
-            if (event.name == u"setting_changed"_s)
-                names << event.properties.value(u"setting_name"_s).toString();
+        for (const QStringList& event : settingEvents())
+            names << event.first();
         return names;
     }
-
-    AnalyticsRecorder m_analytics;
-    ManualTimers m_timers;
-    QObject m_context;
-    int m_announcements = 0;
 };
 
 TEST_F(SettingsWindowTest, OneWindowIsShownAgainWithItsTabAndFreshValues)

@@ -53,18 +53,6 @@ protected:
         ids.insert(u"Calendar"_s, appIDOf(createApp(u"Calendar"_s, u"https://cal.example.org/"_s)));
         return ids;
     }
-
-    /// Answers the save panel with the path (nothing: cancel) and counts the panels.
-    void answerSavePanel(std::optional<QString> path)
-    {
-        m_panels = 0;
-        SavePanel::setResponder([this, path](const SavePanel&) {
-            ++m_panels;
-            return path;
-        });
-    }
-
-    int m_panels = 0;
 };
 
 TEST_F(ExportConfigViewModelTest, ListsExactlyTheExportableAppsSortedByName)

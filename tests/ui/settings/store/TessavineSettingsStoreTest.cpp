@@ -1,6 +1,7 @@
 // The settings store: loading, saving only what changed, the usage events, the deferred
 // saves and the browser paths, against the real user defaults of the test's home.
 
+#include "SettingsChangesTest.h"
 #include "TestEnvironment.h"
 
 #include "ui/settings/store/TessavineSettingsStore.h"
@@ -28,39 +29,11 @@ namespace {
 const QStringList BooleanKeys{u"defaultRegisterAsBrowser"_s, u"defaultIncognitoMode"_s,
                               u"defaultTabbedApps"_s, u"automaticAppUpdates"_s};
 
-class TessavineSettingsStoreTest : public ::testing::Test
+class TessavineSettingsStoreTest : public SettingsChangesTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TessavineAnalytics::shared().initialize();
-        NotificationCenter::defaultCenter().addObserver(TessavineSettingsStore::SettingsChangedNotification,
-                                                        &m_context,
-                                                        [this](const Notification&) { ++m_announcements; });
-    }
-
-    UserDefaults& defaults() { return UserDefaults::standard(); }
-
-    /// The "setting_changed" events as (setting, value, context).
-    QList<QStringList> settingEvents() const
-    {
-        QList<QStringList> events;
-        for (const AnalyticsRecorder::Event& event : m_analytics.events())
-            if (event.name == u"setting_changed"_s)
-                events << QStringList{event.properties.value(u"setting_name"_s).toString(),
-                                      event.properties.value(u"setting_value"_s).toString(),
-                                      event.properties.value(u"context"_s).toString()};
-        return events;
-    }
-
     /// Runs what the store queued for the next turn of the event loop.
     static void nextTurn() { QCoreApplication::processEvents(); }
-
-    AnalyticsRecorder m_analytics;
-    ManualTimers m_timers;
-    QObject m_context;
-    int m_announcements = 0;
 };
 
 TEST_F(TessavineSettingsStoreTest, AFreshAccountGetsFalseUnderTheFourSwitchesAndNothingElse)

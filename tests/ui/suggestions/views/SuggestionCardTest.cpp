@@ -1,6 +1,7 @@
 // One suggestion card: what it shows for an entry, its hover and popover, its Install, and
 // how it finds its icon (bundle picture, downloaded catalogue, favicon within a deadline).
 #include "SuggestionsViewsTestSupport.h"
+#include "TestPictures.h"
 
 #include "tests/ui/wizard/store/WizardStoreTestSupport.h"
 
@@ -36,7 +37,8 @@ protected:
     {
         m_server.setResponse(site + "/",
                              Response::ok("<html><head><link rel=\"icon\" href=\"/i.png\"></head></html>"));
-        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, 64, color)), "image/png"));
+        m_server.setResponse(site + "/i.png",
+                             Response::ok(TestPictures::qtPng(filled(64, 64, color)), "image/png"));
     }
 
     static bool waitForLoadingEnd(const SuggestionCard& card)

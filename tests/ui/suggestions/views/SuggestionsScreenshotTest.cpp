@@ -10,7 +10,6 @@
 #include "platform/core/OneShotTimer.h"
 
 #include <QDialog>
-#include <QNetworkProxy>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -26,9 +25,7 @@ protected:
     {
         AppearanceTest::SetUp();
         CatalogueItemsSource::install({});
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
         QVariantMap catalogue = fixtureCatalogue();
         QVariantList rows = catalogue.value(u"SuggestionsAll"_s).toList();
         rows.append(
@@ -55,7 +52,6 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         AppearanceTest::TearDown();
     }
 

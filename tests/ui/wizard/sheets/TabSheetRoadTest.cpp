@@ -3,7 +3,7 @@
 // back from disk. A setup saved on the way is offered by the next wizard.
 #include "LoopbackHttpServer.h"
 #include "SheetsTestSupport.h"
-#include "tests/support/TestMainBundle.h"
+#include "tests/support/AppsFolderTest.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/wizard/sheets/SaveQuickSetupSheet.h"
@@ -13,37 +13,28 @@
 
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Plist.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
 #include <QDialog>
-#include <QNetworkProxy>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class TabSheetRoadTest : public ::testing::Test
+class TabSheetRoadTest : public AppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        AppsFolderTest::SetUp();
         // The icon search of the typed address reaches only the loopback server.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
     }
     void TearDown() override
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         settle();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
     /// Drags a row of the sheet by its handle and lets the move and the glide back finish.
@@ -59,7 +50,6 @@ protected:
         finish(row->dragAnimation());
     }
 
-    QString m_applications;
     ManualTimers m_clock;
     LoopbackHttpServer m_server;
     AlertRecorder m_alerts;

@@ -1,5 +1,5 @@
+#include "AppsFolderTest.h"
 #include "TestEnvironment.h"
-#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/wizard/store/AppCreationStore.h"
@@ -12,13 +12,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
-#include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -312,25 +310,9 @@ TEST_F(AppCreationStoreTest, TheRequestCarriesWhatTheFormHolds)
     }
 }
 
-class AppCreationStoreCreationTest : public ::testing::Test
+class AppCreationStoreCreationTest : public AppsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + u"/Contents"_s;
-            const QString program = contents + u"/MacOS/"_s + kind.displayName;
-            TestEnvironment::writeFile(program, "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + u"/Info.plist"_s,
-                            QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
-        }
-    }
-
     std::unique_ptr<AppCreationStore> readyStore(const QString& name) const
     {
         auto store = std::make_unique<AppCreationStore>();
@@ -340,13 +322,11 @@ protected:
         return store;
     }
 
-    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
     bool made(const QString& name) const
     {
         return QFileInfo(bundle(name) + u"/Contents/Info.plist"_s).isFile();
     }
 
-    QString m_applications;
     ManualTimers m_clock;
 };
 

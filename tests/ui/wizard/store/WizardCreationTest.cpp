@@ -1,5 +1,5 @@
+#include "GeneratorFixture.h"
 #include "TestEnvironment.h"
-#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -56,23 +55,12 @@ void drainMainQueue()
         QCoreApplication::processEvents();
 }
 
-class WizardCreationTest : public ::testing::Test
+class WizardCreationTest : public GeneratorFixture
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        // Each installed browser as the platform presents it.
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + u"/Contents"_s;
-            const QString program = contents + u"/MacOS/"_s + kind.displayName;
-            TestEnvironment::writeFile(program, "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + u"/Info.plist"_s,
-                            QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
-        }
+        GeneratorFixture::SetUp();
         NotificationCenter::defaultCenter().addObserver(
             CreationCompleted, &m_observer, [this](const Notification&) { m_posted << CreationCompleted; });
         NotificationCenter::defaultCenter().addObserver(
@@ -91,8 +79,6 @@ protected:
         return store;
     }
 
-    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
-
     QStringList eventNames() const
     {
         QStringList names = m_analytics.eventNames();
@@ -100,7 +86,6 @@ protected:
         return names;
     }
 
-    QString m_applications;
     QObject m_observer;
     QStringList m_posted;
     AnalyticsRecorder m_analytics;

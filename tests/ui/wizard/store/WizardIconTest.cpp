@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
@@ -7,9 +8,7 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/OneShotTimer.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QNetworkProxy>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -92,17 +91,15 @@ protected:
     void SetUp() override
     {
         WizardIconTest::SetUp();
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        m_server.standInForNetwork();
     }
-    void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
 
     void serveIcon(const QByteArray& site, QColor color)
     {
         m_server.setResponse(site + "/",
                              Response::ok("<html><head><link rel=\"icon\" href=\"/i.png\"></head></html>"));
-        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, 64, color)), "image/png"));
+        m_server.setResponse(site + "/i.png",
+                             Response::ok(TestPictures::qtPng(filled(64, 64, color)), "image/png"));
     }
 
     static bool waitForSearchEnd(const AppCreationWizardStore& store)

@@ -5,7 +5,6 @@
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QStringList>
 
@@ -19,16 +18,6 @@ inline QImage filled(int width, int height, QColor color)
     return image;
 }
 
-/// The image as a PNG file's bytes, as a site serves its icon.
-inline QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 inline QStringList tabURLs(const TabItemList& tabs)
 {
     QStringList urls;
@@ -37,13 +26,15 @@ inline QStringList tabURLs(const TabItemList& tabs)
     return urls;
 }
 
-inline QStringList tabURLs(const AppCreationWizardStore& store)
+/// The addresses of a store's tabs: the wizard's or the one-page form's.
+template <typename Store> QStringList tabURLs(const Store& store)
 {
     return tabURLs(store.tabs());
 }
 
-/// Replaces the store's tabs with new ones holding these addresses.
-inline void setTabURLs(AppCreationWizardStore& store, const QStringList& urls)
+/// Replaces the store's tabs (the wizard's or the one-page form's) with new ones holding
+/// these addresses.
+template <typename Store> void setTabURLs(Store& store, const QStringList& urls)
 {
     TabItemList tabs;
     for (const QString& url : urls)

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "TestPictures.h"
 #include "WizardViewsTestSupport.h"
 
 #include "ui/kit/ActivitySpinner.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QNetworkProxy>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -29,9 +29,7 @@ protected:
     {
         TestEnvironment::resetHome();
         QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(Response::notFound());
+        m_server.standInForNetwork();
         m_view = shownWizard();
     }
 
@@ -39,14 +37,14 @@ protected:
     {
         // A search still running answers a wizard that is gone.
         m_view.reset();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
     void serveIcon(const QByteArray& site, QColor color)
     {
         m_server.setResponse(site + "/",
                              Response::ok("<html><head><link rel=\"icon\" href=\"/i.png\"></head></html>"));
-        m_server.setResponse(site + "/i.png", Response::ok(png(filled(64, 64, color)), "image/png"));
+        m_server.setResponse(site + "/i.png",
+                             Response::ok(TestPictures::qtPng(filled(64, 64, color)), "image/png"));
     }
 
     bool waitForSearchEnd() const

@@ -1,7 +1,8 @@
 // The basics step's icon card and preview driven by real events: drops, the context menu,
 // the clipboard, double-clicks, the file chooser, the shape buttons, the colour panel and
 // the buttons of the customisation row; and an app created with a chosen icon.
-#include "GeneratorFixture.h"
+#include "AppsFolderTest.h"
+#include "TestPictures.h"
 #include "WizardViewsTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
@@ -12,7 +13,6 @@
 #include "ui/wizard/views/IconShapeButton.h"
 
 #include "platform/core/OneShotTimer.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/OpenPanel.h"
@@ -151,7 +151,7 @@ TEST_F(IconCardViewTest, DropsOfFilesAndImageDataBecomeTheIconAndOthersAreRefuse
          QColor(200, 30, 30),
          {}},
         {"PNG data",
-         [](QMimeData& d) { d.setData(u"image/png"_s, ::png(filled(32, 32, Qt::blue))); },
+         [](QMimeData& d) { d.setData(u"image/png"_s, TestPictures::qtPng(filled(32, 32, Qt::blue))); },
          true,
          QColor(Qt::blue),
          {}},
@@ -166,7 +166,7 @@ TEST_F(IconCardViewTest, DropsOfFilesAndImageDataBecomeTheIconAndOthersAreRefuse
          std::nullopt,
          {u"Invalid Image / Could not load image from file"_s}},
         {"image data beyond the side limit",
-         [](QMimeData& d) { d.setData(u"image/png"_s, ::png(filled(4097, 4097, Qt::red))); },
+         [](QMimeData& d) { d.setData(u"image/png"_s, TestPictures::qtPng(filled(4097, 4097, Qt::red))); },
          true,
          std::nullopt,
          {u"Invalid Image / Could not load image from file"_s}},
@@ -219,7 +219,7 @@ TEST_F(IconCardViewTest, TheContextMenuOffersWhatTheIconAndClipboardAllow)
          false,
          [] {
              auto* data = new QMimeData;
-             data->setData(u"image/png"_s, png(filled(8, 8, Qt::red)));
+             data->setData(u"image/png"_s, TestPictures::qtPng(filled(8, 8, Qt::red)));
              QGuiApplication::clipboard()->setMimeData(data);
          },
          {u"Browse for Icon..."_s, u"Paste Image"_s}},
@@ -258,7 +258,7 @@ TEST_F(IconCardViewTest, TheContextMenuOffersWhatTheIconAndClipboardAllow)
 TEST_F(IconCardViewTest, PasteCopyAndRemoveGoThroughTheClipboardAndTheStore)
 {
     auto* data = new QMimeData;
-    data->setData(u"image/png"_s, png(filled(48, 48, QColor(20, 160, 90))));
+    data->setData(u"image/png"_s, TestPictures::qtPng(filled(48, 48, QColor(20, 160, 90))));
     QGuiApplication::clipboard()->setMimeData(data);
     std::unique_ptr<QMenu> menu(preview()->makeContextMenu());
     actionNamed(*menu, u"Paste Image"_s)->trigger();
@@ -532,15 +532,9 @@ TEST_F(IconCardViewTest, StatusAndDrawingCasesFollowTheirRules)
 }
 
 // An app made through the wizard with a chosen icon on a circle in its detected colour.
-class IconCardCreationTest : public GeneratorFixture
+class IconCardCreationTest : public AppsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        GeneratorFixture::SetUp();
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-    }
-
     ManualTimers m_clock;
     AlertRecorder m_alerts;
     AnalyticsRecorder m_analytics;

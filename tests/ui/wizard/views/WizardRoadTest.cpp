@@ -3,7 +3,7 @@
 // place. Everything is read back from disk.
 #include "LoopbackHttpServer.h"
 #include "WizardViewsTestSupport.h"
-#include "tests/support/TestMainBundle.h"
+#include "tests/support/AppsFolderTest.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
 #include "ui/quickform/BrowserCard.h"
@@ -19,30 +19,22 @@
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
 #include <QFileInfo>
-#include <QNetworkProxy>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class WizardRoadTest : public ::testing::Test
+class WizardRoadTest : public AppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        TestEnvironment::resetHome();
-        TestMainBundle::install();
-        TestMainBundle::installBrowsers();
-        m_applications = TestEnvironment::home() + u"/Apps"_s;
-        UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
+        AppsFolderTest::SetUp();
         // The icon search of the typed address reaches only the loopback server.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, m_server.port()));
-        m_server.setDefaultResponse(LoopbackHttpServer::Response::notFound());
+        m_server.standInForNetwork();
         for (const QString& name : {u"CloseAppWizard"_s, u"CloseAppEdit"_s, u"AppCreationCompleted"_s})
             NotificationCenter::defaultCenter().addObserver(
                 name, &m_observer, [this](const Notification& note) { m_posted << note.name; });
@@ -53,10 +45,7 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
-
-    QString bundle(const QString& name) const { return m_applications + QLatin1Char('/') + name + u".app"_s; }
 
     bool finishCreation(const AppCreationWizardStore& store) { return ::finishCreation(store, m_clock); }
 
@@ -104,7 +93,6 @@ protected:
             m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
     }
 
-    QString m_applications;
     ManualTimers m_clock;
     LoopbackHttpServer m_server;
     AnalyticsRecorder m_analytics;
