@@ -1,9 +1,9 @@
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "engine/VKFaviconHelper.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkProxy>
@@ -19,13 +19,7 @@ using Response = LoopbackHttpServer::Response;
 
 QByteArray png(int width, QColor color)
 {
-    QImage image(width, width, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestPictures::qtPng(TestPictures::solid(width, width, color));
 }
 
 Response icon(int width, QColor color)

@@ -1,7 +1,8 @@
+#include "TestPictures.h"
+
 #include "platform/gui/IcnsReader.h"
 #include "platform/gui/IcnsWriter.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QtEndian>
 
@@ -14,15 +15,6 @@ QImage square(int side, QRgb colour)
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(colour);
     return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QByteArray bigEndian(quint32 value)
@@ -62,9 +54,9 @@ TEST(IcnsReaderTest, CopiesTheStoredPngsOfAWrittenFileByteForByte)
 
 TEST(IcnsReaderTest, TakesOnlySoundSquarePngElements)
 {
-    const QByteArray red48 = png(square(48, 0xffff0000));
-    const QByteArray blue48 = png(square(48, 0xff0000ff));
-    const QByteArray wide = png(QImage(64, 32, QImage::Format_ARGB32));
+    const QByteArray red48 = TestPictures::qtPng(square(48, 0xffff0000));
+    const QByteArray blue48 = TestPictures::qtPng(square(48, 0xff0000ff));
+    const QByteArray wide = TestPictures::qtPng(QImage(64, 32, QImage::Format_ARGB32));
     const QByteArray oldBitmap(48 * 48 * 4, '\x7f');
     const struct
     {

@@ -5,7 +5,6 @@
 #include "platform/gui/Appearance.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 
@@ -33,13 +32,4 @@ template <typename Shoot> void inBothAppearances(Shoot shoot)
         shoot(schemeName(scheme));
     }
     QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-}
-
-inline QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }

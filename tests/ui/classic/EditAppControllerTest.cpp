@@ -6,6 +6,7 @@
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 #include "tests/support/GeneratorFixture.h"
 
 #include "ui/classic/ClassicAppChooser.h"
@@ -38,7 +39,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -57,22 +57,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QImage solid(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 /// Every file, folder and link under a folder with what it holds, to show that nothing changed.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -156,7 +140,7 @@ protected:
         auto record = std::make_shared<VKBulkApp>();
         record->setAppName(name);
         record->setAppURL(u"https://old.example.com/"_s);
-        record->setAppIcon(Image(solid(256, 256, Qt::darkCyan)));
+        record->setAppIcon(Image(TestPictures::solid(256, 256, Qt::darkCyan)));
         record->setCreationPath(m_applications);
         record->setTabbedApp(tabbed);
         if (tabbed) {
@@ -240,7 +224,7 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     const QString address = u"https://new.example.com/in?a=$b"_s;
     page->appName()->setText(newName);
     page->appURL()->setText(address);
-    page->appIcon()->setImage(Image(solid(128, 128, Qt::darkMagenta)));
+    page->appIcon()->setImage(Image(TestPictures::solid(128, 128, Qt::darkMagenta)));
     QPointer<QWidget> window = page->window();
     LogCapture log;
     button(page, "saveButton")->click();
@@ -338,7 +322,7 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
         VKEditAppController* page = open(mail);
         page->appName()->setText(c.newName);
         page->appURL()->setText(c.address);
-        page->appIcon()->setImage(Image(solid(64, 64, Qt::red)));
+        page->appIcon()->setImage(Image(TestPictures::solid(64, 64, Qt::red)));
         m_alerts.clear();
         // Return in a field saves as the button does.
         if (&c == &cases[0])
@@ -379,7 +363,7 @@ TEST_F(EditAppControllerTest, PasteTakesTheClipboardsTextOnly)
     VKEditAppController page;
     page.appURL()->setText(u"https://kept.example.com/"_s);
     auto* image = new QMimeData;
-    image->setImageData(solid(8, 8, Qt::red));
+    image->setImageData(TestPictures::solid(8, 8, Qt::red));
     QApplication::clipboard()->setMimeData(image);
     button(&page, "pasteButton")->click();
     EXPECT_EQ(page.appURL()->text(), u"https://kept.example.com/"_s);
@@ -393,8 +377,8 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
-    TestEnvironment::writeFile(square, png(solid(64, 64, Qt::blue)));
-    TestEnvironment::writeFile(wide, png(solid(64, 32, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(TestPictures::solid(64, 32, Qt::blue)));
     VKEditAppController page;
     QString answer;
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
@@ -425,7 +409,8 @@ protected:
                              LoopbackHttpServer::Response::ok(
                                  "<html><head><link rel=\"icon\" href=\"/icon.png\"></head></html>"));
         m_server.setResponse("http://site.test/icon.png",
-                             LoopbackHttpServer::Response::ok(png(solid(32, 32, Qt::green)), "image/png"));
+                             LoopbackHttpServer::Response::ok(
+                                 TestPictures::qtPng(TestPictures::solid(32, 32, Qt::green)), "image/png"));
     }
     void TearDown() override
     {
@@ -454,7 +439,7 @@ TEST_F(FaviconTest, AddressWithoutSchemeIsFetchedOverHttp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         VKEditAppController page;
-        page.appIcon()->setImage(Image(solid(16, 16, Qt::red)));
+        page.appIcon()->setImage(Image(TestPictures::solid(16, 16, Qt::red)));
         page.appURL()->setText(c.typed);
         QSignalSpy ended(&page, &VKEditAppController::faviconFetched);
         button(&page, "fetchFaviconButton")->click();

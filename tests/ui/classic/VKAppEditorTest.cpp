@@ -5,6 +5,7 @@
 #include "GeneratorFixture.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "ui/classic/ClassicBrowserTile.h"
 #include "ui/classic/ClassicPageHost.h"
@@ -33,7 +34,6 @@
 #include "ui/kit/ActivitySpinner.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -60,22 +60,6 @@ public:
     void viewWasRemovedFromSuperView(QWidget* view) override { removed << view; }
     QList<QWidget*> removed;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage solid(int width, int height, const QColor& color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
 
 /// Every file below the folder with a digest of its contents: what "nothing changed" means.
 QMap<QString, QByteArray> treeOf(const QString& folder)
@@ -418,8 +402,8 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
 {
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(wide, pngOf(solid(600, 400, Qt::red)));
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(TestPictures::solid(600, 400, Qt::red)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(256, 256, Qt::blue)));
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
     QList<OpenPanel> panels;
@@ -447,8 +431,9 @@ TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
 {
     m_server.setResponse("http://site.test/",
                          Response::ok("<html><head><link rel=\"icon\" href=\"/big.png\"></head></html>"));
-    m_server.setResponse("http://site.test/big.png",
-                         Response::ok(pngOf(solid(256, 256, Qt::red)), "image/png"));
+    m_server.setResponse(
+        "http://site.test/big.png",
+        Response::ok(TestPictures::qtPng(TestPictures::solid(256, 256, Qt::red)), "image/png"));
     UserDefaults::standard().setInteger(u"SELECTED_ICON_TYPE"_s, 1);
     UserDefaultsColor::setColor(UserDefaults::standard(), QColor(0, 0, 255), u"SELECTED_ICON_COLOR"_s);
     VKAppEditor* editor = openEditor(blankItem(), true);
@@ -520,8 +505,9 @@ TEST_F(VKAppEditorTest, AFaviconForAPageThatHasGoneIsDropped)
 {
     m_server.setResponse("http://late.test/",
                          Response::ok("<html><head><link rel=icon href=/i.png></head></html>"));
-    m_server.setResponse("http://late.test/i.png",
-                         Response::ok(pngOf(solid(64, 64, Qt::green)), "image/png"));
+    m_server.setResponse(
+        "http://late.test/i.png",
+        Response::ok(TestPictures::qtPng(TestPictures::solid(64, 64, Qt::green)), "image/png"));
     m_server.setHoldAnswers(true);
     VKAppEditor* editor = openEditor(blankItem(), true);
     type(editor->urlField(), u"http://late.test"_s);
@@ -542,7 +528,7 @@ TEST_F(VKAppEditorTest, ThePopoverSetsTheOptionsAndComposesTheIcon)
 {
     auto item = blankItem();
     item->appItem()->setIncognito(true);
-    item->appItem()->setAppIcon(Image(solid(128, 128, Qt::red)));
+    item->appItem()->setAppIcon(Image(TestPictures::solid(128, 128, Qt::red)));
     VKAppEditor* editor = openEditor(item, true);
     editor->styleButton()->click();
     ClassicPopover* popover = editor->iconPopover();
@@ -599,7 +585,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(256, 256, Qt::blue)));
     OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(square); });
     editor->browseForIcon();
     type(editor->appNameField(), u"Post"_s);
@@ -969,7 +955,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     auto item = blankItem(u"brave"_s);
     item->appItem()->setAppName(u"Mail Box"_s);
     item->appItem()->setAppURL(u"https://mail.example.com"_s);
-    item->appItem()->setAppIcon(Image(solid(256, 256, QColor(40, 120, 220))));
+    item->appItem()->setAppIcon(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
     VKAppEditor* editor = openEditor(item, true);
     saveScreenshot(m_window, u"install-"_s + scheme());
 
@@ -982,7 +968,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     m_server.setHoldAnswers(false);
     ASSERT_TRUE(waitForFavicon(editor));
 
-    editor->setAppIconImage(Image(solid(256, 256, QColor(40, 120, 220))));
+    editor->setAppIconImage(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
     editor->styleButton()->click();
     ASSERT_TRUE(editor->iconPopover());
     QImage withPopover(m_window->size() + QSize(260, 40), QImage::Format_ARGB32_Premultiplied);
