@@ -14,6 +14,7 @@
 #include "BenchFigures.h"
 #include "BenchHome.h"
 #include "BenchMainBundle.h"
+#include "BenchPictures.h"
 
 #include "engine/ApplicationManager.h"
 #include "engine/GeneratedAppDesktopEntry.h"
@@ -33,7 +34,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -49,28 +49,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// An icon with what real ones have (gradients, curved edges, transparency), so that its PNG
-/// takes as long to encode and decode as a real one; a flat colour compresses to nothing.
-QImage benchIcon(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QLinearGradient background(0, 0, side, side);
-    background.setColorAt(0, QColor(0x20, 0x80, 0xc0));
-    background.setColorAt(1, QColor(0xe0, 0x40, 0x60));
-    painter.setBrush(background);
-    painter.drawRoundedRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), side * 0.2, side * 0.2);
-    QRadialGradient light(side * 0.4, side * 0.4, side * 0.35);
-    light.setColorAt(0, QColor(255, 255, 255, 200));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.setBrush(light);
-    painter.drawEllipse(QRectF(side * 0.1, side * 0.1, side * 0.6, side * 0.6));
-    return image;
-}
 
 // A picture with detail at every scale, as photographs have: smooth colour fields, sharp
 // edges and grain. Flat pictures compress to almost nothing and hide the encoder's cost.
@@ -192,7 +170,7 @@ void publishDesktopEntry(benchmark::State& state)
     MainBundle::setBundlePathOverride(BenchMainBundle::make(home.path()));
     const QString applications = home.path() + u"/Applications"_s;
     QDir().mkpath(applications);
-    const Image icon(benchIcon(512));
+    const Image icon(BenchPictures::appIcon(512, QImage::Format_ARGB32));
 
     AlertRecorder alerts;
     ToolRecorder tools;

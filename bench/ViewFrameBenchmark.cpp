@@ -7,6 +7,7 @@
 
 #include "BenchFigures.h"
 #include "BenchHome.h"
+#include "BenchPictures.h"
 
 #include "ui/home/HomescreenView.h"
 #include "ui/onboarding/AboutView.h"
@@ -15,7 +16,6 @@
 #include "ui/wizard/views/ReviewStepFaces.h"
 
 #include <QApplication>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -26,28 +26,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An app icon with what real ones have: a gradient, curved edges, transparency.
-QImage benchIcon(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QLinearGradient background(0, 0, side, side);
-    background.setColorAt(0, QColor(0x20, 0x80, 0xc0));
-    background.setColorAt(1, QColor(0xe0, 0x40, 0x60));
-    painter.setBrush(background);
-    painter.drawRoundedRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), side * 0.2, side * 0.2);
-    return image;
-}
-
 void paintFrame(benchmark::State& state)
 {
     const BenchHome home;
     AppCreationWizardStore store;
     store.setAppName(u"Mail"_s);
-    store.setAppIcon(Image(benchIcon(512)));
+    store.setAppIcon(Image(BenchPictures::appIcon(512, QImage::Format_ARGB32_Premultiplied)));
     std::unique_ptr<QWidget> owner;
     QWidget* drawn = nullptr;
     switch (state.range(0)) {

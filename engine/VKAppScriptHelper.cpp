@@ -49,6 +49,11 @@ public:
         return *this;
     }
     ScriptText& operator<<(const char* line) { return *this << QString::fromUtf8(line); }
+    ScriptText& operator<<(const QStringList& lines)
+    {
+        m_lines << lines;
+        return *this;
+    }
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
 
 private:
@@ -119,27 +124,9 @@ void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
         s << "";
 }
 
-// The engine's command line when a link arrives while TessavineHelper runs; indent is the
-// indentation of the assignments, firstIndex the index of "--args".
 void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& indent, const QString& address)
 {
-    s << indent + u"launchArray2[0]=\""_s + slotExecutable(v) + u"\""_s;
-    int index = 1;
-    QStringList arguments{u"\"${launchArray2[0]}\""_s, u"\"$LINK\""_s};
-    auto add = [&](const QString& value) {
-        s << indent + u"launchArray2[%1]=\""_s.arg(index) + value + u"\""_s;
-        arguments << u"\"${launchArray2[%1]}\""_s.arg(index);
-        ++index;
-    };
-    if (!address.isNull())
-        add(address);
-    add(u"--args"_s);
-    add(u"--no-sandbox"_s);
-    add(u"--test-type"_s);
-    add(u"--user-data-dir=./../Profile"_s);
-    if (v.extension)
-        add(VKAppScriptHelper::ExtensionSwitch);
-    s << indent + u"exec "_s + arguments.join(QLatin1Char(' ')) + u" >/dev/null 2>&1"_s;
+    s << VKAppScriptHelper::linkLaunchLines(slotExecutable(v), address, v.extension, indent, indent);
 }
 
 void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& indent)
@@ -615,6 +602,30 @@ QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString&
     ScriptText s;
     appendStartPageRule(s, v);
     return s.text();
+}
+
+QStringList VKAppScriptHelper::linkLaunchLines(const QString& executable, const QString& address,
+                                               bool extension, const QString& firstIndent,
+                                               const QString& indent)
+{
+    QStringList lines{firstIndent + u"launchArray2[0]="_s + quoted(executable)};
+    QStringList arguments{u"\"${launchArray2[0]}\""_s, u"\"$LINK\""_s};
+    int index = 1;
+    const auto add = [&](const QString& value) {
+        lines << indent + u"launchArray2[%1]="_s.arg(index) + quoted(value);
+        arguments << u"\"${launchArray2[%1]}\""_s.arg(index);
+        ++index;
+    };
+    if (!address.isNull())
+        add(address);
+    add(u"--args"_s);
+    add(u"--no-sandbox"_s);
+    add(u"--test-type"_s);
+    add(u"--user-data-dir=./../Profile"_s);
+    if (extension)
+        add(ExtensionSwitch);
+    lines << indent + u"exec "_s + arguments.join(QLatin1Char(' ')) + u" >/dev/null 2>&1"_s;
+    return lines;
 }
 
 void VKAppScriptHelper::signApp(const QString& path)

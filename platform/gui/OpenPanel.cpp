@@ -1,24 +1,12 @@
 #include "OpenPanel.h"
 
-#include "platform/core/Log.h"
+#include "PanelAnswers.h"
 
 #include <QImageReader>
 
-using namespace Qt::StringLiterals;
+using Answers = PanelAnswers<OpenPanel>;
 
 namespace {
-
-OpenPanel::Responder& currentResponder()
-{
-    static OpenPanel::Responder responder;
-    return responder;
-}
-
-OpenPanel::Presenter& currentPresenter()
-{
-    static OpenPanel::Presenter presenter;
-    return presenter;
-}
 
 OpenPanel::SheetPresenter& currentSheetPresenter()
 {
@@ -39,17 +27,12 @@ QStringList OpenPanel::imageFileTypes()
 
 std::optional<QString> OpenPanel::runModal() const
 {
-    if (const Responder& respond = currentResponder())
-        return respond(*this);
-    if (const Presenter& present = currentPresenter())
-        return present(*this);
-    Log::nslog(u"No panel presenter installed; cancelled panel: %1"_s.arg(title));
-    return std::nullopt;
+    return Answers::run(*this);
 }
 
 void OpenPanel::beginSheet(QWidget* window, std::function<void(std::optional<QString>)> done) const
 {
-    if (window && !currentResponder()) {
+    if (window && !Answers::responder()) {
         if (const SheetPresenter& present = currentSheetPresenter()) {
             present(*this, window, std::move(done));
             return;
@@ -62,12 +45,12 @@ void OpenPanel::beginSheet(QWidget* window, std::function<void(std::optional<QSt
 
 void OpenPanel::setPresenter(Presenter presenter)
 {
-    currentPresenter() = std::move(presenter);
+    Answers::presenter() = std::move(presenter);
 }
 
 void OpenPanel::setResponder(Responder responder)
 {
-    currentResponder() = std::move(responder);
+    Answers::responder() = std::move(responder);
 }
 
 void OpenPanel::setSheetPresenter(SheetPresenter presenter)

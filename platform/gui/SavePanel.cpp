@@ -1,41 +1,20 @@
 #include "SavePanel.h"
 
-#include "platform/core/Log.h"
+#include "PanelAnswers.h"
 
-using namespace Qt::StringLiterals;
-
-namespace {
-
-SavePanel::Responder& currentResponder()
-{
-    static SavePanel::Responder responder;
-    return responder;
-}
-
-SavePanel::Presenter& currentPresenter()
-{
-    static SavePanel::Presenter presenter;
-    return presenter;
-}
-
-} // namespace
+using Answers = PanelAnswers<SavePanel>;
 
 std::optional<QString> SavePanel::runModal() const
 {
-    if (const Responder& respond = currentResponder())
-        return respond(*this);
-    if (const Presenter& present = currentPresenter())
-        return present(*this);
-    Log::nslog(u"No panel presenter installed; cancelled panel: %1"_s.arg(title));
-    return std::nullopt;
+    return Answers::run(*this);
 }
 
 void SavePanel::setPresenter(Presenter presenter)
 {
-    currentPresenter() = std::move(presenter);
+    Answers::presenter() = std::move(presenter);
 }
 
 void SavePanel::setResponder(Responder responder)
 {
-    currentResponder() = std::move(responder);
+    Answers::responder() = std::move(responder);
 }

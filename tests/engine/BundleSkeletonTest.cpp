@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
+#include "TestPictures.h"
 
 #include "engine/ApplicationManager.h"
 
@@ -30,13 +31,6 @@ protected:
 
     QString m_folder;
 };
-
-QImage solid(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
 
 struct ReadBack
 {
@@ -85,7 +79,7 @@ TEST_P(IconSizeTest, WritesTheSizesTheRepresentationsAllowAndQtReadsThemBack)
     QList<QImage> representations;
     // Each width in its own colour, so the read-back shows which source made which size.
     for (int width : icon.sourceWidths)
-        representations << solid(width, width, QColor::fromHsv((width * 7) % 360, 200, 200));
+        representations << TestPictures::solid(width, width, QColor::fromHsv((width * 7) % 360, 200, 200));
     const Image image(representations);
 
     ApplicationManager manager;
@@ -153,7 +147,7 @@ TEST_F(BundleSkeletonTest, UnwritableIconFolderIsAnIconError)
     ApplicationManager manager;
     Error error;
     LogCapture log;
-    EXPECT_FALSE(manager.convertImagesWithSourceImage(Image(solid(128, 128, Qt::red)),
+    EXPECT_FALSE(manager.convertImagesWithSourceImage(Image(TestPictures::solid(128, 128, Qt::red)),
                                                       m_folder + u"/missing"_s, &error));
     EXPECT_EQ(error.code, 2);
     EXPECT_EQ(error.localizedDescription, u"Error creating icon."_s);
@@ -224,7 +218,8 @@ TEST_F(BundleSkeletonTest, InfoPlistWriteFailureKeepsTheError)
 
 TEST_F(BundleSkeletonTest, ImageDataIsBase64TiffOfTheLargestRepresentation)
 {
-    const Image image(QList<QImage>{solid(16, 16, Qt::red), solid(64, 32, Qt::green)});
+    const Image image(
+        QList<QImage>{TestPictures::solid(16, 16, Qt::red), TestPictures::solid(64, 32, Qt::green)});
     const QString text = ApplicationManager().imageData(image);
     EXPECT_FALSE(text.contains(QLatin1Char('\n')));
 

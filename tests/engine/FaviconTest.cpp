@@ -18,9 +18,7 @@ using Response = LoopbackHttpServer::Response;
 
 QByteArray png(int width, QColor color)
 {
-    QImage image(width, width, QImage::Format_ARGB32);
-    image.fill(color);
-    return TestPictures::qtPng(image);
+    return TestPictures::qtPng(TestPictures::solid(width, width, color));
 }
 
 Response icon(int width, QColor color)

@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QImageWriter>
 
-/// Pictures and encodings that tests of our own image writers compare against.
+/// Pictures for tests to feed in, and Qt's own encodings of them that tests of our image
+/// writers compare against.
 namespace TestPictures {
 
 /// One colour all over: what compresses best.
@@ -14,6 +15,14 @@ inline QImage flat(int side)
 {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(QColor(0x20, 0x80, 0xc0));
+    return image;
+}
+
+/// One colour all over, of any size.
+inline QImage solid(int width, int height, const QColor& color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
     return image;
 }
 

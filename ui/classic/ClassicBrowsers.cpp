@@ -1,5 +1,7 @@
 #include "ClassicBrowsers.h"
 
+#include "ui/kit/KitPainting.h"
+
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
 
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,10 @@ bool isClassicBrowserInstalled(const QString& token)
     return QFileInfo(BrowserKinds::forToken(token).configuredExecutable()).isFile();
 }
 
-QPixmap classicBrowserImage(const QString& token, QSize size)
+namespace {
+
+// The browser's picture at the screen's scale; null for an unknown token or an empty size.
+QImage classicBrowserPicture(const QString& token, QSize size)
 {
     const ClassicBrowser* row = classicBrowser(token);
     if (!row || size.isEmpty())
@@ -69,23 +73,21 @@ QPixmap classicBrowserImage(const QString& token, QSize size)
     const QSize natural = reader.size();
     reader.setScaledSize(natural.isValid() ? natural.scaled(pixels, Qt::KeepAspectRatio) : pixels);
     QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+QPixmap classicBrowserImage(const QString& token, QSize size)
+{
+    return QPixmap::fromImage(classicBrowserPicture(token, size));
 }
 
 QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint)
 {
-    QPixmap pixmap = classicBrowserImage(token, size);
-    if (pixmap.isNull() || !tint.isValid())
-        return pixmap;
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), tint);
-    painter.end();
-    return pixmap;
+    const QImage picture = classicBrowserPicture(token, size);
+    return QPixmap::fromImage(tint.isValid() ? KitPainting::inColor(picture, tint) : picture);
 }
 
 QString classicSelectedBrowserToken()

@@ -101,30 +101,10 @@ Conversion conversionFor(const QString& text, const QStringList& lines,
     return c;
 }
 
-// The engine's command line when a link arrives while the helper runs; address is the
-// entry after the program in the single-site form (null: none).
 void appendLinkLaunch(QStringList& s, const Conversion& c, const QString& firstIndent, const QString& indent,
                       const QString& address)
 {
-    s << firstIndent + u"launchArray2[0]="_s + quoted(c.slotExecutable());
-    QStringList arguments{u"\"${launchArray2[0]}\""_s, u"\"$LINK\""_s};
-    int index = 1;
-    const auto add = [&](const QString& value) {
-        s << indent + u"launchArray2[%1]="_s.arg(index) + quoted(value);
-        arguments << u"\"${launchArray2[%1]}\""_s.arg(index);
-        ++index;
-    };
-    if (!address.isNull())
-        add(address);
-    add(u"--args"_s);
-    add(u"--no-sandbox"_s);
-    add(u"--test-type"_s);
-    add(ProfileEntry);
-    // Only an app that loads its extension at start may name it: the engine reports a
-    // missing extension folder at every link.
-    if (c.extension)
-        add(VKAppScriptHelper::ExtensionSwitch);
-    s << indent + u"exec "_s + arguments.join(QLatin1Char(' ')) + u" >/dev/null 2>&1"_s;
+    s << VKAppScriptHelper::linkLaunchLines(c.slotExecutable(), address, c.extension, firstIndent, indent);
 }
 
 QStringList runningChecks(const Conversion& c)

@@ -331,18 +331,8 @@ void FlatButton::paintLayer(QPainter& painter, const PaintLayer* layer) const
         if (background.alpha() == 0)
             return;
         // A tinted shape: the colour shows only where the mask image is opaque.
-        const qreal scale = devicePixelRatioF();
-        QImage tinted((layer->frame.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        tinted.setDevicePixelRatio(scale);
-        tinted.fill(Qt::transparent);
-        {
-            QPainter p(&tinted);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(QPointF(0, 0), layer->frame.size()), layer->mask);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(QRectF(QPointF(0, 0), layer->frame.size()), background);
-        }
-        painter.drawImage(layer->frame.topLeft(), tinted);
+        painter.drawImage(layer->frame.topLeft(), KitPainting::inColor(layer->mask, layer->frame.size(),
+                                                                       devicePixelRatioF(), background));
         return;
     }
     if (!layer->string.isEmpty()) {
@@ -374,12 +364,7 @@ void FlatButton::paintEvent(QPaintEvent*)
     const QImage content = renderContent();
     const QColor glow = m_containerLayer->presentationColor(ShadowColor);
     if (m_containerLayer->shadowOpacity > 0 && glow.alpha() > 0) {
-        QImage silhouette = content;
-        {
-            QPainter p(&silhouette);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(silhouette.rect(), glow);
-        }
+        const QImage silhouette = KitPainting::inColor(content, glow);
         painter.save();
         painter.setOpacity(m_alphaValue * m_containerLayer->shadowOpacity);
         KitPainting::drawBlurred(painter, silhouette, m_containerLayer->shadowRadius,

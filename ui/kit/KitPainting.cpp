@@ -156,13 +156,8 @@ BlurredImage imageShadow(const QImage& image, const QSizeF& targetSize, const QC
 {
     if (color.alpha() == 0 || image.isNull() || targetSize.isEmpty())
         return {};
-    QImage silhouette = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage silhouette = inColor(image, color);
     silhouette.setDevicePixelRatio(1);
-    {
-        QPainter tint(&silhouette);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(silhouette.rect(), color);
-    }
     return blurredImage(silhouette, radius, silhouette.width() / targetSize.width());
 }
 
@@ -176,6 +171,34 @@ void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken&
                 const QPalette& palette)
 {
     drawShadow(painter, shape, shadow.color.resolve(palette), shadow.radius, QPointF(shadow.x, shadow.y));
+}
+
+QImage inColor(const QImage& image, const QColor& color)
+{
+    if (image.isNull())
+        return image;
+    QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&tinted);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(QPointF(0, 0), tinted.deviceIndependentSize()), color);
+    }
+    return tinted;
+}
+
+QImage inColor(const QImage& picture, const QSizeF& size, qreal ratio, const QColor& color)
+{
+    QImage canvas((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    if (picture.isNull())
+        return canvas;
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), size), picture);
+    }
+    return inColor(canvas, color);
 }
 
 QColor material(const QPalette& palette, qreal opacity)

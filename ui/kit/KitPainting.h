@@ -58,6 +58,14 @@ void drawImageShadow(QPainter& painter, const QImage& image, const QRectF& targe
 void drawShadow(QPainter& painter, const QPainterPath& shape, const ShadowToken& shadow,
                 const QPalette& palette);
 
+/// The image in one colour: every pixel takes `color` at the pixel's own opacity, how
+/// template pictures and silhouettes are drawn. Premultiplied ARGB, of the image's size and
+/// device pixel ratio; a null image stays null.
+QImage inColor(const QImage& image, const QColor& color);
+/// A picture drawn smoothly into `size` points at `ratio` device pixels per point, in one
+/// colour as above; fully clear for a null picture.
+QImage inColor(const QImage& picture, const QSizeF& size, qreal ratio, const QColor& color);
+
 /// The thin translucent "material" laid over controls in the modern look: the window
 /// colour of the appearance, at the given opacity.
 QColor material(const QPalette& palette, qreal opacity);

@@ -1,5 +1,6 @@
 #include "OnboardingBrowserRowWithPath.h"
 
+#include "ui/kit/KitPainting.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/wizard/views/SettingsCard.h"
 #include "ui/wizard/views/WizardLabels.h"
@@ -79,14 +80,7 @@ private:
 
 QImage OnboardingBrowserRowWithPath::picture(BrowserType browser, const QColor& color)
 {
-    QImage image = ResourceImages::named(browser.iconName()).largestRepresentation();
-    if (image.isNull())
-        return image;
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter tint(&image);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(image.rect(), color);
-    return image;
+    return KitPainting::inColor(ResourceImages::named(browser.iconName()).largestRepresentation(), color);
 }
 
 OnboardingBrowserRowWithPath::OnboardingBrowserRowWithPath(BrowserType browser, bool isInstalled,

@@ -98,18 +98,8 @@ BrowserCard::Look BrowserCard::lookFor(bool selected, bool hovered, bool install
 
 QImage BrowserCard::pictureInColor(BrowserType browser, int side, const QColor& color, qreal ratio)
 {
-    const QImage source = ResourceImages::named(browser.iconName()).largestRepresentation();
-    QImage tinted(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(ratio);
-    tinted.fill(Qt::transparent);
-    if (source.isNull())
-        return tinted;
-    QPainter painter(&tinted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, side, side), source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(0, 0, side, side), color);
-    return tinted;
+    return KitPainting::inColor(ResourceImages::named(browser.iconName()).largestRepresentation(),
+                                QSizeF(side, side), ratio, color);
 }
 
 BrowserCard::BrowserCard(BrowserType browser, bool selected, bool installed, Action action, QWidget* parent)

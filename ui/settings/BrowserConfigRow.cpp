@@ -1,5 +1,6 @@
 #include "BrowserConfigRow.h"
 
+#include "ui/kit/KitPainting.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/SettingsViewParts.h"
 #include "ui/settings/store/BrowserSelection.h"
@@ -46,18 +47,9 @@ protected:
     {
         if (m_image.isNull())
             return;
-        const qreal ratio = devicePixelRatioF();
-        QImage tinted(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        tinted.setDevicePixelRatio(ratio);
-        tinted.fill(Qt::transparent);
-        {
-            QPainter image(&tinted);
-            image.setRenderHint(QPainter::SmoothPixmapTransform);
-            image.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), m_image);
-            image.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            image.fillRect(rect(), SystemColors::resolve(Role::Label, palette()));
-        }
-        QPainter(this).drawImage(QPointF(0, 0), tinted);
+        QPainter(this).drawImage(QPointF(0, 0),
+                                 KitPainting::inColor(m_image, QSizeF(size()), devicePixelRatioF(),
+                                                      SystemColors::resolve(Role::Label, palette())));
     }
 
 private:

@@ -57,13 +57,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QImage solid(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
 /// A picture of the widget at twice the resolution, in build/screenshots/<name>.png.
 void saveScreenshot(QWidget* widget, const QString& name)
 {
@@ -127,7 +120,7 @@ protected:
         auto record = std::make_shared<VKBulkApp>();
         record->setAppName(name);
         record->setAppURL(u"https://old.example.com/"_s);
-        record->setAppIcon(Image(solid(256, 256, Qt::darkCyan)));
+        record->setAppIcon(Image(TestPictures::solid(256, 256, Qt::darkCyan)));
         record->setCreationPath(m_applications);
         record->setTabbedApp(tabbed);
         if (tabbed) {
@@ -211,7 +204,7 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     const QString address = u"https://new.example.com/in?a=$b"_s;
     page->appName()->setText(newName);
     page->appURL()->setText(address);
-    page->appIcon()->setImage(Image(solid(128, 128, Qt::darkMagenta)));
+    page->appIcon()->setImage(Image(TestPictures::solid(128, 128, Qt::darkMagenta)));
     QPointer<QWidget> window = page->window();
     LogCapture log;
     button(page, "saveButton")->click();
@@ -309,7 +302,7 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
         VKEditAppController* page = open(mail);
         page->appName()->setText(c.newName);
         page->appURL()->setText(c.address);
-        page->appIcon()->setImage(Image(solid(64, 64, Qt::red)));
+        page->appIcon()->setImage(Image(TestPictures::solid(64, 64, Qt::red)));
         m_alerts.clear();
         // Return in a field saves as the button does.
         if (&c == &cases[0])
@@ -350,7 +343,7 @@ TEST_F(EditAppControllerTest, PasteTakesTheClipboardsTextOnly)
     VKEditAppController page;
     page.appURL()->setText(u"https://kept.example.com/"_s);
     auto* image = new QMimeData;
-    image->setImageData(solid(8, 8, Qt::red));
+    image->setImageData(TestPictures::solid(8, 8, Qt::red));
     QApplication::clipboard()->setMimeData(image);
     button(&page, "pasteButton")->click();
     EXPECT_EQ(page.appURL()->text(), u"https://kept.example.com/"_s);
@@ -364,8 +357,8 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
-    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(64, 64, Qt::blue)));
-    TestEnvironment::writeFile(wide, TestPictures::qtPng(solid(64, 32, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(TestPictures::solid(64, 32, Qt::blue)));
     VKEditAppController page;
     QString answer;
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
@@ -393,9 +386,9 @@ protected:
         m_server.setResponse("http://site.test/page",
                              LoopbackHttpServer::Response::ok(
                                  "<html><head><link rel=\"icon\" href=\"/icon.png\"></head></html>"));
-        m_server.setResponse(
-            "http://site.test/icon.png",
-            LoopbackHttpServer::Response::ok(TestPictures::qtPng(solid(32, 32, Qt::green)), "image/png"));
+        m_server.setResponse("http://site.test/icon.png",
+                             LoopbackHttpServer::Response::ok(
+                                 TestPictures::qtPng(TestPictures::solid(32, 32, Qt::green)), "image/png"));
     }
 
     LoopbackHttpServer m_server;
@@ -419,7 +412,7 @@ TEST_F(FaviconTest, AddressWithoutSchemeIsFetchedOverHttp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         VKEditAppController page;
-        page.appIcon()->setImage(Image(solid(16, 16, Qt::red)));
+        page.appIcon()->setImage(Image(TestPictures::solid(16, 16, Qt::red)));
         page.appURL()->setText(c.typed);
         QSignalSpy ended(&page, &VKEditAppController::faviconFetched);
         button(&page, "fetchFaviconButton")->click();

@@ -60,13 +60,6 @@ public:
     QList<QWidget*> removed;
 };
 
-QImage solid(int width, int height, const QColor& color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
 /// Every file below the folder with a digest of its contents: what "nothing changed" means.
 QMap<QString, QByteArray> treeOf(const QString& folder)
 {
@@ -404,8 +397,8 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
 {
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(wide, TestPictures::qtPng(solid(600, 400, Qt::red)));
-    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(TestPictures::solid(600, 400, Qt::red)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(256, 256, Qt::blue)));
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
     QList<OpenPanel> panels;
@@ -433,8 +426,9 @@ TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
 {
     m_server.setResponse("http://site.test/",
                          Response::ok("<html><head><link rel=\"icon\" href=\"/big.png\"></head></html>"));
-    m_server.setResponse("http://site.test/big.png",
-                         Response::ok(TestPictures::qtPng(solid(256, 256, Qt::red)), "image/png"));
+    m_server.setResponse(
+        "http://site.test/big.png",
+        Response::ok(TestPictures::qtPng(TestPictures::solid(256, 256, Qt::red)), "image/png"));
     UserDefaults::standard().setInteger(u"SELECTED_ICON_TYPE"_s, 1);
     UserDefaultsColor::setColor(UserDefaults::standard(), QColor(0, 0, 255), u"SELECTED_ICON_COLOR"_s);
     VKAppEditor* editor = openEditor(blankItem(), true);
@@ -506,8 +500,9 @@ TEST_F(VKAppEditorTest, AFaviconForAPageThatHasGoneIsDropped)
 {
     m_server.setResponse("http://late.test/",
                          Response::ok("<html><head><link rel=icon href=/i.png></head></html>"));
-    m_server.setResponse("http://late.test/i.png",
-                         Response::ok(TestPictures::qtPng(solid(64, 64, Qt::green)), "image/png"));
+    m_server.setResponse(
+        "http://late.test/i.png",
+        Response::ok(TestPictures::qtPng(TestPictures::solid(64, 64, Qt::green)), "image/png"));
     m_server.setHoldAnswers(true);
     VKAppEditor* editor = openEditor(blankItem(), true);
     type(editor->urlField(), u"http://late.test"_s);
@@ -528,7 +523,7 @@ TEST_F(VKAppEditorTest, ThePopoverSetsTheOptionsAndComposesTheIcon)
 {
     auto item = blankItem();
     item->appItem()->setIncognito(true);
-    item->appItem()->setAppIcon(Image(solid(128, 128, Qt::red)));
+    item->appItem()->setAppIcon(Image(TestPictures::solid(128, 128, Qt::red)));
     VKAppEditor* editor = openEditor(item, true);
     editor->styleButton()->click();
     ClassicPopover* popover = editor->iconPopover();
@@ -585,7 +580,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(square, TestPictures::qtPng(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(256, 256, Qt::blue)));
     OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(square); });
     editor->browseForIcon();
     type(editor->appNameField(), u"Post"_s);
@@ -955,7 +950,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     auto item = blankItem(u"brave"_s);
     item->appItem()->setAppName(u"Mail Box"_s);
     item->appItem()->setAppURL(u"https://mail.example.com"_s);
-    item->appItem()->setAppIcon(Image(solid(256, 256, QColor(40, 120, 220))));
+    item->appItem()->setAppIcon(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
     VKAppEditor* editor = openEditor(item, true);
     saveScreenshot(m_window, u"install-"_s + scheme());
 
@@ -968,7 +963,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     m_server.setHoldAnswers(false);
     ASSERT_TRUE(waitForFavicon(editor));
 
-    editor->setAppIconImage(Image(solid(256, 256, QColor(40, 120, 220))));
+    editor->setAppIconImage(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
     editor->styleButton()->click();
     ASSERT_TRUE(editor->iconPopover());
     QImage withPopover(m_window->size() + QSize(260, 40), QImage::Format_ARGB32_Premultiplied);

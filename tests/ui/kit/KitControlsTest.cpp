@@ -271,6 +271,55 @@ TEST_F(KitControlsTest, BlurTakesAHighResolutionImagePixelForPixel)
     }
 }
 
+// A picture in one colour keeps every pixel's opacity and nothing of its own colour, at the
+// screen's scale: a half-clear edge stays half clear, and the colour's own alpha multiplies in.
+TEST_F(KitControlsTest, PictureInOneColourKeepsItsOpacityAndScale)
+{
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixelColor(x, y, QColor(255, 200, 0, x * 255 / 7));
+    picture.setDevicePixelRatio(2);
+    const QColor color(20, 40, 255, 128);
+    const QImage tinted = KitPainting::inColor(picture, color);
+    ASSERT_EQ(tinted.size(), picture.size());
+    EXPECT_EQ(tinted.devicePixelRatio(), 2);
+    for (int x = 0; x < picture.width(); ++x) {
+        SCOPED_TRACE(x);
+        const QColor pixel = tinted.pixelColor(x, 3);
+        const int alpha = picture.pixelColor(x, 3).alpha() * color.alpha() / 255;
+        EXPECT_NEAR(pixel.alpha(), alpha, 1);
+        if (alpha > 100) {
+            EXPECT_NEAR(pixel.red(), color.red(), 3);
+            EXPECT_NEAR(pixel.green(), color.green(), 3);
+            EXPECT_NEAR(pixel.blue(), color.blue(), 3);
+        }
+    }
+    EXPECT_TRUE(KitPainting::inColor(QImage(), color).isNull());
+
+    // Drawn into a size: a large picture fills the points given, at the ratio given.
+    QImage disc(64, 64, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::red);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(0, 0, 64, 64));
+    }
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage drawn = KitPainting::inColor(disc, QSizeF(16, 16), ratio, Qt::blue);
+        ASSERT_EQ(drawn.size(), QSize(16, 16) * ratio);
+        EXPECT_EQ(drawn.devicePixelRatio(), ratio);
+        EXPECT_EQ(drawn.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(drawn.pixelColor(QPoint(8, 8) * ratio), QColor(Qt::blue));
+        const QImage clear = KitPainting::inColor(QImage(), QSizeF(16, 16), ratio, Qt::blue);
+        ASSERT_EQ(clear.size(), QSize(16, 16) * ratio);
+        EXPECT_EQ(clear.pixelColor(QPoint(8, 8) * ratio).alpha(), 0);
+    }
+}
+
 // A kept shadow draws what drawing it anew draws, pixel for pixel, at any scale; and a kept
 // picture is drawn again exactly when its key changes.
 TEST_F(KitControlsTest, KeptPicturesDrawWhatTheyWereDrawnFrom)

@@ -124,14 +124,8 @@ private:
     // The shadow takes the picture's own outline.
     KitPainting::BlurredImage shadowOf(const QSizeF& size, qreal ratio) const
     {
-        QImage silhouette(m_image.size(), QImage::Format_ARGB32_Premultiplied);
-        silhouette.fill(Qt::transparent);
-        {
-            QPainter mask(&silhouette);
-            mask.drawImage(0, 0, m_image);
-            mask.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            mask.fillRect(silhouette.rect(), SystemColors::withOpacity(SystemColors::black(), 0.15));
-        }
+        const QImage silhouette =
+            KitPainting::inColor(m_image, SystemColors::withOpacity(SystemColors::black(), 0.15));
         const QImage scaled =
             silhouette.scaled(size.toSize() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return KitPainting::blurredImage(scaled, 4, ratio);
@@ -398,13 +392,7 @@ const CreationGraphic::BadgePicture& CreationGraphic::badgePicture()
         drawn.picture = ReviewStepIcons::badgeImage(m_store, key.inputs.placeholderTint, ratio);
         if (m_success) {
             // The badge's glow takes its own outline.
-            QImage glow = drawn.picture;
-            {
-                QPainter tint(&glow);
-                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                tint.fillRect(glow.rect(), glowColor);
-            }
-            drawn.glow = KitPainting::blurredImage(glow, 6, ratio);
+            drawn.glow = KitPainting::blurredImage(KitPainting::inColor(drawn.picture, glowColor), 6, ratio);
         }
         return drawn;
     });
