@@ -411,6 +411,29 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
     EXPECT_TRUE(page.appIcon()->image().isNull()) << "a refused picture empties the icon";
 }
 
+TEST_F(EditAppControllerTest, UnreadableOrCancelledIconFileKeepsTheIcon)
+{
+    const QString square = TestEnvironment::home() + u"/square.png"_s;
+    const QString broken = TestEnvironment::home() + u"/broken.png"_s;
+    TestEnvironment::writeFile(square, png(solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(broken, "not a picture"_ba);
+    VKEditAppController page;
+    std::optional<QString> answer = square;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    button(&page, "browseForIconButton")->click();
+    const Image shown = page.appIcon()->image();
+    ASSERT_FALSE(shown.isNull());
+
+    answer = broken;
+    button(&page, "browseForIconButton")->click();
+    EXPECT_EQ(m_alerts, QStringList{u"The image could not be opened."_s});
+    EXPECT_EQ(page.appIcon()->image(), shown) << "nothing usable was read";
+    answer = std::nullopt;
+    button(&page, "browseForIconButton")->click();
+    EXPECT_EQ(m_alerts.size(), 1);
+    EXPECT_EQ(page.appIcon()->image(), shown) << "a cancelled panel changes nothing";
+}
+
 class FaviconTest : public EditAppControllerTest
 {
 protected:

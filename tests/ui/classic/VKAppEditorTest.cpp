@@ -443,6 +443,32 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
     EXPECT_TRUE(editor->appEditorItem()->appItem()->appIcon().isNull()) << "the app is left without an icon";
 }
 
+TEST_F(VKAppEditorTest, AnUnreadableOrCancelledIconFileKeepsTheIcon)
+{
+    const QString square = TestEnvironment::home() + u"/square.png"_s;
+    const QString broken = TestEnvironment::home() + u"/broken.png"_s;
+    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(broken, "not a picture"_ba);
+    VKAppEditor* editor = openEditor(blankItem(), true);
+    std::optional<QString> answer = square;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    AlertRecorder alerts;
+    editor->browseForIcon();
+    const Image shown = editor->iconView()->image();
+    ASSERT_FALSE(shown.isNull());
+
+    answer = broken;
+    editor->browseForIcon();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts()[0].informativeText, u"The image could not be opened."_s);
+    EXPECT_EQ(editor->iconView()->image(), shown);
+    EXPECT_EQ(editor->appEditorItem()->appItem()->appIcon(), shown) << "the app keeps its icon";
+    answer = std::nullopt;
+    editor->browseForIcon();
+    EXPECT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(editor->appEditorItem()->appItem()->appIcon(), shown) << "a cancelled panel changes nothing";
+}
+
 TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
 {
     m_server.setResponse("http://site.test/",
