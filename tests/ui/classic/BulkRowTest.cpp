@@ -35,13 +35,6 @@ using Response = LoopbackHttpServer::Response;
 
 const QByteArray SitePage = "http://site.test/";
 
-QImage solid(int width, int height, const QColor& color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
 class BulkRowTest : public ::testing::Test
 {
 protected:
@@ -54,7 +47,7 @@ protected:
         m_server.setResponse(SitePage,
                              Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
         m_server.setResponse("http://site.test/icon.png",
-                             Response::ok(pngBytes(solid(64, 64, Qt::green)), "image/png"));
+                             Response::ok(pngBytes(solidImage(64, 64, Qt::green)), "image/png"));
         m_window.setWindowTitle(u"Bulk Row"_s);
         m_window.resize(1000, 120);
         auto* layout = new QVBoxLayout(&m_window);
@@ -211,7 +204,7 @@ TEST_F(BulkRowTest, AFaviconForARemovedRecordIsDropped)
 TEST_F(BulkRowTest, PickedPictures)
 {
     AlertRecorder alerts;
-    pickPicture(solid(512, 256, Qt::red));
+    pickPicture(solidImage(512, 256, Qt::red));
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"The image you provided is not square."_s);
@@ -221,7 +214,7 @@ TEST_F(BulkRowTest, PickedPictures)
 
     // A square picture is shown as it is, and a favicon arriving later leaves the record alone.
     UserDefaults::standard().setInteger(IconComposition::ShapeKey, 1);
-    pickPicture(solid(64, 64, Qt::red));
+    pickPicture(solidImage(64, 64, Qt::red));
     EXPECT_EQ(alerts.alerts().size(), 1);
     EXPECT_TRUE(m_cell->hasManuallySelectedIcon());
     const Image picture = m_cell->iconView()->image();
@@ -290,7 +283,7 @@ TEST_F(BulkRowTest, TabsButtonShowsTheTabCount)
 TEST_F(BulkRowTest, StyleButtonTogglesThePopoverWhichWritesTheRecord)
 {
     m_app->setWhitelistingEnabled(true);
-    pickPicture(solid(64, 64, Qt::red));
+    pickPicture(solidImage(64, 64, Qt::red));
     m_cell->styleButton()->click();
     QList<ClassicPopover*> shown = VKBulkCell::presentedPopovers(&m_window);
     ASSERT_EQ(shown.size(), 1);

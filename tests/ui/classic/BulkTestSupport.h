@@ -5,19 +5,8 @@
 #include "platform/gui/Appearance.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
-
-/// The widget drawn into an image at twice the resolution, for people to look at.
-inline QImage grabbed(QWidget* widget, qreal scale = 2.0)
-{
-    QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
 
 inline QString schemeName(Appearance::Scheme scheme)
 {
@@ -33,13 +22,4 @@ template <typename Shoot> void inBothAppearances(Shoot shoot)
         shoot(schemeName(scheme));
     }
     QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-}
-
-inline QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }

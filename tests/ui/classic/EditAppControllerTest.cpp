@@ -3,6 +3,7 @@
 // file they touch; the refusals that write nothing; the clipboard, the icon file and the
 // favicon search; the road through Debug ▸ "Classic Windows"; pictures of each state.
 
+#include "ClassicTestSupport.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -38,9 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -57,51 +56,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QImage solid(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-/// Every file, folder and link under a folder with what it holds, to show that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.insert(relative, "link:" + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            entries.insert(relative, "folder");
-        else
-            entries.insert(relative, TestEnvironment::readFile(info.filePath()));
-    }
-    return entries;
-}
-
-/// A picture of the widget at twice the resolution, in build/screenshots/<name>.png.
-void saveScreenshot(QWidget* widget, const QString& name)
-{
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + QLatin1Char('/') + name + u".png"_s));
-}
 
 QPushButton* button(QWidget* page, const char* name)
 {
@@ -156,7 +110,7 @@ protected:
         auto record = std::make_shared<VKBulkApp>();
         record->setAppName(name);
         record->setAppURL(u"https://old.example.com/"_s);
-        record->setAppIcon(Image(solid(256, 256, Qt::darkCyan)));
+        record->setAppIcon(Image(solidImage(256, 256, Qt::darkCyan)));
         record->setCreationPath(m_applications);
         record->setTabbedApp(tabbed);
         if (tabbed) {
@@ -240,7 +194,7 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     const QString address = u"https://new.example.com/in?a=$b"_s;
     page->appName()->setText(newName);
     page->appURL()->setText(address);
-    page->appIcon()->setImage(Image(solid(128, 128, Qt::darkMagenta)));
+    page->appIcon()->setImage(Image(solidImage(128, 128, Qt::darkMagenta)));
     QPointer<QWidget> window = page->window();
     LogCapture log;
     button(page, "saveButton")->click();
@@ -333,12 +287,12 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = snapshot(m_applications);
+        const auto before = folderSnapshot(m_applications);
         const QVariantMap registry = VKAppTracker::getTracker();
         VKEditAppController* page = open(mail);
         page->appName()->setText(c.newName);
         page->appURL()->setText(c.address);
-        page->appIcon()->setImage(Image(solid(64, 64, Qt::red)));
+        page->appIcon()->setImage(Image(solidImage(64, 64, Qt::red)));
         m_alerts.clear();
         // Return in a field saves as the button does.
         if (&c == &cases[0])
@@ -347,7 +301,7 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
             button(page, "saveButton")->click();
         EXPECT_EQ(m_alerts, QStringList{c.alert});
         EXPECT_TRUE(page->isVisible()) << "the page stays open";
-        EXPECT_EQ(snapshot(m_applications), before);
+        EXPECT_EQ(folderSnapshot(m_applications), before);
         EXPECT_EQ(VKAppTracker::getTracker(), registry);
         page->window()->close();
     }
@@ -379,7 +333,7 @@ TEST_F(EditAppControllerTest, PasteTakesTheClipboardsTextOnly)
     VKEditAppController page;
     page.appURL()->setText(u"https://kept.example.com/"_s);
     auto* image = new QMimeData;
-    image->setImageData(solid(8, 8, Qt::red));
+    image->setImageData(solidImage(8, 8, Qt::red));
     QApplication::clipboard()->setMimeData(image);
     button(&page, "pasteButton")->click();
     EXPECT_EQ(page.appURL()->text(), u"https://kept.example.com/"_s);
@@ -393,8 +347,8 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
-    TestEnvironment::writeFile(square, png(solid(64, 64, Qt::blue)));
-    TestEnvironment::writeFile(wide, png(solid(64, 32, Qt::blue)));
+    TestEnvironment::writeFile(square, pngBytes(solidImage(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(wide, pngBytes(solidImage(64, 32, Qt::blue)));
     VKEditAppController page;
     QString answer;
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
@@ -415,7 +369,7 @@ TEST_F(EditAppControllerTest, UnreadableOrCancelledIconFileKeepsTheIcon)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString broken = TestEnvironment::home() + u"/broken.png"_s;
-    TestEnvironment::writeFile(square, png(solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(square, pngBytes(solidImage(64, 64, Qt::blue)));
     TestEnvironment::writeFile(broken, "not a picture"_ba);
     VKEditAppController page;
     std::optional<QString> answer = square;
@@ -447,8 +401,9 @@ protected:
         m_server.setResponse("http://site.test/page",
                              LoopbackHttpServer::Response::ok(
                                  "<html><head><link rel=\"icon\" href=\"/icon.png\"></head></html>"));
-        m_server.setResponse("http://site.test/icon.png",
-                             LoopbackHttpServer::Response::ok(png(solid(32, 32, Qt::green)), "image/png"));
+        m_server.setResponse(
+            "http://site.test/icon.png",
+            LoopbackHttpServer::Response::ok(pngBytes(solidImage(32, 32, Qt::green)), "image/png"));
     }
     void TearDown() override
     {
@@ -477,7 +432,7 @@ TEST_F(FaviconTest, AddressWithoutSchemeIsFetchedOverHttp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         VKEditAppController page;
-        page.appIcon()->setImage(Image(solid(16, 16, Qt::red)));
+        page.appIcon()->setImage(Image(solidImage(16, 16, Qt::red)));
         page.appURL()->setText(c.typed);
         QSignalSpy ended(&page, &VKEditAppController::faviconFetched);
         button(&page, "fetchFaviconButton")->click();
@@ -579,13 +534,13 @@ TEST_P(EditAppPicturesTest, EveryStateIsPhotographed)
     const QString mail = create(u"Mail Box"_s, false);
     VKEditAppController* page = open(mail);
     QWidget* window = page->window();
-    saveScreenshot(window, u"classic-edit-app-filled-"_s + suffix);
+    saveScreenshot(window, u"edit-app-filled-"_s + suffix);
 
     page->appIcon()->setImage(Image());
-    saveScreenshot(window, u"classic-edit-app-empty-icon-"_s + suffix);
+    saveScreenshot(window, u"edit-app-empty-icon-"_s + suffix);
 
     page->faviconIndicator()->show();
-    saveScreenshot(window, u"classic-edit-app-fetching-"_s + suffix);
+    saveScreenshot(window, u"edit-app-fetching-"_s + suffix);
     page->faviconIndicator()->hide();
 
     // The refusal as the application shows it: the real alert window over the page.
@@ -595,7 +550,7 @@ TEST_P(EditAppPicturesTest, EveryStateIsPhotographed)
     QTimer::singleShot(0, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                saveScreenshot(box, u"classic-edit-app-refusal-"_s + suffix);
+                saveScreenshot(box, u"edit-app-refusal-"_s + suffix);
                 shown = true;
                 box->accept();
             }

@@ -2,6 +2,7 @@
 // kind at install, the tabs button, the icon from a file, from a site's favicon and from the
 // style popover; and its browser panel. Pictures of every state go to build/screenshots/.
 
+#include "ClassicTestSupport.h"
 #include "GeneratorFixture.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
@@ -33,10 +34,7 @@
 #include "ui/kit/ActivitySpinner.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,48 +58,6 @@ public:
     void viewWasRemovedFromSuperView(QWidget* view) override { removed << view; }
     QList<QWidget*> removed;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage solid(int width, int height, const QColor& color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
-
-/// Every file below the folder with a digest of its contents: what "nothing changed" means.
-QMap<QString, QByteArray> treeOf(const QString& folder)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        tree.insert(path.mid(folder.size()),
-                    info.isFile() && !info.isSymLink()
-                        ? QCryptographicHash::hash(TestEnvironment::readFile(path), QCryptographicHash::Sha1)
-                        : QByteArray("-"));
-    }
-    return tree;
-}
-
-void saveScreenshot(QWidget* widget, const QString& name)
-{
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + u"/classic-editor-"_s + name + u".png"_s));
-}
 
 class VKAppEditorTest : public GeneratorFixture
 {
@@ -418,8 +374,8 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
 {
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(wide, pngOf(solid(600, 400, Qt::red)));
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(wide, pngBytes(solidImage(600, 400, Qt::red)));
+    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
     QList<OpenPanel> panels;
@@ -447,7 +403,7 @@ TEST_F(VKAppEditorTest, AnUnreadableOrCancelledIconFileKeepsTheIcon)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString broken = TestEnvironment::home() + u"/broken.png"_s;
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
     TestEnvironment::writeFile(broken, "not a picture"_ba);
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
@@ -474,7 +430,7 @@ TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
     m_server.setResponse("http://site.test/",
                          Response::ok("<html><head><link rel=\"icon\" href=\"/big.png\"></head></html>"));
     m_server.setResponse("http://site.test/big.png",
-                         Response::ok(pngOf(solid(256, 256, Qt::red)), "image/png"));
+                         Response::ok(pngBytes(solidImage(256, 256, Qt::red)), "image/png"));
     UserDefaults::standard().setInteger(u"SELECTED_ICON_TYPE"_s, 1);
     UserDefaultsColor::setColor(UserDefaults::standard(), QColor(0, 0, 255), u"SELECTED_ICON_COLOR"_s);
     VKAppEditor* editor = openEditor(blankItem(), true);
@@ -547,7 +503,7 @@ TEST_F(VKAppEditorTest, AFaviconForAPageThatHasGoneIsDropped)
     m_server.setResponse("http://late.test/",
                          Response::ok("<html><head><link rel=icon href=/i.png></head></html>"));
     m_server.setResponse("http://late.test/i.png",
-                         Response::ok(pngOf(solid(64, 64, Qt::green)), "image/png"));
+                         Response::ok(pngBytes(solidImage(64, 64, Qt::green)), "image/png"));
     m_server.setHoldAnswers(true);
     VKAppEditor* editor = openEditor(blankItem(), true);
     type(editor->urlField(), u"http://late.test"_s);
@@ -568,7 +524,7 @@ TEST_F(VKAppEditorTest, ThePopoverSetsTheOptionsAndComposesTheIcon)
 {
     auto item = blankItem();
     item->appItem()->setIncognito(true);
-    item->appItem()->setAppIcon(Image(solid(128, 128, Qt::red)));
+    item->appItem()->setAppIcon(Image(solidImage(128, 128, Qt::red)));
     VKAppEditor* editor = openEditor(item, true);
     editor->styleButton()->click();
     ClassicPopover* popover = editor->iconPopover();
@@ -625,7 +581,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(square, pngOf(solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
     OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(square); });
     editor->browseForIcon();
     type(editor->appNameField(), u"Post"_s);
@@ -672,7 +628,7 @@ TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
 {
     const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
     install(u"Calendar"_s, u"https://calendar.example.com"_s);
-    const auto before = treeOf(m_applications);
+    const auto before = folderSnapshot(m_applications);
     const QString config = AppConfigFile::configPath(VKAppTracker::appIDsForPath(created).value(0));
     const QByteArray configBefore = TestEnvironment::readFile(config);
     struct Case
@@ -697,7 +653,7 @@ TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
         EXPECT_EQ(alerts.alerts()[0].informativeText, c.message);
         EXPECT_EQ(editor->parentWidget(), m_window) << "the page stays";
         EXPECT_TRUE(m_delegate.removed.isEmpty());
-        EXPECT_EQ(treeOf(m_applications), before);
+        EXPECT_EQ(folderSnapshot(m_applications), before);
         EXPECT_EQ(TestEnvironment::readFile(config), configBefore);
         EXPECT_EQ(appItem->path(), created);
     }
@@ -995,20 +951,20 @@ TEST_P(VKAppEditorPictures, EveryState)
     auto item = blankItem(u"brave"_s);
     item->appItem()->setAppName(u"Mail Box"_s);
     item->appItem()->setAppURL(u"https://mail.example.com"_s);
-    item->appItem()->setAppIcon(Image(solid(256, 256, QColor(40, 120, 220))));
+    item->appItem()->setAppIcon(Image(solidImage(256, 256, QColor(40, 120, 220))));
     VKAppEditor* editor = openEditor(item, true);
-    saveScreenshot(m_window, u"install-"_s + scheme());
+    saveScreenshot(m_window, u"editor-install-"_s + scheme());
 
     m_server.setHoldAnswers(true);
     type(editor->urlField(), u"mail.test"_s);
     editor->getFavicon();
-    saveScreenshot(m_window, u"fetching-"_s + scheme());
+    saveScreenshot(m_window, u"editor-fetching-"_s + scheme());
     editor->cancelRequests();
     m_server.releaseHeld();
     m_server.setHoldAnswers(false);
     ASSERT_TRUE(waitForFavicon(editor));
 
-    editor->setAppIconImage(Image(solid(256, 256, QColor(40, 120, 220))));
+    editor->setAppIconImage(Image(solidImage(256, 256, QColor(40, 120, 220))));
     editor->styleButton()->click();
     ASSERT_TRUE(editor->iconPopover());
     QImage withPopover(m_window->size() + QSize(260, 40), QImage::Format_ARGB32_Premultiplied);
@@ -1020,28 +976,27 @@ TEST_P(VKAppEditorPictures, EveryState)
         const QPoint at = popover->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
         popover->render(&painter, at);
     }
-    ASSERT_TRUE(withPopover.save(TestEnvironment::screenshotFolder() + u"/classic-editor-popover-"_s +
-                                 scheme() + u".png"_s));
+    saveScreenshot(withPopover, u"editor-popover-"_s + scheme());
     editor->iconPopover()->close();
 
     editor->browserButton()->click();
     finishClassicSlides(m_window);
-    saveScreenshot(m_window, u"panel-some-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-some-"_s + scheme());
     editor->wrapperView(u"chrome"_s)->click();
-    saveScreenshot(m_window, u"panel-chrome-note-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-chrome-note-"_s + scheme());
     item->appItem()->setIncognito(true);
     editor->wrapperView(u"brave"_s)->click();
-    saveScreenshot(m_window, u"panel-warning-note-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-warning-note-"_s + scheme());
     item->appItem()->setIncognito(false);
     editor->updateWarningLabel();
 
     installOnly({});
     editor->setupSelectableBrowsers();
-    saveScreenshot(m_window, u"panel-none-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-none-"_s + scheme());
     installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
     editor->setupSelectableBrowsers();
     editor->wrapperView(u"edge"_s)->setFocus();
-    saveScreenshot(m_window, u"panel-all-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-all-"_s + scheme());
 
     auto [editItem, appItem] = std::pair(blankItem(u"edge"_s), std::make_shared<VKAppItem>());
     editItem->appItem()->setAppName(u"Calendar"_s);
@@ -1052,7 +1007,7 @@ TEST_P(VKAppEditorPictures, EveryState)
                      VKTabModel::initWithUrlString(u"https://mail.example.com"_s),
                      VKTabModel::initWithUrlString(u"https://docs.example.com"_s)}));
     openEditor(editItem, false, appItem);
-    saveScreenshot(m_window, u"edit-"_s + scheme());
+    saveScreenshot(m_window, u"editor-edit-"_s + scheme());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, VKAppEditorPictures,
