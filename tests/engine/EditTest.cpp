@@ -1,3 +1,4 @@
+#include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
@@ -16,7 +17,6 @@
 #include "platform/gui/Alert.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -56,26 +56,6 @@ VKTabListPtr tabList(const QStringList& addresses)
     for (const QString& address : addresses)
         tabs.append(std::make_shared<VKTabModel>(address));
     return makeTabList(tabs);
-}
-
-/// Every file, folder and link under a folder with what it holds, to show that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.insert(relative, "link:" + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            entries.insert(relative, "folder");
-        else
-            entries.insert(relative, TestEnvironment::readFile(info.filePath()) +
-                                         "|mode:" + QByteArray::number(int(info.permissions())));
-    }
-    return entries;
 }
 
 class EditTest : public GeneratorFixture
@@ -306,7 +286,7 @@ TEST_F(EditTest, RenameOntoAnExistingAppChangesNothing)
     create(other);
     VKEditorItem item = create({});
     item.appItem()->setAppURL(u"https://changed.example"_s);
-    const QMap<QString, QByteArray> before = snapshot(TestEnvironment::home());
+    const QMap<QString, QByteArray> before = folderSnapshot(TestEnvironment::home());
 
     Error error;
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Taken"_s, Image(solid(128, Qt::red)), &error));
@@ -320,14 +300,14 @@ TEST_F(EditTest, RenameOntoAnExistingAppChangesNothing)
     EXPECT_FALSE(VKAppEditHelper::updateTabbedAppData(item, u"Taken"_s));
     EXPECT_FALSE(VKAppEditHelper::changeAppName(item, u"Taken"_s));
 
-    EXPECT_EQ(snapshot(TestEnvironment::home()), before);
+    EXPECT_EQ(folderSnapshot(TestEnvironment::home()), before);
     EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
 }
 
 TEST_F(EditTest, UnsafeNamesChangeNothing)
 {
     VKEditorItem item = create({});
-    const QMap<QString, QByteArray> before = snapshot(TestEnvironment::home());
+    const QMap<QString, QByteArray> before = folderSnapshot(TestEnvironment::home());
     const QStringList names{QString(),
                             u"."_s,
                             u".."_s,
@@ -342,15 +322,15 @@ TEST_F(EditTest, UnsafeNamesChangeNothing)
         EXPECT_FALSE(VKAppEditHelper::changeAppName(item, name));
         EXPECT_FALSE(VKAppEditHelper::updateNewAppData(item, name));
     }
-    EXPECT_EQ(snapshot(TestEnvironment::home()), before);
+    EXPECT_EQ(folderSnapshot(TestEnvironment::home()), before);
 }
 
 TEST_F(EditTest, RenameToTheCurrentNameKeepsEveryFileName)
 {
     VKEditorItem item = create({});
-    const QStringList before = snapshot(m_applications).keys();
+    const QStringList before = folderSnapshot(m_applications).keys();
     ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Mail Box"_s));
-    EXPECT_EQ(snapshot(m_applications).keys(), before);
+    EXPECT_EQ(folderSnapshot(m_applications).keys(), before);
     EXPECT_EQ(VKAppTracker::getTracker().value(item.appId()).toMap().value(u"appPath"_s).toString(),
               item.path());
 }

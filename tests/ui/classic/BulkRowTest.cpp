@@ -4,6 +4,7 @@
 
 #include "BulkTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "TestPictures.h"
 
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/IconComposition.h"
@@ -47,7 +48,7 @@ protected:
         m_server.setResponse(SitePage,
                              Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
         m_server.setResponse("http://site.test/icon.png",
-                             Response::ok(pngBytes(solidImage(64, 64, Qt::green)), "image/png"));
+                             Response::ok(TestPictures::qtPng(solidImage(64, 64, Qt::green)), "image/png"));
         m_window.setWindowTitle(u"Bulk Row"_s);
         m_window.resize(1000, 120);
         auto* layout = new QVBoxLayout(&m_window);

@@ -2,12 +2,7 @@
 
 #include "TestEnvironment.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QImage>
-#include <QMap>
 #include <QString>
 #include <QWidget>
 
@@ -24,34 +19,6 @@ inline QImage solidImage(int width, int height, const QColor& color)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     return image;
-}
-
-inline QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-/// Every file, folder and link under a folder with what it holds, to show that nothing changed.
-inline QMap<QString, QByteArray> folderSnapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.insert(relative, "link:" + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            entries.insert(relative, "folder");
-        else
-            entries.insert(relative, TestEnvironment::readFile(info.filePath()));
-    }
-    return entries;
 }
 
 /// The widget drawn into an image at twice the resolution, for people to look at.

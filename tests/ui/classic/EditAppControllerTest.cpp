@@ -4,9 +4,11 @@
 // favicon search; the road through Debug ▸ "Classic Windows"; pictures of each state.
 
 #include "ClassicTestSupport.h"
+#include "FolderSnapshot.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 #include "tests/support/GeneratorFixture.h"
 
 #include "ui/classic/ClassicAppChooser.h"
@@ -347,8 +349,8 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
-    TestEnvironment::writeFile(square, pngBytes(solidImage(64, 64, Qt::blue)));
-    TestEnvironment::writeFile(wide, pngBytes(solidImage(64, 32, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solidImage(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(solidImage(64, 32, Qt::blue)));
     VKEditAppController page;
     QString answer;
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
@@ -369,7 +371,7 @@ TEST_F(EditAppControllerTest, UnreadableOrCancelledIconFileKeepsTheIcon)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString broken = TestEnvironment::home() + u"/broken.png"_s;
-    TestEnvironment::writeFile(square, pngBytes(solidImage(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solidImage(64, 64, Qt::blue)));
     TestEnvironment::writeFile(broken, "not a picture"_ba);
     VKEditAppController page;
     std::optional<QString> answer = square;
@@ -401,9 +403,9 @@ protected:
         m_server.setResponse("http://site.test/page",
                              LoopbackHttpServer::Response::ok(
                                  "<html><head><link rel=\"icon\" href=\"/icon.png\"></head></html>"));
-        m_server.setResponse(
-            "http://site.test/icon.png",
-            LoopbackHttpServer::Response::ok(pngBytes(solidImage(32, 32, Qt::green)), "image/png"));
+        m_server.setResponse("http://site.test/icon.png",
+                             LoopbackHttpServer::Response::ok(
+                                 TestPictures::qtPng(solidImage(32, 32, Qt::green)), "image/png"));
     }
     void TearDown() override
     {

@@ -3,9 +3,11 @@
 // style popover; and its browser panel. Pictures of every state go to build/screenshots/.
 
 #include "ClassicTestSupport.h"
+#include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestPictures.h"
 
 #include "ui/classic/ClassicBrowserTile.h"
 #include "ui/classic/ClassicPageHost.h"
@@ -374,8 +376,8 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
 {
     const QString wide = TestEnvironment::home() + u"/wide.png"_s;
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(wide, pngBytes(solidImage(600, 400, Qt::red)));
-    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(wide, TestPictures::qtPng(solidImage(600, 400, Qt::red)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solidImage(256, 256, Qt::blue)));
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
     QList<OpenPanel> panels;
@@ -403,7 +405,7 @@ TEST_F(VKAppEditorTest, AnUnreadableOrCancelledIconFileKeepsTheIcon)
 {
     const QString square = TestEnvironment::home() + u"/square.png"_s;
     const QString broken = TestEnvironment::home() + u"/broken.png"_s;
-    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solidImage(256, 256, Qt::blue)));
     TestEnvironment::writeFile(broken, "not a picture"_ba);
     VKAppEditor* editor = openEditor(blankItem(), true);
     std::optional<QString> answer = square;
@@ -430,7 +432,7 @@ TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
     m_server.setResponse("http://site.test/",
                          Response::ok("<html><head><link rel=\"icon\" href=\"/big.png\"></head></html>"));
     m_server.setResponse("http://site.test/big.png",
-                         Response::ok(pngBytes(solidImage(256, 256, Qt::red)), "image/png"));
+                         Response::ok(TestPictures::qtPng(solidImage(256, 256, Qt::red)), "image/png"));
     UserDefaults::standard().setInteger(u"SELECTED_ICON_TYPE"_s, 1);
     UserDefaultsColor::setColor(UserDefaults::standard(), QColor(0, 0, 255), u"SELECTED_ICON_COLOR"_s);
     VKAppEditor* editor = openEditor(blankItem(), true);
@@ -503,7 +505,7 @@ TEST_F(VKAppEditorTest, AFaviconForAPageThatHasGoneIsDropped)
     m_server.setResponse("http://late.test/",
                          Response::ok("<html><head><link rel=icon href=/i.png></head></html>"));
     m_server.setResponse("http://late.test/i.png",
-                         Response::ok(pngBytes(solidImage(64, 64, Qt::green)), "image/png"));
+                         Response::ok(TestPictures::qtPng(solidImage(64, 64, Qt::green)), "image/png"));
     m_server.setHoldAnswers(true);
     VKAppEditor* editor = openEditor(blankItem(), true);
     type(editor->urlField(), u"http://late.test"_s);
@@ -581,7 +583,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
     const QString square = TestEnvironment::home() + u"/square.png"_s;
-    TestEnvironment::writeFile(square, pngBytes(solidImage(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(square, TestPictures::qtPng(solidImage(256, 256, Qt::blue)));
     OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(square); });
     editor->browseForIcon();
     type(editor->appNameField(), u"Post"_s);
