@@ -51,6 +51,7 @@ void VKAppEditor::browseForIcon()
     if (!picture)
         return;
     if (picture->isNull()) {
+        // A refused picture leaves the app without an icon.
         showFavicon(Image());
         return;
     }

@@ -203,6 +203,7 @@ void VKEditAppController::pasteFromCliboard()
 
 void VKEditAppController::browseForIcon()
 {
+    // A refused picture comes as a null one and empties the icon.
     if (const std::optional<Image> picture = ClassicIconFile::choose())
         m_appIcon->setImage(*picture);
 }
