@@ -1,7 +1,10 @@
 #include "VKAppEditor.h"
 
 #include "ClassicAppChooser.h"
+#include "ClassicFaviconFetch.h"
+#include "ClassicIconButtons.h"
 #include "ClassicImageView.h"
+#include "ClassicPageButton.h"
 #include "ClassicPageSlide.h"
 #include "ClassicPopover.h"
 
@@ -12,7 +15,6 @@
 #include "engine/BrowserKind.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppScriptHelper.h"
-#include "engine/VKFaviconHelper.h"
 #include "engine/VeskAlert.h"
 #include "engine/VeskError.h"
 #include "platform/core/Log.h"
@@ -20,7 +22,6 @@
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/ResourceImages.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ActivitySpinner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,22 +95,13 @@ QLabel* fieldLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QPushButton* pageButton(const QString& objectName, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
-VKAppEditor::VKAppEditor(QWidget* parent) : QWidget(parent), m_favicon(std::make_unique<VKFaviconHelper>())
+VKAppEditor::VKAppEditor(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"VKAppEditor"_s);
     setAutoFillBackground(true);
     resize(PageWidth, PageHeight);
-    setIconBeingFetched(false);
     buildPage();
     buildBrowserPanel();
 }
@@ -140,7 +132,7 @@ void VKAppEditor::buildPage()
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    m_backButton = pageButton(u"backButton"_s, QString(), this);
+    m_backButton = classicPageButton(u"backButton"_s, QString(), this);
     connect(m_backButton, &QPushButton::clicked, this, &VKAppEditor::backButtonClick);
     m_viewTitle = new QLabel(this);
     m_viewTitle->setObjectName(u"viewTitle"_s);
@@ -150,7 +142,7 @@ void VKAppEditor::buildPage()
     titleFont.setPixelSize(18);
     titleFont.setWeight(QFont::DemiBold);
     m_viewTitle->setFont(titleFont);
-    m_installButton = pageButton(u"installButton"_s, tr("Install"), this);
+    m_installButton = classicPageButton(u"installButton"_s, tr("Install"), this);
     m_installButton->setDefault(true);
     for (QPushButton* button : {m_backButton, m_installButton})
         button->setMinimumWidth(88);
@@ -181,19 +173,13 @@ void VKAppEditor::buildPage()
     m_iconView->setAccessibleName(tr("App Icon"));
     wellLayout->addWidget(m_iconView);
     iconColumn->addWidget(well, 0, Qt::AlignHCenter);
-    auto* chooseIcon = pageButton(u"browseForIconButton"_s, tr("Choose Icon…"), this);
-    connect(chooseIcon, &QPushButton::clicked, this, &VKAppEditor::browseForIcon);
-    iconColumn->addWidget(chooseIcon);
-    auto* faviconRow = new QHBoxLayout;
-    m_favButton = pageButton(u"favButton"_s, QString(), this);
+    const ClassicIconButtons iconButtons =
+        ClassicIconButtons::addTo(iconColumn, this, u"favButton"_s, QString());
+    connect(iconButtons.chooseIcon, &QPushButton::clicked, this, &VKAppEditor::browseForIcon);
+    m_favButton = iconButtons.favicon;
     connect(m_favButton, &QPushButton::clicked, this, &VKAppEditor::favButtonClicked);
-    m_faviconIndicator = new ActivitySpinner(16, this);
-    m_faviconIndicator->setObjectName(u"faviconIndicator"_s);
-    m_faviconIndicator->hide();
-    faviconRow->addWidget(m_favButton, 1);
-    faviconRow->addWidget(m_faviconIndicator);
-    iconColumn->addLayout(faviconRow);
-    m_styleButton = pageButton(u"styleButton"_s, tr("Icon Style…"), this);
+    m_faviconIndicator = iconButtons.indicator;
+    m_styleButton = classicPageButton(u"styleButton"_s, tr("Icon Style…"), this);
     connect(m_styleButton, &QPushButton::clicked, this, [this] { showIconEditor(m_styleButton); });
     iconColumn->addWidget(m_styleButton);
     iconColumn->addStretch();
@@ -221,7 +207,7 @@ void VKAppEditor::buildPage()
     m_urlField->setObjectName(u"urlField"_s);
     m_urlField->setPlaceholderText(u"https://example.com"_s);
     connect(m_urlField, &QLineEdit::textEdited, this, &VKAppEditor::changed);
-    auto* paste = pageButton(u"pasteButton"_s, tr("Paste"), this);
+    auto* paste = classicPageButton(u"pasteButton"_s, tr("Paste"), this);
     connect(paste, &QPushButton::clicked, this, &VKAppEditor::pasteFromCliboard);
     addRow(tr("Address"), m_urlField, paste);
     m_path = new QLineEdit(this);
@@ -229,14 +215,14 @@ void VKAppEditor::buildPage()
     m_path->setReadOnly(true);
     // A new app without a folder of its own goes into the applications folder.
     m_path->setPlaceholderText(classicApplicationsFolder());
-    auto* choosePath = pageButton(u"chooseCreationPathButton"_s, tr("Choose…"), this);
+    auto* choosePath = classicPageButton(u"chooseCreationPathButton"_s, tr("Choose…"), this);
     connect(choosePath, &QPushButton::clicked, this, &VKAppEditor::chooseCreationPath);
     addRow(tr("Folder"), m_path, choosePath);
-    m_browserButton = pageButton(u"browserButton"_s, QString(), this);
+    m_browserButton = classicPageButton(u"browserButton"_s, QString(), this);
     m_browserButton->setIconSize(QSize(16, 16));
     connect(m_browserButton, &QPushButton::clicked, this, &VKAppEditor::browserSelect);
     addRow(tr("Browser"), m_browserButton);
-    m_tabsButton = pageButton(u"tabsButton"_s, QString(), this);
+    m_tabsButton = classicPageButton(u"tabsButton"_s, QString(), this);
     m_tabsButton->setIconSize(QSize(20, 20));
     m_tabsButton->setFixedWidth(56);
     connect(m_tabsButton, &QPushButton::clicked, this, &VKAppEditor::addTabs);
@@ -248,7 +234,7 @@ void VKAppEditor::buildPage()
     addRow(tr("Tabs"), tabsHolder);
     m_tabsButton->setAccessibleName(tr("Tabs"));
     // No action of the page removes anything; the button is kept for the page's outlets.
-    m_removeButton = pageButton(u"removeButton"_s, tr("Remove"), this);
+    m_removeButton = classicPageButton(u"removeButton"_s, tr("Remove"), this);
     m_removeButton->hide();
     form->setColumnStretch(1, 1);
     form->setRowStretch(row, 1);
@@ -256,6 +242,9 @@ void VKAppEditor::buildPage()
     layout->addLayout(body, 1);
 
     setTabOrder(m_appNameField, m_urlField);
+    m_faviconFetch = new ClassicFaviconFetch(m_urlField, m_faviconIndicator, this);
+    m_faviconFetch->setStartHandler([this] { setFavButtonFetching(true); });
+    m_faviconFetch->setResultHandler([this](const Image& icon) { faviconFetched(icon); });
     setFavButtonFetching(false);
 }
 

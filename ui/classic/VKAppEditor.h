@@ -12,12 +12,12 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
 class ActivitySpinner;
 class ClassicBrowserTile;
+class ClassicFaviconFetch;
 class ClassicImageView;
 class ClassicPopover;
 class IconEditorController;
@@ -121,8 +121,8 @@ public:
     // Fields.
     bool isInstall() const { return m_isInstall; }
     void setIsInstall(bool install) { m_isInstall = install; }
-    bool iconBeingFetched() const { return m_iconBeingFetched.load(); }
-    void setIconBeingFetched(bool fetching) { m_iconBeingFetched.store(fetching); }
+    bool iconBeingFetched() const;
+    void setIconBeingFetched(bool fetching);
     bool isTabbed() const { return m_isTabbed; }
     void setIsTabbed(bool tabbed) { m_isTabbed = tabbed; }
     QObject* delegate() const { return m_delegate; }
@@ -135,11 +135,11 @@ public:
     void setPresenter(QWidget* presenter) { m_presenter = presenter; }
     QWidget* controller() const { return m_controller; }
     void setController(QWidget* controller) { m_controller = controller; }
-    QUrl lastIconURL() const { return m_lastIconURL; }
-    void setLastIconURL(const QUrl& url) { m_lastIconURL = url; }
+    QUrl lastIconURL() const;
+    void setLastIconURL(const QUrl& url);
     Image appIconImage() const { return m_appIconImage; }
     void setAppIconImage(const Image& image) { m_appIconImage = image; }
-    VKFaviconHelper* favicon() const { return m_favicon.get(); }
+    VKFaviconHelper* favicon() const;
 
     // Outlets.
     ClassicImageView* iconView() const { return m_iconView; }
@@ -197,7 +197,6 @@ private:
     void refreshAppItem();
 
     bool m_isInstall = false;
-    std::atomic<bool> m_iconBeingFetched{false};
     bool m_isTabbed = false;
     bool m_favButtonCancels = false;
     bool m_configured = false;
@@ -206,9 +205,8 @@ private:
     VKAppItemPtr m_appItem;
     QPointer<QWidget> m_presenter;
     QPointer<QWidget> m_controller;
-    QUrl m_lastIconURL;
     Image m_appIconImage;
-    std::unique_ptr<VKFaviconHelper> m_favicon;
+    ClassicFaviconFetch* m_faviconFetch = nullptr;
 
     ClassicImageView* m_iconView = nullptr;
     QLineEdit* m_appNameField = nullptr;

@@ -3,19 +3,15 @@
 
 #include "VKAppEditor.h"
 
+#include "ClassicFaviconFetch.h"
+#include "ClassicIconFile.h"
 #include "ClassicImageView.h"
 #include "ClassicPopover.h"
 #include "IconComposition.h"
 #include "IconEditorController.h"
 #include "VKCheckBoxButton.h"
 
-#include "engine/VKFaviconHelper.h"
-#include "engine/VeskAlert.h"
-#include "platform/core/Dispatch.h"
 #include "platform/gui/ColorPanel.h"
-#include "platform/gui/ImageLoader.h"
-#include "platform/gui/OpenPanel.h"
-#include "ui/kit/ActivitySpinner.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,24 +47,15 @@ void VKAppEditor::showFavicon(const Image& image)
 
 void VKAppEditor::browseForIcon()
 {
-    OpenPanel panel;
-    panel.allowedFileTypes = {u"jpg"_s, u"gif"_s, u"icns"_s, u"png"_s, u"tiff"_s};
-    const std::optional<QString> path = panel.runModal();
-    if (!path || path->isEmpty())
+    const std::optional<Image> picture = ClassicIconFile::choose();
+    if (!picture)
         return;
-    const Image image = ImageLoader::fromFile(*path);
-    if (image.isNull()) {
-        // Nothing usable was read: the app keeps the icon it has.
-        VeskAlert::veskErrorAlertWithMessage(tr("The image could not be opened.")).runModal();
-        return;
-    }
-    const QSize size = image.largestRepresentation().size();
-    if (size.width() != size.height()) {
-        VeskAlert::veskErrorAlertWithMessage(tr("The image you provided is not square.")).runModal();
+    if (picture->isNull()) {
+        // A refused picture leaves the app without an icon.
         showFavicon(Image());
         return;
     }
-    m_appIconImage = image;
+    m_appIconImage = *picture;
     showFavicon(getIcon());
 }
 
@@ -85,7 +72,6 @@ void VKAppEditor::setFavButtonFetching(bool fetching)
     m_favButtonCancels = fetching;
     m_favButton->setText(fetching ? tr("Stop") : tr("Get Favicon"));
     m_favButton->setAccessibleName(m_favButton->text());
-    m_faviconIndicator->setVisible(fetching);
 }
 
 std::optional<QString> VKAppEditor::getCurrURLString() const
@@ -96,60 +82,58 @@ std::optional<QString> VKAppEditor::getCurrURLString() const
     return text;
 }
 
+bool VKAppEditor::iconBeingFetched() const
+{
+    return m_faviconFetch->isFetching();
+}
+
+void VKAppEditor::setIconBeingFetched(bool fetching)
+{
+    m_faviconFetch->setFetching(fetching);
+}
+
+QUrl VKAppEditor::lastIconURL() const
+{
+    return m_faviconFetch->lastURL();
+}
+
+void VKAppEditor::setLastIconURL(const QUrl& url)
+{
+    m_faviconFetch->setLastURL(url);
+}
+
+VKFaviconHelper* VKAppEditor::favicon() const
+{
+    return &m_faviconFetch->helper();
+}
+
 void VKAppEditor::getFavicon()
 {
-    // Each press looks once: a new address starts a fetch; the same address, or a fetch
-    // still running, starts nothing.
-    const std::optional<QString> current = getCurrURLString();
-    if (!current || current->isEmpty() || iconBeingFetched())
-        return;
-    if (!m_lastIconURL.isEmpty() && m_lastIconURL.toString() == *current)
-        return;
-    getFaviconMain();
+    m_faviconFetch->fetchNewAddress();
 }
 
 void VKAppEditor::getFaviconMain()
 {
-    if (m_urlField->text().isEmpty())
-        return;
-    setIconBeingFetched(true);
-    QString address = m_urlField->text();
-    if (!address.startsWith(u"http://"_s) && !address.startsWith(u"https://"_s) &&
-        !address.startsWith(u"file://"_s)) {
-        address = u"http://"_s + address;
-        m_urlField->setText(address);
-    }
-    m_lastIconURL = QUrl(address);
-    setFavButtonFetching(true);
-    QPointer<VKAppEditor> self(this);
-    // The search answers on a thread of its own; a page that has gone meanwhile drops it.
-    m_favicon->getFaviconWithAppURL(QUrl(m_urlField->text()), [self](const Image& image) {
-        Dispatch::main([self, image] {
-            if (self)
-                self->faviconFetched(image);
-        });
-    });
+    m_faviconFetch->fetch();
 }
 
-void VKAppEditor::faviconFetched(const Image& image)
+void VKAppEditor::faviconFetched(const Image& icon)
 {
-    if (!m_favicon->isCancelled() && !image.isNull()) {
-        m_appIconImage = image;
+    if (!icon.isNull()) {
+        m_appIconImage = icon;
         m_iconView->setImage(getIcon());
     } else {
         m_iconView->setImage(Image());
     }
     setFavButtonFetching(false);
     m_favButton->setEnabled(true);
-    m_favicon->setIsCancelled(false);
     if (const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr)
         record->setAppIcon(m_iconView->image());
-    setIconBeingFetched(false);
 }
 
 void VKAppEditor::cancelRequests()
 {
-    m_favicon->setIsCancelled(true);
+    m_faviconFetch->cancel();
     m_favButton->setEnabled(false);
 }
 

@@ -1,6 +1,5 @@
 #include "VKAppListDataSource.h"
 
-#include "VKCheckBoxButton.h"
 #include "VKExtentionCell.h"
 
 #include "engine/TypedValue.h"
@@ -21,26 +20,15 @@ QWidget* VKAppListDataSource::viewForTableColumn(ClassicTableView* tableView, in
     if (!cell || row < 0 || row >= m_keys.size())
         return cell;
     const QString appID = m_keys.at(row);
-    cell->setTitle(TypedValue::string(m_apps.value(appID).toMap(), u"appName"_s));
-    cell->setKey(appID);
-    cell->checkbox()->setState(stateForKey(appID));
-    cell->setDelegate(this);
+    cell->showRow(TypedValue::string(m_apps.value(appID).toMap(), u"appName"_s), appID, stateForKey(appID),
+                  this);
     return cell;
 }
 
 void VKAppListDataSource::checkBox(const QString& key, int stateChanged)
 {
     m_currentApps.insert(key, stateChanged);
-    VKExtensionProtocol* protocol = extensionDelegate(m_delegate);
-    if (stateChanged != 0) {
-        ++m_checkCount;
-        if (m_checkCount == m_keys.size() && protocol)
-            protocol->needSelect(true);
-        return;
-    }
-    const qint64 before = m_checkCount--;
-    if (before == 1 && protocol)
-        protocol->needSelect(false);
+    countCheckedRow(m_checkCount, stateChanged, m_keys.size(), m_delegate);
 }
 
 void VKAppListDataSource::setApps(const QVariantMap& apps)

@@ -2,6 +2,7 @@
 
 #include "ui/classic/ClassicColors.h"
 #include "ui/classic/ClassicFonts.h"
+#include "ui/classic/ClassicIconFile.h"
 #include "ui/classic/ClassicImageView.h"
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/IconComposition.h"
@@ -11,12 +12,9 @@
 #include "ui/classic/VKCheckBoxButton.h"
 #include "ui/kit/ActivitySpinner.h"
 
-#include "engine/VeskAlert.h"
-
 #include "platform/core/Dispatch.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/ColorPanel.h"
-#include "platform/gui/ImageLoader.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/ResourceImages.h"
 #include "platform/gui/Symbols.h"
@@ -456,21 +454,12 @@ void VKBulkCell::controlTextDidEndEditing()
 
 void VKBulkCell::browseForIcon()
 {
-    OpenPanel panel;
-    panel.title = tr("Choose Picture");
-    panel.allowedFileTypes = {u"jpg"_s, u"gif"_s, u"icns"_s, u"png"_s, u"tiff"_s};
-    const std::optional<QString> chosen = panel.runModal();
-    if (!chosen || chosen->isEmpty())
+    const std::optional<Image> picture = ClassicIconFile::choose(tr("Choose Picture"));
+    if (!picture)
         return;
-    const Image picture = ImageLoader::fromFile(*chosen);
-    const QSize size = picture.largestRepresentation().size();
-    if (size.height() != size.width()) {
-        VeskAlert::veskErrorAlertWithMessage(tr("The image you provided is not square.")).runModal();
-        m_iconView->setImage(Image());
-    } else {
-        m_iconView->setImage(picture);
-        m_appIconImage = picture;
-    }
+    m_iconView->setImage(*picture);
+    if (!picture->isNull())
+        m_appIconImage = *picture;
     if (const VKBulkAppPtr app = bulkApp())
         app->setAppIcon(m_iconView->image());
     if (!m_iconView->image().isNull() && !m_iconView->image().isEmpty())

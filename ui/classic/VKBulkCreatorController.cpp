@@ -4,6 +4,7 @@
 #include "ui/classic/ClassicBrowsers.h"
 #include "ui/classic/ClassicColors.h"
 #include "ui/classic/ClassicFonts.h"
+#include "ui/classic/ClassicPageButton.h"
 #include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ParticleView.h"
 #include "ui/classic/VKBulkAppsManager.h"
@@ -53,14 +54,6 @@ protected:
                          ClassicColors::mainColor(palette()));
     }
 };
-
-QPushButton* button(const QString& objectName, const QString& title, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -122,10 +115,10 @@ void VKBulkCreatorController::buildView()
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_addButton = button(u"addButton"_s, tr("Add App"), this);
-    m_removeSelectedButton = button(u"removeSelectedButton"_s, tr("Remove Selected"), this);
-    m_removeAllButton = button(u"removeAllButton"_s, tr("Remove All"), this);
-    m_browserButton = button(u"browserButton"_s, QString(), this);
+    m_addButton = classicPageButton(u"addButton"_s, tr("Add App"), this);
+    m_removeSelectedButton = classicPageButton(u"removeSelectedButton"_s, tr("Remove Selected"), this);
+    m_removeAllButton = classicPageButton(u"removeAllButton"_s, tr("Remove All"), this);
+    m_browserButton = classicPageButton(u"browserButton"_s, QString(), this);
     m_browserButton->setToolTip(tr("Browser"));
     m_browserMenu = new QMenu(m_browserButton);
     m_browserMenu->setObjectName(u"browserMenu"_s);
@@ -137,7 +130,7 @@ void VKBulkCreatorController::buildView()
     m_browserNotice->setWordWrap(true);
     m_browserNotice->setFont(ClassicFonts::regular(11));
     m_browserNotice->setFixedWidth(NoticeWidth);
-    m_createButton = button(u"createButton"_s, tr("Create"), this);
+    m_createButton = classicPageButton(u"createButton"_s, tr("Create"), this);
     m_createButton->setDefault(true);
     actions->addWidget(m_addButton);
     actions->addWidget(m_removeSelectedButton);

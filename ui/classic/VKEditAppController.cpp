@@ -1,8 +1,12 @@
 #include "VKEditAppController.h"
 
 #include "ClassicAppChooser.h"
+#include "ClassicFaviconFetch.h"
+#include "ClassicIconButtons.h"
+#include "ClassicIconFile.h"
 #include "ClassicImageView.h"
 #include "ClassicLauncherConversion.h"
+#include "ClassicPageButton.h"
 #include "ClassicPageHost.h"
 #include "ClassicPageSlide.h"
 #include "VKIconPlaceHolder.h"
@@ -12,14 +16,9 @@
 #include "engine/GeneratedAppParts.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"
-#include "engine/VKFaviconHelper.h"
 #include "engine/VeskAlert.h"
-#include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
-#include "platform/gui/ImageLoader.h"
-#include "platform/gui/OpenPanel.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ActivitySpinner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,23 +43,13 @@ void showError(const QString& message)
     VeskAlert::veskErrorAlertWithMessage(message).runModal();
 }
 
-QPushButton* pageButton(const QString& objectName, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
-VKEditAppController::VKEditAppController(QWidget* parent)
-    : QWidget(parent), m_favicon(std::make_unique<VKFaviconHelper>())
+VKEditAppController::VKEditAppController(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"VKEditAppController"_s);
     setAutoFillBackground(true);
     resize(PageWidth, PageHeight);
-    m_favicon->setIsCancelled(false);
     buildPage();
 }
 
@@ -73,7 +62,7 @@ void VKEditAppController::buildPage()
     layout->setSpacing(18);
 
     auto* header = new QHBoxLayout;
-    auto* back = pageButton(u"backButton"_s, tr("Back"), this);
+    auto* back = classicPageButton(u"backButton"_s, tr("Back"), this);
     connect(back, &QPushButton::clicked, this, &VKEditAppController::backButtonClick);
     auto* title = new QLabel(tr("Edit Name, Address and Icon"), this);
     title->setObjectName(u"viewTitle"_s);
@@ -83,7 +72,7 @@ void VKEditAppController::buildPage()
     titleFont.setPixelSize(15);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    m_saveButton = pageButton(u"saveButton"_s, tr("Save"), this);
+    m_saveButton = classicPageButton(u"saveButton"_s, tr("Save"), this);
     m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &VKEditAppController::saveApp);
     header->addWidget(back);
@@ -106,18 +95,13 @@ void VKEditAppController::buildPage()
     AccessibleRole::set(m_appIcon, QAccessible::Graphic);
     m_appIcon->setAccessibleName(tr("App Icon"));
     iconColumn->addWidget(well, 0, Qt::AlignHCenter);
-    auto* chooseIcon = pageButton(u"browseForIconButton"_s, tr("Choose Icon…"), this);
+    const ClassicIconButtons iconButtons =
+        ClassicIconButtons::addTo(iconColumn, this, u"fetchFaviconButton"_s, tr("Get Favicon"));
+    QPushButton* chooseIcon = iconButtons.chooseIcon;
     connect(chooseIcon, &QPushButton::clicked, this, &VKEditAppController::browseForIcon);
-    iconColumn->addWidget(chooseIcon);
-    auto* faviconRow = new QHBoxLayout;
-    m_fetchButton = pageButton(u"fetchFaviconButton"_s, tr("Get Favicon"), this);
+    m_fetchButton = iconButtons.favicon;
     connect(m_fetchButton, &QPushButton::clicked, this, &VKEditAppController::fetchFavicon);
-    m_faviconIndicator = new ActivitySpinner(16, this);
-    m_faviconIndicator->setObjectName(u"faviconIndicator"_s);
-    m_faviconIndicator->hide();
-    faviconRow->addWidget(m_fetchButton, 1);
-    faviconRow->addWidget(m_faviconIndicator);
-    iconColumn->addLayout(faviconRow);
+    m_faviconIndicator = iconButtons.indicator;
     iconColumn->addStretch();
     body->addLayout(iconColumn);
 
@@ -141,7 +125,7 @@ void VKEditAppController::buildPage()
     m_appURL = new QLineEdit(this);
     m_appURL->setObjectName(u"appURL"_s);
     m_appURL->setPlaceholderText(tr("https://example.com"));
-    auto* paste = pageButton(u"pasteButton"_s, tr("Paste"), this);
+    auto* paste = classicPageButton(u"pasteButton"_s, tr("Paste"), this);
     connect(paste, &QPushButton::clicked, this, &VKEditAppController::pasteFromCliboard);
     addRow(1, tr("Address"), m_appURL, paste);
     form->setRowStretch(2, 1);
@@ -161,6 +145,9 @@ void VKEditAppController::buildPage()
     setTabOrder(m_saveButton, back);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAccessibleName(button->text());
+
+    m_faviconFetch = new ClassicFaviconFetch(m_appURL, m_faviconIndicator, this);
+    m_faviconFetch->setResultHandler([this](const Image& icon) { faviconArrived(icon); });
 }
 
 VKEditAppController* VKEditAppController::showForApp(VKAppItemPtr appItem)
@@ -216,77 +203,35 @@ void VKEditAppController::pasteFromCliboard()
 
 void VKEditAppController::browseForIcon()
 {
-    OpenPanel panel;
-    panel.allowedFileTypes = {u"jpg"_s, u"gif"_s, u"icns"_s, u"png"_s, u"tiff"_s};
-    const std::optional<QString> path = panel.runModal();
-    if (!path || path->isEmpty())
-        return;
-    const Image image = ImageLoader::fromFile(*path);
-    if (image.isNull()) {
-        // Nothing usable was read: the icon stays as it is.
-        showError(tr("The image could not be opened."));
-        return;
-    }
-    const QSize size = image.largestRepresentation().size();
-    if (size.width() != size.height()) {
-        showError(tr("The image you provided is not square."));
-        m_appIcon->setImage(Image());
-        return;
-    }
-    m_appIcon->setImage(image);
+    // A refused picture comes as a null one and empties the icon.
+    if (const std::optional<Image> picture = ClassicIconFile::choose())
+        m_appIcon->setImage(*picture);
 }
 
 void VKEditAppController::fetchFavicon()
 {
-    // Each press looks once: a new address starts a search; the same address, or a search
-    // still running, starts nothing.
-    const QString current = m_appURL->text();
-    if (current.isEmpty() || m_iconBeingFetched)
-        return;
-    if (!m_lastIconURL.isEmpty() && m_lastIconURL.toString() == current)
-        return;
-    fetchFaviconMain();
+    m_faviconFetch->fetchNewAddress();
 }
 
-void VKEditAppController::fetchFaviconMain()
+VKFaviconHelper& VKEditAppController::favicon() const
 {
-    if (m_appURL->text().isEmpty())
-        return;
-    m_iconBeingFetched = true;
-    QString address = m_appURL->text();
-    if (!address.startsWith(u"http://"_s) && !address.startsWith(u"https://"_s) &&
-        !address.startsWith(u"file://"_s)) {
-        address = u"http://"_s + address;
-        m_appURL->setText(address);
-    }
-    m_lastIconURL = QUrl(address);
-    setFetching(true);
-    QPointer<VKEditAppController> self(this);
-    // The search answers on a thread of its own; a page that has gone meanwhile drops it.
-    m_favicon->getFaviconWithAppURL(QUrl(m_appURL->text()), [self](const Image& image) {
-        Dispatch::main([self, image] {
-            if (self)
-                self->faviconArrived(image);
-        });
-    });
+    return m_faviconFetch->helper();
 }
 
-void VKEditAppController::faviconArrived(const Image& image)
+bool VKEditAppController::iconBeingFetched() const
 {
-    if (!m_favicon->isCancelled() && !image.isNull()) {
-        m_appIcon->setImage(image);
-    } else {
-        m_appIcon->setImage(Image());
-        m_favicon->setIsCancelled(false);
-    }
-    setFetching(false);
-    m_iconBeingFetched = false;
+    return m_faviconFetch->isFetching();
+}
+
+QUrl VKEditAppController::lastIconURL() const
+{
+    return m_faviconFetch->lastURL();
+}
+
+void VKEditAppController::faviconArrived(const Image& icon)
+{
+    m_appIcon->setImage(icon);
     Q_EMIT faviconFetched();
-}
-
-void VKEditAppController::setFetching(bool fetching)
-{
-    m_faviconIndicator->setVisible(fetching);
 }
 
 bool VKEditAppController::validateAppName(const QString& name) const

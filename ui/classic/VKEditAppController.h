@@ -15,6 +15,7 @@
 #include <optional>
 
 class ActivitySpinner;
+class ClassicFaviconFetch;
 class ClassicImageView;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +52,7 @@ public:
     VKIconPlaceHolder* iconPlaceHolder() const { return m_iconPlaceHolder; }
 
     /// The page's favicon searcher.
-    VKFaviconHelper& favicon() const { return *m_favicon; }
+    VKFaviconHelper& favicon() const;
     /// Told when the page is done; not owned.
     QObject* delegate() const { return m_delegate; }
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
@@ -59,9 +60,9 @@ public:
     VKAppItemPtr appItem() const { return m_appItem; }
     void setAppItem(VKAppItemPtr appItem) { m_appItem = std::move(appItem); }
     /// A favicon search is running.
-    bool iconBeingFetched() const { return m_iconBeingFetched; }
+    bool iconBeingFetched() const;
     /// The address of the last favicon search.
-    QUrl lastIconURL() const { return m_lastIconURL; }
+    QUrl lastIconURL() const;
 
     /// The fields from appItem: its name, its first address (empty when it has none), its icon.
     void configureAppUI();
@@ -106,9 +107,7 @@ protected:
 
 private:
     void buildPage();
-    void fetchFaviconMain();
-    void faviconArrived(const Image& image);
-    void setFetching(bool fetching);
+    void faviconArrived(const Image& icon);
     /// The record the engine edits: the app as listed, with the fields' name and address.
     VKEditorItemPtr editorItem() const;
     /// The first refusal of the fields, shown; nothing written then.
@@ -122,9 +121,7 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_fetchButton = nullptr;
 
-    std::unique_ptr<VKFaviconHelper> m_favicon;
+    ClassicFaviconFetch* m_faviconFetch = nullptr;
     QPointer<QObject> m_delegate;
     VKAppItemPtr m_appItem;
-    bool m_iconBeingFetched = false;
-    QUrl m_lastIconURL;
 };

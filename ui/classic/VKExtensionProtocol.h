@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 
@@ -20,3 +21,8 @@ public:
 
 /// A table's delegate is a QPointer<QObject>; this finds its protocol, or nullptr.
 VKExtensionProtocol* extensionDelegate(QObject* delegate);
+
+/// Counts a row's new check-box state (0 off, any other on) into checkCount, the checked
+/// rows of a table of `rows` rows, and tells the table's delegate needSelect(true) when every
+/// row is now checked, needSelect(false) when the last checked row was unchecked.
+void countCheckedRow(qint64& checkCount, int stateChanged, qsizetype rows, QObject* delegate);

@@ -27,6 +27,14 @@ void VKExtentionCell::setTitle(const QString& title)
     ClassicCheckRow{m_checkbox, m_titleButton}.setTitle(title);
 }
 
+void VKExtentionCell::showRow(const QString& title, const QString& key, int state, QObject* delegate)
+{
+    setTitle(title);
+    setKey(key);
+    m_checkbox->setState(state);
+    setDelegate(delegate);
+}
+
 void VKExtentionCell::checkBoxClick()
 {
     if (VKExtensionProtocol* protocol = extensionDelegate(m_delegate))

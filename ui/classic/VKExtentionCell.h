@@ -33,6 +33,8 @@ public:
     /// Must adopt VKExtensionProtocol to hear anything; not owned.
     QObject* delegate() const { return m_delegate; }
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    /// Shows a table's row: its title, its key and its box's state, reported to the delegate.
+    void showRow(const QString& title, const QString& key, int state, QObject* delegate);
 
     /// The check box's action, after the click switched it: reports the key and the state.
     void checkBoxClick();

@@ -1,6 +1,5 @@
 #include "VKExtentionsDataSource.h"
 
-#include "VKCheckBoxButton.h"
 #include "VKExtentionCell.h"
 
 #include "engine/TypedValue.h"
@@ -73,26 +72,15 @@ QWidget* VKExtentionsDataSource::viewForTableColumn(ClassicTableView* tableView,
     if (!cell || row < 0 || row >= m_keys.size())
         return cell;
     const QString identifier = m_keys.at(row);
-    cell->setTitle(titleFor(identifier, m_extentions.value(identifier)));
-    cell->setKey(identifier);
-    cell->checkbox()->setState(stateForKey(identifier));
-    cell->setDelegate(this);
+    cell->showRow(titleFor(identifier, m_extentions.value(identifier)), identifier, stateForKey(identifier),
+                  this);
     return cell;
 }
 
 void VKExtentionsDataSource::checkBox(const QString& key, int stateChanged)
 {
     m_usersExtension[m_user].insert(key, stateChanged);
-    VKExtensionProtocol* protocol = extensionDelegate(m_delegate);
-    if (stateChanged != 0) {
-        ++m_checkCount;
-        if (m_checkCount == m_keys.size() && protocol)
-            protocol->needSelect(true);
-        return;
-    }
-    const qint64 before = m_checkCount--;
-    if (before == 1 && protocol)
-        protocol->needSelect(false);
+    countCheckedRow(m_checkCount, stateChanged, m_keys.size(), m_delegate);
 }
 
 void VKExtentionsDataSource::setExtentions(const QVariantMap& extentions)

@@ -227,6 +227,16 @@ TEST_F(BulkRowTest, PickedPictures)
     OpenPanel::setResponder([](const OpenPanel&) { return std::nullopt; });
     m_cell->iconButton()->click();
     EXPECT_EQ(m_app->appIcon(), picture);
+
+    // Nor does a file that holds no picture, which is said.
+    const QString broken = TestEnvironment::home() + u"/broken.png"_s;
+    TestEnvironment::writeFile(broken, "not a picture"_ba);
+    OpenPanel::setResponder([broken](const OpenPanel&) { return std::optional<QString>(broken); });
+    m_cell->iconButton()->click();
+    ASSERT_EQ(alerts.alerts().size(), 2);
+    EXPECT_EQ(alerts.alerts().last().informativeText, u"The image could not be opened."_s);
+    EXPECT_EQ(m_app->appIcon(), picture);
+    EXPECT_FALSE(m_cell->iconView()->image().isNull());
 }
 
 TEST_F(BulkRowTest, TabsButtonShowsTheTabCount)

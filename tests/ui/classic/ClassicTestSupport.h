@@ -21,10 +21,26 @@ inline QImage solidImage(int width, int height, const QColor& color)
     return image;
 }
 
+/// The widget drawn into an image at twice the resolution, for people to look at.
+inline QImage grabbed(QWidget* widget, qreal scale = 2.0)
+{
+    QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
 /// Saves a picture to build/screenshots/classic-<name>.png for people to look at.
 inline void saveScreenshot(const QImage& image, const QString& name)
 {
     const QString path =
         TestEnvironment::screenshotFolder() + QStringLiteral("/classic-") + name + QStringLiteral(".png");
     ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+/// Saves a picture of the widget at twice the resolution to build/screenshots/classic-<name>.png.
+inline void saveScreenshot(QWidget* widget, const QString& name)
+{
+    saveScreenshot(grabbed(widget), name);
 }

@@ -3,6 +3,7 @@
 // file they touch; the refusals that write nothing; the clipboard, the icon file and the
 // favicon search; the road through Debug ▸ "Classic Windows"; pictures of each state.
 
+#include "ClassicTestSupport.h"
 #include "FolderSnapshot.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
@@ -56,16 +57,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A picture of the widget at twice the resolution, in build/screenshots/<name>.png.
-void saveScreenshot(QWidget* widget, const QString& name)
-{
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + QLatin1Char('/') + name + u".png"_s));
-}
 
 QPushButton* button(QWidget* page, const char* name)
 {
@@ -375,6 +366,29 @@ TEST_F(EditAppControllerTest, IconFileMustBeSquare)
     EXPECT_TRUE(page.appIcon()->image().isNull()) << "a refused picture empties the icon";
 }
 
+TEST_F(EditAppControllerTest, UnreadableOrCancelledIconFileKeepsTheIcon)
+{
+    const QString square = TestEnvironment::home() + u"/square.png"_s;
+    const QString broken = TestEnvironment::home() + u"/broken.png"_s;
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(64, 64, Qt::blue)));
+    TestEnvironment::writeFile(broken, "not a picture"_ba);
+    VKEditAppController page;
+    std::optional<QString> answer = square;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    button(&page, "browseForIconButton")->click();
+    const Image shown = page.appIcon()->image();
+    ASSERT_FALSE(shown.isNull());
+
+    answer = broken;
+    button(&page, "browseForIconButton")->click();
+    EXPECT_EQ(m_alerts, QStringList{u"The image could not be opened."_s});
+    EXPECT_EQ(page.appIcon()->image(), shown) << "nothing usable was read";
+    answer = std::nullopt;
+    button(&page, "browseForIconButton")->click();
+    EXPECT_EQ(m_alerts.size(), 1);
+    EXPECT_EQ(page.appIcon()->image(), shown) << "a cancelled panel changes nothing";
+}
+
 class FaviconTest : public EditAppControllerTest
 {
 protected:
@@ -514,13 +528,13 @@ TEST_P(EditAppPicturesTest, EveryStateIsPhotographed)
     const QString mail = create(u"Mail Box"_s, false);
     VKEditAppController* page = open(mail);
     QWidget* window = page->window();
-    saveScreenshot(window, u"classic-edit-app-filled-"_s + suffix);
+    saveScreenshot(window, u"edit-app-filled-"_s + suffix);
 
     page->appIcon()->setImage(Image());
-    saveScreenshot(window, u"classic-edit-app-empty-icon-"_s + suffix);
+    saveScreenshot(window, u"edit-app-empty-icon-"_s + suffix);
 
     page->faviconIndicator()->show();
-    saveScreenshot(window, u"classic-edit-app-fetching-"_s + suffix);
+    saveScreenshot(window, u"edit-app-fetching-"_s + suffix);
     page->faviconIndicator()->hide();
 
     // The refusal as the application shows it: the real alert window over the page.
@@ -530,7 +544,7 @@ TEST_P(EditAppPicturesTest, EveryStateIsPhotographed)
     QTimer::singleShot(0, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                saveScreenshot(box, u"classic-edit-app-refusal-"_s + suffix);
+                saveScreenshot(box, u"edit-app-refusal-"_s + suffix);
                 shown = true;
                 box->accept();
             }

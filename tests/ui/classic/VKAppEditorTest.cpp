@@ -3,6 +3,8 @@
 // style popover; and its browser panel. Pictures of every state go to build/screenshots/.
 
 #include "AppsFolderTest.h"
+#include "ClassicTestSupport.h"
+#include "FolderSnapshot.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
@@ -35,8 +37,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,32 +59,6 @@ public:
     void viewWasRemovedFromSuperView(QWidget* view) override { removed << view; }
     QList<QWidget*> removed;
 };
-
-/// Every file below the folder with a digest of its contents: what "nothing changed" means.
-QMap<QString, QByteArray> treeOf(const QString& folder)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        tree.insert(path.mid(folder.size()),
-                    info.isFile() && !info.isSymLink()
-                        ? QCryptographicHash::hash(TestEnvironment::readFile(path), QCryptographicHash::Sha1)
-                        : QByteArray("-"));
-    }
-    return tree;
-}
-
-void saveScreenshot(QWidget* widget, const QString& name)
-{
-    QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    ASSERT_TRUE(image.save(TestEnvironment::screenshotFolder() + u"/classic-editor-"_s + name + u".png"_s));
-}
 
 class VKAppEditorTest : public AppsFolderTest
 {
@@ -422,6 +396,32 @@ TEST_F(VKAppEditorTest, AnIconFileMustBeSquare)
     EXPECT_TRUE(editor->appEditorItem()->appItem()->appIcon().isNull()) << "the app is left without an icon";
 }
 
+TEST_F(VKAppEditorTest, AnUnreadableOrCancelledIconFileKeepsTheIcon)
+{
+    const QString square = TestEnvironment::home() + u"/square.png"_s;
+    const QString broken = TestEnvironment::home() + u"/broken.png"_s;
+    TestEnvironment::writeFile(square, TestPictures::qtPng(TestPictures::solid(256, 256, Qt::blue)));
+    TestEnvironment::writeFile(broken, "not a picture"_ba);
+    VKAppEditor* editor = openEditor(blankItem(), true);
+    std::optional<QString> answer = square;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    AlertRecorder alerts;
+    editor->browseForIcon();
+    const Image shown = editor->iconView()->image();
+    ASSERT_FALSE(shown.isNull());
+
+    answer = broken;
+    editor->browseForIcon();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts()[0].informativeText, u"The image could not be opened."_s);
+    EXPECT_EQ(editor->iconView()->image(), shown);
+    EXPECT_EQ(editor->appEditorItem()->appItem()->appIcon(), shown) << "the app keeps its icon";
+    answer = std::nullopt;
+    editor->browseForIcon();
+    EXPECT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(editor->appEditorItem()->appItem()->appIcon(), shown) << "a cancelled panel changes nothing";
+}
+
 TEST_F(VKAppEditorTest, TheFaviconIsComposedAndFetchedOncePerAddress)
 {
     m_server.setResponse("http://site.test/",
@@ -627,7 +627,7 @@ TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
 {
     const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
     install(u"Calendar"_s, u"https://calendar.example.com"_s);
-    const auto before = treeOf(m_applications);
+    const auto before = folderSnapshot(m_applications);
     const QString config = AppConfigFile::configPath(VKAppTracker::appIDsForPath(created).value(0));
     const QByteArray configBefore = TestEnvironment::readFile(config);
     struct Case
@@ -652,7 +652,7 @@ TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
         EXPECT_EQ(alerts.alerts()[0].informativeText, c.message);
         EXPECT_EQ(editor->parentWidget(), m_window) << "the page stays";
         EXPECT_TRUE(m_delegate.removed.isEmpty());
-        EXPECT_EQ(treeOf(m_applications), before);
+        EXPECT_EQ(folderSnapshot(m_applications), before);
         EXPECT_EQ(TestEnvironment::readFile(config), configBefore);
         EXPECT_EQ(appItem->path(), created);
     }
@@ -952,12 +952,12 @@ TEST_P(VKAppEditorPictures, EveryState)
     item->appItem()->setAppURL(u"https://mail.example.com"_s);
     item->appItem()->setAppIcon(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
     VKAppEditor* editor = openEditor(item, true);
-    saveScreenshot(m_window, u"install-"_s + scheme());
+    saveScreenshot(m_window, u"editor-install-"_s + scheme());
 
     m_server.setHoldAnswers(true);
     type(editor->urlField(), u"mail.test"_s);
     editor->getFavicon();
-    saveScreenshot(m_window, u"fetching-"_s + scheme());
+    saveScreenshot(m_window, u"editor-fetching-"_s + scheme());
     editor->cancelRequests();
     m_server.releaseHeld();
     m_server.setHoldAnswers(false);
@@ -975,28 +975,27 @@ TEST_P(VKAppEditorPictures, EveryState)
         const QPoint at = popover->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
         popover->render(&painter, at);
     }
-    ASSERT_TRUE(withPopover.save(TestEnvironment::screenshotFolder() + u"/classic-editor-popover-"_s +
-                                 scheme() + u".png"_s));
+    saveScreenshot(withPopover, u"editor-popover-"_s + scheme());
     editor->iconPopover()->close();
 
     editor->browserButton()->click();
     finishClassicSlides(m_window);
-    saveScreenshot(m_window, u"panel-some-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-some-"_s + scheme());
     editor->wrapperView(u"chrome"_s)->click();
-    saveScreenshot(m_window, u"panel-chrome-note-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-chrome-note-"_s + scheme());
     item->appItem()->setIncognito(true);
     editor->wrapperView(u"brave"_s)->click();
-    saveScreenshot(m_window, u"panel-warning-note-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-warning-note-"_s + scheme());
     item->appItem()->setIncognito(false);
     editor->updateWarningLabel();
 
     installOnly({});
     editor->setupSelectableBrowsers();
-    saveScreenshot(m_window, u"panel-none-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-none-"_s + scheme());
     installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
     editor->setupSelectableBrowsers();
     editor->wrapperView(u"edge"_s)->setFocus();
-    saveScreenshot(m_window, u"panel-all-"_s + scheme());
+    saveScreenshot(m_window, u"editor-panel-all-"_s + scheme());
 
     auto [editItem, appItem] = std::pair(blankItem(u"edge"_s), std::make_shared<VKAppItem>());
     editItem->appItem()->setAppName(u"Calendar"_s);
@@ -1007,7 +1006,7 @@ TEST_P(VKAppEditorPictures, EveryState)
                      VKTabModel::initWithUrlString(u"https://mail.example.com"_s),
                      VKTabModel::initWithUrlString(u"https://docs.example.com"_s)}));
     openEditor(editItem, false, appItem);
-    saveScreenshot(m_window, u"edit-"_s + scheme());
+    saveScreenshot(m_window, u"editor-edit-"_s + scheme());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, VKAppEditorPictures,
