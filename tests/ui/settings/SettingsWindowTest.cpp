@@ -5,6 +5,7 @@
 #include "SettingsTestSupport.h"
 #include "TestEnvironment.h"
 
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/ToggleSwitch.h"

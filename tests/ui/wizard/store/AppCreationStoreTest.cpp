@@ -142,6 +142,9 @@ TEST_F(AppCreationStoreTest, ValidationReportsWhatIsWrong)
         {u"Mail"_s, u"https://mail.example.com\n"_s, {}, {}, true},
         // The name stays as typed: blanks around it are part of it.
         {u" Mail "_s, u"example.com"_s, {}, {}, true},
+        // Another scheme is not a bare host named after it: no app opens a file or a script.
+        {u"Mail"_s, u"file:///etc/passwd"_s, {VE::invalidURL}, {VE::invalidURL}, false},
+        {u"Mail"_s, u"ftp://files.example.com"_s, {VE::invalidURL}, {VE::invalidURL}, false},
     };
     for (const Case& c : cases) {
         const std::string row = QString(c.name + u" | "_s + c.url).toStdString();
