@@ -23,19 +23,6 @@ inline void settleForm()
     }
 }
 
-inline QStringList tabURLs(const AppCreationStore& store)
-{
-    return tabURLs(store.tabs());
-}
-
-inline void setTabURLs(AppCreationStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
 /// A form in a window of its own, shown, as the bridge makes it.
 class OnePageFormFixture : public ::testing::Test
 {

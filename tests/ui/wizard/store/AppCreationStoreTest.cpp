@@ -34,34 +34,6 @@ const QString TabbedKey = u"defaultTabbedApps"_s;
 const QString ReceivedLine =
     u"🔄 Legacy app creation received settings change notification - refreshing settings"_s;
 
-QStringList tabURLs(const AppCreationStore& store)
-{
-    return ::tabURLs(store.tabs());
-}
-
-QStringList requestTabs(const VKBulkApp& request)
-{
-    QStringList urls;
-    for (const VKTabModelPtr& tab : std::as_const(*request.tabsList()))
-        urls.append(tab->tabUrlString());
-    return urls;
-}
-
-void setTabs(AppCreationStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
-// Runs what the main queue holds, as the event loop would between two user actions.
-void drainMainQueue()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 class AppCreationStoreTest : public ::testing::Test
 {
 protected:
@@ -302,7 +274,7 @@ TEST_F(AppCreationStoreTest, TheRequestCarriesWhatTheFormHolds)
         store.setAppURL(c.url);
         store.setIsTabbedApp(c.tabbed);
         store.setRegisterAsBrowser(true);
-        setTabs(store, c.tabs);
+        setTabURLs(store, c.tabs);
         const auto request = store.makeRequest();
         EXPECT_EQ(request->appName(), u" Mail "_s) << c.name;
         EXPECT_EQ(request->appURL(), c.requestURL) << c.name;
@@ -324,14 +296,7 @@ protected:
         TestMainBundle::install();
         m_applications = TestEnvironment::home() + u"/Apps"_s;
         UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + u"/Contents"_s;
-            const QString program = contents + u"/MacOS/"_s + kind.displayName;
-            TestEnvironment::writeFile(program, "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + u"/Info.plist"_s,
-                            QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
-        }
+        TestMainBundle::installBrowsers();
     }
 
     std::unique_ptr<AppCreationStore> readyStore(const QString& name) const
@@ -358,7 +323,7 @@ TEST_F(AppCreationStoreCreationTest, TheEngineIsCalledOnceOnTheTwentiethTick)
     AlertRecorder alerts;
     auto store = readyStore(u"Mail"_s);
     store->setIsTabbedApp(true);
-    setTabs(*store, {u"https://mail.example.com"_s, u"https://cal.example.com"_s});
+    setTabURLs(*store, {u"https://mail.example.com"_s, u"https://cal.example.com"_s});
     store->createApp();
     EXPECT_TRUE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);

@@ -41,21 +41,6 @@ QImage filled(QColor color)
     return image;
 }
 
-QStringList requestTabs(const VKBulkApp& request)
-{
-    QStringList urls;
-    for (const VKTabModelPtr& tab : std::as_const(*request.tabsList()))
-        urls.append(tab->tabUrlString());
-    return urls;
-}
-
-// Runs what the main queue holds, as the event loop would between two user actions.
-void drainMainQueue()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 class WizardCreationTest : public ::testing::Test
 {
 protected:
@@ -64,15 +49,7 @@ protected:
         TestEnvironment::resetHome();
         TestMainBundle::install();
         m_applications = TestEnvironment::home() + u"/Apps"_s;
-        // Each installed browser as the platform presents it.
-        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-            const QString contents = kind.bundleFolder() + u"/Contents"_s;
-            const QString program = contents + u"/MacOS/"_s + kind.displayName;
-            TestEnvironment::writeFile(program, "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            Plist::writeXml(contents + u"/Info.plist"_s,
-                            QVariantMap{{u"CFBundleIdentifier"_s, kind.bundleIdentifier}});
-        }
+        TestMainBundle::installBrowsers();
         NotificationCenter::defaultCenter().addObserver(
             CreationCompleted, &m_observer, [this](const Notification&) { m_posted << CreationCompleted; });
         NotificationCenter::defaultCenter().addObserver(
