@@ -1,8 +1,8 @@
 #include "OnboardingBrowserRowWithPath.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SystemStyleButton.h"
-#include "ui/wizard/views/SettingsCard.h"
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "engine/BrowserKind.h"

@@ -26,23 +26,7 @@ namespace {
 
 constexpr int DefaultPadding = 16;
 
-BrowserType::ExistenceTest& existenceTestOverride()
-{
-    static BrowserType::ExistenceTest test;
-    return test;
-}
-
 } // namespace
-
-BrowserSelectionSheet::InstalledProbe::InstalledProbe(BrowserType::ExistenceTest exists)
-{
-    existenceTestOverride() = std::move(exists);
-}
-
-BrowserSelectionSheet::InstalledProbe::~InstalledProbe()
-{
-    existenceTestOverride() = {};
-}
 
 BrowserSelectionSheet::BrowserSelectionSheet(AppCreationStore& store, DismissAction dismiss, QWidget* parent)
     : QWidget(parent), m_store(store), m_dismiss(std::move(dismiss))
@@ -151,7 +135,7 @@ void BrowserSelectionSheet::disappear()
 
 void BrowserSelectionSheet::refreshInstalledBrowsers()
 {
-    m_installed = BrowserType::installedTypes(existenceTestOverride());
+    m_installed = InstalledProbe::installedTypes();
 }
 
 void BrowserSelectionSheet::rebuildCards()

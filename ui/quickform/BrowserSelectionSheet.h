@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/BrowserType.h"
 
 #include <QList>
@@ -30,13 +31,7 @@ public:
     static constexpr int GridSpacing = 16;
 
     /// Replaces the test of whether a browser is installed while it lives. For tests.
-    class InstalledProbe final
-    {
-    public:
-        explicit InstalledProbe(BrowserType::ExistenceTest exists);
-        ~InstalledProbe();
-        Q_DISABLE_COPY_MOVE(InstalledProbe)
-    };
+    using InstalledProbe = BrowserInstalledProbe<BrowserSelectionSheet>;
 
     BrowserSelectionSheet(AppCreationStore& store, DismissAction dismiss, QWidget* parent = nullptr);
     ~BrowserSelectionSheet() override;

@@ -1,5 +1,6 @@
 #include "AppDefaultsSettingsView.h"
 
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/SettingsViewParts.h"
@@ -102,7 +103,8 @@ QWidget* AppDefaultsSettingsView::makeSaveLocationPanel()
     layout->addLayout(
         rowTexts(tr("Default Save Location"), tr("Choose where new apps will be saved by default"), row), 1);
 
-    m_saveLocation = new MiddleTruncatedLabel(SystemFont::monospacedFont(12), Role::SecondaryLabel, row);
+    m_saveLocation = new MiddleElidedLabel(ColorToken::system(Role::SecondaryLabel), row);
+    m_saveLocation->setFont(SystemFont::monospacedFont(12));
     m_saveLocation->setObjectName(u"saveLocation"_s);
     m_browse = new SystemStyleButton(
         tr("Browse..."), SystemStyleButton::Style::bordered, SystemStyleButton::ControlSize::regular,

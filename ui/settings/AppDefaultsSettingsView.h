@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class MiddleTruncatedLabel;
+class MiddleElidedLabel;
 class QComboBox;
 class SettingToggleRow;
 class SystemStyleButton;
@@ -20,7 +20,7 @@ public:
     /// Asks for a folder and makes it the save folder; a cancelled panel changes nothing.
     void chooseSaveLocation();
 
-    MiddleTruncatedLabel* saveLocationLabel() const { return m_saveLocation; }
+    MiddleElidedLabel* saveLocationLabel() const { return m_saveLocation; }
     SystemStyleButton* browseButton() const { return m_browse; }
     SettingToggleRow* registerAsBrowserRow() const { return m_registerAsBrowser; }
     SettingToggleRow* incognitoRow() const { return m_incognito; }
@@ -39,7 +39,7 @@ private:
     void showStore();
 
     TessavineSettingsStore& m_store;
-    MiddleTruncatedLabel* m_saveLocation = nullptr;
+    MiddleElidedLabel* m_saveLocation = nullptr;
     SystemStyleButton* m_browse = nullptr;
     SettingToggleRow* m_registerAsBrowser = nullptr;
     SettingToggleRow* m_incognito = nullptr;

@@ -1,6 +1,7 @@
 #include "BrowserConfigRow.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/settings/SettingsViewParts.h"
 #include "ui/settings/store/BrowserSelection.h"
@@ -121,7 +122,8 @@ BrowserConfigRow::BrowserConfigRow(BrowserType browser, TessavineSettingsStore& 
     titleLine->addLayout(badge);
     titleLine->addStretch(1);
 
-    m_path = new MiddleTruncatedLabel(SystemFont::monospacedFont(10), Role::TertiaryLabel, this);
+    m_path = new MiddleElidedLabel(ColorToken::system(Role::TertiaryLabel), this);
+    m_path->setFont(SystemFont::monospacedFont(10));
     m_path->setObjectName(u"path"_s);
     m_downloadHint =
         new SettingsLabel(tr("Download and install to use this browser"),

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class MiddleTruncatedLabel;
+class MiddleElidedLabel;
 class SettingsLabel;
 class SystemStyleButton;
 class TessavineSettingsStore;
@@ -35,7 +35,7 @@ public:
     SettingsLabel* nameLabel() const { return m_name; }
     SettingsLabel* statusLabel() const { return m_status; }
     QWidget* statusDot() const { return m_dot; }
-    MiddleTruncatedLabel* pathLabel() const { return m_path; }
+    MiddleElidedLabel* pathLabel() const { return m_path; }
     SettingsLabel* downloadHint() const { return m_downloadHint; }
     /// The notice of kinds that ignore the app's own extension; null for the others.
     SettingsLabel* extensionNotice() const { return m_notice; }
@@ -58,7 +58,7 @@ private:
     SettingsLabel* m_name;
     QWidget* m_dot;
     SettingsLabel* m_status;
-    MiddleTruncatedLabel* m_path;
+    MiddleElidedLabel* m_path;
     SettingsLabel* m_downloadHint;
     SettingsLabel* m_notice = nullptr;
     SystemStyleButton* m_download;

@@ -46,44 +46,6 @@ void SettingsLabel::applyColor()
     m_applying = false;
 }
 
-MiddleTruncatedLabel::MiddleTruncatedLabel(const QFont& font, SystemColors::Role color, QWidget* parent)
-    : QWidget(parent), m_color(color)
-{
-    setFont(font);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void MiddleTruncatedLabel::setText(const QString& text)
-{
-    m_text = text;
-    setToolTip(text);
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-QString MiddleTruncatedLabel::displayedText() const
-{
-    return fontMetrics().elidedText(m_text, Qt::ElideMiddle, width());
-}
-
-QSize MiddleTruncatedLabel::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
-}
-
-QSize MiddleTruncatedLabel::minimumSizeHint() const
-{
-    return {0, fontMetrics().height()};
-}
-
-void MiddleTruncatedLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(SystemColors::resolve(m_color, palette()));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayedText());
-}
-
 SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(1);

@@ -31,31 +31,6 @@ private:
     bool m_applying = false;
 };
 
-/// One line of text, a path usually, shortened in the middle when it does not fit so that
-/// both its start and its end stay visible; the whole text is its tooltip.
-class MiddleTruncatedLabel final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    MiddleTruncatedLabel(const QFont& font, SystemColors::Role color, QWidget* parent = nullptr);
-
-    QString text() const { return m_text; }
-    void setText(const QString& text);
-    /// The text as drawn at the current width.
-    QString displayedText() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    SystemColors::Role m_color;
-    QString m_text;
-};
-
 /// A one-point line in the separator colour.
 class SettingsDivider final : public QWidget
 {

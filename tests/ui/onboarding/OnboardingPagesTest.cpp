@@ -4,6 +4,7 @@
 
 #include "TestEnvironment.h"
 
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/onboarding/BrowserSetupStepView.h"
 #include "ui/onboarding/CompleteStepView.h"
@@ -15,7 +16,6 @@
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/onboarding/TipsAndTricksStepView.h"
 #include "ui/onboarding/WelcomeStepView.h"
-#include "ui/wizard/views/SettingsCard.h"
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "engine/BrowserKind.h"

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "tests/ui/settings/store/SettingsChangesTest.h"
 
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/ToggleSwitch.h"

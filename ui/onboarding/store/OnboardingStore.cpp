@@ -10,30 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-BrowserType::ExistenceTest& installedProbe()
-{
-    static BrowserType::ExistenceTest probe;
-    return probe;
-}
-
-} // namespace
-
 const QString OnboardingStore::AlreadySeenWelcomeKey = u"AlreadySeenWelcome"_s;
 const QString OnboardingStore::SetupCompleteKey = u"setupComplete"_s;
 const QString OnboardingStore::OnboardingCompletedNotification = u"OnboardingCompleted"_s;
 const QString OnboardingStore::CompletedFeature = u"onboarding_completed"_s;
-
-OnboardingStore::InstalledProbe::InstalledProbe(BrowserType::ExistenceTest exists)
-{
-    installedProbe() = std::move(exists);
-}
-
-OnboardingStore::InstalledProbe::~InstalledProbe()
-{
-    installedProbe() = {};
-}
 
 std::optional<OnboardingStore::OnboardingStep> OnboardingStore::step(int rawValue)
 {
@@ -82,7 +62,7 @@ void OnboardingStore::previousStep()
 void OnboardingStore::detectBrowsers()
 {
     QHash<BrowserType, bool> statuses;
-    const QSet<BrowserType> installed = BrowserType::installedTypes(installedProbe());
+    const QSet<BrowserType> installed = InstalledProbe::installedTypes();
     for (BrowserType browser : BrowserType::allCases())
         statuses.insert(browser, installed.contains(browser));
     // Published on the next turn, so a page on screen first reads every browser as missing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/BrowserType.h"
 
 #include <QHash>
@@ -49,13 +50,7 @@ public:
     static void writeSetupComplete();
 
     /// Replaces the test of whether a browser is installed while it lives. For tests.
-    class InstalledProbe final
-    {
-    public:
-        explicit InstalledProbe(BrowserType::ExistenceTest exists);
-        ~InstalledProbe();
-        Q_DISABLE_COPY_MOVE(InstalledProbe)
-    };
+    using InstalledProbe = BrowserInstalledProbe<OnboardingStore>;
 
     /// Starts on the welcome page, going forward, and looks for the installed browsers; their
     /// states arrive one main-loop turn later.

@@ -24,12 +24,6 @@ const QString TessavineSettingsStore::AnalyticsContext = u"global_settings"_s;
 
 namespace {
 
-BrowserType::ExistenceTest& existenceTestOverride()
-{
-    static BrowserType::ExistenceTest test;
-    return test;
-}
-
 QString boolText(bool value)
 {
     return value ? u"true"_s : u"false"_s;
@@ -49,16 +43,6 @@ QString storedText(const QString& key, const QString& absent)
 }
 
 } // namespace
-
-TessavineSettingsStore::InstalledProbe::InstalledProbe(BrowserType::ExistenceTest exists)
-{
-    existenceTestOverride() = std::move(exists);
-}
-
-TessavineSettingsStore::InstalledProbe::~InstalledProbe()
-{
-    existenceTestOverride() = {};
-}
 
 TessavineSettingsStore::TessavineSettingsStore(QObject* parent) : QObject(parent)
 {
@@ -267,7 +251,7 @@ void TessavineSettingsStore::saveSettings()
 
 void TessavineSettingsStore::detectInstalledBrowsers()
 {
-    const QSet<BrowserType> installed = BrowserType::installedTypes(existenceTestOverride());
+    const QSet<BrowserType> installed = InstalledProbe::installedTypes();
     if (installed == m_installedBrowsers)
         return;
     m_installedBrowsers = installed;

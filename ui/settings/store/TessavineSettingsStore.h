@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/BrowserType.h"
 #include "ui/model/IconShape.h"
 
@@ -51,13 +52,7 @@ public:
     static constexpr int IconShapeSaveDelayMs = 100;
 
     /// Replaces the test of whether a browser is installed while it lives. For tests.
-    class InstalledProbe final
-    {
-    public:
-        explicit InstalledProbe(BrowserType::ExistenceTest exists);
-        ~InstalledProbe();
-        Q_DISABLE_COPY_MOVE(InstalledProbe)
-    };
+    using InstalledProbe = BrowserInstalledProbe<TessavineSettingsStore>;
 
     /// Loads the settings (writing false under the Boolean keys that are absent), detects
     /// the installed browsers and starts saving every later change.

@@ -6,12 +6,8 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -20,31 +16,8 @@ namespace {
 const char* const CreationFailedText =
     QT_TRANSLATE_NOOP("AppCreationStore", "App creation failed. Please check your settings and try again.");
 
-const QString SettingsChangedNotification = u"TessavineSettingsChanged"_s;
-const QString ApplicationsPathKey = u"applicationsPath"_s;
-const QString DefaultRegisterAsBrowserKey = u"defaultRegisterAsBrowser"_s;
-const QString DefaultIncognitoModeKey = u"defaultIncognitoMode"_s;
-const QString DefaultTabbedAppsKey = u"defaultTabbedApps"_s;
-
-QString applicationsPathSetting()
-{
-    const QString stored = UserDefaults::standard().string(ApplicationsPathKey);
-    return stored.isNull() ? AppCreationStore::DefaultApplicationsPath : stored;
-}
-
-// A missing option is written as false, so the settings window finds every key.
-bool optionSetting(const QString& key)
-{
-    UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.object(key).isValid())
-        return defaults.boolForKey(key);
-    defaults.setBool(key, false);
-    return false;
-}
-
 } // namespace
 
-const QString AppCreationStore::DefaultApplicationsPath = u"/Applications"_s;
 const QString AppCreationStore::CreationFailedMessage = QString::fromUtf8(CreationFailedText);
 
 /// One creation on its way to the engine: the request as it was when "Create App" was
@@ -61,7 +34,7 @@ struct AppCreationStore::Creation
     OneShotTimer timer;
 };
 
-AppCreationStore::AppCreationStore(QObject* parent) : QObject(parent)
+AppCreationStore::AppCreationStore(QObject* parent) : AppCreationState(parent)
 {
     loadDefaultSettings();
     addTab();
@@ -76,21 +49,11 @@ AppCreationStore::~AppCreationStore() = default;
 
 void AppCreationStore::observeSettings()
 {
-    // The registration outlives the store, so a late notification still reports that it
-    // arrived; the weak pointer keeps it from touching a store that is gone. Without an
-    // application object nothing outlives the store, so it holds its own.
-    QObject* const context =
-        QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance()) : this;
-    const QPointer<AppCreationStore> weakStore(this);
-    NotificationCenter::defaultCenter().addObserver(
-        SettingsChangedNotification, context,
-        [weakStore](const Notification&) {
-            Log::print(
-                u"🔄 Legacy app creation received settings change notification - refreshing settings"_s);
-            if (weakStore)
-                weakStore->refreshSaveLocation();
-        },
-        NotificationCenter::Delivery::Main);
+    observeSettingsChanges([](AppCreationState* state) {
+        Log::print(u"🔄 Legacy app creation received settings change notification - refreshing settings"_s);
+        if (state)
+            static_cast<AppCreationStore*>(state)->refreshSaveLocation();
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -115,11 +78,6 @@ void AppCreationStore::refreshSaveLocation()
 // ---------------------------------------------------------------------------------------
 // Derived values and validation
 
-bool AppCreationStore::isMultiTabApp() const
-{
-    return tabs().size() > 1 || isTabbedApp();
-}
-
 bool AppCreationStore::canCreate() const
 {
     const QString url = appURL().trimmed();
@@ -133,15 +91,6 @@ std::optional<AppCreationStore::ValidationError> AppCreationStore::firstValidati
         if (validationErrors().contains(error))
             return error;
     return std::nullopt;
-}
-
-bool AppCreationStore::isValidURL(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    const bool hasWebScheme = text.startsWith(u"http://"_s) || text.startsWith(u"https://"_s);
-    const QUrl url(hasWebScheme ? text : u"http://"_s + text, QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
 }
 
 void AppCreationStore::validateLive()
@@ -176,23 +125,6 @@ void AppCreationStore::validateAll()
 // ---------------------------------------------------------------------------------------
 // Tabs and icon
 
-void AppCreationStore::addTab()
-{
-    TabItemList list = tabs();
-    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
-    list.append(std::make_shared<TabItem>(url));
-    setTabs(list);
-}
-
-void AppCreationStore::removeTab(int index)
-{
-    TabItemList list = tabs();
-    if (index < 0 || index >= list.size() || list.size() < 2)
-        return;
-    list.removeAt(index);
-    setTabs(list);
-}
-
 void AppCreationStore::followAddressInFirstTab(const QString& address)
 {
     if (tabs().isEmpty())
@@ -217,23 +149,8 @@ void AppCreationStore::loadFavicon()
 
 std::shared_ptr<VKBulkApp> AppCreationStore::makeRequest() const
 {
-    auto request = std::make_shared<VKBulkApp>();
-    request->setAppName(appName());
-    request->setAppURL(appURL().trimmed());
-    request->setAppIcon(appIcon());
-    request->setTabbedApp(isMultiTabApp());
-    request->setRegisterAsBrowser(registerAsBrowser());
-    request->setIncognito(enableIncognito());
-    request->setWhitelistingEnabled(false);
+    std::shared_ptr<VKBulkApp> request = requestFromEntries(appIcon());
     request->setCreationPath(appSaveLocation());
-
-    VKTabListPtr tabList = makeTabList();
-    if (isMultiTabApp()) {
-        for (const TabItemPtr& tab : tabs())
-            if (!tab->url().isEmpty())
-                tabList->append(VKTabModel::initWithUrlString(tab->url()));
-    }
-    request->setTabsList(tabList);
     return request;
 }
 

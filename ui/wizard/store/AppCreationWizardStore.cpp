@@ -6,35 +6,19 @@
 #include "engine/TypedValue.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/PathComponent.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/ResourceImages.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
-
-const QString AppCreationWizardStore::DefaultApplicationsPath = u"/Applications"_s;
 
 using WizardStoreSupport::boolText;
 
 namespace {
 
-const QString SettingsChangedNotification = u"TessavineSettingsChanged"_s;
-const QString ApplicationsPathKey = u"applicationsPath"_s;
-const QString DefaultRegisterAsBrowserKey = u"defaultRegisterAsBrowser"_s;
-const QString DefaultIncognitoModeKey = u"defaultIncognitoMode"_s;
-const QString DefaultTabbedAppsKey = u"defaultTabbedApps"_s;
 const QString DefaultIconShapeKey = u"defaultIconShape"_s;
-
-QString applicationsPathSetting()
-{
-    const QString stored = UserDefaults::standard().string(ApplicationsPathKey);
-    return stored.isNull() ? AppCreationWizardStore::DefaultApplicationsPath : stored;
-}
 
 std::optional<IconShape> iconShapeSetting()
 {
@@ -42,16 +26,6 @@ std::optional<IconShape> iconShapeSetting()
     if (stored.metaType().id() != QMetaType::QString)
         return std::nullopt;
     return IconShape::fromRawValue(stored.toString());
-}
-
-// A missing option is written as false, so the settings window finds every key.
-bool optionSetting(const QString& key)
-{
-    UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.object(key).isValid())
-        return defaults.boolForKey(key);
-    defaults.setBool(key, false);
-    return false;
 }
 
 // Template values come from a downloaded catalogue: a value of another kind counts as absent.
@@ -107,7 +81,7 @@ Image templateIcon(const QString& fileName)
 
 AppCreationWizardStore::AppCreationWizardStore(std::optional<TessavineApp> editingApp,
                                                const QVariant& wizardTemplate, QObject* parent)
-    : QObject(parent), m_editingApp(std::move(editingApp))
+    : AppCreationState(parent), m_editingApp(std::move(editingApp))
 {
     setupObservers();
     loadSettings();
@@ -213,22 +187,14 @@ void AppCreationWizardStore::setupObservers()
     });
 
     Log::print(u"🔧 Adding notification observer for TessavineSettingsChanged"_s);
-    // The registration outlives the store, so a late notification still reports that it
-    // arrived; the weak pointer keeps it from touching a store that is gone.
-    // Without an application object (a tool) nothing outlives the store, so it holds its own.
-    QObject* const context =
-        QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance()) : this;
-    QPointer<AppCreationWizardStore> weakStore(this);
-    NotificationCenter::defaultCenter().addObserver(
-        SettingsChangedNotification, context,
-        [weakStore](const Notification&) {
-            Log::print(u"🔄 Wizard received settings change notification - refreshing settings"_s);
-            const QString shape = weakStore ? weakStore->selectedIconShape().rawValue() : u"unknown"_s;
-            Log::print(u"🔄 Current selectedIconShape before refresh: "_s + shape);
-            if (weakStore)
-                weakStore->refreshSettings();
-        },
-        NotificationCenter::Delivery::Main);
+    observeSettingsChanges([](AppCreationState* state) {
+        auto* const store = static_cast<AppCreationWizardStore*>(state);
+        Log::print(u"🔄 Wizard received settings change notification - refreshing settings"_s);
+        const QString shape = store ? store->selectedIconShape().rawValue() : u"unknown"_s;
+        Log::print(u"🔄 Current selectedIconShape before refresh: "_s + shape);
+        if (store)
+            store->refreshSettings();
+    });
 }
 
 void AppCreationWizardStore::loadSettings()
@@ -343,23 +309,6 @@ void AppCreationWizardStore::goToStep(WizardStep target)
 
 // ---------------------------------------------------------------------------------------
 // Tabs
-
-void AppCreationWizardStore::addTab()
-{
-    TabItemList list = tabs();
-    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
-    list.append(std::make_shared<TabItem>(url));
-    setTabs(list);
-}
-
-void AppCreationWizardStore::removeTab(int index)
-{
-    TabItemList list = tabs();
-    if (index < 0 || index >= list.size() || list.size() < 2)
-        return;
-    list.removeAt(index);
-    setTabs(list);
-}
 
 void AppCreationWizardStore::ensureInitialTab()
 {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "ui/model/BrowserType.h"
 #include "ui/model/IconShape.h"
 #include "ui/model/TessavineApp.h"
+#include "ui/wizard/store/AppCreationState.h"
 #include "ui/wizard/store/CustomQuickSetup.h"
-#include "ui/wizard/store/Published.h"
-#include "ui/wizard/store/TabItem.h"
-#include "ui/wizard/store/ValidationError.h"
 #include "ui/wizard/store/WizardStep.h"
 
 #include "platform/core/OneShotTimer.h"
@@ -30,19 +27,6 @@
 
 class ApplicationManager;
 class VKBulkApp;
-class VKTabModel;
-
-/// Declares a published property's getter and its setter, which stores the value through
-/// assign() and so notifies `<name>Changed` when the value changes.
-#define WIZARD_STORE_PROPERTY(Type, name, setter)                                                            \
-    Type name() const                                                                                        \
-    {                                                                                                        \
-        return m_##name.value();                                                                             \
-    }                                                                                                        \
-    void setter(const Type& value)                                                                           \
-    {                                                                                                        \
-        assign(m_##name, value, &AppCreationWizardStore::name##Changed);                                     \
-    }
 
 /// The state and operations of the app-creation wizard, for a new app (optionally from a
 /// template) and for an edit of an existing generated app. The wizard view makes one store
@@ -51,18 +35,12 @@ class VKTabModel;
 /// Every property notifies `<name>Changed` when its value changes. The store's own observers
 /// of `isTabbedApp` and `enableIncognito` run on every assignment, before the value is
 /// stored (see Published). Main thread only.
-class AppCreationWizardStore final : public QObject
+class AppCreationWizardStore final : public AppCreationState
 {
     Q_OBJECT
     Q_PROPERTY(WizardStep currentStep READ currentStep WRITE setCurrentStep NOTIFY currentStepChanged)
     Q_PROPERTY(bool isNavigatingForward READ isNavigatingForward WRITE setIsNavigatingForward NOTIFY
                    isNavigatingForwardChanged)
-    Q_PROPERTY(QString appName READ appName WRITE setAppName NOTIFY appNameChanged)
-    Q_PROPERTY(QString appURL READ appURL WRITE setAppURL NOTIFY appURLChanged)
-    Q_PROPERTY(BrowserType selectedBrowser READ selectedBrowser WRITE setSelectedBrowser NOTIFY
-                   selectedBrowserChanged)
-    Q_PROPERTY(Image appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
-    Q_PROPERTY(TabItemList tabs READ tabs WRITE setTabs NOTIFY tabsChanged)
     Q_PROPERTY(IconShape selectedIconShape READ selectedIconShape WRITE setSelectedIconShape NOTIFY
                    selectedIconShapeChanged)
     Q_PROPERTY(QColor selectedIconColor READ selectedIconColor WRITE setSelectedIconColor NOTIFY
@@ -71,34 +49,13 @@ class AppCreationWizardStore final : public QObject
                    setHasCustomIconEnhancements NOTIFY hasCustomIconEnhancementsChanged)
     Q_PROPERTY(bool isCustomAssetIcon READ isCustomAssetIcon WRITE setIsCustomAssetIcon NOTIFY
                    isCustomAssetIconChanged)
-    Q_PROPERTY(bool isTabbedApp READ isTabbedApp WRITE setIsTabbedApp NOTIFY isTabbedAppChanged)
-    Q_PROPERTY(bool registerAsBrowser READ registerAsBrowser WRITE setRegisterAsBrowser NOTIFY
-                   registerAsBrowserChanged)
-    Q_PROPERTY(
-        bool enableIncognito READ enableIncognito WRITE setEnableIncognito NOTIFY enableIncognitoChanged)
-    Q_PROPERTY(
-        QString appSaveLocation READ appSaveLocation WRITE setAppSaveLocation NOTIFY appSaveLocationChanged)
-    Q_PROPERTY(bool isCreatingApp READ isCreatingApp WRITE setIsCreatingApp NOTIFY isCreatingAppChanged)
-    Q_PROPERTY(double creationProgress READ creationProgress WRITE setCreationProgress NOTIFY
-                   creationProgressChanged)
     Q_PROPERTY(bool showingSuccess READ showingSuccess WRITE setShowingSuccess NOTIFY showingSuccessChanged)
-    Q_PROPERTY(bool showingIconPicker READ showingIconPicker WRITE setShowingIconPicker NOTIFY
-                   showingIconPickerChanged)
-    Q_PROPERTY(bool showingTabConfiguration READ showingTabConfiguration WRITE setShowingTabConfiguration
-                   NOTIFY showingTabConfigurationChanged)
     Q_PROPERTY(
         bool showingSettings READ showingSettings WRITE setShowingSettings NOTIFY showingSettingsChanged)
-    Q_PROPERTY(
-        bool isLoadingFavicon READ isLoadingFavicon WRITE setIsLoadingFavicon NOTIFY isLoadingFaviconChanged)
     Q_PROPERTY(
         QString createdAppPath READ createdAppPath WRITE setCreatedAppPath NOTIFY createdAppPathChanged)
     Q_PROPERTY(CustomQuickSetupList customQuickSetups READ customQuickSetups WRITE setCustomQuickSetups NOTIFY
                    customQuickSetupsChanged)
-    Q_PROPERTY(std::optional<QString> creationError READ creationError WRITE setCreationError NOTIFY
-                   creationErrorChanged)
-    Q_PROPERTY(bool showingError READ showingError WRITE setShowingError NOTIFY showingErrorChanged)
-    Q_PROPERTY(ValidationErrorSet validationErrors READ validationErrors WRITE setValidationErrors NOTIFY
-                   validationErrorsChanged)
     Q_PROPERTY(StepValidationStates stepValidationStates READ stepValidationStates WRITE
                    setStepValidationStates NOTIFY stepValidationStatesChanged)
     Q_PROPERTY(
@@ -107,10 +64,6 @@ class AppCreationWizardStore final : public QObject
                    autoDetectedNameChanged)
 
 public:
-    using ValidationError = ::ValidationError;
-
-    /// Where new bundles go when the settings name no folder.
-    static const QString DefaultApplicationsPath;
     /// The views animate each step change over this many milliseconds (ease in and out);
     /// the store's state changes at once.
     static constexpr int StepTransitionMilliseconds = 300;
@@ -123,37 +76,19 @@ public:
     Q_DISABLE_COPY_MOVE(AppCreationWizardStore)
 
     // Published properties: a getter and a setter that notifies <name>Changed on a change.
-    WIZARD_STORE_PROPERTY(WizardStep, currentStep, setCurrentStep)
-    WIZARD_STORE_PROPERTY(bool, isNavigatingForward, setIsNavigatingForward)
-    WIZARD_STORE_PROPERTY(QString, appName, setAppName)
-    WIZARD_STORE_PROPERTY(QString, appURL, setAppURL)
-    WIZARD_STORE_PROPERTY(BrowserType, selectedBrowser, setSelectedBrowser)
-    /// Null when there is no icon.
-    WIZARD_STORE_PROPERTY(Image, appIcon, setAppIcon)
-    WIZARD_STORE_PROPERTY(TabItemList, tabs, setTabs)
-    WIZARD_STORE_PROPERTY(IconShape, selectedIconShape, setSelectedIconShape)
-    WIZARD_STORE_PROPERTY(QColor, selectedIconColor, setSelectedIconColor)
-    WIZARD_STORE_PROPERTY(bool, hasCustomIconEnhancements, setHasCustomIconEnhancements)
-    WIZARD_STORE_PROPERTY(bool, isCustomAssetIcon, setIsCustomAssetIcon)
-    WIZARD_STORE_PROPERTY(bool, isTabbedApp, setIsTabbedApp)
-    WIZARD_STORE_PROPERTY(bool, registerAsBrowser, setRegisterAsBrowser)
-    WIZARD_STORE_PROPERTY(bool, enableIncognito, setEnableIncognito)
-    WIZARD_STORE_PROPERTY(QString, appSaveLocation, setAppSaveLocation)
-    WIZARD_STORE_PROPERTY(bool, isCreatingApp, setIsCreatingApp)
-    WIZARD_STORE_PROPERTY(double, creationProgress, setCreationProgress)
-    WIZARD_STORE_PROPERTY(bool, showingSuccess, setShowingSuccess)
-    WIZARD_STORE_PROPERTY(bool, showingIconPicker, setShowingIconPicker)
-    WIZARD_STORE_PROPERTY(bool, showingTabConfiguration, setShowingTabConfiguration)
-    WIZARD_STORE_PROPERTY(bool, showingSettings, setShowingSettings)
-    WIZARD_STORE_PROPERTY(bool, isLoadingFavicon, setIsLoadingFavicon)
-    WIZARD_STORE_PROPERTY(QString, createdAppPath, setCreatedAppPath)
-    WIZARD_STORE_PROPERTY(CustomQuickSetupList, customQuickSetups, setCustomQuickSetups)
-    WIZARD_STORE_PROPERTY(std::optional<QString>, creationError, setCreationError)
-    WIZARD_STORE_PROPERTY(bool, showingError, setShowingError)
-    WIZARD_STORE_PROPERTY(ValidationErrorSet, validationErrors, setValidationErrors)
-    WIZARD_STORE_PROPERTY(StepValidationStates, stepValidationStates, setStepValidationStates)
-    WIZARD_STORE_PROPERTY(bool, isAutoDetecting, setIsAutoDetecting)
-    WIZARD_STORE_PROPERTY(std::optional<QString>, autoDetectedName, setAutoDetectedName)
+    PUBLISHED_PROPERTY(WizardStep, currentStep, setCurrentStep)
+    PUBLISHED_PROPERTY(bool, isNavigatingForward, setIsNavigatingForward)
+    PUBLISHED_PROPERTY(IconShape, selectedIconShape, setSelectedIconShape)
+    PUBLISHED_PROPERTY(QColor, selectedIconColor, setSelectedIconColor)
+    PUBLISHED_PROPERTY(bool, hasCustomIconEnhancements, setHasCustomIconEnhancements)
+    PUBLISHED_PROPERTY(bool, isCustomAssetIcon, setIsCustomAssetIcon)
+    PUBLISHED_PROPERTY(bool, showingSuccess, setShowingSuccess)
+    PUBLISHED_PROPERTY(bool, showingSettings, setShowingSettings)
+    PUBLISHED_PROPERTY(QString, createdAppPath, setCreatedAppPath)
+    PUBLISHED_PROPERTY(CustomQuickSetupList, customQuickSetups, setCustomQuickSetups)
+    PUBLISHED_PROPERTY(StepValidationStates, stepValidationStates, setStepValidationStates)
+    PUBLISHED_PROPERTY(bool, isAutoDetecting, setIsAutoDetecting)
+    PUBLISHED_PROPERTY(std::optional<QString>, autoDetectedName, setAutoDetectedName)
 
     /// The app being edited; nothing for a new app. Fixed for the store's life.
     const std::optional<TessavineApp>& editingApp() const { return m_editingApp; }
@@ -172,9 +107,6 @@ public:
     void validateAll();
     /// Whether each step may be left forwards.
     void updateStepValidationStates();
-    /// Non-empty and, read with "https://" in front unless it has an http or https scheme,
-    /// a URL with a scheme and a host. The text is taken as it is.
-    static bool isValidURL(const QString& text);
 
     // Settings and the first choice of browser.
     /// Picks the first installed kind of the picker order, once, for a new app.
@@ -189,10 +121,6 @@ public:
     void goToStep(WizardStep target);
 
     // Tabs.
-    /// Appends a tab: with the app's address when it is the first, else empty.
-    void addTab();
-    /// Removes a tab; the last remaining tab stays, and a bad index is ignored.
-    void removeTab(int index);
     /// Gives a tabbed app with an empty list its first tab.
     void ensureInitialTab();
 
@@ -289,31 +217,14 @@ public:
 Q_SIGNALS:
     void currentStepChanged();
     void isNavigatingForwardChanged();
-    void appNameChanged();
-    void appURLChanged();
-    void selectedBrowserChanged();
-    void appIconChanged();
-    void tabsChanged();
     void selectedIconShapeChanged();
     void selectedIconColorChanged();
     void hasCustomIconEnhancementsChanged();
     void isCustomAssetIconChanged();
-    void isTabbedAppChanged();
-    void registerAsBrowserChanged();
-    void enableIncognitoChanged();
-    void appSaveLocationChanged();
-    void isCreatingAppChanged();
-    void creationProgressChanged();
     void showingSuccessChanged();
-    void showingIconPickerChanged();
-    void showingTabConfigurationChanged();
     void showingSettingsChanged();
-    void isLoadingFaviconChanged();
     void createdAppPathChanged();
     void customQuickSetupsChanged();
-    void creationErrorChanged();
-    void showingErrorChanged();
-    void validationErrorsChanged();
     void stepValidationStatesChanged();
     void isAutoDetectingChanged();
     void autoDetectedNameChanged();
@@ -343,10 +254,6 @@ private:
     void handleCreationError(const QString& message);
     /// The request icon: shaped when styling is on and there is an image, else appIcon.
     Image requestIcon() const;
-    /// A creation or update request filled from the state, without a creation folder.
-    std::shared_ptr<VKBulkApp> makeRequest(const Image& icon) const;
-    /// The request's start pages: for a tabbed request every tab with an address, else none.
-    std::shared_ptr<QList<std::shared_ptr<VKTabModel>>> requestTabs(bool tabbed) const;
     // In-place update.
     void updateExistingApp();
     void advanceUpdateProgress();
@@ -355,40 +262,16 @@ private:
     /// The tab addresses trimmed, without the empty ones, in order.
     QStringList nonEmptyTabAddresses() const;
 
-    template <typename T>
-    void assign(Published<T>& field, const T& value, void (AppCreationWizardStore::*changed)())
-    {
-        if (field.assign(value))
-            Q_EMIT(this->*changed)();
-    }
-
     Published<WizardStep> m_currentStep{WizardStep::basics};
     Published<bool> m_isNavigatingForward{true};
-    Published<QString> m_appName{QStringLiteral("")};
-    Published<QString> m_appURL{QStringLiteral("")};
-    Published<BrowserType> m_selectedBrowser{BrowserType::chrome};
-    Published<Image> m_appIcon;
-    Published<TabItemList> m_tabs;
     Published<IconShape> m_selectedIconShape{IconShape::roundedSquare};
     Published<QColor> m_selectedIconColor{QColor(Qt::white)};
     Published<bool> m_hasCustomIconEnhancements{false};
     Published<bool> m_isCustomAssetIcon{false};
-    Published<bool> m_isTabbedApp{false};
-    Published<bool> m_registerAsBrowser{false};
-    Published<bool> m_enableIncognito{false};
-    Published<QString> m_appSaveLocation{DefaultApplicationsPath};
-    Published<bool> m_isCreatingApp{false};
-    Published<double> m_creationProgress{0.0};
     Published<bool> m_showingSuccess{false};
-    Published<bool> m_showingIconPicker{false};
-    Published<bool> m_showingTabConfiguration{false};
     Published<bool> m_showingSettings{false};
-    Published<bool> m_isLoadingFavicon{false};
     Published<QString> m_createdAppPath{QStringLiteral("")};
     Published<CustomQuickSetupList> m_customQuickSetups;
-    Published<std::optional<QString>> m_creationError;
-    Published<bool> m_showingError{false};
-    Published<ValidationErrorSet> m_validationErrors;
     Published<StepValidationStates> m_stepValidationStates;
     Published<bool> m_isAutoDetecting{false};
     Published<std::optional<QString>> m_autoDetectedName;
@@ -411,5 +294,3 @@ private:
         return QDateTime::currentDateTimeUtc();
     };
 };
-
-#undef WIZARD_STORE_PROPERTY

@@ -103,42 +103,14 @@ Image AppCreationWizardStore::requestIcon() const
     return appIcon();
 }
 
-std::shared_ptr<VKBulkApp> AppCreationWizardStore::makeRequest(const Image& icon) const
-{
-    auto request = std::make_shared<VKBulkApp>();
-    request->setAppName(appName());
-    // The address that canCreate judged: blanks around an entry are not part of it.
-    request->setAppURL(appURL().trimmed());
-    request->setAppIcon(icon);
-    request->setTabbedApp(isTabbedApp() || tabs().size() > 1);
-    request->setRegisterAsBrowser(registerAsBrowser());
-    request->setIncognito(enableIncognito());
-    request->setWhitelistingEnabled(false);
-    return request;
-}
-
-VKTabListPtr AppCreationWizardStore::requestTabs(bool tabbed) const
-{
-    VKTabListPtr list = makeTabList();
-    if (!tabbed)
-        return list;
-    // Blank-only addresses are the user's own start pages; only truly empty ones are left out.
-    for (const TabItemPtr& tab : tabs())
-        if (!tab->url().isEmpty())
-            list->append(VKTabModel::initWithUrlString(tab->url()));
-    return list;
-}
-
 void AppCreationWizardStore::createApp()
 {
-    const std::shared_ptr<VKBulkApp> request = makeRequest(requestIcon());
+    const std::shared_ptr<VKBulkApp> request = requestFromEntries(requestIcon());
     request->setCreationPath(appSaveLocation());
 
     Log::print(u"🔍 AppCreationWizardStore - Creating app with incognito: "_s + boolText(enableIncognito()));
     Log::print(u"🔍 AppCreationWizardStore - VKBulkApp.incognito set to: "_s + boolText(request->incognito()));
     Log::print(u"🔍 AppCreationWizardStore - Tabbed app: "_s + boolText(request->tabbedApp()));
-
-    request->setTabsList(requestTabs(request->tabbedApp()));
 
     ApplicationManager& manager = ApplicationManager::sharedManager();
     manager.bulkApps().clear();

@@ -67,8 +67,7 @@ void AppCreationWizardStore::updateExistingApp()
     Log::print(u"🔧 Starting in-place app update for: "_s + editedApp.name);
     const Image icon = requestIcon();
 
-    const std::shared_ptr<VKBulkApp> request = makeRequest(icon);
-    request->setTabsList(requestTabs(request->tabbedApp()));
+    const std::shared_ptr<VKBulkApp> request = requestFromEntries(icon);
     auto item = std::make_shared<VKEditorItem>();
     item->setAppItem(request);
     item->setAppId(editedApp.id);

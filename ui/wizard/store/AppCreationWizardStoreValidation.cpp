@@ -22,11 +22,6 @@ ValidationErrorSet malformedEntries(const QString& name, const QString& url)
 
 } // namespace
 
-bool AppCreationWizardStore::isValidURL(const QString& text)
-{
-    return AppAddressRules::isValidAddress(text);
-}
-
 bool AppCreationWizardStore::canCreate() const
 {
     // The live check on the trimmed entries, and both of them present.

@@ -43,3 +43,17 @@ private:
     T m_value;
     std::vector<Observer> m_observers;
 };
+
+/// Declares a published property's getter and its setter, which stores the value in
+/// `m_<name>` and notifies `<name>Changed` only when the value changes, so that no setter
+/// can forget the signal.
+#define PUBLISHED_PROPERTY(Type, name, setter)                                                               \
+    Type name() const                                                                                        \
+    {                                                                                                        \
+        return m_##name.value();                                                                             \
+    }                                                                                                        \
+    void setter(const Type& value)                                                                           \
+    {                                                                                                        \
+        if (m_##name.assign(value))                                                                          \
+            Q_EMIT name##Changed();                                                                          \
+    }

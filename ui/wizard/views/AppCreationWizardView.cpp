@@ -90,10 +90,11 @@ void AppCreationWizardView::connectStore()
 {
     AppCreationWizardStore* store = m_store.get();
     connect(store, &AppCreationWizardStore::currentStepChanged, this, &AppCreationWizardView::stepChanged);
-    for (auto changed :
-         {&AppCreationWizardStore::stepValidationStatesChanged,
-          &AppCreationWizardStore::showingSuccessChanged, &AppCreationWizardStore::isCreatingAppChanged,
-          &AppCreationWizardStore::appNameChanged, &AppCreationWizardStore::appURLChanged})
+    using StoreSignal = void (AppCreationWizardStore::*)();
+    for (StoreSignal changed : std::initializer_list<StoreSignal>{
+             &AppCreationWizardStore::stepValidationStatesChanged,
+             &AppCreationWizardStore::showingSuccessChanged, &AppCreationWizardStore::isCreatingAppChanged,
+             &AppCreationWizardStore::appNameChanged, &AppCreationWizardStore::appURLChanged})
         connect(store, changed, this, [this] { refresh(true); });
     connect(store, &AppCreationWizardStore::showingSettingsChanged, this, &AppCreationWizardView::syncSheets);
     connect(store, &AppCreationWizardStore::showingTabConfigurationChanged, this,

@@ -145,9 +145,12 @@ BasicsStepView::BasicsStepView(AppCreationWizardStore& store, QWidget* parent)
 
     connect(&store, &AppCreationWizardStore::appURLChanged, this, &BasicsStepView::addressChanged);
     connect(&store, &AppCreationWizardStore::appNameChanged, this, &BasicsStepView::nameChanged);
-    for (auto changed :
-         {&AppCreationWizardStore::validationErrorsChanged, &AppCreationWizardStore::isLoadingFaviconChanged,
-          &AppCreationWizardStore::isAutoDetectingChanged, &AppCreationWizardStore::autoDetectedNameChanged})
+    using StoreSignal = void (AppCreationWizardStore::*)();
+    for (StoreSignal changed :
+         std::initializer_list<StoreSignal>{&AppCreationWizardStore::validationErrorsChanged,
+                                            &AppCreationWizardStore::isLoadingFaviconChanged,
+                                            &AppCreationWizardStore::isAutoDetectingChanged,
+                                            &AppCreationWizardStore::autoDetectedNameChanged})
         connect(&store, changed, this, &BasicsStepView::refresh);
     refresh();
 }

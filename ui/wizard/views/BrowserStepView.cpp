@@ -25,12 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BrowserType::ExistenceTest& existenceTestOverride()
-{
-    static BrowserType::ExistenceTest test;
-    return test;
-}
-
 // The search field's rounded frame: the control background with a faint outline.
 class SearchFrame final : public QWidget
 {
@@ -83,16 +77,6 @@ QHBoxLayout* centredRow(QWidget* widget)
 }
 
 } // namespace
-
-BrowserStepView::InstalledProbe::InstalledProbe(BrowserType::ExistenceTest exists)
-{
-    existenceTestOverride() = std::move(exists);
-}
-
-BrowserStepView::InstalledProbe::~InstalledProbe()
-{
-    existenceTestOverride() = {};
-}
 
 BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_noticeAnimation(new QVariantAnimation(this))
@@ -266,7 +250,7 @@ void BrowserStepView::disappear()
 
 void BrowserStepView::detectInstalledBrowsers()
 {
-    m_installed = BrowserType::installedTypes(existenceTestOverride());
+    m_installed = InstalledProbe::installedTypes();
 }
 
 QList<BrowserType> BrowserStepView::filteredBrowsers() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/BrowserType.h"
 
 #include <QList>
@@ -33,13 +34,7 @@ public:
     static constexpr int NoticeDuration = 300;
 
     /// Replaces the test of whether a browser is installed while it lives. For tests.
-    class InstalledProbe final
-    {
-    public:
-        explicit InstalledProbe(BrowserType::ExistenceTest exists);
-        ~InstalledProbe();
-        Q_DISABLE_COPY_MOVE(InstalledProbe)
-    };
+    using InstalledProbe = BrowserInstalledProbe<BrowserStepView>;
 
     explicit BrowserStepView(AppCreationWizardStore& store, QWidget* parent = nullptr);
     ~BrowserStepView() override;

@@ -173,9 +173,11 @@ EnhancedIconPreview::EnhancedIconPreview(AppCreationWizardStore& store, QWidget*
             &EnhancedIconPreview::shapeChanged);
     connect(&store, &AppCreationWizardStore::selectedIconColorChanged, this,
             &EnhancedIconPreview::colorChanged);
-    for (auto changed :
-         {&AppCreationWizardStore::appIconChanged, &AppCreationWizardStore::hasCustomIconEnhancementsChanged,
-          &AppCreationWizardStore::isCustomAssetIconChanged})
+    using StoreSignal = void (AppCreationWizardStore::*)();
+    for (StoreSignal changed :
+         std::initializer_list<StoreSignal>{&AppCreationWizardStore::appIconChanged,
+                                            &AppCreationWizardStore::hasCustomIconEnhancementsChanged,
+                                            &AppCreationWizardStore::isCustomAssetIconChanged})
         connect(&store, changed, this, qOverload<>(&QWidget::update));
 }
 

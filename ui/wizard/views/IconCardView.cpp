@@ -290,9 +290,11 @@ IconCardView::IconCardView(AppCreationWizardStore& store, QWidget* parent)
     layout->addWidget(makeOptionsCard());
     layout->addStretch(1);
 
-    for (auto changed : {&AppCreationWizardStore::appIconChanged, &AppCreationWizardStore::appURLChanged,
-                         &AppCreationWizardStore::isLoadingFaviconChanged,
-                         &AppCreationWizardStore::selectedIconShapeChanged})
+    using StoreSignal = void (AppCreationWizardStore::*)();
+    for (StoreSignal changed : std::initializer_list<StoreSignal>{
+             &AppCreationWizardStore::appIconChanged, &AppCreationWizardStore::appURLChanged,
+             &AppCreationWizardStore::isLoadingFaviconChanged,
+             &AppCreationWizardStore::selectedIconShapeChanged})
         connect(&store, changed, this, &IconCardView::refresh);
     connect(&store, &AppCreationWizardStore::selectedIconColorChanged, this, [this] {
         m_swatch->setColor(m_store.selectedIconColor(),

@@ -91,38 +91,3 @@ void NoticeStrip::paintEvent(QPaintEvent*)
     painter.fillRect(rect(),
                      SystemColors::withOpacity(SystemColors::resolve(m_tint, palette()), FillOpacity));
 }
-
-MiddleElidedLabel::MiddleElidedLabel(ColorToken color, QWidget* parent) : QWidget(parent), m_color(color)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void MiddleElidedLabel::setText(const QString& text)
-{
-    m_text = text;
-    setToolTip(text);
-    updateGeometry();
-    update();
-}
-
-QString MiddleElidedLabel::displayedText() const
-{
-    return fontMetrics().elidedText(m_text, Qt::ElideMiddle, width());
-}
-
-QSize MiddleElidedLabel::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
-}
-
-QSize MiddleElidedLabel::minimumSizeHint() const
-{
-    return {0, fontMetrics().height()};
-}
-
-void MiddleElidedLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setPen(m_color.resolve(palette()));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayedText());
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/kit/ColorToken.h"
-
 #include "platform/gui/SystemColors.h"
 
 #include <QWidget>
@@ -52,29 +50,4 @@ protected:
 
 private:
     SystemColors::Role m_tint;
-};
-
-/// A single line of text shortened in the middle when it does not fit, so both the start and
-/// the end of a path stay visible. The whole text is its tooltip.
-class MiddleElidedLabel final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit MiddleElidedLabel(ColorToken color, QWidget* parent = nullptr);
-
-    QString text() const { return m_text; }
-    void setText(const QString& text);
-    /// The text as it is drawn at the current width.
-    QString displayedText() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ColorToken m_color;
-    QString m_text;
 };

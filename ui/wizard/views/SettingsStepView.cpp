@@ -5,6 +5,7 @@
 #include "WizardLabels.h"
 
 #include "ui/kit/DesignTokens.h"
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"

@@ -32,34 +32,6 @@ const QString TabbedKey = u"defaultTabbedApps"_s;
 const QString ReceivedLine =
     u"🔄 Legacy app creation received settings change notification - refreshing settings"_s;
 
-QStringList tabURLs(const AppCreationStore& store)
-{
-    return ::tabURLs(store.tabs());
-}
-
-QStringList requestTabs(const VKBulkApp& request)
-{
-    QStringList urls;
-    for (const VKTabModelPtr& tab : std::as_const(*request.tabsList()))
-        urls.append(tab->tabUrlString());
-    return urls;
-}
-
-void setTabs(AppCreationStore& store, const QStringList& urls)
-{
-    TabItemList tabs;
-    for (const QString& url : urls)
-        tabs.append(std::make_shared<TabItem>(url));
-    store.setTabs(tabs);
-}
-
-// Runs what the main queue holds, as the event loop would between two user actions.
-void drainMainQueue()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 class AppCreationStoreTest : public ::testing::Test
 {
 protected:
@@ -140,6 +112,9 @@ TEST_F(AppCreationStoreTest, ValidationReportsWhatIsWrong)
         {u"Mail"_s, u"https://mail.example.com\n"_s, {}, {}, true},
         // The name stays as typed: blanks around it are part of it.
         {u" Mail "_s, u"example.com"_s, {}, {}, true},
+        // Another scheme is not a bare host named after it: no app opens a file or a script.
+        {u"Mail"_s, u"file:///etc/passwd"_s, {VE::invalidURL}, {VE::invalidURL}, false},
+        {u"Mail"_s, u"ftp://files.example.com"_s, {VE::invalidURL}, {VE::invalidURL}, false},
     };
     for (const Case& c : cases) {
         const std::string row = QString(c.name + u" | "_s + c.url).toStdString();
@@ -297,7 +272,7 @@ TEST_F(AppCreationStoreTest, TheRequestCarriesWhatTheFormHolds)
         store.setAppURL(c.url);
         store.setIsTabbedApp(c.tabbed);
         store.setRegisterAsBrowser(true);
-        setTabs(store, c.tabs);
+        setTabURLs(store, c.tabs);
         const auto request = store.makeRequest();
         EXPECT_EQ(request->appName(), u" Mail "_s) << c.name;
         EXPECT_EQ(request->appURL(), c.requestURL) << c.name;
@@ -335,7 +310,7 @@ TEST_F(AppCreationStoreCreationTest, TheEngineIsCalledOnceOnTheTwentiethTick)
     AlertRecorder alerts;
     auto store = readyStore(u"Mail"_s);
     store->setIsTabbedApp(true);
-    setTabs(*store, {u"https://mail.example.com"_s, u"https://cal.example.com"_s});
+    setTabURLs(*store, {u"https://mail.example.com"_s, u"https://cal.example.com"_s});
     store->createApp();
     EXPECT_TRUE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);

@@ -40,21 +40,6 @@ QImage filled(QColor color)
     return image;
 }
 
-QStringList requestTabs(const VKBulkApp& request)
-{
-    QStringList urls;
-    for (const VKTabModelPtr& tab : std::as_const(*request.tabsList()))
-        urls.append(tab->tabUrlString());
-    return urls;
-}
-
-// Runs what the main queue holds, as the event loop would between two user actions.
-void drainMainQueue()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 class WizardCreationTest : public GeneratorFixture
 {
 protected:

@@ -5,6 +5,11 @@
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QStringList>
 
@@ -26,20 +31,34 @@ inline QStringList tabURLs(const TabItemList& tabs)
     return urls;
 }
 
-/// The addresses of a store's tabs: the wizard's or the one-page form's.
-template <typename Store> QStringList tabURLs(const Store& store)
+inline QStringList tabURLs(const AppCreationState& store)
 {
     return tabURLs(store.tabs());
 }
 
-/// Replaces the store's tabs (the wizard's or the one-page form's) with new ones holding
-/// these addresses.
-template <typename Store> void setTabURLs(Store& store, const QStringList& urls)
+/// Replaces the store's tabs with new ones holding these addresses.
+inline void setTabURLs(AppCreationState& store, const QStringList& urls)
 {
     TabItemList tabs;
     for (const QString& url : urls)
         tabs.append(std::make_shared<TabItem>(url));
     store.setTabs(tabs);
+}
+
+/// The start pages a creation request carries.
+inline QStringList requestTabs(const VKBulkApp& request)
+{
+    QStringList urls;
+    for (const VKTabModelPtr& tab : std::as_const(*request.tabsList()))
+        urls.append(tab->tabUrlString());
+    return urls;
+}
+
+/// Runs what the main queue holds, as the event loop would between two user actions.
+inline void drainMainQueue()
+{
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
 }
 
 inline void PrintTo(WizardStep step, std::ostream* out)

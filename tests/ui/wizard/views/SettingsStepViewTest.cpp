@@ -1,12 +1,12 @@
 // The settings step driven by clicks on its switches and buttons, over the wizard frame.
 #include "WizardViewsTestSupport.h"
 
+#include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SettingToggleRow.h"
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/wizard/views/ReviewStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
-#include "ui/wizard/views/SettingsCard.h"
 #include "ui/wizard/views/SettingsStepView.h"
 #include "ui/wizard/views/WizardSheet.h"
 

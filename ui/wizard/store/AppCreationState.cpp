@@ -1,0 +1,117 @@
+#include "AppCreationState.h"
+
+#include "engine/AppAddressRules.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SettingsChangedNotification = u"TessavineSettingsChanged"_s;
+const QString ApplicationsPathKey = u"applicationsPath"_s;
+
+} // namespace
+
+const QString AppCreationState::DefaultApplicationsPath = u"/Applications"_s;
+const QString AppCreationState::DefaultRegisterAsBrowserKey = u"defaultRegisterAsBrowser"_s;
+const QString AppCreationState::DefaultIncognitoModeKey = u"defaultIncognitoMode"_s;
+const QString AppCreationState::DefaultTabbedAppsKey = u"defaultTabbedApps"_s;
+
+AppCreationState::AppCreationState(QObject* parent) : QObject(parent) {}
+
+AppCreationState::~AppCreationState() = default;
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+QString AppCreationState::applicationsPathSetting()
+{
+    const QString stored = UserDefaults::standard().string(ApplicationsPathKey);
+    return stored.isNull() ? DefaultApplicationsPath : stored;
+}
+
+bool AppCreationState::optionSetting(const QString& key)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.object(key).isValid())
+        return defaults.boolForKey(key);
+    defaults.setBool(key, false);
+    return false;
+}
+
+void AppCreationState::observeSettingsChanges(std::function<void(AppCreationState* state)> changed)
+{
+    // The registration outlives the state, so a late notification still reports that it
+    // arrived; the weak pointer keeps it from touching a state that is gone. Without an
+    // application object (a tool) nothing outlives the state, so it holds its own.
+    QObject* const context =
+        QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance()) : this;
+    const QPointer<AppCreationState> weakState(this);
+    NotificationCenter::defaultCenter().addObserver(
+        SettingsChangedNotification, context,
+        [weakState, changed = std::move(changed)](const Notification&) { changed(weakState.data()); },
+        NotificationCenter::Delivery::Main);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entries
+
+bool AppCreationState::isMultiTabApp() const
+{
+    return tabs().size() > 1 || isTabbedApp();
+}
+
+void AppCreationState::addTab()
+{
+    TabItemList list = tabs();
+    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
+    list.append(std::make_shared<TabItem>(url));
+    setTabs(list);
+}
+
+void AppCreationState::removeTab(int index)
+{
+    TabItemList list = tabs();
+    if (index < 0 || index >= list.size() || list.size() < 2)
+        return;
+    list.removeAt(index);
+    setTabs(list);
+}
+
+bool AppCreationState::isValidURL(const QString& text)
+{
+    return AppAddressRules::isValidAddress(text);
+}
+
+// ---------------------------------------------------------------------------------------
+// Request
+
+std::shared_ptr<VKBulkApp> AppCreationState::requestFromEntries(const Image& icon) const
+{
+    auto request = std::make_shared<VKBulkApp>();
+    request->setAppName(appName());
+    // The address that canCreate judged: blanks around an entry are not part of it.
+    request->setAppURL(appURL().trimmed());
+    request->setAppIcon(icon);
+    request->setTabbedApp(isMultiTabApp());
+    request->setRegisterAsBrowser(registerAsBrowser());
+    request->setIncognito(enableIncognito());
+    request->setWhitelistingEnabled(false);
+
+    VKTabListPtr tabList = makeTabList();
+    // Blank-only addresses are the user's own start pages; only truly empty ones are left out.
+    if (request->tabbedApp()) {
+        for (const TabItemPtr& tab : tabs())
+            if (!tab->url().isEmpty())
+                tabList->append(VKTabModel::initWithUrlString(tab->url()));
+    }
+    request->setTabsList(tabList);
+    return request;
+}
