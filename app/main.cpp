@@ -9,15 +9,7 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/widgets/WidgetPresenters.h"
-#include "ui/classic/ClassicTilesWindow.h"
-#include "ui/classic/VKAboutWindowController.h"
-#include "ui/classic/VKAppEditorWindows.h"
-#include "ui/classic/VKBulkCreatorController.h"
-#include "ui/classic/VKCheckInViewController.h"
-#include "ui/classic/VKChooseExtentionsController.h"
-#include "ui/classic/VKEditAppController.h"
-#include "ui/classic/VKExporterController.h"
-#include "ui/classic/VKGoogleCompatibilityInfo.h"
+#include "ui/classic/ClassicEntryPoints.h"
 #include "ui/export/AppUpdaterHostingController.h"
 #include "ui/export/ExportConfigHostingController.h"
 #include "ui/home/HomescreenIntegration.h"
@@ -60,22 +52,6 @@ void installEntryPoints()
     entryPoints.showAppUpdater = [] {
         AppUpdaterHostingController::showAppUpdater();
     };
-    entryPoints.showClassicAboutWindow = [] {
-        VKAboutWindowController::sharedController().showWindow();
-    };
-    entryPoints.showClassicNewApp = [] {
-        VKAppEditorWindows::showNewApp();
-    };
-    entryPoints.showClassicEditApp = &VKAppEditorWindows::showEditApp;
-    entryPoints.createGoogleCompatibilityInfo = [] {
-        return new VKGoogleCompatibilityInfo;
-    };
-    entryPoints.showCheckInPrompt = [] {
-        VKCheckInViewController::runModal();
-    };
-    entryPoints.showBulkCreator = [] {
-        VKBulkCreatorController::showBulkCreator();
-    };
     entryPoints.testSwiftUIIntegration = [] {
         SwiftUIIntegration::shared().testSwiftUIIntegration();
     };
@@ -88,16 +64,7 @@ void installEntryPoints()
     entryPoints.createAppCreationController = []() -> QWidget* {
         return SwiftUIIntegration::shared().createAppCreationController();
     };
-    entryPoints.showClassicExportList = [] {
-        VKExporterController::runModal();
-    };
-    entryPoints.showExtensionChooser = [] {
-        VKChooseExtentionsController::showInWindow();
-    };
-    entryPoints.showCatalogueTiles = [] {
-        ClassicTilesWindow::showWindow();
-    };
-    entryPoints.showClassicEditAppController = &VKEditAppController::showEditAppController;
+    ClassicEntryPoints::install(entryPoints);
     // The suggestions read the delegate's downloaded catalogue.
     SuggestionsShellLink::install();
 }

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
+#include "ui/classic/ClassicEntryPoints.h"
 #include "ui/classic/VKAboutWindowController.h"
 #include "ui/classic/VKCheckInViewController.h"
 #include "ui/classic/VKGoogleCompatibilityInfo.h"
@@ -153,9 +154,7 @@ TEST_P(ClassicWindowsTest, CheckInPromptRunsModallyFromItsEntryPoint)
 TEST_P(ClassicWindowsTest, CompatibilityWindowShowsTheSharedNoticeAndItsCloseButtonEndsTheDelegatesLoop)
 {
     ShellEntryPoints previous = ShellEntryPoints::shared();
-    ShellEntryPoints::shared().createGoogleCompatibilityInfo = [] {
-        return new VKGoogleCompatibilityInfo;
-    };
+    ClassicEntryPoints::install(ShellEntryPoints::shared());
     VKAppDelegate delegate;
     QString notice;
     QTimer::singleShot(0, [&] {

@@ -3,6 +3,7 @@
 
 #include "TestEnvironment.h"
 
+#include "ui/classic/ClassicEntryPoints.h"
 #include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicTilesWindow.h"
 #include "ui/classic/VKChooseExtentionsController.h"
@@ -43,16 +44,7 @@ TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
     AlertRecorder alerts;
     ApplicationManager::sharedManager().setProfiles(std::nullopt);
     const ShellEntryPoints previous = ShellEntryPoints::shared();
-    ShellEntryPoints& entryPoints = ShellEntryPoints::shared();
-    entryPoints.showClassicExportList = [] {
-        VKExporterController::runModal();
-    };
-    entryPoints.showExtensionChooser = [] {
-        VKChooseExtentionsController::showInWindow();
-    };
-    entryPoints.showCatalogueTiles = [] {
-        ClassicTilesWindow::showWindow();
-    };
+    ClassicEntryPoints::install(ShellEntryPoints::shared());
     VKAppDelegate delegate;
 
     // The export list is modal: it is looked at, and closed, from inside its loop.

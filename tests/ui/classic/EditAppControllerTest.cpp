@@ -12,6 +12,7 @@
 #include "tests/support/GeneratorFixture.h"
 
 #include "ui/classic/ClassicAppChooser.h"
+#include "ui/classic/ClassicEntryPoints.h"
 #include "ui/classic/ClassicImageView.h"
 #include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/VKEditAppController.h"
@@ -481,7 +482,7 @@ TEST_F(EditAppControllerTest, OpensFromTheClassicWindowsMenuForTheChosenApp)
 {
     const QString mail = create(u"Mail"_s, false);
     ShellEntryPoints previous = ShellEntryPoints::shared();
-    ShellEntryPoints::shared().showClassicEditAppController = &VKEditAppController::showEditAppController;
+    ClassicEntryPoints::install(ShellEntryPoints::shared());
     OpenPanel::setResponder([&](const OpenPanel& panel) -> std::optional<QString> {
         EXPECT_TRUE(panel.canChooseDirectories);
         return mail;
