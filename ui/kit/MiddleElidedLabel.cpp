@@ -1,10 +1,14 @@
 #include "MiddleElidedLabel.h"
 
+#include "AccessibleRole.h"
+
 #include <QPainter>
 
 MiddleElidedLabel::MiddleElidedLabel(ColorToken color, QWidget* parent) : QWidget(parent), m_color(color)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Announced as text, as a label would be (before any name: the interface is cached).
+    AccessibleRole::set(this, QAccessible::StaticText);
 }
 
 void MiddleElidedLabel::setText(const QString& text)

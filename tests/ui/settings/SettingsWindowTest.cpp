@@ -35,6 +35,7 @@
 #include "platform/gui/OpenPanel.h"
 #include "platform/widgets/SegmentedControl.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QScrollArea>
@@ -236,6 +237,11 @@ TEST_F(SettingsWindowTest, BrowseStoresTheChosenFolderAndACancelChangesNothing)
     EXPECT_EQ(tab->saveLocationLabel()->text(), folder);
     EXPECT_TRUE(tab->saveLocationLabel()->displayedText().contains(u"…"_s)) << "shortened in the middle";
     EXPECT_TRUE(tab->saveLocationLabel()->displayedText().endsWith(u"Web Apps"_s));
+    // A screen reader reads the whole path as text.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(tab->saveLocationLabel());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->text(QAccessible::Name), folder);
     EXPECT_EQ(defaults().string(u"applicationsPath"_s), folder);
     EXPECT_EQ(settingNames(), QStringList{u"applications_path"_s});
     QCoreApplication::processEvents();
