@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QUrl>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -37,8 +36,8 @@ public:
 
     VKFaviconHelper& helper() const { return *m_helper; }
     /// A search is running.
-    bool isFetching() const { return m_fetching.load(); }
-    void setFetching(bool fetching) { m_fetching.store(fetching); }
+    bool isFetching() const { return m_fetching; }
+    void setFetching(bool fetching) { m_fetching = fetching; }
     /// The address of the last search.
     QUrl lastURL() const { return m_lastURL; }
     void setLastURL(const QUrl& url) { m_lastURL = url; }
@@ -57,7 +56,8 @@ private:
     QLineEdit* m_addressField;
     ActivitySpinner* m_indicator;
     std::unique_ptr<VKFaviconHelper> m_helper;
-    std::atomic<bool> m_fetching{false};
+    // Read and written on the main thread only: results come back there.
+    bool m_fetching = false;
     QUrl m_lastURL;
     StartHandler m_started;
     ResultHandler m_result;
