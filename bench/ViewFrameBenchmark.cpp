@@ -11,8 +11,8 @@
 
 #include "ui/home/HomescreenView.h"
 #include "ui/onboarding/AboutView.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
+#include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/ReviewStepFaces.h"
 
 #include <QApplication>

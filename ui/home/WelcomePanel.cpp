@@ -61,9 +61,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                            fitted);
+        const QRectF target = KitPainting::fittedCentred(m_image.size(), QRectF(rect()));
         // The glow animated around the logo has it repainted on every frame; the
         // shadow's blur depends only on the size it is drawn at.
         const KitPainting::BlurredImage& shadow = m_shadow.get(target.size(), [&] {

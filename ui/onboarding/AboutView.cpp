@@ -79,8 +79,7 @@ private:
         QImage picture = m_image;
         if (picture.isNull())
             picture = Symbols::pixmap(u"globe"_s, AboutView::IconSide, symbolColor, 2.0).toImage();
-        const QSizeF fitted = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatio);
-        const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        const QRectF target = KitPainting::fittedCentred(picture.size(), square);
         // Clipped to its rounded corners first, so that the shadow follows what is drawn.
         QImage rounded(picture.size(), QImage::Format_ARGB32_Premultiplied);
         rounded.fill(Qt::transparent);

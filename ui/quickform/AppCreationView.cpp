@@ -11,9 +11,9 @@
 #include "ui/kit/TessavineTextField.h"
 #include "ui/kit/TessavineToggle.h"
 #include "ui/kit/ToggleSwitch.h"
-#include "ui/quickform/AppIconView.h"
 #include "ui/quickform/QuickformParts.h"
 #include "ui/wizard/store/AppCreationStore.h"
+#include "ui/wizard/views/AppIconView.h"
 #include "ui/wizard/views/WizardLabels.h"
 #include "ui/wizard/views/WizardSheet.h"
 

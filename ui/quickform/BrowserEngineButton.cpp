@@ -1,6 +1,6 @@
 #include "BrowserEngineButton.h"
 
-#include "ui/quickform/BrowserCard.h"
+#include "ui/wizard/views/BrowserCard.h"
 
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"

@@ -4,10 +4,10 @@
 
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/model/BrowserPickerOrder.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/settings/SettingsSheetContent.h"
 #include "ui/settings/TessavineSettingsView.h"
 #include "ui/wizard/store/AppCreationStore.h"
+#include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/WizardLabels.h"
 #include "ui/wizard/views/WizardSheet.h"
 

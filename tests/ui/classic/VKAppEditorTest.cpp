@@ -2,10 +2,10 @@
 // kind at install, the tabs button, the icon from a file, from a site's favicon and from the
 // style popover; and its browser panel. Pictures of every state go to build/screenshots/.
 
-#include "AppsFolderTest.h"
 #include "ClassicTestSupport.h"
 #include "FolderSnapshot.h"
 #include "LoopbackHttpServer.h"
+#include "OfflineAppsFolderTest.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 
@@ -60,13 +60,12 @@ public:
     QList<QWidget*> removed;
 };
 
-class VKAppEditorTest : public AppsFolderTest
+class VKAppEditorTest : public OfflineAppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        AppsFolderTest::SetUp();
-        m_server.standInForNetwork();
+        OfflineAppsFolderTest::SetUp();
         BrowserKinds::setDownloadPagesForTesting({});
     }
     void TearDown() override
@@ -137,7 +136,6 @@ protected:
 
     RecordingDelegate m_delegate;
     QWidget* m_window = nullptr;
-    LoopbackHttpServer m_server;
 };
 
 TEST_F(VKAppEditorTest, InstallWritesARealAppAndLeavesThePageOnce)

@@ -2,8 +2,7 @@
 // made tabbed with a second tab), duplicated and deleted; after each step the bundles, the
 // registry and the per-app configurations are read back and the library is checked.
 
-#include "LoopbackHttpServer.h"
-#include "tests/support/AppsFolderTest.h"
+#include "tests/support/OfflineAppsFolderTest.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/home/AppLibraryList.h"
@@ -32,16 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HomescreenRoadTest : public AppsFolderTest
+class HomescreenRoadTest : public OfflineAppsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        AppsFolderTest::SetUp();
-        // The icon search of the typed address reaches only the loopback server.
-        m_server.standInForNetwork();
-    }
-
     void TearDown() override
     {
         WindowManager::shared().closeAllHomescreenWindows();
@@ -95,7 +87,6 @@ protected:
     }
 
     ManualTimers m_clock;
-    LoopbackHttpServer m_server;
     AlertRecorder m_alerts;
 };
 

@@ -6,8 +6,8 @@
 #include "ui/kit/TessavineTextField.h"
 #include "ui/kit/TessavineToggle.h"
 #include "ui/kit/ToggleSwitch.h"
-#include "ui/quickform/AppIconView.h"
 #include "ui/quickform/BrowserEngineButton.h"
+#include "ui/wizard/views/AppIconView.h"
 
 #include "engine/BrowserKind.h"
 

@@ -9,9 +9,9 @@
 #include "ui/kit/TessavineToggle.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/quickform/AppCreationHostingController.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/quickform/BrowserEngineButton.h"
 #include "ui/quickform/SwiftUIIntegration.h"
+#include "ui/wizard/views/BrowserCard.h"
 
 #include "engine/AppConfigFile.h"
 #include "engine/VKAppTracker.h"

@@ -5,10 +5,10 @@
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"
 #include "ui/model/BrowserPickerOrder.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/quickform/BrowserEngineButton.h"
 #include "ui/settings/SettingsSheetContent.h"
 #include "ui/settings/TessavineSettingsView.h"
+#include "ui/wizard/views/BrowserCard.h"
 
 #include "platform/core/UserDefaults.h"
 

@@ -3,9 +3,9 @@
 #include "ScrollViewWithHint.h"
 #include "WizardLabels.h"
 
+#include "BrowserCard.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/model/BrowserPickerOrder.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "platform/gui/SystemColors.h"

@@ -4,11 +4,11 @@
 #include "ReviewStepView.h"
 #include "WizardLabels.h"
 
+#include "AppIconView.h"
 #include "ui/kit/CardView.h"
 #include "ui/kit/DesignTokens.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/PictureCache.h"
-#include "ui/quickform/AppIconView.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "platform/gui/Symbols.h"
@@ -110,9 +110,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box(4, 4, IconSide, IconSide);
-        QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(), fitted);
-        target.moveCenter(box.center());
+        const QRectF target = KitPainting::fittedCentred(m_image.size(), box);
         const qreal ratio = devicePixelRatioF();
         const KitPainting::BlurredImage& shadow =
             m_shadow.get({target.size(), ratio}, [&] { return shadowOf(target.size(), ratio); });

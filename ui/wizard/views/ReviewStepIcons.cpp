@@ -25,10 +25,7 @@ constexpr int PlaceholderSymbolSize = 32;
 
 QImage fittedInto(const QImage& image, const QRectF& box, QPainter& painter)
 {
-    QSizeF fitted = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), fitted);
-    target.moveCenter(box.center());
-    painter.drawImage(target, image);
+    painter.drawImage(KitPainting::fittedCentred(image.size(), box), image);
     return image;
 }
 

@@ -1,9 +1,8 @@
 // A tabbed app made through the whole wizard, its tabs set in the tab sheet: a built-in set
 // added and rows dragged into a new order; the app's configuration and launcher are read
 // back from disk. A setup saved on the way is offered by the next wizard.
-#include "LoopbackHttpServer.h"
 #include "SheetsTestSupport.h"
-#include "tests/support/AppsFolderTest.h"
+#include "tests/support/OfflineAppsFolderTest.h"
 #include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "ui/wizard/sheets/SaveQuickSetupSheet.h"
@@ -21,15 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TabSheetRoadTest : public AppsFolderTest
+class TabSheetRoadTest : public OfflineAppsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        AppsFolderTest::SetUp();
-        // The icon search of the typed address reaches only the loopback server.
-        m_server.standInForNetwork();
-    }
     void TearDown() override
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -51,7 +44,6 @@ protected:
     }
 
     ManualTimers m_clock;
-    LoopbackHttpServer m_server;
     AlertRecorder m_alerts;
 };
 

@@ -4,7 +4,7 @@
 #include "WizardViewsTestSupport.h"
 
 #include "ui/model/BrowserPickerOrder.h"
-#include "ui/quickform/BrowserCard.h"
+#include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/BrowserStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
 

@@ -2,7 +2,7 @@
 // summary rows, the icon cases and the composed preview.
 #include "WizardViewsTestSupport.h"
 
-#include "ui/quickform/AppIconView.h"
+#include "ui/wizard/views/AppIconView.h"
 #include "ui/wizard/views/ReviewStepFaces.h"
 #include "ui/wizard/views/ReviewStepIcons.h"
 #include "ui/wizard/views/ReviewStepView.h"

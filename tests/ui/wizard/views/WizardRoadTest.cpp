@@ -1,13 +1,12 @@
 // The road of a user through the wizard's own window: an app typed in, walked through the
 // steps with their defaults and created by the primary button; then the same app edited in
 // place. Everything is read back from disk.
-#include "LoopbackHttpServer.h"
 #include "WizardViewsTestSupport.h"
-#include "tests/support/AppsFolderTest.h"
+#include "tests/support/OfflineAppsFolderTest.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
-#include "ui/quickform/BrowserCard.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
+#include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/BrowserStepView.h"
 #include "ui/wizard/views/ReviewStepFaces.h"
 #include "ui/wizard/views/ReviewStepView.h"
@@ -27,14 +26,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class WizardRoadTest : public AppsFolderTest
+class WizardRoadTest : public OfflineAppsFolderTest
 {
 protected:
     void SetUp() override
     {
-        AppsFolderTest::SetUp();
-        // The icon search of the typed address reaches only the loopback server.
-        m_server.standInForNetwork();
+        OfflineAppsFolderTest::SetUp();
         for (const QString& name : {u"CloseAppWizard"_s, u"CloseAppEdit"_s, u"AppCreationCompleted"_s})
             NotificationCenter::defaultCenter().addObserver(
                 name, &m_observer, [this](const Notification& note) { m_posted << note.name; });
@@ -94,7 +91,6 @@ protected:
     }
 
     ManualTimers m_clock;
-    LoopbackHttpServer m_server;
     AnalyticsRecorder m_analytics;
     AlertRecorder m_alerts;
     QObject m_observer;

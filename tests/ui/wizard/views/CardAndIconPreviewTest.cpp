@@ -2,8 +2,8 @@
 #include "TestEnvironment.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
-#include "ui/quickform/AppIconView.h"
-#include "ui/quickform/BrowserCard.h"
+#include "ui/wizard/views/AppIconView.h"
+#include "ui/wizard/views/BrowserCard.h"
 
 #include "platform/gui/Appearance.h"
 #include "platform/gui/ResourceImages.h"
