@@ -124,16 +124,10 @@ void writeNativeMessagingManifest(const QString& profileDirectory, const QString
 {
     const QString folder = profileDirectory + u"/NativeMessagingHosts"_s;
     FileUtils::ensureDirectory(folder);
-    bool ok = false;
-    const QByteArray bytes = FileUtils::readCapped(
-        extensionBundlePath() + QLatin1Char('/') + ManifestFileName, MaxManifestTemplateBytes, &ok);
-    if (!ok)
+    const std::optional<QByteArray> manifest = GeneratedAppParts::nativeMessagingManifest(hostPath);
+    if (!manifest)
         return;
-    QString manifest = QString::fromUtf8(bytes);
-    // The path lands inside a JSON string: a quote or backslash in a folder name must not
-    // break the document.
-    manifest.replace(AppResourceNames::MessagingHost, jsonStringContent(hostPath));
-    FileUtils::writeAtomically(folder + QLatin1Char('/') + ManifestFileName, manifest.toUtf8());
+    FileUtils::writeAtomically(folder + QLatin1Char('/') + ManifestFileName, *manifest);
 }
 
 /// A file of the main bundle copied as a file (a link is followed, as the resources may be
@@ -519,4 +513,61 @@ void GeneratedAppParts::installCheckIn(const QString& folder)
     // A missing earlier copy is no failure.
     FileUtils::removeItem(destination);
     FileUtils::copyItem(source, destination);
+}
+
+QString GeneratedAppParts::wrapperFileSource(const QString& name)
+{
+    // The menu file travels inside the launcher's own bundle; the others lie beside it.
+    const QString source = MainBundle::resourcePath() + QLatin1Char('/');
+    const QString path = name == AppResourceNames::MainMenu
+                             ? QString(source + u"Launcher.app/Contents/Resources/"_s + name)
+                             : QString(source + name);
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QString GeneratedAppParts::launcherProgramSource()
+{
+    return QFileInfo(MainBundle::resourcePath() + u"/Launcher.app/Contents/MacOS/Launcher"_s)
+        .canonicalFilePath();
+}
+
+bool GeneratedAppParts::writeExtensionFolder(const QString& extensionFolder, Error* error)
+{
+    if (!FileUtils::ensureDirectory(extensionFolder)) {
+        setError(error, {u"com.vesk"_s, 0, u"Could not make \"%1\"."_s.arg(extensionFolder)});
+        return false;
+    }
+    const QString sourceFolder = extensionBundlePath() + QLatin1Char('/') + AppResourceNames::Extension;
+    for (const ExtensionFile& file : ExtensionFiles) {
+        const QString source =
+            QFileInfo(sourceFolder + QLatin1Char('/') + QLatin1String(file.source)).canonicalFilePath();
+        const QString target = extensionFolder + QLatin1Char('/') + QLatin1String(file.target);
+        if (source.isEmpty()) {
+            setError(error, {u"com.vesk"_s, 0, u"The extension file \"%1\" is missing."_s.arg(file.source)});
+            return false;
+        }
+        if (!FileUtils::copyItem(source, target, error))
+            return false;
+    }
+    return FileUtils::writeAtomically(extensionFolder + u"/nativeHost.js"_s,
+                                      u"export var nativeHost = '%1';"_s.arg(HostName).toUtf8(), error);
+}
+
+std::optional<QByteArray> GeneratedAppParts::nativeMessagingManifest(const QString& hostPath)
+{
+    bool ok = false;
+    const QByteArray bytes = FileUtils::readCapped(
+        extensionBundlePath() + QLatin1Char('/') + ManifestFileName, MaxManifestTemplateBytes, &ok);
+    if (!ok)
+        return std::nullopt;
+    QString manifest = QString::fromUtf8(bytes);
+    // The path lands inside a JSON string: a quote or backslash in a folder name must not
+    // break the document.
+    manifest.replace(AppResourceNames::MessagingHost, jsonStringContent(hostPath));
+    return manifest.toUtf8();
+}
+
+QString GeneratedAppParts::nativeMessagingManifestName()
+{
+    return ManifestFileName;
 }

@@ -43,6 +43,11 @@ public:
     /// (AppSettings.plist, MainMenu.nib, TessavineHelper.app, createEngine.sh) into the
     /// Resources folder, each only where nothing is in the way. Best effort.
     static void copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory);
+    /// Where our resources hold the launcher resource of that name (one of
+    /// AppResourceNames::wrapperFiles()), links resolved; empty when it is missing.
+    static QString wrapperFileSource(const QString& name);
+    /// Where our resources hold the launcher program, links resolved; empty when it is missing.
+    static QString launcherProgramSource();
     /// Gives a copy of the inner app its own identifier and its ad-hoc signature; failures
     /// are only logged.
     static void brandNestlet(const QString& nestlet);
@@ -63,6 +68,15 @@ public:
     /// allow-list options. Best effort.
     static void writeExtensionFiles(const QString& resourceDirectory, const QString& profileDirectory,
                                     const QVariantMap& whiteListOptions);
+    /// Writes the app's extension folder (its files and nativeHost.js) at extensionFolder,
+    /// which must not exist yet. False, with the error, when a file is missing or cannot be
+    /// written.
+    static bool writeExtensionFolder(const QString& extensionFolder, Error* error);
+    /// The native-messaging manifest that lets the engine start the host at hostPath; nothing
+    /// when our template is missing or unreadable.
+    static std::optional<QByteArray> nativeMessagingManifest(const QString& hostPath);
+    /// The manifest's file name in <profile>/NativeMessagingHosts.
+    static QString nativeMessagingManifestName();
     /// Writes the native-messaging manifest into <profile>/NativeMessagingHosts and puts the
     /// host into the Resources folder: only when missing, or anew with replaceHost.
     static void installNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory,

@@ -76,6 +76,30 @@ bool LauncherReader::hasIncognitoSwitch(const QString& launcherText)
     return pattern.match(launcherText).hasMatch();
 }
 
+QString LauncherReader::markerLineValue(const QString& launcherText, const QString& marker)
+{
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = launcherText.indexOf(marker, from);
+        if (at < 0)
+            return {};
+        const qsizetype end = launcherText.indexOf(QLatin1Char('\n'), at);
+        if (at == 0 || launcherText.at(at - 1) == QLatin1Char('\n')) {
+            if (end < 0)
+                return {};
+            const qsizetype start = at + marker.size();
+            QString value = launcherText.mid(start, end - start);
+            // An empty value is still a value: keep it apart from "no such line".
+            if (value.isNull())
+                value = u""_s;
+            return value;
+        }
+        if (end < 0)
+            return {};
+        from = end + 1;
+    }
+}
+
 QString LauncherReader::engineDisplayName(const QString& launcherText)
 {
     // Quoted arguments are read with their backslash escapes, so that an app name holding

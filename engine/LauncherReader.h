@@ -37,6 +37,11 @@ public:
     /// quotes) or as a word of an early engine command line. An address that merely holds the
     /// word does not count.
     static bool hasIncognitoSwitch(const QString& launcherText);
+    /// What follows the marker on the first line that begins with it, up to the line feed:
+    /// the launcher builders write their mode lines ("NEEDTAB=", "TABS=", "HOMEPAGE=") only
+    /// at the start of a line, while an address or a name elsewhere in the text may hold the
+    /// same letters. Null when no line begins with the marker or that line has no line feed.
+    static QString markerLineValue(const QString& launcherText, const QString& marker);
     /// The display name that the engine-builder line passes to createEngine.sh, unescaped;
     /// null when the text has no such line.
     static QString engineDisplayName(const QString& launcherText);

@@ -34,16 +34,17 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
     const bool appModeText =
         text.contains(QLatin1String("--app=")) && !text.contains(QLatin1String("NEWLAUNCHSTR+=\" --app="));
     for (const QStringView line : QStringTokenizer(text, u'\n')) {
-        if (line.contains(u"NEEDTAB=")) {
+        // The builder writes the kind and address lines at the start of a line; the same
+        // letters in an address or a name elsewhere are not one of them.
+        if (line.startsWith(u"NEEDTAB=")) {
             const QString value = line.toString().remove(u"NEEDTAB="_s).trimmed();
             if (value.startsWith(QLatin1Char('0')))
                 data.insert(IsTabbedKey, u"No"_s);
             else if (value.startsWith(QLatin1Char('1')))
                 data.insert(IsTabbedKey, u"Yes"_s);
         }
-        if (line.contains(u"TABS=")) {
-            QString value = line.toString();
-            value.remove(u"TABS="_s);
+        if (line.startsWith(u"TABS=")) {
+            QString value = line.mid(5).toString();
             value.remove(QLatin1Char('"'));
             data.insert(AppURLsKey, splitAtBlanks(value));
         }

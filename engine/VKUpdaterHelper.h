@@ -21,28 +21,33 @@ public:
 
     /// Rebuilds a generated app in place from what its launcher says: a new launcher,
     /// launcher executable and resources, Nestlet, native-messaging files and (when used)
-    /// extension, the registry record, "browserType" in its configuration, and a new
-    /// signature; Contents/Profile stays. The new version goes into Info.plist last, so an
-    /// app whose rebuild failed still counts as outdated. False when nothing or not all was
-    /// done; a bundle without a launcher, without our identifier or without an executable is
-    /// left untouched. Rebuilds of one bundle never overlap: a second one waits.
+    /// extension with its allow-list choice kept, the registry record, "browserType" in its
+    /// configuration, and a new signature; Contents/Profile stays. Every new part is written
+    /// beside the old ones and all are swapped in together, Info.plist with the new version
+    /// last (BundlePartsSwap): on any failure the app stays as it was, still outdated, and the
+    /// answer is false. A bundle without a launcher, without our identifier, without an
+    /// executable, or whose launcher names neither an address nor tabs, is left untouched.
+    /// Rebuilds of one bundle never overlap: a second one waits.
     static bool updateApp(const QString& bundlePath);
     /// The rebuild's launcher text for the app record; also brings the registry record to
-    /// the bundle path (registering the app anew when the record has no usable appID) and
-    /// refreshes the extension and the native-messaging files.
+    /// the bundle path (registering the app anew when neither the record nor the registry
+    /// has a usable appID for it) and refreshes the extension and the native-messaging files
+    /// in the given folders, in place.
     static QString latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
                                           const QString& resourceDirectory, const QVariantMap& appData);
     /// Replaces the launcher executable and the launcher resources.
     static void setupWrapper(const QString& executablePath, const QString& resourceDirectory);
     /// Writes the native-messaging manifest and puts a fresh host into the Resources folder.
     static void configureNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory);
-    /// Writes the app's extension anew, with data.json for the addresses. The identifier is
-    /// not used.
+    /// Writes the app's extension anew, with data.json for the addresses; whether the app keeps
+    /// to its allow list is taken from the data.json it had. The identifier is not used.
     static void copyExtension(const QString& identifier, const QString& profileDirectory,
                               const QString& resourceDirectory, const QStringList& tabs);
     /// data.json's options for the addresses (each entry may hold several, blank-separated):
     /// every site allowed.
     static QVariantMap getWhiteListOptions(const QStringList& tabs);
+    /// The same, keeping the visitor to the allow list when allowRules is true.
+    static QVariantMap getWhiteListOptions(const QStringList& tabs, bool allowRules);
     /// Records the record's "browserType" in the configuration of the app at the bundle path.
     static bool preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData);
     /// The bundle signing of the generator.

@@ -62,6 +62,20 @@ QString lineValue(const QString& text, const QString& marker)
     return valueAfter(text, marker, u"\n"_s);
 }
 
+/// The value of one of the builder's mode lines: trimmed, without double quotes; null when
+/// no line begins with the marker.
+QString modeLineValue(const QString& text, const QString& marker)
+{
+    QString value = LauncherReader::markerLineValue(text, marker);
+    if (value.isNull())
+        return {};
+    value = trimmed(value);
+    value.remove(QLatin1Char('"'));
+    if (value.isNull())
+        value = u""_s;
+    return value;
+}
+
 /// The app switch's address. Launchers quote the switch ("--app=<address>" inside double
 /// quotes, and earlier "--app=" followed by the quoted address), so the value also ends at
 /// the end of its line: a blank alone would run on into the next entries.
@@ -101,8 +115,10 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
     std::optional<QString> appURL;
     std::optional<QStringList> tabs;
 
-    if (text.contains(NeedTabMarker)) {
-        const QString value = valueAfter(text, NeedTabMarker, u" "_s);
+    // The builder's mode lines decide; the same letters inside an address or a name do not.
+    const QString needTab = modeLineValue(text, NeedTabMarker);
+    if (!needTab.isNull()) {
+        const QString& value = needTab;
         if (value.startsWith(QLatin1Char('0')))
             isTabs = false;
         else if (value.startsWith(QLatin1Char('1')))
@@ -111,20 +127,18 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
         isTabs = looksTabbedByOldRules(text);
     }
 
-    if (text.contains(HomepageMarker)) {
-        const QString value = lineValue(text, HomepageMarker);
-        if (!value.isNull())
-            appURL = value;
+    const QString homepage = modeLineValue(text, HomepageMarker);
+    if (!homepage.isNull()) {
+        appURL = homepage;
     } else if (text.contains(AppSwitch) && !text.contains(OldTabAppSwitch)) {
         const QString value = appSwitchValue(text);
         if (!value.isNull())
             appURL = value;
     }
 
-    if (text.contains(TabsMarker)) {
-        const QString value = lineValue(text, TabsMarker);
-        if (!value.isNull())
-            tabs = value.split(QLatin1Char(' '));
+    const QString tabsLine = modeLineValue(text, TabsMarker);
+    if (!tabsLine.isNull()) {
+        tabs = tabsLine.split(QLatin1Char(' '));
     } else if (text.contains(OldTabsMarker)) {
         const QString value = lineValue(text, OldTabsMarker);
         if (!value.isNull()) {

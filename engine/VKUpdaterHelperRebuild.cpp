@@ -6,6 +6,7 @@
 #include "AppNameRules.h"
 #include "AppResourceNames.h"
 #include "BrowserKind.h"
+#include "BundlePartsSwap.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
@@ -19,8 +20,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
+#include "platform/core/ToolRunner.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QSet>
 #include <QWaitCondition>
@@ -70,6 +74,180 @@ private:
     QString m_path;
 };
 
+/// The rebuild's options, worked out once from the app record: what the launcher text and
+/// the extension are made from.
+struct RebuildOptions
+{
+    QString appName;
+    QString appURL;
+    QString browser;
+    bool isTabs = false;
+    QStringList tabs;
+    bool incognito = false;
+    bool extension = false;
+};
+
+RebuildOptions optionsOf(const QVariantMap& appData)
+{
+    RebuildOptions o;
+    o.appName = TypedValue::string(appData, u"appName"_s);
+    o.appURL = TypedValue::string(appData, u"appURL"_s);
+    o.browser = TypedValue::string(appData, u"browserType"_s);
+    o.isTabs = TypedValue::boolean(appData, u"isTabs"_s);
+    o.tabs = TypedValue::stringListSkippingOthers(appData.value(u"tabs"_s)).value_or(QStringList());
+    o.tabs.removeAll(QString());
+    // A tabbed app without start pages would start nothing, and an app window needs an
+    // address: each falls back on the other.
+    if (o.isTabs && o.tabs.isEmpty() && !o.appURL.isEmpty())
+        o.tabs << o.appURL;
+    if (!o.isTabs && o.appURL.isEmpty() && !o.tabs.isEmpty())
+        o.appURL = o.tabs.constFirst();
+    o.incognito = TypedValue::boolean(appData, u"incognito"_s);
+    o.extension = TypedValue::boolean(appData, u"shouldIncludeWLExt"_s);
+    return o;
+}
+
+/// What the allow list of data.json is made from: the tabs of a tabbed app, else its address.
+QStringList allowListAddresses(const RebuildOptions& o)
+{
+    return o.isTabs ? o.tabs : QStringList{o.appURL};
+}
+
+/// The appID the rebuilt launcher names: the launcher's own, else the record that already
+/// names this bundle (a rebuild that was stopped after registering it), else a new one.
+QString appIDFor(const QVariantMap& appData, const QString& bundlePath)
+{
+    const QString named = TypedValue::string(appData, u"appID"_s);
+    if (VKAppTracker::isValidAppID(named))
+        return named;
+    for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath)) {
+        if (VKAppTracker::isValidAppID(appID))
+            return appID;
+    }
+    return VKAppTracker::uuid();
+}
+
+QString launcherText(const RebuildOptions& o, const QString& appID)
+{
+    return VKAppScriptHelper::updatedScriptWithAppName(o.appName, o.appURL, o.browser, o.isTabs, o.incognito,
+                                                       o.tabs, appID, o.extension);
+}
+
+// data.json is a few hundred bytes; anything far larger is not ours.
+constexpr qint64 MaxAllowListBytes = 1024 * 1024;
+
+/// Whether the app keeps its visitors to its allow list: "allow_rules" of its data.json,
+/// when that is a Boolean.
+bool keepsToItsAllowList(const QString& resourceDirectory)
+{
+    bool ok = false;
+    const QByteArray bytes =
+        FileUtils::readCapped(resourceDirectory + u"/data.json"_s, MaxAllowListBytes, &ok);
+    if (!ok)
+        return false;
+    const QJsonValue value = QJsonDocument::fromJson(bytes).object().value(u"allow_rules"_s);
+    return value.isBool() && value.toBool();
+}
+
+bool fail(const QString& bundlePath, const QString& reason)
+{
+    Log::nslog(u"Could not rebuild %1: %2"_s.arg(bundlePath, reason));
+    return false;
+}
+
+/// Every new part of a rebuilt app, written into the staging folder of parts. Each step says
+/// why it failed; nothing outside the staging folder changes here.
+class RebuildWriter final
+{
+public:
+    explicit RebuildWriter(BundlePartsSwap& parts) : m_parts(parts) {}
+
+    QString error() const { return m_error; }
+
+    bool copy(const QString& source, const QString& target, const QString& what)
+    {
+        if (source.isEmpty())
+            return failed(u"our resource %1 is missing"_s.arg(what));
+        const QString staged = stagedPath(target);
+        if (staged.isEmpty())
+            return false;
+        BundlePartsSwap::aboutToChange(u"write "_s + target);
+        Error error;
+        if (!FileUtils::copyItem(source, staged, &error))
+            return failed(error.localizedDescription);
+        return true;
+    }
+
+    bool write(const QString& target, const QByteArray& bytes,
+               std::optional<QFileDevice::Permissions> permissions = std::nullopt)
+    {
+        const QString staged = stagedPath(target);
+        if (staged.isEmpty())
+            return false;
+        BundlePartsSwap::aboutToChange(u"write "_s + target);
+        Error error;
+        // The staging folder is made durable as a whole, or not at all: no sync per file.
+        if (!FileUtils::writeAtomicallyWithoutSync(staged, bytes, &error, permissions))
+            return failed(error.localizedDescription);
+        return true;
+    }
+
+    bool nestlet(const QString& target)
+    {
+        if (!copy(QFileInfo(MainBundle::resourcePath() + QLatin1Char('/') + AppResourceNames::Nestlet)
+                      .canonicalFilePath(),
+                  target, AppResourceNames::Nestlet)) {
+            Log::nslog(u"Resource URL Invalid"_s);
+            return false;
+        }
+        Log::nslog(u"Nestlet copied successfully."_s);
+        BundlePartsSwap::aboutToChange(u"brand "_s + target);
+        GeneratedAppParts::brandNestlet(m_lastStaged);
+        return true;
+    }
+
+    bool extensionFolder(const QString& target)
+    {
+        const QString staged = stagedPath(target);
+        if (staged.isEmpty())
+            return false;
+        BundlePartsSwap::aboutToChange(u"write "_s + target);
+        Error error;
+        if (!GeneratedAppParts::writeExtensionFolder(staged, &error))
+            return failed(error.localizedDescription);
+        return true;
+    }
+
+    /// The launcher text must parse before it replaces a working one.
+    bool checkLauncherSyntax(const QString& target)
+    {
+        const ToolResult check = ToolRunner::run(u"/bin/bash"_s, {u"-n"_s, m_lastStaged});
+        if (!check.succeeded())
+            return failed(u"the new launcher %1 does not parse: %2"_s.arg(
+                target, QString::fromUtf8(check.standardError).trimmed()));
+        return true;
+    }
+
+private:
+    QString stagedPath(const QString& target)
+    {
+        m_lastStaged = m_parts.stagedPath(target);
+        if (m_lastStaged.isEmpty())
+            failed(u"no room for the new form of "_s + target);
+        return m_lastStaged;
+    }
+
+    bool failed(const QString& reason)
+    {
+        m_error = reason;
+        return false;
+    }
+
+    BundlePartsSwap& m_parts;
+    QString m_lastStaged;
+    QString m_error;
+};
+
 } // namespace
 
 bool VKUpdaterHelper::updateApp(const QString& bundlePath)
@@ -89,24 +267,64 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     const QString executableName = LauncherReader::executableName(bundlePath);
     if (executableName.isEmpty())
         return false;
-    const QString executablePath = bundlePath + u"/Contents/MacOS/"_s + executableName;
-    const QString resourceDirectory = bundlePath + u"/Contents/Resources"_s;
-    const QString profileDirectory = bundlePath + u"/Contents/Profile"_s;
 
-    const QString script = latestVersionAppBinary(bundlePath, profileDirectory, resourceDirectory, *record);
-    setupWrapper(executablePath, resourceDirectory);
+    const RebuildOptions options = optionsOf(*record);
+    // Such a launcher would start nothing; the app as it is at least shows what it was.
+    if (options.appURL.isEmpty() && options.tabs.isEmpty())
+        return fail(bundlePath, u"its launcher names neither an address nor tabs"_s);
 
-    if (!GeneratedAppParts::installNestlet(resourceDirectory))
-        return false;
+    const QString contents = bundlePath + u"/Contents"_s;
+    const QString resources = contents + u"/Resources"_s;
+    const QString profile = contents + u"/Profile"_s;
+    const QString hostPath = GeneratedAppParts::nativeMessagingHostPath(resources);
+    const QString appID = appIDFor(*record, bundlePath);
 
-    Error error;
-    if (!FileUtils::writeAtomically(resourceDirectory + u"/script"_s, script.toUtf8(), &error)) {
-        Log::nslog(u"Error updating executable. %1"_s.arg(error.localizedDescription));
-        return false;
+    // Every new part is written beside the old ones first; the app changes only when all of
+    // them are whole, and then in one swap. The version in Info.plist goes last, so an app
+    // whose rebuild stopped early still counts as outdated and is tried again.
+    BundlePartsSwap parts(bundlePath);
+    if (!parts.isReady())
+        return fail(bundlePath, u"no room for its new parts"_s);
+    RebuildWriter writer(parts);
+    const auto failed = [&] {
+        return fail(bundlePath, writer.error());
+    };
+
+    for (const QString& name : AppResourceNames::wrapperFiles()) {
+        if (!writer.copy(GeneratedAppParts::wrapperFileSource(name), resources + QLatin1Char('/') + name,
+                         name))
+            return failed();
     }
+    if (!writer.nestlet(resources + QLatin1Char('/') + AppResourceNames::Nestlet))
+        return failed();
+    if (!writer.copy(
+            QFileInfo(MainBundle::resourcePath() + QLatin1Char('/') + AppResourceNames::MessagingHost)
+                .canonicalFilePath(),
+            hostPath, AppResourceNames::MessagingHost))
+        return failed();
+    const std::optional<QByteArray> manifest = GeneratedAppParts::nativeMessagingManifest(hostPath);
+    if (!manifest)
+        return fail(bundlePath, u"our native-messaging manifest template is missing"_s);
+    if (!writer.write(profile + u"/NativeMessagingHosts/"_s +
+                          GeneratedAppParts::nativeMessagingManifestName(),
+                      *manifest))
+        return failed();
+    if (options.extension) {
+        if (!writer.extensionFolder(resources + QLatin1Char('/') + AppResourceNames::Extension))
+            return failed();
+        const QVariantMap allowList =
+            getWhiteListOptions(allowListAddresses(options), keepsToItsAllowList(resources));
+        if (!writer.write(resources + u"/data.json"_s,
+                          GeneratedAppParts::jsonStringWithData(allowList).toUtf8()))
+            return failed();
+    }
+    if (!writer.copy(GeneratedAppParts::launcherProgramSource(), contents + u"/MacOS/"_s + executableName,
+                     u"Launcher"_s))
+        return failed();
+    if (!writer.write(resources + u"/script"_s, launcherText(options, appID).toUtf8()) ||
+        !writer.checkLauncherSyntax(resources + u"/script"_s))
+        return failed();
 
-    // The version is the mark of a finished rebuild: written last, so that a rebuild that
-    // stopped early is tried again.
     info.insert(u"CFBundleExecutable"_s, executableName);
     info.insert(u"CFBundleName"_s, executableName);
     info.insert(u"CFBundleShortVersionString"_s, version);
@@ -115,15 +333,43 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         info.insert(it.key(), it.value());
     GeneratedAppInfo::useIconFile(info);
-    if (!Plist::writeXml(GeneratedAppInfo::path(bundlePath), info, &error)) {
+    if (!writer.write(GeneratedAppInfo::path(bundlePath), Plist::toXml(info)))
+        return failed();
+
+    // The registry must name the bundle before the launcher that names the record is swapped
+    // in, so the app stays listed whenever the rebuild stops. A record that names it already
+    // is left alone until the swap is done, so a failed rebuild changes nothing there.
+    const QVariantMap previousRecord = VKAppTracker::getTracker().value(appID).toMap();
+    const QString previousPath = previousRecord.value(u"appPath"_s).toString();
+    const bool registering = previousPath != bundlePath;
+    if (registering) {
+        BundlePartsSwap::aboutToChange(u"register "_s + bundlePath);
+        VKAppTracker::updateAppTracker(appID, bundlePath);
+        if (VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString() != bundlePath)
+            return fail(bundlePath, u"the registry could not be written"_s);
+    }
+
+    Error error;
+    if (!parts.swapIn(&error)) {
+        if (registering && previousRecord.isEmpty())
+            VKAppTracker::deleteAppFromTracker(appID);
+        else if (registering)
+            VKAppTracker::updateAppTracker(appID, previousPath);
         Log::nslog(u"Error updating executable. %1"_s.arg(error.localizedDescription));
         return false;
     }
+    parts.removeStagingFolder();
 
+    if (!registering) {
+        // The record's refresh (and its announcement), as after every rebuild.
+        BundlePartsSwap::aboutToChange(u"register "_s + bundlePath);
+        VKAppTracker::updateAppTracker(appID, bundlePath);
+    }
     preserveBrowserTypeForApp(bundlePath, *record);
-    // An app without its extension keeps the retired folder through the copy above; left
-    // there, the start-up pass would rebuild the app at every start.
-    RetiredExtension::removeFolders(resourceDirectory);
+    // What earlier forms of the extension left behind; left there, the start-up pass would
+    // rebuild the app at every start.
+    BundlePartsSwap::aboutToChange(u"remove retired extension folders"_s);
+    RetiredExtension::removeFolders(resources);
     Log::nslog(u"Executable updated successfully."_s);
     signApp(bundlePath);
     // Apps made before desktop entries existed get theirs here.
@@ -134,32 +380,12 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
 QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
                                                 const QString& resourceDirectory, const QVariantMap& appData)
 {
-    const QString appName = TypedValue::string(appData, u"appName"_s);
-    QString appURL = TypedValue::string(appData, u"appURL"_s);
-    const QString browser = TypedValue::string(appData, u"browserType"_s);
-    const bool isTabs = TypedValue::boolean(appData, u"isTabs"_s);
-    QStringList tabs = TypedValue::stringListSkippingOthers(appData.value(u"tabs"_s)).value_or(QStringList());
-    tabs.removeAll(QString());
-    // A tabbed app without start pages would start nothing, and an app window needs an
-    // address: each falls back on the other.
-    if (isTabs && tabs.isEmpty() && !appURL.isEmpty())
-        tabs << appURL;
-    if (!isTabs && appURL.isEmpty() && !tabs.isEmpty())
-        appURL = tabs.constFirst();
-
-    QString appID = TypedValue::string(appData, u"appID"_s);
-    if (VKAppTracker::isValidAppID(appID))
-        VKAppTracker::updateAppTracker(appID, bundlePath);
-    else
-        appID = VKAppTracker::addAppTracker(bundlePath).value(u"appID"_s).toString();
-
-    const bool extension = TypedValue::boolean(appData, u"shouldIncludeWLExt"_s);
-    const QString script = VKAppScriptHelper::updatedScriptWithAppName(
-        appName, appURL, browser, isTabs, TypedValue::boolean(appData, u"incognito"_s), tabs, appID,
-        extension);
-
-    if (extension)
-        copyExtension(QString(), profileDirectory, resourceDirectory, isTabs ? tabs : QStringList{appURL});
+    const RebuildOptions options = optionsOf(appData);
+    const QString appID = appIDFor(appData, bundlePath);
+    VKAppTracker::updateAppTracker(appID, bundlePath);
+    const QString script = launcherText(options, appID);
+    if (options.extension)
+        copyExtension(QString(), profileDirectory, resourceDirectory, allowListAddresses(options));
     configureNativeMessaging(profileDirectory, resourceDirectory);
     return script;
 }
@@ -189,10 +415,16 @@ void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& pr
     RetiredExtension::removeFolders(resourceDirectory);
     for (const QString& name : AppResourceNames::extensionFiles())
         FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + name);
-    GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory, getWhiteListOptions(tabs));
+    GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory,
+                                           getWhiteListOptions(tabs, keepsToItsAllowList(resourceDirectory)));
 }
 
 QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
+{
+    return getWhiteListOptions(tabs, false);
+}
+
+QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs, bool allowRules)
 {
     QStringList addresses;
     for (const QString& entry : tabs) {
@@ -201,7 +433,7 @@ QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)
                 addresses << piece;
         }
     }
-    return GeneratedAppParts::whiteListOptionsForAddresses(addresses, false);
+    return GeneratedAppParts::whiteListOptionsForAddresses(addresses, allowRules);
 }
 
 bool VKUpdaterHelper::preserveBrowserTypeForApp(const QString& bundlePath, const QVariantMap& appData)

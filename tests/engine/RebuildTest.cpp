@@ -1,3 +1,5 @@
+#include "AppStart.h"
+#include "FolderSnapshot.h"
 #include "GeneratedBundle.h"
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
@@ -8,6 +10,7 @@
 #include "engine/BrowserKind.h"
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
+#include "engine/VKRecentAppsManager.h"
 #include "engine/VKUpdaterHelper.h"
 
 #include "platform/core/Log.h"
@@ -19,8 +22,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -43,12 +50,13 @@ class RebuildTest : public GeneratorFixture
 {
 protected:
     /// Creates the app with the generator, then makes it look written by an older version.
-    QString createOutdated(const RebuildCase& c, const QString& name = u"Mail Box"_s)
+    QString createOutdated(const RebuildCase& c, const QString& name = u"Mail Box"_s,
+                           const QString& address = u"https://mail.example.com/inbox"_s)
     {
         UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, c.extension);
         auto app = std::make_shared<VKBulkApp>();
         app->setAppName(name);
-        app->setAppURL(u"https://mail.example.com/inbox"_s);
+        app->setAppURL(address);
         app->setCreationPath(m_applications);
         app->setTabbedApp(c.tabbed);
         app->setIncognito(c.incognito);
@@ -174,6 +182,96 @@ TEST_F(RebuildTest, RebuildsOutdatedAppsKeepingTheirDataAndOptions)
     }
 }
 
+struct MarkerCase
+{
+    const char* label;
+    QString name;
+    QString address;
+    bool tabbed = false;
+    QStringList tabs = {};
+};
+
+// The launcher's mode lines begin with "NEEDTAB=", "TABS=" and "HOMEPAGE="; the same letters
+// in a name or an address must not be taken for them, neither when the app is read back or
+// listed nor by the rebuild that writes the launcher anew from what was read.
+TEST_F(RebuildTest, MarkerLettersInNamesAndAddressesSurviveReadBackListingAndRebuild)
+{
+    const MarkerCase cases[] = {
+        {"address holding HOMEPAGE=", u"News"_s, u"https://news.example.com/?HOMEPAGE=news"_s},
+        {"address holding TABS=", u"Board"_s, u"https://board.example.com/?TABS=a"_s},
+        {"address holding NEEDTAB=", u"Desk"_s, u"https://desk.example.com/?NEEDTAB=1"_s},
+        {"tabs holding every marker",
+         u"Tabs"_s,
+         u"https://a.example.com/?HOMEPAGE=x"_s,
+         true,
+         {u"https://a.example.com/?HOMEPAGE=x"_s, u"https://b.example.com/?TABS=y&NEEDTAB=0"_s}},
+        {"name holding every marker", u"NEEDTAB=1 TABS=x HOMEPAGE=y"_s, u"https://mail.example.com/"_s},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        const QString bundle =
+            createOutdated({c.label, ApplicationTypeChrome, c.tabbed, c.tabs}, c.name, c.address);
+        const QStringList addresses = c.tabbed ? c.tabs : QStringList{c.address};
+
+        const auto expectEveryValue = [&](const char* stage) {
+            SCOPED_TRACE(stage);
+            const std::optional<QVariantMap> info = VKUpdaterHelper::appInfo(bundle);
+            ASSERT_TRUE(info.has_value());
+            EXPECT_EQ(info->value("appName").toString(), c.name);
+            EXPECT_EQ(info->value("isTabs"), QVariant(c.tabbed));
+            EXPECT_EQ(info->value("appURL").toString(), c.address);
+            EXPECT_EQ(info->value("tabs").toStringList(), addresses);
+
+            const QVariantMap data = VKRecentAppsManager::getAppData(bundle);
+            EXPECT_EQ(data.value("isTabbed").toString(), c.tabbed ? u"Yes"_s : u"No"_s);
+            EXPECT_EQ(data.value("appURLs").toStringList(), addresses);
+
+            VKRecentAppsManager manager;
+            const QList<VKAppItemPtr> items = manager.loadAppItems();
+            ASSERT_EQ(items.size(), 1);
+            EXPECT_EQ(items.first()->path(), bundle);
+            EXPECT_EQ(items.first()->name(), c.name);
+            EXPECT_EQ(items.first()->urls(), addresses);
+        };
+        expectEveryValue("created");
+        ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+        expectEveryValue("rebuilt");
+    }
+}
+
+struct AllowListCase
+{
+    const char* label;
+    QByteArray dataJson;
+    bool keepsToTheList;
+};
+
+// Whether the app keeps its visitors to its allow list is the user's choice; the rebuild
+// refreshes the list from the addresses and keeps the choice.
+TEST_F(RebuildTest, TheAllowListChoiceSurvivesARebuild)
+{
+    const AllowListCase cases[] = {
+        {"allow list on", R"({"allow_rules":true,"allow_all":false,"rule_list":["old.example"]})", true},
+        {"allow list off", R"({"allow_rules":false,"allow_all":true})", false},
+        {"not a Boolean", R"({"allow_rules":"yes"})", false},
+        {"damaged file", "{\"allow_rules\":tr", false},
+    };
+    for (const AllowListCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        const QString bundle = createOutdated({c.label, ApplicationTypeChrome, false, {}, false, true});
+        const QString dataJson = bundle + u"/Contents/Resources/data.json"_s;
+        TestEnvironment::writeFile(dataJson, c.dataJson);
+
+        ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+        const QJsonObject data = QJsonDocument::fromJson(TestEnvironment::readFile(dataJson)).object();
+        EXPECT_EQ(data.value("allow_rules"), QJsonValue(c.keepsToTheList));
+        EXPECT_EQ(data.value("allow_all"), QJsonValue(!c.keepsToTheList));
+        EXPECT_EQ(data.value("rule_list").toArray(), QJsonArray{u"example.com/inbox"_s}) << "refreshed";
+    }
+}
+
 TEST_F(RebuildTest, TabbedIncognitoWithExtensionLaunchesWithEveryEntry)
 {
     const QString bundle =
@@ -224,12 +322,17 @@ TEST_F(RebuildTest, BundlesThatAreNotOursStayAsTheyWere)
     const QString noLauncher = createOutdated({"no launcher"}, u"Silent"_s);
     QFile::remove(noLauncher + u"/Contents/Resources/script"_s);
 
-    for (const QString& bundle : {foreign, noLauncher}) {
-        const QMap<QString, QByteArray> before = snapshot(bundle);
+    // A launcher that names neither an address nor tabs: rebuilt, it would start nothing.
+    const QString nothingToStart = GeneratedBundle::write(m_applications, {u"Blank"_s, QString()});
+    ASSERT_EQ(VKUpdaterHelper::appInfo(nothingToStart)->value("appURL"), QVariant(QString()));
+
+    for (const QString& bundle : {foreign, noLauncher, nothingToStart}) {
+        SCOPED_TRACE(bundle.toStdString());
+        const QMap<QString, QByteArray> before = folderSnapshot(bundle);
         const QVariantMap registry = VKAppTracker::getTracker();
         EXPECT_FALSE(VKUpdaterHelper::updateApp(bundle));
-        EXPECT_EQ(snapshot(bundle), before);
-        EXPECT_EQ(VKAppTracker::getTracker().keys(), registry.keys());
+        EXPECT_EQ(folderSnapshot(bundle), before);
+        EXPECT_EQ(VKAppTracker::getTracker(), registry);
     }
 }
 
@@ -252,6 +355,78 @@ TEST_F(RebuildTest, AFailedRebuildStaysOutdatedAndKeepsItsInnerApp)
     ASSERT_TRUE(QDir().rename(aside, shipped));
     EXPECT_TRUE(VKUpdaterHelper::updateApp(bundle));
     EXPECT_EQ(version(bundle), QString::fromLatin1(TestMainBundle::Version));
+}
+
+struct MissingResourceCase
+{
+    const char* label;
+    std::function<void(const QString& resources)> remove;
+};
+
+/// Our extension resources as a folder of copies without one file (the test bundle links
+/// the build's folder, which must stay whole).
+void copyExtensionBundleWithout(const QString& resources, const QString& relativePath)
+{
+    const QString link = resources + u"/extension.bundle"_s;
+    const QString source = QFileInfo(link).canonicalFilePath();
+    ASSERT_TRUE(QFile::remove(link));
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(source).relativeFilePath(file);
+        if (relative != relativePath)
+            TestEnvironment::writeFile(link + QLatin1Char('/') + relative, TestEnvironment::readFile(file));
+    }
+}
+
+// A rebuild that cannot find one of the parts it puts into the app leaves the app as it
+// was, byte for byte and still outdated, says so, and the app still starts.
+TEST_F(RebuildTest, AMissingResourceLeavesTheAppAsItWasAndStartable)
+{
+    const auto removeItem = [](const char* name) {
+        return [name](const QString& resources) {
+            const QString path = resources + QLatin1Char('/') + QLatin1String(name);
+            ASSERT_TRUE(QFileInfo(path).isSymLink() || QFileInfo(path).isFile()
+                            ? QFile::remove(path)
+                            : QDir(path).removeRecursively());
+        };
+    };
+    const MissingResourceCase cases[] = {
+        {"launcher program", removeItem("Launcher.app")},
+        {"engine builder", removeItem("createEngine.sh")},
+        {"launcher settings", removeItem("AppSettings.plist")},
+        {"helper", removeItem("TessavineHelper.app")},
+        {"inner app", removeItem("Nestlet.app")},
+        {"messaging host", removeItem("tessavinemessaginghost")},
+        {"manifest template",
+         [](const QString& r) {
+             copyExtensionBundleWithout(r, u"com.quenzel.tessavine.helper.json"_s);
+         }},
+        {"extension file",
+         [](const QString& r) {
+             copyExtensionBundleWithout(r, u"Tessavine_Extension/background.000"_s);
+         }},
+    };
+    for (const MissingResourceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        ASSERT_TRUE(AppStart::presentStubChrome());
+        const QString bundle = createOutdated(
+            {c.label, ApplicationTypeChrome, true, {u"https://a.example.com/"_s}, false, true});
+        const QMap<QString, QByteArray> before = folderSnapshot(bundle);
+        const QVariantMap registry = VKAppTracker::getTracker();
+        c.remove(TestMainBundle::resources());
+
+        LogCapture log;
+        EXPECT_FALSE(VKUpdaterHelper::updateApp(bundle));
+        EXPECT_EQ(folderSnapshot(bundle), before);
+        EXPECT_EQ(VKAppTracker::getTracker(), registry);
+        EXPECT_FALSE(log.contains(u"Executable updated successfully."_s));
+        EXPECT_FALSE(log.lines().filter(u"Could not rebuild "_s).isEmpty());
+
+        QString why;
+        EXPECT_TRUE(AppStart::startUntilTheEngineRuns(bundle, &why).has_value()) << why.toStdString();
+    }
 }
 
 } // namespace
