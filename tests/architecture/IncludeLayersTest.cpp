@@ -97,9 +97,8 @@ struct Include
 // Every quoted include of a product file that names a path from the project root.
 QList<Include> includesOf(const QString& root, const QString& file)
 {
-    static const QRegularExpression quoted(uR"(^\s*#\s*include\s+"([^"]+)") "_s);
-        QList<Include>
-            found;
+    static const QRegularExpression quoted(u"^\\s*#\\s*include\\s+\"([^\"]+)\""_s);
+    QList<Include> found;
     QFile source(root + u'/' + file);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
         return found;
