@@ -281,17 +281,31 @@ TEST_F(InterruptedRebuildTest, KilledAtRandomMomentsTheAppStaysWholeAndARetryCom
     EXPECT_TRUE(AppStart::startUntilTheEngineRuns(m_bundle, &why).has_value()) << why.toStdString();
 }
 
-TEST_F(InterruptedRebuildTest, KilledRightBeforeEachChangeTheAppStaysWholeAndARetryCompletesIt)
+// The kills before each change come in slices of ten, each its own test: every one is a whole
+// kill, check and retry of the rebuild, and together they take longer than one test may.
+class InterruptedRebuildSliceTest : public InterruptedRebuildTest, public ::testing::WithParamInterface<int>
+{
+};
+
+constexpr int SliceLength = 10;
+constexpr int LastSliceStart = 40;
+
+TEST_P(InterruptedRebuildSliceTest, KilledRightBeforeEachChangeTheAppStaysWholeAndARetryCompletesIt)
 {
     Figures figures;
     ASSERT_GT(m_changes, 20) << "the rebuild announces its changes";
-    for (int change = 0; change < m_changes; ++change) {
+    const int first = GetParam();
+    const int end = first == LastSliceStart ? m_changes : std::min(first + SliceLength, m_changes);
+    for (int change = first; change < end; ++change) {
         killAndRetry(u"kill before change %1"_s.arg(change), std::nullopt, change, figures);
         if (HasFatalFailure())
             return;
     }
-    EXPECT_EQ(figures.killsInside, m_changes) << "every change was reached";
-    print("kills right before each change", figures);
+    EXPECT_EQ(figures.killsInside, end - first) << "every change was reached";
+    print(qPrintable(u"kills right before changes %1 to %2"_s.arg(first).arg(end - 1)), figures);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, InterruptedRebuildSliceTest,
+                         ::testing::Values(0, 10, 20, 30, LastSliceStart));
 
 } // namespace
