@@ -132,8 +132,20 @@ bool ApplicationManager::isUsingChromium() const
     return false;
 }
 
-bool ApplicationManager::create(bool duplicate, const std::function<void()>& callback)
+bool ApplicationManager::create(bool duplicate, const std::function<void()>& callback, Outcome* outcome)
 {
+    // The running creation's fields would be overwritten under it (its replace prompt and error
+    // alerts run event loops in which a caller's timer may ask for another).
+    if (m_creating) {
+        log(u"Refusing to start a creation while another one runs"_s);
+        showCreationAlreadyRunning();
+        if (outcome)
+            *outcome = Outcome::Refused;
+        return false;
+    }
+    m_creating = true;
+    const auto creationEnds = qScopeGuard([this] { m_creating = false; });
+
     m_bulkInstalledApps.clear();
     fetchApplicationsPath();
     log(u"Starting app creation (duplicate: %1)"_s.arg(yesNo(duplicate)));
@@ -141,24 +153,36 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
 
     // The caller's choices apply to every record of this creation and to no later one.
     const AppBeingCreated::Choices choices = chosenForThisCreation();
-    bool result = false;
+    Outcome last = Outcome::Failed;
     // Iterate over a snapshot: a callback may touch the caller's list.
     const QList<VKBulkAppPtr> records = m_bulkApps;
     for (const VKBulkAppPtr& record : records) {
         try {
-            result = createOne(record, duplicate, choices, callback);
+            last = createOne(record, duplicate, choices, callback);
         } catch (const std::exception& exception) {
             log(u"Exception during app creation: %1 - %2"_s.arg(u"std::exception"_s,
                                                                 QString::fromUtf8(exception.what())));
             log(u"App details: %1, needTab: %2, applicationType: %3"_s
                     .arg(record->appName(), yesNo(m_app.needTab))
                     .arg(m_applicationType));
-            result = false;
+            last = Outcome::Failed;
         }
     }
     forgetChoices();
+    const bool result = last == Outcome::Created;
     log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
+    if (outcome)
+        *outcome = last;
     return result;
+}
+
+void ApplicationManager::showCreationAlreadyRunning()
+{
+    VeskAlert::veskErrorAlertWithMessage(
+        QCoreApplication::translate("ApplicationManager",
+                                    "Another app is being created. Please wait until it is finished, "
+                                    "then try again."))
+        .runModal();
 }
 
 void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicate,
@@ -200,24 +224,25 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
     m_app = std::move(app);
 }
 
-bool ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
-                                   const AppBeingCreated::Choices& choices,
-                                   const std::function<void()>& callback)
+ApplicationManager::Outcome ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
+                                                          const AppBeingCreated::Choices& choices,
+                                                          const std::function<void()>& callback)
 {
     log(u"Processing app: %1"_s.arg(record->appName()));
     settleOptions(record, duplicate, choices);
 
     log(u"Calling createForReal..."_s);
+    m_replaceCancelled = false;
     const bool created = createForReal(callback);
     if (created) {
         log(u"App creation successful for: %1"_s.arg(m_app.appName));
         VKBulkAppPtr installed = record->copy();
         installed->setAppName(m_app.appName);
         m_bulkInstalledApps.append(installed);
-    } else {
-        log(u"App creation failed for: %1"_s.arg(record->appName()));
+        return Outcome::Created;
     }
-    return created;
+    log(u"App creation failed for: %1"_s.arg(record->appName()));
+    return m_replaceCancelled ? Outcome::Cancelled : Outcome::Failed;
 }
 
 bool ApplicationManager::createForReal(const std::function<void()>& callback)
@@ -262,8 +287,10 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
         QCoreApplication::translate("ApplicationManager", "The old App will be sent to the Trash.");
     prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Replace App"));
     prompt.addButtonWithTitle(QCoreApplication::translate("ApplicationManager", "Cancel"));
-    if (prompt.runModal() != Alert::FirstButtonReturn)
+    if (prompt.runModal() != Alert::FirstButtonReturn) {
+        m_replaceCancelled = true;
         return false;
+    }
 
     Error error;
     if (!Trash::moveToTrash(bundlePath, nullptr, &error)) {

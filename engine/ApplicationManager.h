@@ -38,9 +38,26 @@ public:
     ApplicationManager(const ApplicationManager&) = delete;
     ApplicationManager& operator=(const ApplicationManager&) = delete;
 
+    /// What became of a create(), for callers that tell a failure from a choice of the user.
+    enum class Outcome
+    {
+        Created,
+        Failed,
+        Cancelled, ///< at the replace prompt: nothing was written
+        Refused,   ///< another creation was running: nothing was changed, the user was told
+    };
+
     /// Creates every record of bulkApps in order; the callback runs after each app that was
-    /// created. Returns the result of the last record (false for an empty list).
-    bool create(bool duplicate, const std::function<void()>& callback);
+    /// created. Returns the result of the last record (false for an empty list); outcome is
+    /// that of the last record. Only one creation runs at a time: one asked for while another
+    /// runs (from inside its modal alerts) is refused with an alert and changes nothing.
+    bool create(bool duplicate, const std::function<void()>& callback, Outcome* outcome = nullptr);
+    /// True while create() runs. Its inputs (bulkApps, applicationsPath, applicationType and
+    /// the profile choices) belong to that creation until it returns, so a caller fills them
+    /// only when this is false, right before it calls create().
+    bool isCreating() const { return m_creating; }
+    /// The alert of a creation refused because another one runs.
+    static void showCreationAlreadyRunning();
     /// Computes the current app's paths, runs createWithDirectories() and calls the
     /// callback on success.
     bool createForReal(const std::function<void()>& callback);
@@ -222,8 +239,8 @@ private:
     /// Takes the source profile from the Local State read before ("last_used", else the first
     /// of "last_active_profiles") when none is set.
     void pickSourceProfile();
-    bool createOne(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices,
-                   const std::function<void()>& callback);
+    Outcome createOne(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices,
+                      const std::function<void()>& callback);
     void settleOptions(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices);
     AppBeingCreated::Choices chosenForThisCreation() const;
     void forgetChoices();
@@ -244,4 +261,7 @@ private:
     QVariantList m_profilesArray;
     QList<VKBulkAppPtr> m_bulkApps;
     QList<VKBulkAppPtr> m_bulkInstalledApps;
+    bool m_creating = false;
+    /// The user chose Cancel at the replace prompt of the current record.
+    bool m_replaceCancelled = false;
 };

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <memory>
 
@@ -90,14 +91,23 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
 /// for them (and, with an icon, for its TIFF text first). Two workers write them side by side,
 /// so that their syncs can share the file system's commits, while the creating thread writes
 /// the bundle's other files; destroying this waits for both, however the step ends, and then
-/// tells observers of the registry on the creating thread, as the registry's own writer does.
+/// tells observers of a written record on the creating thread, as the registry's own writer does.
 class Registration final
 {
 public:
     Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
                  const std::shared_ptr<const CreationIcon>& madeOfIcon)
         : m_record(std::async(std::launch::async,
-                              [appID, bundlePath] { VKAppTracker::writeRecordQuietly(appID, bundlePath); })),
+                              [appID, bundlePath]() -> std::optional<Error> {
+                                  Error error;
+                                  try {
+                                      if (VKAppTracker::writeRecordQuietly(appID, bundlePath, &error))
+                                          return std::nullopt;
+                                  } catch (const std::exception& exception) {
+                                      error.localizedDescription = QString::fromUtf8(exception.what());
+                                  }
+                                  return error;
+                              })),
           m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon]() mutable {
               if (!icon.isNull())
                   config.insert(AppConfigFile::AppIcon, CreationIcon::configurationTextOf(icon, madeOfIcon));
@@ -109,14 +119,24 @@ public:
     Registration& operator=(const Registration&) = delete;
     ~Registration()
     {
-        m_record.wait();
+        const bool recorded = !recordFailure();
         m_configuration.wait();
-        VKAppTracker::notifyUpdate();
+        if (recorded)
+            VKAppTracker::notifyUpdate();
+    }
+
+    /// Waits for the record; why it could not be written, or nothing when it was.
+    const std::optional<Error>& recordFailure()
+    {
+        if (!m_recordFailure)
+            m_recordFailure = m_record.get();
+        return *m_recordFailure;
     }
 
 private:
-    std::future<void> m_record;
+    std::future<std::optional<Error>> m_record;
     std::future<void> m_configuration;
+    std::optional<std::optional<Error>> m_recordFailure;
 };
 
 } // namespace
@@ -151,8 +171,8 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     }
     // The configuration follows the address and profile folder the step is handed, as the
     // script, the extension and the manifest do.
-    const Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
-                                    m_app.madeOfIcon);
+    Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
+                              m_app.madeOfIcon);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
         m_app.appName, appUrl, kind.token, m_app.needTab, m_app.isWhitelistingEnabled, m_app.incognito,
@@ -185,7 +205,30 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     if (!GeneratedAppParts::installNestlet(m_app.resourceDirectory))
         return false;
 
+    // An app the registry does not hold is never listed: its creation has not succeeded.
+    if (const std::optional<Error>& failure = registration.recordFailure()) {
+        Log::nslog(u"Could not register %1: %2"_s.arg(bundlePath, failure->localizedDescription));
+        const QString text =
+            failure->localizedDescription.isEmpty()
+                ? QCoreApplication::translate("ApplicationManager", "The app could not be registered.")
+                : QCoreApplication::translate("ApplicationManager", "The app could not be registered: %1")
+                      .arg(failure->localizedDescription);
+        setError(error, VeskError::veskErrorWithCode(0, text));
+        return false;
+    }
+
     signApp(bundlePath);
+    // Every other copy of the launcher's resources may fail and the app still starts; without
+    // its program it cannot, and a creation that reported success would leave a dead app.
+    const QFileInfo launcher(execDirectory + QLatin1Char('/') + m_app.appName);
+    if (!launcher.isFile() || !launcher.isExecutable()) {
+        Log::nslog(u"The launcher program is missing or not executable: %1"_s.arg(launcher.filePath()));
+        setError(error,
+                 VeskError::veskErrorWithCode(
+                     0, QCoreApplication::translate("ApplicationManager",
+                                                    "The app's launcher program could not be installed.")));
+        return false;
+    }
     return true;
 }
 

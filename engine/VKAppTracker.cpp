@@ -103,9 +103,55 @@ QHash<QString, QString> VKAppTracker::firstAppIDByPath()
 
 namespace {
 
-QVariantMap storeRecord(const QString& appID, const QString& path)
+/// True when the registry file can be read but holds no dictionary of records. A file that
+/// cannot be read at all (no right to, too large) is not taken for damaged: it is left alone.
+bool isDamagedRegistry(const QString& path)
+{
+    bool readable = false;
+    const QByteArray bytes = FileUtils::readCapped(path, Plist::DefaultMaxBytes, &readable);
+    return readable && Plist::fromBytes(bytes).metaType().id() != QMetaType::QVariantMap;
+}
+
+// A registry that holds no dictionary would refuse every later record, so every app made from
+// then on would stay unlisted. The file is kept for whoever wants to look into it.
+bool setAsideDamagedRegistry()
+{
+    const QString path = VKAppTracker::trackerPath();
+    const FileUtils::ScopedFileLock lock(path);
+    // Another writer may have set it aside meanwhile.
+    if (!lock.isLocked() || !isDamagedRegistry(path))
+        return false;
+    const QString stem = VKAppTracker::getAppBundle() + u"/tracker.damaged-"_s +
+                         QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString kept =
+            stem + (attempt == 1 ? QString() : u"-"_s + QString::number(attempt)) + u".plist"_s;
+        if (FileUtils::itemExists(kept))
+            continue;
+        if (!FileUtils::moveItem(path, kept))
+            return false;
+        Log::nslog(u"The registry %1 held no dictionary of apps: it was kept as %2 and a new one "
+                   "was started."_s.arg(path, kept));
+        return true;
+    }
+    return false;
+}
+
+bool updateRegistry(const std::function<bool(PlistValue::Dictionary&)>& change, Plist::Missing missing,
+                    Error* error)
 {
     VKAppTracker::setupConfig();
+    const QString path = VKAppTracker::trackerPath();
+    if (Plist::updateDictionaryFile(path, change, missing, error))
+        return true;
+    if (!setAsideDamagedRegistry())
+        return false;
+    return Plist::updateDictionaryFile(path, change, missing, error);
+}
+
+/// The record, also when it could not be written (written says whether it was).
+QVariantMap storeRecord(const QString& appID, const QString& path, bool* written, Error* error)
+{
     const QVariantMap record{
         {KeyAppID, appID},
         {KeyAppPath, path},
@@ -119,10 +165,12 @@ QVariantMap storeRecord(const QString& appID, const QString& path)
         {KeyLastActivity.toStdString(), PlistValue(record.value(KeyLastActivity).toString().toStdString())},
     };
     const std::string key = appID.toStdString();
-    Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](PlistValue::Dictionary& registry) {
-        registry.insert_or_assign(key, PlistValue(std::move(entry)));
-        return true;
-    });
+    *written = updateRegistry(
+        [&](PlistValue::Dictionary& registry) {
+            registry.insert_or_assign(key, PlistValue(entry));
+            return true;
+        },
+        Plist::Missing::Create, error);
     return record;
 }
 
@@ -130,14 +178,17 @@ QVariantMap storeRecord(const QString& appID, const QString& path)
 
 QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
 {
-    const QVariantMap record = storeRecord(appID, path);
+    bool written = false;
+    const QVariantMap record = storeRecord(appID, path, &written, nullptr);
     notifyUpdate();
     return record;
 }
 
-void VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path)
+bool VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path, Error* error)
 {
-    storeRecord(appID, path);
+    bool written = false;
+    storeRecord(appID, path, &written, error);
+    return written;
 }
 
 void VKAppTracker::notifyUpdate()
@@ -157,14 +208,12 @@ void VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
 
 void VKAppTracker::deleteAppFromTracker(const QString& appID)
 {
-    setupConfig();
-    Plist::updateDictionaryFile(
-        trackerPath(),
+    updateRegistry(
         [key = appID.toStdString()](PlistValue::Dictionary& registry) {
             registry.erase(key);
             return true;
         },
-        Plist::Missing::Skip);
+        Plist::Missing::Skip, nullptr);
 }
 
 QString VKAppTracker::shellUpdateCode(const QString& appID)

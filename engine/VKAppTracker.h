@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,8 @@
 ///
 /// Every write is a locked read-modify-write of the whole file, replaced atomically, so
 /// that the application and the launchers of running apps never lose each other's records.
+/// A file that can be read but holds no dictionary is kept beside it under a dated name
+/// ("tracker.damaged-<date>.plist") and the write starts a fresh registry.
 class VKAppTracker final
 {
 public:
@@ -41,8 +45,8 @@ public:
     static void updateAppTracker(const QString& appID, const QString& path);
     /// Writes a fresh record for the appID without posting: for a writer on a worker, whose
     /// caller posts with notifyUpdate on its own thread once the record is written (observers
-    /// are called on the posting thread).
-    static void writeRecordQuietly(const QString& appID, const QString& path);
+    /// are called on the posting thread). False, with the reason, when it was not written.
+    static bool writeRecordQuietly(const QString& appID, const QString& path, Error* error = nullptr);
     /// Posts "AppUpdateNotification".
     static void notifyUpdate();
     /// Removes the appID's record; posts nothing.

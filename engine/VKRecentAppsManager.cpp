@@ -75,8 +75,20 @@ void readKindAndAddresses(const QString& text, QVariantMap& data)
 
 VKRecentAppsManager::VKRecentAppsManager(QObject* parent) : QAbstractListModel(parent)
 {
-    NotificationCenter::defaultCenter().addObserver(VKAppTracker::UpdateNotification, this,
-                                                    [this](const Notification&) { loadRecentAppsAsync(); });
+    // The registry posts on the thread that wrote it (the automatic updater's queue, say),
+    // while this list belongs to the main thread, which may be destroying it at that moment:
+    // the posting thread touches only a weak reference made here, and the list is reloaded on
+    // the main thread, where it is checked and destroyed.
+    const QPointer<VKRecentAppsManager> self(this);
+    NotificationCenter::defaultCenter().addObserver(
+        VKAppTracker::UpdateNotification, this, [self](const Notification&) {
+            Dispatch::main([self] {
+                if (!self)
+                    return;
+                self->replaceItems(self->loadAppItems());
+                NotificationCenter::defaultCenter().post(ItemsDidLoadNotification);
+            });
+        });
     loadRecentApps();
 }
 

@@ -22,7 +22,8 @@ public:
     /// The table never shows more rows than this.
     static constexpr int MaxRows = 8;
 
-    /// Observes "AppUpdateNotification" and queues a first load; the list starts empty.
+    /// Observes "AppUpdateNotification" (handled on the main thread, whichever thread posts
+    /// it) and queues a first load; the list starts empty.
     explicit VKRecentAppsManager(QObject* parent = nullptr);
     ~VKRecentAppsManager() override;
     Q_DISABLE_COPY_MOVE(VKRecentAppsManager)

@@ -1,6 +1,5 @@
 #include "Kessling.h"
 
-#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SystemNotificationCenter.h"
 
@@ -120,5 +119,8 @@ void Kessling::notifyListenerForMessageWithIdentifier(const QString& identifier,
     Listener listener = listenerBlockForIdentifier(identifier);
     if (!listener)
         return;
-    Dispatch::main([listener = std::move(listener), message] { listener(message); });
+    // Queued on the channel, not on the application: a channel destroyed before the call runs
+    // takes it along, so a listener never runs after its owner has stopped listening.
+    QMetaObject::invokeMethod(
+        this, [listener = std::move(listener), message] { listener(message); }, Qt::QueuedConnection);
 }

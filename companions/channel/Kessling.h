@@ -16,7 +16,8 @@ struct Notification;
 /// A send stores the message as the identifier's current message and posts a machine-wide
 /// notification named by the identifier; every process listening for that identifier reads
 /// the current message on the notification's delivery thread and hands it to its listener on
-/// the main thread.
+/// the channel's own thread (the main thread, where the companions make their channels),
+/// queued on the channel so that a channel destroyed first takes the call along.
 ///
 /// The listener receives the message that the file holds when the notification is handled,
 /// which may already be a later one; it receives nothing when the file is missing or holds
@@ -41,7 +42,7 @@ public:
     /// identifier. An empty identifier stores and posts nothing; no message stores nothing
     /// but still wakes them. Failures are not reported: the channel offers no retry.
     void passMessageObject(const KesslingMessage& message, const QString& identifier);
-    /// Calls listener on the main thread with the identifier's current message whenever the
+    /// Calls listener on the channel's thread with the identifier's current message whenever the
     /// identifier is posted. One listener per identifier: a later call replaces it, and an
     /// empty listener removes it (the registration stays). Does nothing for an empty identifier.
     void listenForMessageWithIdentifier(const QString& identifier, Listener listener);

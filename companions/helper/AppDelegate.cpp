@@ -158,6 +158,10 @@ bool AppDelegate::rebuildEngineSlot()
     std::this_thread::sleep_for(m_timing.hostQuitDelay);
     quitHost(resources);
 
+    // A copy left by an earlier clean-up that stopped half-way (its move found the next engine
+    // copy in the slot) would make this and every later clean-up of the app stop here.
+    if (FileUtils::itemExists(temporary) && !FileUtils::removeItem(temporary))
+        return false;
     if (!FileUtils::copyItem(nestletTemplate, temporary))
         return false;
     if (!FileUtils::copyItem(appIcon, temporary + u"/Contents/Resources/icon.icns"_s))

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,6 +162,43 @@ TEST_F(AppListTest, ReloadsOnRegistryChangesAndAnnouncesIt)
     drainMainQueue();
     EXPECT_TRUE(manager.appItems().isEmpty());
     EXPECT_EQ(m_itemsDidLoad, 3);
+}
+
+TEST_F(AppListTest, RegistryChangesPostedOnAWorkerReachOnlyLiveListsOnTheMainThread)
+{
+    // The automatic updater writes the registry on its own queue while the main thread closes
+    // windows whose lists go with them; a list is only ever touched on the main thread, so no
+    // notice reaches one that is being destroyed (the sanitizers report it when it does).
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::thread updater([&] {
+        while (!stop) {
+            VKAppTracker::notifyUpdate();
+            ++posted;
+        }
+    });
+    for (int round = 0; round < 3000 || posted < 3000; ++round) {
+        auto list = std::make_unique<VKRecentAppsManager>();
+        if (round % 16 == 0)
+            drainMainQueue();
+    }
+    stop = true;
+    updater.join();
+    drainMainQueue();
+
+    VKRecentAppsManager manager;
+    drainMainQueue();
+    m_itemsDidLoad = 0;
+    AppSpec spec;
+    spec.name = u"Mail"_s;
+    spec.url = u"https://mail.example.com/"_s;
+    spec.appID = id(1);
+    app(spec);
+    std::thread([] { VKAppTracker::notifyUpdate(); }).join();
+    for (int round = 0; round < 3; ++round)
+        drainMainQueue();
+    ASSERT_EQ(manager.appItems().size(), 1);
+    EXPECT_EQ(m_itemsDidLoad, 1);
 }
 
 TEST_F(AppListTest, TableShowsEightRowsAndStartsTheAppOfARow)

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -383,6 +384,139 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(registry.firstKey())));
     EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
     EXPECT_FALSE(QFileInfo::exists(app + u"/Contents/Profile/Local State"_s)) << "no profile step";
+}
+
+TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
+{
+    const QString launcher = TestMainBundle::resources() + u"/Launcher.app"_s;
+    const QString program = launcher + u"/Contents/MacOS/Launcher"_s;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"missing",
+         [] {
+         }},
+        {"a folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(program));
+         }},
+        {"not executable",
+         [&] {
+             TestEnvironment::writeFile(program, "#!/bin/sh\n");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        TestMainBundle::installBrowsers();
+        ASSERT_TRUE(QFile::remove(launcher)) << "the link to the build's launcher";
+        ASSERT_TRUE(QDir().mkpath(launcher + u"/Contents/MacOS"_s));
+        test.arrange();
+        AlertRecorder alerts;
+        ToolRecorder tools;
+        // The signing step's mode change, whose outcome nobody checks, is what would make a
+        // copy executable: here it fails.
+        tools.fake(u"/bin/chmod"_s, ToolResult{true, 1, {}, {}});
+        ApplicationManager manager;
+        manager.bulkApps() = {record(CreationCase())};
+        ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Created;
+        EXPECT_FALSE(manager.create(
+            false, [] { FAIL() << "no callback for a failed creation"; }, &outcome));
+
+        EXPECT_EQ(outcome, ApplicationManager::Outcome::Failed);
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
+        EXPECT_EQ(alerts.alerts().first().informativeText,
+                  u"The app's launcher program could not be installed."_s);
+        EXPECT_TRUE(manager.bulkInstalledApps().isEmpty());
+    }
+}
+
+TEST_F(CreationTest, ADamagedRegistryIsStartedAfreshAndAnUnwritableOneFailsTheCreation)
+{
+    VKAppTracker::setupConfig();
+    TestEnvironment::writeFile(VKAppTracker::trackerPath(), "not a plist");
+    {
+        AlertRecorder alerts;
+        ApplicationManager manager;
+        manager.bulkApps() = {record(CreationCase())};
+        ASSERT_TRUE(manager.create(false, [] {}));
+        EXPECT_TRUE(alerts.alerts().isEmpty());
+        EXPECT_EQ(VKAppTracker::appIDsForPath(bundle(u"Mail Box"_s)).size(), 1) << "the app is listed";
+    }
+
+    // A registry that cannot be written: the app would never be listed.
+    TestEnvironment::resetHome();
+    TestMainBundle::install();
+    TestMainBundle::installBrowsers();
+    ASSERT_TRUE(QDir().mkpath(VKAppTracker::trackerPath()));
+    AlertRecorder alerts;
+    QObject context;
+    int heard = 0;
+    NotificationCenter::defaultCenter().addObserver(VKAppTracker::UpdateNotification, &context,
+                                                    [&](const Notification&) { ++heard; });
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Created;
+    EXPECT_FALSE(manager.create(
+        false, [] { FAIL() << "no callback for a failed creation"; }, &outcome));
+    EXPECT_EQ(outcome, ApplicationManager::Outcome::Failed);
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_TRUE(alerts.alerts().first().informativeText.startsWith(u"The app could not be registered"_s))
+        << alerts.alerts().first().informativeText.toStdString();
+    EXPECT_EQ(heard, 0) << "no record was written";
+}
+
+TEST_F(CreationTest, ACreationAskedForInsideTheReplacePromptIsRefusedAndChangesNothing)
+{
+    TestEnvironment::writeFile(bundle(u"Mail Box"_s) + u"/old"_s, "old");
+    ApplicationManager manager;
+    manager.bulkApps() = {record(CreationCase())};
+    CreationCase other{"other"};
+    other.name = u"News"_s;
+
+    QList<Alert> alerts;
+    std::optional<bool> nestedResult;
+    ApplicationManager::Outcome nestedOutcome = ApplicationManager::Outcome::Created;
+    Alert::setResponder([&](const Alert& alert) {
+        alerts << alert;
+        if (alert.buttons.contains(u"Replace App"_s)) {
+            // What a second window's creation asks for while this prompt is up.
+            EXPECT_TRUE(manager.isCreating());
+            manager.bulkApps() = {record(other)};
+            nestedResult = manager.create(
+                false, [] { FAIL() << "the refused creation made an app"; }, &nestedOutcome);
+        }
+        return Alert::FirstButtonReturn;
+    });
+    const auto restore = qScopeGuard([] { Alert::setResponder({}); });
+    int callbacks = 0;
+    ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Failed;
+    EXPECT_TRUE(manager.create(
+        false, [&] { ++callbacks; }, &outcome));
+
+    EXPECT_EQ(outcome, ApplicationManager::Outcome::Created);
+    EXPECT_EQ(nestedResult, std::optional<bool>(false));
+    EXPECT_EQ(nestedOutcome, ApplicationManager::Outcome::Refused);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(1).messageText, u"Tessavine Error"_s);
+    EXPECT_EQ(alerts.at(1).informativeText,
+              u"Another app is being created. Please wait until it is finished, then try again."_s);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(manager.isCreating());
+    ASSERT_EQ(manager.bulkInstalledApps().size(), 1);
+    EXPECT_EQ(manager.bulkInstalledApps().first()->appName(), u"Mail Box"_s);
+    // The app was made whole, once; the other one not at all.
+    const QString app = bundle(u"Mail Box"_s);
+    EXPECT_FALSE(QFileInfo::exists(app + u"/old"_s));
+    EXPECT_TRUE(QFileInfo(app + u"/Contents/MacOS/Mail Box"_s).isExecutable());
+    EXPECT_TRUE(QFileInfo(app + u"/Contents/Resources/Nestlet.app"_s).isDir());
+    EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"News"_s)));
 }
 
 TEST_F(CreationTest, AFailedInnerAppSignatureStillCreatesTheApp)

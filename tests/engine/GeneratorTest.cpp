@@ -86,7 +86,8 @@ protected:
     bool create(QList<VKBulkAppPtr> records, bool duplicate = false)
     {
         m_manager.bulkApps() = std::move(records);
-        return m_manager.create(duplicate, [this] { ++m_callbacks; });
+        return m_manager.create(
+            duplicate, [this] { ++m_callbacks; }, &m_outcome);
     }
 
     VKBulkAppPtr makeApp(const QString& name) const { return ::makeApp(name, m_apps); }
@@ -95,6 +96,7 @@ protected:
     ScriptedManager m_manager;
     QString m_apps;
     int m_callbacks = 0;
+    ApplicationManager::Outcome m_outcome = ApplicationManager::Outcome::Refused;
 };
 
 TEST_F(GeneratorTest, CreatesTheFolderSetAndRunsTheStepsInOrder)
@@ -195,6 +197,7 @@ TEST_F(GeneratorTest, ReplacePromptCancelLeavesTheOldBundle)
     TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "x");
     AlertRecorder alerts({u"Cancel"_s});
     EXPECT_FALSE(create({makeApp(u"Mail"_s)}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Cancelled) << "not a failure";
     ASSERT_EQ(alerts.alerts().size(), 1) << "no error alert after Cancel";
     const Alert prompt = alerts.alerts().first();
     EXPECT_EQ(prompt.messageText, u"An App with this name already exists. Do you want to replace it?"_s);
@@ -212,6 +215,7 @@ TEST_F(GeneratorTest, ReplacePromptReplaceTrashesTheOldBundleAndItsRecords)
     AlertRecorder alerts({u"Replace App"_s});
 
     ASSERT_TRUE(create({makeApp(u"Mail"_s)}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Created);
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail"_s) + u"/old"_s));
     EXPECT_TRUE(QFileInfo::exists(Paths::trash() + u"/files/Mail.app/old"_s));
     const QVariantMap registry = VKAppTracker::getTracker();
@@ -228,6 +232,7 @@ TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertAndLaterRecordsStillRun)
     auto second = makeApp(u"Second"_s);
     // Both fail at the same step; only the first is checked for the stop.
     EXPECT_FALSE(create({first, second}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Failed);
     EXPECT_EQ(m_manager.steps, (QStringList{u"plist"_s, u"plist"_s}));
     ASSERT_EQ(alerts.alerts().size(), 2);
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
@@ -264,9 +269,19 @@ TEST_F(GeneratorTest, ResultIsThatOfTheLastRecord)
     QDir().mkpath(bundle(u"Taken"_s));
     alerts.answerWith({u"Cancel"_s});
     EXPECT_TRUE(create({makeApp(u"Taken"_s), makeApp(u"Fresh"_s)}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Created);
     EXPECT_EQ(m_callbacks, 1);
     ASSERT_EQ(m_manager.bulkInstalledApps().size(), 1);
     EXPECT_EQ(m_manager.bulkInstalledApps().first()->appName(), u"Fresh"_s);
+
+    // A cancel belongs to its own record only.
+    m_manager.failStep = u"plist"_s;
+    alerts.answerWith({u"Cancel"_s});
+    EXPECT_FALSE(create({makeApp(u"Taken"_s), makeApp(u"Other"_s)}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Failed);
+    alerts.answerWith({u"OK"_s, u"Cancel"_s});
+    EXPECT_FALSE(create({makeApp(u"Third"_s), makeApp(u"Taken"_s)}));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Cancelled);
 }
 
 TEST_F(GeneratorTest, ExceptionCountsAsFailureAndTheNextRecordRuns)

@@ -2,15 +2,19 @@
 
 #include "engine/VKAppTracker.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Plist.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -111,16 +115,84 @@ TEST_F(RegistryTest, DeleteWithoutAFileCreatesNothing)
     EXPECT_FALSE(QFile::exists(VKAppTracker::trackerPath()));
 }
 
-TEST_F(RegistryTest, UnreadableRegistryIsLeftUntouched)
+QStringList keptRegistries()
+{
+    return QDir(VKAppTracker::getAppBundle())
+        .entryList({u"tracker.damaged-*.plist"_s}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST_F(RegistryTest, ARegistryThatHoldsNoDictionaryIsKeptAsideAndStartedAfresh)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"no property list", "not a plist"},
+        {"an empty file", ""},
+        {"a list of records", Plist::toXml(QVariantList{QVariantMap{{u"appPath"_s, u"/Apps/A.app"_s}}})},
+        // {"CF$UID": n} reads as a keyed archive's reference, not as a dictionary of records.
+        {"an object reference", Plist::toXml(QVariantMap{{u"CF$UID"_s, qint64(3)}})},
+        {"a binary text", Plist::toBinary(u"text"_s)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TestEnvironment::resetHome();
+        m_notifications = 0;
+        VKAppTracker::setupConfig();
+        TestEnvironment::writeFile(VKAppTracker::trackerPath(), test.bytes);
+        LogCapture log;
+
+        const QVariantMap record = VKAppTracker::addAppTracker(u"/Apps/Mail.app"_s);
+        const QString appID = record.value(u"appID"_s).toString();
+        EXPECT_EQ(VKAppTracker::getTracker(), (QVariantMap{{appID, record}}));
+        EXPECT_EQ(m_notifications, 1);
+        const QStringList kept = keptRegistries();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(TestEnvironment::readFile(VKAppTracker::getAppBundle() + QLatin1Char('/') + kept.first()),
+                  test.bytes);
+        EXPECT_EQ(log.systemLines().filter(u"tracker.plist"_s).size(), 1)
+            << "one log line says where it went";
+
+        // The fresh registry is used from now on.
+        VKAppTracker::updateAppTracker(IdA, u"/Apps/A.app"_s);
+        VKAppTracker::deleteAppFromTracker(appID);
+        EXPECT_EQ(VKAppTracker::getTracker().keys(), QStringList{IdA});
+        EXPECT_EQ(keptRegistries().size(), 1);
+    }
+}
+
+TEST_F(RegistryTest, RemovingFromADamagedRegistryKeepsItAsideAndLeavesNoneBehind)
 {
     VKAppTracker::setupConfig();
     TestEnvironment::writeFile(VKAppTracker::trackerPath(), "not a plist");
-    const QVariantMap record = VKAppTracker::addAppTracker(u"/Apps/Mail.app"_s);
-    EXPECT_TRUE(VKAppTracker::isValidAppID(record.value(u"appID"_s).toString()));
-    EXPECT_EQ(m_notifications, 1);
+    // A second damaged file within the same second gets a name of its own.
     VKAppTracker::deleteAppFromTracker(IdA);
-    EXPECT_EQ(TestEnvironment::readFile(VKAppTracker::trackerPath()), QByteArray("not a plist"));
-    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
+    TestEnvironment::writeFile(VKAppTracker::trackerPath(), "again");
+    VKAppTracker::deleteAppFromTracker(IdA);
+
+    EXPECT_FALSE(QFile::exists(VKAppTracker::trackerPath()));
+    QList<QByteArray> contents;
+    for (const QString& name : keptRegistries())
+        contents << TestEnvironment::readFile(VKAppTracker::getAppBundle() + QLatin1Char('/') + name);
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (QList<QByteArray>{"again", "not a plist"}));
+}
+
+TEST_F(RegistryTest, ARegistryThatCannotBeReadIsNeitherMovedNorWrittenAndSaysSo)
+{
+    // Nothing can be read at the path: no damaged contents to keep, and no record can be written.
+    ASSERT_TRUE(QDir().mkpath(VKAppTracker::trackerPath()));
+    Error error;
+    EXPECT_FALSE(VKAppTracker::writeRecordQuietly(IdA, u"/Apps/A.app"_s, &error));
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+    EXPECT_TRUE(QFileInfo(VKAppTracker::trackerPath()).isDir());
+    EXPECT_TRUE(keptRegistries().isEmpty());
+
+    ASSERT_TRUE(QDir().rmdir(VKAppTracker::trackerPath()));
+    EXPECT_TRUE(VKAppTracker::writeRecordQuietly(IdA, u"/Apps/A.app"_s, &error));
+    EXPECT_EQ(m_notifications, 0) << "the quiet writer leaves the notice to its caller";
 }
 
 TEST_F(RegistryTest, RegistryInTheBinaryFormIsRewrittenAsXml)
@@ -135,17 +207,6 @@ TEST_F(RegistryTest, RegistryInTheBinaryFormIsRewrittenAsXml)
     const QVariantMap after = VKAppTracker::getTracker();
     EXPECT_EQ(after.value(IdA), before.value(IdA));
     EXPECT_EQ(after.value(IdB).toMap().value(u"appPath"_s), u"/Apps/B.app"_s);
-}
-
-TEST_F(RegistryTest, RegistryWhoseRootIsAnObjectReferenceIsLeftUntouched)
-{
-    // {"CF$UID": n} reads as a keyed archive's reference, not as a dictionary of records.
-    VKAppTracker::setupConfig();
-    const QByteArray reference = Plist::toXml(QVariantMap{{u"CF$UID"_s, qint64(3)}});
-    TestEnvironment::writeFile(VKAppTracker::trackerPath(), reference);
-    VKAppTracker::updateAppTracker(IdA, u"/Apps/A.app"_s);
-    VKAppTracker::deleteAppFromTracker(IdA);
-    EXPECT_EQ(TestEnvironment::readFile(VKAppTracker::trackerPath()), reference);
 }
 
 TEST_F(RegistryTest, SnippetEscapesBlanksOfTheHomeFolder)

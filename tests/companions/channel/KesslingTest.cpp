@@ -4,6 +4,7 @@
 #include "companions/channel/Kessling.h"
 
 #include "platform/core/KeyedArchive.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/SystemNotificationCenter.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,10 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -188,6 +193,43 @@ TEST_F(KesslingTest, ListeningTwiceKeepsOneRegistrationAndTheLatestListener)
     }
     EXPECT_EQ(system.registrationCount(goneAddress, u"a"_s), 0);
     EXPECT_EQ(system.registrationCount(goneAddress, u"b"_s), 0);
+}
+
+TEST_F(KesslingTest, ListenerCallsAreQueuedOnTheChannelAndGoWithIt)
+{
+    auto channel = std::make_unique<Kessling>(Group, QString());
+    // What the listener's owner holds; it goes together with the channel, as the host's does.
+    auto owned = std::make_unique<std::vector<KesslingMessage>>();
+    std::vector<KesslingMessage>* received = owned.get();
+    int calls = 0;
+    std::thread::id calledOn;
+    channel->listenForMessageWithIdentifier(Identifier,
+                                            [&calls, &calledOn, received](const KesslingMessage& m) {
+                                                ++calls;
+                                                calledOn = std::this_thread::get_id();
+                                                received->push_back(m);
+                                            });
+    ASSERT_TRUE(channel->messenger().writeMessageObject(u"first"_s, Identifier));
+    // What the machine-wide notification does on its delivery thread.
+    const auto deliver = [&channel] {
+        NotificationCenter::defaultCenter().post(Kessling::NotificationName,
+                                                 QVariant::fromValue<QObject*>(channel.get()),
+                                                 {{u"identifier"_s, Identifier}});
+    };
+    std::thread(deliver).join();
+    EXPECT_EQ(calls, 0) << "never on the delivery thread";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return calls > 0; }));
+    EXPECT_EQ(*received, std::vector<KesslingMessage>{u"first"_s});
+    EXPECT_EQ(calledOn, std::this_thread::get_id()) << "on the channel's thread";
+
+    // A call still queued when the channel goes is dropped with it: its listener's owner is
+    // gone too (the sanitizers report the use of what it held).
+    std::thread(deliver).join();
+    channel.reset();
+    owned.reset();
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)

@@ -153,13 +153,23 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
          false,
          true,
          {Codesign, Xattr, Touch}},
+        // A clean-up that stopped half-way (reopening the app within a second of quitting)
+        // leaves its copy; the next one removes it first instead of stopping for ever.
         {"temporary copy left from an earlier run",
          [&](const GeneratedAppLayout& app, auto&) {
-             TestEnvironment::writeFile(temporaryOf(app) + u"/left"_s, "left");
+             TestEnvironment::writeFile(temporaryOf(app) + u"/Contents/Resources/icon.icns"_s, "left");
          },
-         false,
          true,
-         {}},
+         false,
+         {Codesign, Xattr, Touch}},
+        {"temporary copy left as a link: the link goes, not its target",
+         [&](const GeneratedAppLayout& app, auto&) {
+             TestEnvironment::writeFile(outside + u"/keep"_s, "keep");
+             ASSERT_TRUE(FileUtils::createSymbolicLink(temporaryOf(app), outside));
+         },
+         true,
+         false,
+         {Codesign, Xattr, Touch}},
         {"app icon missing",
          [](const GeneratedAppLayout& app, auto&) {
              ASSERT_TRUE(QFile::remove(app.resourcesPath() + u"/icon.icns"_s));
@@ -181,7 +191,6 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         const GeneratedAppLayout app = makeApp();
         ToolRecorder tools;
         test.arrange(app, tools);
-        const bool leftBefore = QFileInfo::exists(temporaryOf(app) + u"/left"_s);
 
         AppDelegate delegate(arguments(), app.resourcesPath(), Immediate);
         TerminationCounter terminations(delegate);
@@ -193,9 +202,6 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         EXPECT_FALSE(QFileInfo::exists(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s));
         EXPECT_EQ(QFileInfo::exists(temporaryOf(app)), test.temporaryLeft);
         EXPECT_EQ(programs(tools), test.tools);
-        if (leftBefore) {
-            EXPECT_EQ(TestEnvironment::readFile(temporaryOf(app) + u"/left"_s), "left");
-        }
         EXPECT_EQ(TestEnvironment::readFile(outside + u"/keep"_s),
                   QFileInfo::exists(outside) ? QByteArray("keep") : QByteArray());
     }

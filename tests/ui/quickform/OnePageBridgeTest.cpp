@@ -2,6 +2,7 @@
 // limits, the check line, and a real app made through the form and read back from disk.
 #include "OnePageTestSupport.h"
 #include "tests/support/AppsFolderTest.h"
+#include "tests/support/TestMainBundle.h"
 
 #include "ui/kit/SystemStyleButton.h"
 #include "ui/kit/TessavineButton.h"
@@ -21,6 +22,7 @@
 #include "platform/gui/Alert.h"
 #include "platform/gui/SystemColors.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -201,17 +203,29 @@ TEST_F(OnePageRoadTest, AnAppMadeThroughTheFormIsWrittenAsEntered)
               (QStringList{u"https://mail.example.com"_s, u"https://calendar.example.com"_s}));
 }
 
-TEST_F(OnePageRoadTest, ARefusedAppShowsTheStoresMessage)
+TEST_F(OnePageRoadTest, AFailedAppShowsTheStoresMessageAndACancelledOneNothing)
 {
-    ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));
-    AlertRecorder alerts({u"Cancel"_s});
+    // Without the inner app the engine cannot finish the bundle.
+    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
     AppCreationView* form = formIn(SwiftUIIntegration::shared().showAppCreationWindow());
     ASSERT_NE(form, nullptr);
     fill(*form, u"Mail"_s);
+    {
+        AlertRecorder alerts;
+        create(*form);
+        ASSERT_EQ(alerts.alerts().size(), 2) << "the engine's error, then the form's failure";
+        EXPECT_EQ(alerts.alerts().last().messageText, u"App Creation Failed"_s);
+        EXPECT_EQ(alerts.alerts().last().informativeText, AppCreationStore::CreationFailedMessage);
+        EXPECT_TRUE(form->createButton()->isVisible());
+    }
+
+    // What the failure left is in the way now; the user keeps it.
+    TestMainBundle::install();
+    AlertRecorder alerts({u"Cancel"_s});
     create(*form);
-    ASSERT_EQ(alerts.alerts().size(), 2) << "the engine's question, then the form's failure";
-    EXPECT_EQ(alerts.alerts().last().messageText, u"App Creation Failed"_s);
-    EXPECT_EQ(alerts.alerts().last().informativeText, AppCreationStore::CreationFailedMessage);
+    ASSERT_EQ(alerts.alerts().size(), 1) << "only the engine's question";
+    EXPECT_EQ(alerts.alerts().first().messageText,
+              u"An App with this name already exists. Do you want to replace it?"_s);
     EXPECT_TRUE(form->createButton()->isVisible());
 }
 

@@ -193,24 +193,37 @@ void AppCreationStore::advance(Creation* creation)
 
 void AppCreationStore::performCreation(ApplicationManager& manager, const Creation& creation)
 {
-    // The engine's queue holds this creation's own request, whatever the form holds now.
-    manager.bulkApps().clear();
-    manager.bulkApps().append(creation.request);
-    manager.setApplicationsPath(creation.applicationsPath);
-    manager.setApplicationType(creation.browser.ordinal());
-
     const QPointer<AppCreationStore> store(this);
     const int id = creation.id;
-    const bool created = manager.create(false, [store, id] {
-        Dispatch::main([store, id] {
-            if (store)
-                store->creationFinished(id);
-        });
-    });
-    if (!created) {
+    ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Refused;
+    if (manager.isCreating()) {
+        // Asked from inside the running creation's alerts: its inputs stay as they are.
+        ApplicationManager::showCreationAlreadyRunning();
+    } else {
+        // The engine's queue holds this creation's own request, whatever the form holds now.
+        manager.bulkApps().clear();
+        manager.bulkApps().append(creation.request);
+        manager.setApplicationsPath(creation.applicationsPath);
+        manager.setApplicationType(creation.browser.ordinal());
+        manager.create(
+            false,
+            [store, id] {
+                Dispatch::main([store, id] {
+                    if (store)
+                        store->creationFinished(id);
+                });
+            },
+            &outcome);
+    }
+    if (outcome == ApplicationManager::Outcome::Failed) {
         Dispatch::main([store, id] {
             if (store)
                 store->creationFailed(id);
+        });
+    } else if (outcome != ApplicationManager::Outcome::Created) {
+        Dispatch::main([store, id] {
+            if (store)
+                store->creationWithdrawn(id);
         });
     }
 }
@@ -222,6 +235,15 @@ void AppCreationStore::creationFinished(int creationId)
         return;
     setIsCreatingApp(false);
     setCreationProgress(1.0);
+}
+
+void AppCreationStore::creationWithdrawn(int creationId)
+{
+    // Cancelled at the replace prompt or refused while another creation ran: nothing to report.
+    if (creationId != m_shownCreation)
+        return;
+    setIsCreatingApp(false);
+    setCreationProgress(0.0);
 }
 
 void AppCreationStore::creationFailed(int creationId)

@@ -81,6 +81,7 @@ private:
     void performCreation(ApplicationManager& manager, const Creation& creation);
     void creationFinished(int creationId);
     void creationFailed(int creationId);
+    void creationWithdrawn(int creationId);
 
     /// What the first tab was last given by followAddressInFirstTab.
     QString m_firstTabFollowed;

@@ -252,6 +252,9 @@ private:
     static void handleCreationFinished(QPointer<AppCreationWizardStore> store);
     static void postCreationNotifications();
     void handleCreationError(const QString& message);
+    /// Cancelled at the replace prompt, or refused while another creation ran: the wizard
+    /// leaves the progress and is as it was before.
+    void handleCreationWithdrawn();
     /// The request icon: shaped when styling is on and there is an image, else appIcon.
     Image requestIcon() const;
     // In-place update.
@@ -287,6 +290,9 @@ private:
     bool m_creationAwaitsIconColor = false;
     /// Set when the stored quick setups could not be read: they are then never overwritten.
     bool m_storedQuickSetupsUnreadable = false;
+    /// The app asked for, handed to the engine when the progress animation ends.
+    std::shared_ptr<VKBulkApp> m_creationRequest;
+    int m_creationBrowserKind = 0;
     /// Drives the progress animations of the creation and the in-place update.
     OneShotTimer m_progressTimer;
     OneShotTimer m_faviconLoadTimer;

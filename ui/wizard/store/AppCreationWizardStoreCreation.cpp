@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -112,12 +114,12 @@ void AppCreationWizardStore::createApp()
     Log::print(u"🔍 AppCreationWizardStore - VKBulkApp.incognito set to: "_s + boolText(request->incognito()));
     Log::print(u"🔍 AppCreationWizardStore - Tabbed app: "_s + boolText(request->tabbedApp()));
 
-    ApplicationManager& manager = ApplicationManager::sharedManager();
-    manager.bulkApps().clear();
-    manager.bulkApps().append(request);
-    manager.setApplicationsPath(appSaveLocation());
-    manager.setApplicationType(selectedBrowser().ordinal());
+    // The engine's inputs are filled only when the animation ends: until then another
+    // creation may still be running on them.
+    m_creationRequest = request;
+    m_creationBrowserKind = selectedBrowser().ordinal();
 
+    ApplicationManager& manager = ApplicationManager::sharedManager();
     // The timer belongs to the store: a store that goes away takes the animation, and the
     // engine call at its end, with it.
     m_progressTimer.start(CreationProgressInterval, [this, &manager] { advanceCreationProgress(manager); });
@@ -136,12 +138,29 @@ void AppCreationWizardStore::advanceCreationProgress(ApplicationManager& manager
 void AppCreationWizardStore::startCreation(ApplicationManager& manager)
 {
     const QPointer<AppCreationWizardStore> store(this);
-    const bool created =
-        manager.create(false, [store] { Dispatch::main([store] { handleCreationFinished(store); }); });
-    if (!created) {
+    ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Refused;
+    if (manager.isCreating()) {
+        // Asked from inside the running creation's alerts: its inputs stay as they are.
+        ApplicationManager::showCreationAlreadyRunning();
+    } else {
+        const std::shared_ptr<VKBulkApp> request = std::exchange(m_creationRequest, nullptr);
+        manager.bulkApps().clear();
+        manager.bulkApps().append(request);
+        manager.setApplicationsPath(request->creationPath());
+        manager.setApplicationType(m_creationBrowserKind);
+        manager.create(
+            false, [store] { Dispatch::main([store] { handleCreationFinished(store); }); }, &outcome);
+    }
+    // The store may have gone while the engine's alerts were shown.
+    if (outcome == ApplicationManager::Outcome::Failed) {
         Dispatch::main([store] {
             if (store)
                 store->handleCreationError(tr(CreationFailedText));
+        });
+    } else if (outcome != ApplicationManager::Outcome::Created) {
+        Dispatch::main([store] {
+            if (store)
+                store->handleCreationWithdrawn();
         });
     }
 }
@@ -184,6 +203,13 @@ void AppCreationWizardStore::handleCreationError(const QString& message)
     // The views animate the way back (StepTransitionMilliseconds); every entry stays.
     setIsNavigatingForward(false);
     setCurrentStep(WizardStep::basics);
+}
+
+void AppCreationWizardStore::handleCreationWithdrawn()
+{
+    m_creationRequest.reset();
+    setIsCreatingApp(false);
+    setCreationProgress(0.0);
 }
 
 void AppCreationWizardStore::launchCreatedApp()

@@ -1,5 +1,6 @@
 #include "AppsFolderTest.h"
 #include "TestEnvironment.h"
+#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/wizard/store/AppCreationStore.h"
@@ -349,14 +350,33 @@ TEST_F(AppCreationStoreCreationTest, InvalidEntriesCreateNothing)
     EXPECT_EQ(m_clock.pendingCount(), 0);
 }
 
-TEST_F(AppCreationStoreCreationTest, ARefusedCreationShowsTheStoresMessageAndResetKeepsIt)
+TEST_F(AppCreationStoreCreationTest, CancelAtTheReplacePromptShowsNothing)
 {
-    ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));
+    TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "old");
     AlertRecorder alerts({u"Cancel"_s});
     auto store = readyStore(u"Mail"_s);
     store->createApp();
     m_clock.advance(20 * AppCreationStore::ProgressInterval);
     ASSERT_EQ(alerts.alerts().size(), 1) << "the engine asks before replacing the bundle";
+    drainMainQueue();
+
+    EXPECT_FALSE(store->isCreatingApp());
+    EXPECT_EQ(store->creationProgress(), 0.0);
+    EXPECT_EQ(store->creationError(), std::nullopt);
+    EXPECT_FALSE(store->showingError());
+    EXPECT_EQ(store->appName(), u"Mail"_s);
+    EXPECT_EQ(TestEnvironment::readFile(bundle(u"Mail"_s) + u"/old"_s), "old");
+}
+
+TEST_F(AppCreationStoreCreationTest, ARefusedCreationShowsTheStoresMessageAndResetKeepsIt)
+{
+    // Without the inner app the engine cannot finish the bundle.
+    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
+    AlertRecorder alerts;
+    auto store = readyStore(u"Mail"_s);
+    store->createApp();
+    m_clock.advance(20 * AppCreationStore::ProgressInterval);
+    ASSERT_EQ(alerts.alerts().size(), 1) << "the engine says what went wrong";
     drainMainQueue();
 
     EXPECT_FALSE(store->isCreatingApp());

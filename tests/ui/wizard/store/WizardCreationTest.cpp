@@ -1,5 +1,6 @@
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
+#include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
@@ -8,6 +9,7 @@
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +186,16 @@ TEST_F(WizardCreationTest, ASiteIconArrivingOnTheLastStepIsColouredAndShapedInTh
 
 TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 {
-    ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));
-    AlertRecorder alerts({u"Cancel"_s});
+    // Without the inner app the engine cannot finish the bundle.
+    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
+    AlertRecorder alerts;
     auto store = readyStore(u"Mail"_s);
     store->setRegisterAsBrowser(true);
 
     store->beginCreation();
     m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
-    ASSERT_EQ(alerts.alerts().size(), 1) << "the engine asks before replacing the bundle";
+    ASSERT_EQ(alerts.alerts().size(), 1) << "the engine says what went wrong";
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
     EXPECT_TRUE(store->isCreatingApp()) << "the failure is reported in a later turn";
     drainMainQueue();
 
@@ -207,7 +212,8 @@ TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
     ASSERT_EQ(eventNames(), (QStringList{u"app_creation_started"_s, u"error_occurred"_s}));
     EXPECT_EQ(m_analytics.events().last().properties.value(u"error_context"_s), u"app_creation"_s);
 
-    // Trying again starts over from nothing.
+    // Trying again starts over from nothing, over what the failed attempt left.
+    TestMainBundle::install();
     alerts.answerWith({u"Replace App"_s});
     store->beginCreation();
     EXPECT_EQ(store->creationProgress(), 0.0);
@@ -216,6 +222,95 @@ TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
     drainMainQueue();
     EXPECT_TRUE(store->showingSuccess());
     EXPECT_TRUE(QFileInfo(bundle(u"Mail"_s) + u"/Contents/Info.plist"_s).isFile());
+}
+
+TEST_F(WizardCreationTest, CancelAtTheReplacePromptShowsNothingAndChangesNothing)
+{
+    TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "old");
+    AlertRecorder alerts({u"Cancel"_s});
+    auto store = readyStore(u"Mail"_s);
+
+    store->beginCreation();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+
+    ASSERT_EQ(alerts.alerts().size(), 1) << "only the prompt";
+    EXPECT_EQ(alerts.alerts().first().messageText,
+              u"An App with this name already exists. Do you want to replace it?"_s);
+    EXPECT_FALSE(store->isCreatingApp());
+    EXPECT_EQ(store->creationProgress(), 0.0);
+    EXPECT_EQ(store->creationError(), std::nullopt);
+    EXPECT_FALSE(store->showingError());
+    EXPECT_FALSE(store->showingSuccess());
+    EXPECT_EQ(store->currentStep(), WizardStep::review) << "the wizard stays where the user was";
+    EXPECT_EQ(store->appName(), u"Mail"_s);
+    EXPECT_TRUE(m_posted.isEmpty());
+    EXPECT_EQ(eventNames(), QStringList{u"app_creation_started"_s});
+    EXPECT_EQ(TestEnvironment::readFile(bundle(u"Mail"_s) + u"/old"_s), "old");
+    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
+}
+
+TEST_F(WizardCreationTest, TwoWizardsCreatingAtOnceEachMakeTheirOwnAppOnce)
+{
+    // Each wizard's engine call comes at the end of its own animation: the second one begins
+    // while the first animates, and its call comes while the first one's prompt is up.
+    TestEnvironment::writeFile(bundle(u"Mail"_s) + u"/old"_s, "old");
+    auto mail = readyStore(u"Mail"_s);
+    auto news = readyStore(u"News"_s);
+    news->setSelectedBrowser(BrowserType::brave);
+
+    QList<Alert> alerts;
+    Alert::setResponder([&](const Alert& alert) {
+        alerts << alert;
+        if (alert.buttons.contains(u"Replace App"_s))
+            m_clock.advance(40 * AppCreationWizardStore::CreationProgressInterval);
+        return Alert::FirstButtonReturn;
+    });
+    const auto restore = qScopeGuard([] { Alert::setResponder({}); });
+    mail->beginCreation();
+    m_clock.advance(30 * AppCreationWizardStore::CreationProgressInterval);
+    news->beginCreation();
+    m_clock.advance(20 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(1).informativeText,
+              u"Another app is being created. Please wait until it is finished, then try again."_s);
+    EXPECT_TRUE(mail->showingSuccess());
+    EXPECT_FALSE(news->isCreatingApp());
+    EXPECT_FALSE(news->showingError()) << "the engine has told the user";
+    EXPECT_EQ(news->currentStep(), WizardStep::review);
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail"_s) + u"/old"_s));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"News"_s)));
+    EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
+    EXPECT_EQ(LauncherReader::browserToken(LauncherReader::scriptText(bundle(u"Mail"_s))), u"chromium"_s)
+        << "the refused request reached the running creation";
+
+    // Asked again when nothing runs, the second app is made, with its own browser.
+    news->beginCreation();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+    EXPECT_TRUE(news->showingSuccess());
+    EXPECT_EQ(LauncherReader::browserToken(LauncherReader::scriptText(bundle(u"News"_s))), u"brave"_s);
+    EXPECT_EQ(VKAppTracker::getTracker().size(), 2);
+}
+
+TEST_F(WizardCreationTest, TwoWizardsWhoseAnimationsOverlapMakeEachTheirOwnApp)
+{
+    AlertRecorder alerts;
+    auto mail = readyStore(u"Mail"_s);
+    auto news = readyStore(u"News"_s);
+    mail->beginCreation();
+    m_clock.advance(25 * AppCreationWizardStore::CreationProgressInterval);
+    news->beginCreation();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    EXPECT_TRUE(mail->showingSuccess());
+    EXPECT_TRUE(news->showingSuccess());
+    EXPECT_EQ(VKAppTracker::appIDsForPath(bundle(u"Mail"_s)).size(), 1);
+    EXPECT_EQ(VKAppTracker::appIDsForPath(bundle(u"News"_s)).size(), 1);
 }
 
 TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
@@ -252,6 +347,9 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
          false},
         {"one tab, single site", false, {u"https://a.test"_s}, true, Image(), false, {}, false},
     };
+    // The request is looked at where the engine stops for the replace prompt: Cancel writes nothing.
+    TestEnvironment::writeFile(bundle(u"Tabs"_s) + u"/old"_s, "old");
+    AlertRecorder alerts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = readyStore(u"Tabs"_s);
@@ -259,7 +357,9 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
         setTabURLs(*store, c.tabs);
         store->setHasCustomIconEnhancements(c.styled);
         store->setAppIcon(c.icon);
+        alerts.answerWith({u"Cancel"_s});
         store->beginCreation();
+        m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
 
         ApplicationManager& manager = ApplicationManager::sharedManager();
         ASSERT_EQ(manager.bulkApps().size(), 1);
@@ -270,15 +370,25 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
         EXPECT_EQ(manager.applicationType(), BrowserType(BrowserType::chromium).ordinal());
         EXPECT_FALSE(request.whitelistingEnabled());
         EXPECT_EQ(request.tabbedApp(), c.requestTabbed);
-        EXPECT_EQ(requestTabs(request), c.requestTabs);
+        // The engine has given a tabbed request without tabs its address as the one tab, in
+        // the request's own list.
+        const QStringList handedTabs = c.requestTabbed && c.requestTabs.isEmpty()
+                                           ? QStringList{u"https://mail.example.com"_s}
+                                           : c.requestTabs;
+        EXPECT_EQ(requestTabs(request), handedTabs);
         if (c.iconShaped)
             EXPECT_EQ(request.appIcon().largestRepresentation().size(), QSize(512, 512));
         else
             EXPECT_EQ(request.appIcon(), c.icon);
-        // The wizard closes before the animation ends: nothing is written.
     }
+    EXPECT_EQ(TestEnvironment::readFile(bundle(u"Tabs"_s) + u"/old"_s), "old");
+    EXPECT_EQ(QDir(bundle(u"Tabs"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"old"_s});
+
+    // A wizard closed before its animation ends writes nothing.
+    readyStore(u"Closed"_s)->beginCreation();
     m_clock.advance(10s);
-    EXPECT_FALSE(QFileInfo::exists(bundle(u"Tabs"_s)));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Closed"_s)));
     EXPECT_TRUE(m_posted.isEmpty());
 }
 
