@@ -156,7 +156,12 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
             result = false;
         }
     }
-    forgetChoices();
+    // A failed or cancelled creation keeps what was chosen for it, so a retry creates what
+    // was asked; a successful one uses it up, so nothing of it reaches a later creation.
+    if (result) {
+        forgetChoices();
+        m_bulkApps.clear();
+    }
     log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
     return result;
 }

@@ -135,9 +135,14 @@ QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
     return record;
 }
 
-void VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path)
+bool VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path)
 {
+    if (!isValidAppID(appID)) {
+        Log::nslog(u"Refusing to write a registry record for the appID \"%1\""_s.arg(appID));
+        return false;
+    }
     storeRecord(appID, path);
+    return true;
 }
 
 void VKAppTracker::notifyUpdate()
@@ -150,9 +155,14 @@ QVariantMap VKAppTracker::addAppTracker(const QString& path)
     return writeRecord(uuid(), path);
 }
 
-void VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
+bool VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
 {
+    if (!isValidAppID(appID)) {
+        Log::nslog(u"Refusing to write a registry record for the appID \"%1\""_s.arg(appID));
+        return false;
+    }
     writeRecord(appID, path);
+    return true;
 }
 
 void VKAppTracker::deleteAppFromTracker(const QString& appID)
