@@ -275,6 +275,8 @@ TEST_F(RebuildTest, TheAllowListChoiceSurvivesARebuild)
         EXPECT_EQ(data.value("allow_all"), QJsonValue(!c.keepsToTheList));
         EXPECT_EQ(data.value("rule_list").toArray(), QJsonArray{u"example.com/inbox"_s}) << "refreshed";
     }
+}
+
 /// Every item below the folder, links left out, with its permission bits.
 QMap<QString, uint> modesBelow(const QString& folder)
 {
