@@ -168,8 +168,13 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
             last = Outcome::Failed;
         }
     }
-    forgetChoices();
     const bool result = last == Outcome::Created;
+    // A failed or cancelled creation keeps what was chosen for it, so a retry creates what
+    // was asked; a successful one uses it up, so nothing of it reaches a later creation.
+    if (result) {
+        forgetChoices();
+        m_bulkApps.clear();
+    }
     log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
     if (outcome)
         *outcome = last;

@@ -23,7 +23,8 @@
 /// set what their creation needs of a source browser profile (usersArray,
 /// currentProfileKey, selectedExtensions, the preferences) and call create() on the main
 /// thread. Each record is settled into a fresh AppBeingCreated that every step reads; the
-/// caller's profile choices hold for that one create() and are forgotten when it ends.
+/// caller's profile choices and records hold until a create() succeeds, which forgets them,
+/// so a failed or cancelled creation can be tried again as it was chosen.
 /// What the creation, the rebuild and the editor write alike lives in GeneratedAppParts.
 ///
 /// The creation steps are virtual so that tests can replace single steps.
@@ -49,8 +50,10 @@ public:
 
     /// Creates every record of bulkApps in order; the callback runs after each app that was
     /// created. Returns the result of the last record (false for an empty list); outcome is
-    /// that of the last record. Only one creation runs at a time: one asked for while another
-    /// runs (from inside its modal alerts) is refused with an alert and changes nothing.
+    /// that of the last record. On success the records and the profile choices are used up:
+    /// bulkApps is emptied and the choices are forgotten; otherwise both stay for another try.
+    /// Only one creation runs at a time: one asked for while another runs (from inside its
+    /// modal alerts) is refused with an alert and changes nothing.
     bool create(bool duplicate, const std::function<void()>& callback, Outcome* outcome = nullptr);
     /// True while create() runs. Its inputs (bulkApps, applicationsPath, applicationType and
     /// the profile choices) belong to that creation until it returns, so a caller fills them
@@ -131,8 +134,9 @@ public:
     /// nothing when the file cannot be read (preferenceJson stays) or is no JSON object
     /// (preferenceJson is cleared). Like the other choices it holds for the next create().
     std::optional<QVariantMap> getPreferenceJson();
-    /// The "profile" member of a browser's Local State, read once per generator and reused
-    /// whatever path later calls give. Also picks the source profile when none is set.
+    /// The "profile" member of a browser's Local State, read once per file and reused while
+    /// later calls name the same file (another browser's file is read anew). Also picks the
+    /// source profile when none is set.
     /// An unreadable file queues the "can't be loaded" alert on the main queue, unless
     /// loadProblem is given: then the reason is left there for the caller to show once.
     std::optional<QVariantMap> getProfilesFromPath(const QString& path, QString* loadProblem = nullptr);
@@ -178,7 +182,12 @@ public:
         m_app.choices.preferenceJson = std::move(json);
     }
     std::optional<QVariantMap> profiles() const { return m_profiles; }
-    void setProfiles(std::optional<QVariantMap> profiles) { m_profiles = std::move(profiles); }
+    /// Sets the profiles as if read from the Local State at path (tests).
+    void setProfiles(std::optional<QVariantMap> profiles, const QString& path = QString())
+    {
+        m_profiles = std::move(profiles);
+        m_profilesPath = path;
+    }
     bool needTab() const { return m_app.needTab; }
     void setNeedTab(bool on) { m_app.needTab = on; }
     bool isWhitelistingEnabled() const { return m_app.isWhitelistingEnabled; }
@@ -255,6 +264,8 @@ private:
     /// usersArray may be set from another thread: it is read and written under this lock.
     mutable QMutex m_usersMutex;
     std::optional<QVariantMap> m_profiles;
+    /// The Local State file m_profiles was read from.
+    QString m_profilesPath;
     qint32 m_applicationType = 0;
     QString m_applicationsPath;
     bool m_hasApplicationsPath = false;

@@ -83,6 +83,31 @@ Error profileError(const QString& text)
     return VeskError::veskErrorWithCode(0, text);
 }
 
+/// Copies the source item to the destination when nothing is there; when both are folders,
+/// does the same for each item inside, except the names in skipped (at the top only). What
+/// the destination holds already stays.
+void copyMissingItems(const QString& source, const QString& destination, const QStringList& skipped = {},
+                      int depth = 0)
+{
+    // Deeper than any browser profile; a folder that loops through bind mounts ends here.
+    constexpr int MaxDepth = 32;
+    const QFileInfo target(destination);
+    if (!target.exists() && !target.isSymLink()) {
+        FileUtils::copyItem(source, destination);
+        return;
+    }
+    const QFileInfo from(source);
+    if (depth >= MaxDepth || from.isSymLink() || !from.isDir() || target.isSymLink() || !target.isDir())
+        return;
+    const QStringList entries = QDir(source).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (!skipped.contains(entry))
+            copyMissingItems(source + QLatin1Char('/') + entry, destination + QLatin1Char('/') + entry, {},
+                             depth + 1);
+    }
+}
+
 QString describeProfiles(const QList<Profile>& profiles)
 {
     QString text = u"("_s;
@@ -140,12 +165,16 @@ void ApplicationManager::showProfileLoadProblem(const QString& problem)
 
 std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString& path, QString* loadProblem)
 {
-    if (m_profiles) {
+    // Each browser has its own Local State: profiles read from another browser's file would
+    // name folders of that browser.
+    if (m_profiles && path == m_profilesPath) {
         // The choices are forgotten after each creation, so a later chooser or import in
         // the same run needs its source profile picked again from the profiles read before.
         pickSourceProfile();
         return m_profiles;
     }
+    m_profiles.reset();
+    m_profilesPath.clear();
     if (!isReadableFile(path))
         Log::nslog(u"Chrome profile not readable"_s);
 
@@ -167,6 +196,7 @@ std::optional<QVariantMap> ApplicationManager::getProfilesFromPath(const QString
         return std::nullopt;
     }
     m_profiles = mapMember(document.object().toVariantMap(), u"profile"_s);
+    m_profilesPath = path;
     logPreferencesAccess(path);
 
     if (!m_app.choices.currentProfileKey.isEmpty() &&
@@ -269,9 +299,13 @@ void ApplicationManager::createProfiles()
         }
         const QString source = QDir::cleanPath(browserDataFolder() + QLatin1Char('/') + profile.profileKey());
         Log::nslog(u"profileToCopyPath:%1 "_s.arg(source));
-        // The app's own Default profile exists already, so a source "Default" is not copied.
-        FileUtils::copyItem(
-            source, QDir::cleanPath(m_app.profileDirectory + QLatin1Char('/') + profile.profileKey()));
+        // The app's own Default profile exists already: a source "Default" fills in what it
+        // lacks. When the extension step gave it the chosen extensions (its own Secure
+        // Preferences), the source's other extensions stay out.
+        const QString target =
+            QDir::cleanPath(m_app.profileDirectory + QLatin1Char('/') + profile.profileKey());
+        const bool chosenExtensions = QFileInfo::exists(target + QLatin1Char('/') + SecurePreferencesName);
+        copyMissingItems(source, target, chosenExtensions ? QStringList{u"Extensions"_s} : QStringList());
     }
 
     QJsonObject infoCache;

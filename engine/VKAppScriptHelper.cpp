@@ -3,6 +3,7 @@
 #include "VKAppScriptHelper.h"
 
 #include "BrowserKind.h"
+#include "BundleModes.h"
 #include "VKAppTracker.h"
 
 #include "platform/core/Guarded.h"
@@ -632,6 +633,8 @@ void VKAppScriptHelper::signApp(const QString& path)
 {
     ToolRunner::run(u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.FinderInfo"_s, path});
     ToolRunner::run(u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, path});
-    ToolRunner::run(u"/bin/chmod"_s, {u"-R"_s, u"755"_s, path});
+    // Not "chmod -R 755": the browser profile inside keeps its own, private modes, and data
+    // files do not become programs.
+    BundleModes::apply(path);
     ToolRunner::startDetached(u"/usr/bin/codesign"_s, {u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, path});
 }

@@ -62,8 +62,8 @@ public:
     static QString firstLaunchPageAddress();
     /// Replaces that page for the launchers written from now on (tests).
     static void setFirstLaunchPageAddress(const QString& address);
-    /// Removes extended attributes, makes the bundle readable and executable for everyone
-    /// and starts the ad-hoc signing, without waiting for it.
+    /// Removes extended attributes, gives the bundle's own files their modes (BundleModes:
+    /// the browser profile keeps its own) and starts the ad-hoc signing, without waiting.
     static void signApp(const QString& path);
 
     // Values in launcher text.

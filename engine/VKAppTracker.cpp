@@ -6,6 +6,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -186,6 +187,13 @@ QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
 
 bool VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path, Error* error)
 {
+    if (!isValidAppID(appID)) {
+        Log::nslog(u"Refusing to write a registry record for the appID \"%1\""_s.arg(appID));
+        setError(error,
+                 Error{u"com.vesk"_s, 0,
+                       QCoreApplication::translate("VKAppTracker", "The app's identifier is not valid.")});
+        return false;
+    }
     bool written = false;
     storeRecord(appID, path, &written, error);
     return written;
@@ -201,9 +209,14 @@ QVariantMap VKAppTracker::addAppTracker(const QString& path)
     return writeRecord(uuid(), path);
 }
 
-void VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
+bool VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
 {
+    if (!isValidAppID(appID)) {
+        Log::nslog(u"Refusing to write a registry record for the appID \"%1\""_s.arg(appID));
+        return false;
+    }
     writeRecord(appID, path);
+    return true;
 }
 
 void VKAppTracker::deleteAppFromTracker(const QString& appID)

@@ -41,11 +41,13 @@ public:
     /// Registers the bundle path under a new appID, posts "AppUpdateNotification" and
     /// returns the new record.
     static QVariantMap addAppTracker(const QString& path);
-    /// Writes a fresh record for the appID and posts "AppUpdateNotification".
-    static void updateAppTracker(const QString& appID, const QString& path);
+    /// Writes a fresh record for the appID and posts "AppUpdateNotification". An appID that
+    /// isValidAppID refuses is not written (the launcher snippet could never name it): false.
+    static bool updateAppTracker(const QString& appID, const QString& path);
     /// Writes a fresh record for the appID without posting: for a writer on a worker, whose
     /// caller posts with notifyUpdate on its own thread once the record is written (observers
-    /// are called on the posting thread). False, with the reason, when it was not written.
+    /// are called on the posting thread). False, with the reason, when it was not written;
+    /// refuses what updateAppTracker refuses.
     static bool writeRecordQuietly(const QString& appID, const QString& path, Error* error = nullptr);
     /// Posts "AppUpdateNotification".
     static void notifyUpdate();

@@ -44,14 +44,24 @@ void refreshFromApp(QVariantMap& config, const QString& appPath)
         config.insert(AppConfigFile::AppIcon, icon);
 }
 
-VKExporter::Outcome save(const QVariantMap& result)
+/// How an export's message names an app it left out: the name it was handed over with,
+/// else its appID.
+QString labelOf(const QVariantMap& input)
+{
+    const QString name = TypedValue::string(input, u"appName"_s);
+    return name.isEmpty() ? TypedValue::string(input, u"appID"_s) : name;
+}
+
+VKExporter::Outcome save(const QVariantMap& result, VKExporter::Report* report)
 {
     SavePanel panel;
     panel.title = QCoreApplication::translate("VKExporter", "Exporting Apps Config");
     panel.message =
         QCoreApplication::translate("VKExporter", "Please select a path where to save exported app config.");
-    panel.directory = Paths::documents();
+    panel.directory = VKExporter::proposedFolder();
     panel.nameFieldStringValue = VKExporter::ProposedFileName;
+    // The panel asks before replacing a file under the name it will really be saved as.
+    panel.defaultSuffix = VKExporter::FileExtension;
     panel.canCreateDirectories = true;
     const std::optional<QString> chosen = panel.runModal();
     if (!chosen)
@@ -65,29 +75,40 @@ VKExporter::Outcome save(const QVariantMap& result)
         Log::nslog(u"Export: could not write %1: %2"_s.arg(path, error.localizedDescription));
         return VKExporter::Outcome::Failed;
     }
+    if (report)
+        report->written = int(result.size());
     return VKExporter::Outcome::Written;
 }
 
 } // namespace
 
-VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps)
+VKExporter::Outcome VKExporter::exportConfig(const QVariantList& apps, Report* report)
 {
+    Report local;
+    Report& outcome = report ? *report : local;
+    outcome = {};
     QVariantMap result;
     for (const QVariant& entry : apps) {
         const QVariantMap input = entry.toMap();
         const QString file = TypedValue::string(input, u"file"_s);
-        if (file.isEmpty() || !QFileInfo::exists(file))
-            continue;
         bool ok = false;
-        QVariantMap config = Plist::readDictionary(file, &ok, AppConfigFile::MaxBytes);
-        if (!ok)
+        QVariantMap config = file.isEmpty() || !QFileInfo::exists(file)
+                                 ? QVariantMap()
+                                 : Plist::readDictionary(file, &ok, AppConfigFile::MaxBytes);
+        if (!ok) {
+            Log::nslog(u"Export: left out %1, whose configuration cannot be read"_s.arg(labelOf(input)));
+            outcome.skipped << labelOf(input);
             continue;
+        }
         const QString appPath = TypedValue::string(input, u"appPath"_s);
         if (!appPath.isEmpty())
             refreshFromApp(config, appPath);
         result.insert(TypedValue::string(input, u"appID"_s), config);
     }
-    return save(result);
+    // A file that holds no app would only look like an export.
+    if (result.isEmpty())
+        return Outcome::NothingToWrite;
+    return save(result, &outcome);
 }
 
 QVariantMap VKExporter::exportEntry(const QString& appName, const QString& appID, const QString& appPath)
@@ -98,8 +119,33 @@ QVariantMap VKExporter::exportEntry(const QString& appName, const QString& appID
             {u"file"_s, AppConfigFile::configPath(appID)}};
 }
 
-VKExporter::Outcome VKExporter::exportConfig()
+QString VKExporter::skippedText(const QStringList& skipped)
 {
+    if (skipped.isEmpty())
+        return {};
+    return QCoreApplication::translate("VKExporter",
+                                       "Not exported, because the configuration could not be read: %1")
+        .arg(skipped.join(u", "_s));
+}
+
+QString VKExporter::nothingWrittenText(const QStringList& skipped)
+{
+    if (skipped.isEmpty())
+        return QCoreApplication::translate("VKExporter", "No app was chosen for export.");
+    return QCoreApplication::translate("VKExporter", "No app configuration could be read: %1")
+        .arg(skipped.join(u", "_s));
+}
+
+QString VKExporter::proposedFolder()
+{
+    const QString documents = Paths::documents();
+    return QFileInfo(documents).isDir() ? documents : Paths::home();
+}
+
+VKExporter::Outcome VKExporter::exportConfig(Report* report)
+{
+    if (report)
+        *report = {};
     QVariantMap result;
     QSet<QString> seen;
     const QVariantMap registry = VKAppTracker::getTracker();
@@ -114,8 +160,12 @@ VKExporter::Outcome VKExporter::exportConfig()
         const QVariantMap config = AppConfigFile::read(it.key(), &ok);
         if (ok)
             result.insert(it.key(), config);
+        else if (report)
+            report->skipped << QFileInfo(path).fileName();
     }
-    return save(result);
+    if (result.isEmpty())
+        return Outcome::NothingToWrite;
+    return save(result, report);
 }
 
 VKAppItemPtr VKExporter::loadAppItem(const QString& bundlePath)

@@ -32,7 +32,7 @@ QThreadPool& searchPool()
     // their own keeps them from starving the shared background pool.
     static QThreadPool pool;
     static const bool configured = [] {
-        pool.setMaxThreadCount(16);
+        pool.setMaxThreadCount(VKFaviconHelper::MaxConcurrentSearches);
         // Runs while the application object is being destroyed: stop the searches and let
         // them end before static destruction, which would otherwise wait on a fetch or pull
         // objects away from under a running search.
@@ -130,6 +130,17 @@ public:
     void run(const QUrl& appURL, const CompletionHandler& handler)
     {
         Image best;
+        // A search cancelled while it waited for a thread fetches nothing; its handler still
+        // hears the end, as for a search cancelled while its page loaded.
+        if (!cancelled())
+            best = search(appURL);
+        if (handler)
+            handler(best);
+    }
+
+    Image search(const QUrl& appURL)
+    {
+        Image best;
         const FetchResult page = fetch(appURL, MaxPageBytes, BoundedFetch::Overflow::Truncate, true);
         if (!cancelled())
             best = iconFromHTML(page.body, page.charset, page.finalURL);
@@ -139,8 +150,7 @@ public:
             if (!root.isNull() && (best.isNull() || widthOf(best) < widthOf(root)))
                 best = root;
         }
-        if (handler)
-            handler(best);
+        return best;
     }
 
     Image iconFromHTML(const QByteArray& data, const QString& textEncodingName, const QUrl& url)

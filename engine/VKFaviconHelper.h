@@ -39,6 +39,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
 
     static const QByteArray UserAgent;
+    /// Searches that run at once, for every helper of the process; later ones wait their turn.
+    static constexpr int MaxConcurrentSearches = 16;
 
     VKFaviconHelper();
     ~VKFaviconHelper();

@@ -121,6 +121,15 @@ QString labelOf(const QString& key, const QVariant& value)
     return label;
 }
 
+void showInvalidFileAlert()
+{
+    Alert alert;
+    alert.messageText = QCoreApplication::translate("VKImporter", "Error");
+    alert.informativeText = QCoreApplication::translate("VKImporter", "Invalid App Config File");
+    alert.addButtonWithTitle(QCoreApplication::translate("VKImporter", "Ok"));
+    alert.runModal();
+}
+
 void reportSkipped(const QStringList& lines)
 {
     Alert alert;
@@ -149,17 +158,16 @@ void VKImporter::importConfig()
 void VKImporter::importFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        Alert alert;
-        alert.messageText = QCoreApplication::translate("VKImporter", "Error");
-        alert.informativeText = QCoreApplication::translate("VKImporter", "Invalid App Config File");
-        alert.addButtonWithTitle(QCoreApplication::translate("VKImporter", "Ok"));
-        alert.runModal();
+        showInvalidFileAlert();
         return;
     }
     const QVariant root = Plist::read(path, MaxImportFileBytes);
     if (root.metaType().id() != QMetaType::QVariantMap) {
-        Log::nslog(u"Import: the file is no app configuration list or larger than %1 bytes"_s.arg(
-            MaxImportFileBytes));
+        // Not a property list, too large, or a tree beyond the property-list limits: the
+        // user chose it, so the user hears that it is no export.
+        Log::nslog(u"Import: the file is no app configuration list, larger than %1 bytes or beyond "
+                   "the property-list limits"_s.arg(MaxImportFileBytes));
+        showInvalidFileAlert();
         return;
     }
     const QVariantMap records = root.toMap();

@@ -6,6 +6,7 @@
 #include "AppNameRules.h"
 #include "AppResourceNames.h"
 #include "BrowserKind.h"
+#include "BundleModes.h"
 #include "BundlePartsSwap.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
@@ -371,6 +372,8 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     BundlePartsSwap::aboutToChange(u"remove retired extension folders"_s);
     RetiredExtension::removeFolders(resources);
     Log::nslog(u"Executable updated successfully."_s);
+    // Apps made before the profile kept its own modes get them back, once.
+    BundleModes::mendProfileOfEarlierVersion(bundlePath);
     signApp(bundlePath);
     // Apps made before desktop entries existed get theirs here.
     GeneratedAppDesktopEntry::publishForBundle(bundlePath);

@@ -77,6 +77,11 @@ PlistXmlReader::Token PlistXmlReader::fail()
     return Token::Error;
 }
 
+bool PlistXmlReader::countNode()
+{
+    return ++m_nodes <= MaxNodes;
+}
+
 PlistXmlReader::Token PlistXmlReader::next()
 {
     if (m_failed)
@@ -110,7 +115,7 @@ PlistXmlReader::Token PlistXmlReader::next()
     case Container::DictionaryExpectingKey: {
         std::string_view raw;
         if (takeStartTag("<key>")) {
-            if (!readText("key", raw) || !decodeText(raw))
+            if (!countNode() || !readText("key", raw) || !decodeText(raw))
                 return fail();
             m_stack.back() = Container::DictionaryExpectingValue;
             return Token::Key;
@@ -119,7 +124,7 @@ PlistXmlReader::Token PlistXmlReader::next()
             return fail();
         if (tag.kind == Tag::Close)
             return tag.name == "dict" ? closeContainer(Token::EndDictionary) : fail();
-        if (tag.name != "key")
+        if (tag.name != "key" || !countNode())
             return fail();
         if (tag.kind == Tag::Open && (!readText(tag.name, raw) || !decodeText(raw)))
             return fail();
@@ -161,7 +166,7 @@ bool PlistXmlReader::takeStartTag(std::string_view tag)
 // The rest of a <string> element whose start tag was taken.
 PlistXmlReader::Token PlistXmlReader::readString()
 {
-    if (m_stack.size() > MaxDepth)
+    if (m_stack.size() > MaxDepth || !countNode())
         return fail();
     std::string_view raw;
     if (!readText("string", raw) || !decodeText(raw))
@@ -177,7 +182,7 @@ PlistXmlReader::Token PlistXmlReader::closeContainer(Token token)
 
 PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
 {
-    if (m_stack.size() > MaxDepth)
+    if (m_stack.size() > MaxDepth || !countNode())
         return fail();
     const std::string_view name = tag.name;
     if (name == "true" || name == "false") {

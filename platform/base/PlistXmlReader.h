@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlistLimits.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +19,8 @@
 /// every later call returns Error too). Tokens come in document order: a container's
 /// contents between its Dictionary/Array and the matching EndDictionary/EndArray, and in a
 /// dictionary a Key before each value. The reader checks the structure itself (a key and
-/// then a value in dictionaries, one root value, nesting at most MaxDepth deep), so a
-/// builder only builds.
+/// then a value in dictionaries, one root value, nesting at most MaxDepth deep, at most
+/// MaxNodes keys and values), so a builder only builds.
 class PlistXmlReader final
 {
 public:
@@ -41,7 +43,10 @@ public:
 
     /// Deeper nesting than any real property list; hostile input must not exhaust a
     /// recursive builder's stack.
-    static constexpr std::size_t MaxDepth = 256;
+    static constexpr std::size_t MaxDepth = PlistLimits::MaxDepth;
+    /// More keys and values than any real property list; a document beyond it is refused
+    /// before a builder has spent the memory and time of a much larger tree.
+    static constexpr std::size_t MaxNodes = PlistLimits::MaxNodes;
 
     /// The bytes must outlive the reader.
     explicit PlistXmlReader(std::string_view bytes);
@@ -77,6 +82,8 @@ private:
     };
 
     Token fail();
+    /// Counts one more key or value; false beyond MaxNodes.
+    bool countNode();
     bool nextTag(Tag& tag);
     bool readTag(Tag& tag);
     bool readText(std::string_view name, std::string_view& raw);
@@ -98,6 +105,7 @@ private:
     // A container opened by an empty element ("<dict/>") ends at the next call.
     bool m_pendingEnd = false;
     std::vector<Container> m_stack;
+    std::size_t m_nodes = 0;
 
     std::string_view m_text;
     std::string m_scratch;

@@ -402,7 +402,66 @@ void changeModeBelow(int folder, mode_t mode, int depth)
     ::closedir(listing);
 }
 
+void changeModesBelow(int folder, const QString& relativePath, const ModeRule& rule, int depth)
+{
+    // Deeper than any real bundle; stops a tree that loops through bind mounts.
+    constexpr int MaxDepth = 64;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status
+        {
+        };
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISLNK(status.st_mode))
+            continue;
+        const QString path = (relativePath.isEmpty() ? QString() : relativePath + QLatin1Char('/')) +
+                             QFile::decodeName(entry->d_name);
+        const std::optional<mode_t> mode = rule(path, status);
+        if (!mode)
+            continue;
+        if ((status.st_mode & 07777) != *mode)
+            ::fchmodat(::dirfd(listing), entry->d_name, *mode, 0);
+        if (S_ISDIR(status.st_mode) && depth < MaxDepth) {
+            const int child =
+                ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                changeModesBelow(child, path, rule, depth + 1);
+        }
+    }
+    ::closedir(listing);
+}
+
 } // namespace
+
+bool changeModesBelow(const QString& root, const ModeRule& rule)
+{
+    const int folder =
+        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat status
+    {
+    };
+    if (::fstat(folder, &status) != 0) {
+        ::close(folder);
+        return false;
+    }
+    const std::optional<mode_t> mode = rule(QString(), status);
+    if (!mode) {
+        ::close(folder);
+        return true;
+    }
+    if ((status.st_mode & 07777) != *mode)
+        ::fchmod(folder, *mode);
+    changeModesBelow(folder, QString(), rule, 0);
+    return true;
+}
 
 bool changeModeRecursively(const QString& path, mode_t mode)
 {

@@ -9,9 +9,11 @@
 
 #include "platform/base/SharedFile.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 /// Small file helpers shared by every writer and reader of files that others read.
@@ -94,6 +96,17 @@ bool removeItem(const QString& path, Error* error = nullptr);
 /// their contents, links found on the way are left alone. False (errno set) when the named
 /// path cannot be changed; what lies below is changed as far as it can be.
 bool changeModeRecursively(const QString& path, mode_t mode);
+
+/// What changeModesBelow does with one item: the mode to give it, or nothing to leave it
+/// (and, for a folder, everything below it) alone. The path is relative to the root, with
+/// "/" between names; the status is the item's own (links are never offered).
+using ModeRule = std::function<std::optional<mode_t>(const QString& relativePath, const struct stat& status)>;
+
+/// Walks the folder (which is never followed when it is a link) and the items below it,
+/// without following links, and gives each item the mode the rule names (an item that has
+/// it already is not touched), folders before their contents. The root itself is offered as "". False (errno
+/// set) when the root cannot be opened as a folder.
+bool changeModesBelow(const QString& root, const ModeRule& rule);
 
 /// Creates a symbolic link at linkPath that points to target; the target need not exist.
 bool createSymbolicLink(const QString& linkPath, const QString& target, Error* error = nullptr);

@@ -3,6 +3,7 @@
 #include "FileUtils.h"
 #include "PlistXml.h"
 
+#include "platform/base/BinaryPlistBounds.h"
 #include "platform/base/PlistFile.h"
 #include "platform/base/SharedFile.h"
 
@@ -216,6 +217,10 @@ QVariant Plist::fromBytes(std::string_view bytes)
         return {};
     if (!plist_is_binary(bytes.data(), uint32_t(bytes.size())))
         return PlistXml::parse(bytes);
+    // The binary reader below copies an object once per reference and recurses per level:
+    // only a file whose expanded tree is bounded may reach it.
+    if (!BinaryPlistBounds::withinLimits(bytes))
+        return {};
     plist_t raw = nullptr;
     plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
     PlistPtr root(raw);

@@ -50,7 +50,9 @@ public:
     /// The largest file this module reads unless a caller asks for another cap.
     static constexpr qint64 DefaultMaxBytes = qint64(SharedFile::DefaultMaxBytes);
 
-    /// Parses XML or binary property-list bytes; an invalid QVariant when they are neither.
+    /// Parses XML or binary property-list bytes; an invalid QVariant when they are neither,
+    /// or when their tree would hold more nodes or nest deeper than PlistLimits allows
+    /// (counted before anything is converted).
     static QVariant fromBytes(const QByteArray& bytes);
     static QVariant fromBytes(std::string_view bytes);
     /// Reads a property-list file of at most maxBytes; an invalid QVariant when the file is

@@ -2,6 +2,7 @@
 
 #include "Plist.h"
 
+#include "platform/base/PlistLimits.h"
 #include "platform/base/PlistXmlReader.h"
 #include "platform/base/PlistXmlWriter.h"
 
@@ -185,6 +186,16 @@ void write(PlistXmlWriter& writer, const QVariant& value, int depth)
 
 QVariant parse(std::string_view bytes)
 {
+    // A document that may hold more nodes than allowed is counted before anything is built:
+    // refusing it then costs one read, not the memory and time of the tree up to the limit.
+    if (bytes.size() > PlistLimits::MaxNodes * PlistLimits::MinXmlBytesPerNode) {
+        PlistXmlReader counter(bytes);
+        Token token = counter.next();
+        while (token != Token::End && token != Token::Error)
+            token = counter.next();
+        if (token == Token::Error)
+            return {};
+    }
     PlistXmlReader reader(bytes);
     bool ok = true;
     QVariant root = build(reader, reader.next(), ok);

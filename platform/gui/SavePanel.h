@@ -16,6 +16,9 @@ public:
     QString directory;
     /// The file name proposed.
     QString nameFieldStringValue;
+    /// Added (with a dot) to a typed name that has no extension, before the panel checks
+    /// whether that file exists; empty adds nothing.
+    QString defaultSuffix;
     bool canCreateDirectories = true;
 
     /// Shows the panel; the chosen path as the user confirmed it, or nothing on cancel.

@@ -96,6 +96,8 @@ std::optional<QString> FileDialogs::runSavePanel(const SavePanel& panel)
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!panel.canCreateDirectories)
         dialog.setOption(QFileDialog::ReadOnly);
+    // The dialog adds the suffix before it asks whether to replace an existing file.
+    dialog.setDefaultSuffix(panel.defaultSuffix);
     if (!panel.nameFieldStringValue.isEmpty())
         dialog.selectFile(QDir(panel.directory).filePath(panel.nameFieldStringValue));
     if (!panel.message.isEmpty())

@@ -173,7 +173,6 @@ std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle + u"/Contents/Resources/Nestlet.app"_s}, false},
         {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.FinderInfo"_s, bundle}, false},
         {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}, false},
-        {u"/bin/chmod"_s, {u"-R"_s, u"755"_s, bundle}, false},
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle}, true},
     };
     // The app's desktop entry declares no MIME types: the desktop's database is not run.
@@ -661,6 +660,48 @@ TEST_F(CreationTest, AnAppCreatedAfterAProfileImportCopiesNothing)
     EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(firstID)).value(u"selectedExtensions"_s),
               QVariant(QVariantList{SourceExtension}))
         << "the first app keeps what was chosen for it";
+}
+
+// A creation that fails or is cancelled keeps what was chosen for it, so trying again
+// creates the app as it was asked for; the one that succeeds uses the choice and the
+// records up, so nothing of them reaches a later creation.
+TEST_F(CreationTest, AFailedCreationKeepsTheChoiceAndTheRecordsForARetry)
+{
+    const QString data = writeSourceBrowser();
+    ApplicationManager manager;
+    chooseSourceProfile(manager, data);
+    manager.setSelectedExtensions({SourceExtension});
+    manager.bulkApps() = {record(CreationCase())};
+    // An app of the same name is there already; the first answer to the prompt is Cancel.
+    TestEnvironment::writeFile(bundle(u"Mail Box"_s) + u"/Contents/Info.plist"_s, "old");
+    {
+        AlertRecorder alerts({u"Cancel"_s});
+        EXPECT_FALSE(manager.create(false, [] {}));
+        ASSERT_EQ(alerts.alerts().size(), 1);
+    }
+    EXPECT_EQ(manager.currentProfileKey(), u"Profile 1"_s);
+    EXPECT_TRUE(manager.preferenceJson());
+    EXPECT_EQ(manager.selectedExtensions(), QStringList{SourceExtension});
+    EXPECT_EQ(manager.usersArray().size(), 2);
+    EXPECT_EQ(manager.bulkApps().size(), 1);
+
+    {
+        AlertRecorder alerts({u"Replace App"_s});
+        ASSERT_TRUE(manager.create(false, [] {}));
+    }
+    const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
+    EXPECT_TRUE(QFileInfo(profile + u"/Default/Extensions/"_s + SourceExtension).isSymLink());
+    EXPECT_TRUE(QFileInfo(profile + u"/Profile 1/Bookmarks"_s).isFile());
+    const QStringList ids = VKAppTracker::appIDsForPath(bundle(u"Mail Box"_s));
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(Plist::readDictionary(AppConfigFile::configPath(ids.first())).value(u"selectedExtensions"_s),
+              QVariant(QVariantList{SourceExtension}));
+
+    EXPECT_TRUE(manager.bulkApps().isEmpty()) << "a later Create would make this app again";
+    EXPECT_TRUE(manager.currentProfileKey().isEmpty());
+    EXPECT_FALSE(manager.preferenceJson());
+    EXPECT_TRUE(manager.selectedExtensions().isEmpty());
+    EXPECT_TRUE(manager.usersArray().isEmpty());
 }
 
 // The launcher step writes the app it is handed: the address and profile folder it gets

@@ -376,6 +376,36 @@ TEST_F(FaviconTest, CancelWhileThePageLoadsGivesNothingOnce)
     EXPECT_EQ(m_server.requestedPaths(), QList<QByteArray>{Site});
 }
 
+TEST_F(FaviconTest, ASearchCancelledWhileWaitingForAThreadFetchesNothing)
+{
+    // Every thread of the searches waits on a page that is held back.
+    m_server.setResponse("http://busy.test/", Response::ok(page("")));
+    m_server.setHoldAnswers(true);
+    VKFaviconHelper busy;
+    std::vector<std::shared_ptr<Outcome>> running;
+    for (int i = 0; i < VKFaviconHelper::MaxConcurrentSearches; ++i) {
+        auto outcome = std::make_shared<Outcome>();
+        busy.getFaviconWithAppURL(QUrl(u"http://busy.test/"_s), [outcome](const Image&) {
+            QMutexLocker lock(&outcome->mutex);
+            ++outcome->calls;
+        });
+        running.push_back(outcome);
+    }
+    ASSERT_TRUE(m_server.waitForRequests(VKFaviconHelper::MaxConcurrentSearches));
+
+    const std::shared_ptr<Outcome> waiting = start(QString::fromLatin1(Site));
+    m_helper.setIsCancelled(true);
+    busy.setIsCancelled(true);
+    m_server.setHoldAnswers(false);
+    m_server.releaseHeld();
+
+    waitForEnd(waiting);
+    EXPECT_TRUE(waiting->image.isNull());
+    for (const std::shared_ptr<Outcome>& outcome : running)
+        waitForEnd(outcome);
+    EXPECT_FALSE(m_server.requestedPaths().contains(QByteArray(Site)));
+}
+
 TEST_F(FaviconTest, SilentServerTimesOut)
 {
     m_helper.setTimeout(std::chrono::milliseconds(200));

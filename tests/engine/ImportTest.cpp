@@ -1,6 +1,7 @@
 // Importing exported app configurations: whole creations through the shared generator in a
 // temporary home, with scripted panels and alerts and bundle-shaped browser stand-ins.
 
+#include "HostilePlists.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -16,6 +17,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
+
+#include "platform/base/PlistLimits.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/SavePanel.h"
@@ -23,6 +26,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -30,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -399,9 +405,14 @@ TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
     const std::vector<Case> cases{
         {"cancelled panel", "x", true, false},
         {"missing file", QByteArray(), false, true},
-        {"array at the top", Plist::toXml(QVariantList{QVariantMap{}}), false, false},
-        {"no property list", "garbage", false, false},
-        {"larger than the cap", QByteArray(VKImporter::MaxImportFileBytes + 1, ' '), false, false},
+        {"array at the top", Plist::toXml(QVariantList{QVariantMap{}}), false, true},
+        {"no property list", "garbage", false, true},
+        {"larger than the cap", QByteArray(VKImporter::MaxImportFileBytes + 1, ' '), false, true},
+        // Small files that stand for trees no reader could hold.
+        {"binary, shared references", HostilePlists::binarySharedReferences(64), false, true},
+        {"binary, deep nesting", HostilePlists::binaryNesting(100'000), false, true},
+        {"xml, too many values", HostilePlists::xmlValues(int(PlistLimits::MaxNodes)), false, true},
+        {"xml, deep nesting", HostilePlists::xmlNesting(100'000), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -414,7 +425,12 @@ TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
         });
         AlertRecorder alerts;
 
+        QElapsedTimer timer;
+        timer.start();
         VKImporter::importConfig();
+        // Written to the test log, for the figures; the time is not a condition of the test.
+        std::printf("%s: %lld bytes refused in %lld ms\n", c.label, qint64(c.content.size()),
+                    timer.elapsed());
 
         EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(m_applications));
@@ -555,6 +571,100 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
     }
 }
 
+// The file the platform's own tools write is binary as often as XML: an export in that form
+// imports as the XML one does.
+TEST_F(ImportTest, AnExportInBinaryFormImports)
+{
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString exported = elsewhere.path() + u"/apps.tessavine"_s;
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+        SaveAnswer answer(exported);
+        ASSERT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
+    }
+    bool ok = false;
+    const QVariantMap records = Plist::readDictionary(exported, &ok);
+    ASSERT_TRUE(ok);
+    const QString binary = elsewhere.path() + u"/binary.tessavine"_s;
+    ASSERT_TRUE(Plist::writeBinary(binary, records));
+    ASSERT_TRUE(TestEnvironment::readFile(binary).startsWith("bplist00"));
+
+    SetUp();
+    AlertRecorder alerts;
+    VKImporter::importFile(binary);
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    QStringList names;
+    for (const QVariant& entry : exportInput())
+        names << entry.toMap().value(u"appName"_s).toString();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Mail Box"_s, u"Notes"_s, u"Work Tabs"_s}));
+}
+
+// The export says what the file holds: an app whose configuration cannot be read is left
+// out and named, and an export that would hold nothing writes nothing.
+TEST_F(ImportTest, TheExportReportsWhatItWroteAndWhatItLeftOut)
+{
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    QVariantList apps = exportInput();
+    ASSERT_EQ(apps.size(), 3);
+    QVariantMap broken = apps.takeLast().toMap();
+    TestEnvironment::writeFile(broken.value(u"file"_s).toString(), "no property list");
+    QVariantMap gone = apps.constFirst().toMap();
+    gone.insert(u"appID"_s, u"gone"_s);
+    gone.insert(u"appName"_s, u"Gone.app"_s);
+    gone.insert(u"file"_s, QString(TestEnvironment::home() + u"/none.config"_s));
+    apps << broken << gone;
+
+    const QString target = TestEnvironment::home() + u"/out.tessavine"_s;
+    {
+        SaveAnswer answer(target);
+        VKExporter::Report report;
+        EXPECT_EQ(VKExporter::exportConfig(apps, &report), VKExporter::Outcome::Written);
+        EXPECT_EQ(report.written, 2);
+        EXPECT_EQ(report.skipped, (QStringList{broken.value(u"appName"_s).toString(), u"Gone.app"_s}));
+        EXPECT_EQ(Plist::readDictionary(target).size(), 2);
+    }
+    {
+        // Nothing that can be read: no panel, no file.
+        QFile::remove(target);
+        SaveAnswer answer(target);
+        VKExporter::Report report;
+        EXPECT_EQ(VKExporter::exportConfig({broken, gone}, &report), VKExporter::Outcome::NothingToWrite);
+        EXPECT_EQ(answer.count, 0);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(report.written, 0);
+        EXPECT_EQ(report.skipped.size(), 2);
+    }
+}
+
+// The panel adds the extension itself, so its question about replacing a file is about the
+// file that will be written; and it opens on a folder that exists.
+TEST_F(ImportTest, TheSavePanelKnowsTheExtensionAndOpensOnAFolderThatExists)
+{
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    const QString target = TestEnvironment::home() + u"/apps.tessavine"_s;
+    for (bool documents : {true, false}) {
+        SCOPED_TRACE(documents ? "with Documents" : "without Documents");
+        if (documents)
+            QDir().mkpath(Paths::documents());
+        else
+            QDir(Paths::documents()).removeRecursively();
+        SaveAnswer answer(target);
+        EXPECT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
+        EXPECT_EQ(answer.shown.defaultSuffix, u"tessavine"_s);
+        EXPECT_EQ(answer.shown.directory, documents ? Paths::documents() : Paths::home());
+        EXPECT_TRUE(QFileInfo(answer.shown.directory).isDir());
+    }
+}
+
 TEST_F(ImportTest, ExportOfSingleEntries)
 {
     {
@@ -599,8 +709,19 @@ TEST_F(ImportTest, ExportOfSingleEntries)
 TEST_F(ImportTest, ExportOutcomes)
 {
     {
+        // Nothing handed over, nothing registered: no panel, no file.
         SaveAnswer answer(std::nullopt);
-        EXPECT_EQ(VKExporter::exportConfig(QVariantList()), VKExporter::Outcome::Cancelled);
+        EXPECT_EQ(VKExporter::exportConfig(QVariantList()), VKExporter::Outcome::NothingToWrite);
+        EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::NothingToWrite);
+        EXPECT_EQ(answer.count, 0);
+    }
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    {
+        SaveAnswer answer(std::nullopt);
+        EXPECT_EQ(VKExporter::exportConfig(), VKExporter::Outcome::Cancelled);
         EXPECT_EQ(answer.count, 1);
     }
     {

@@ -117,20 +117,37 @@ protected:
     QString m_source;
 };
 
-TEST_F(ProfileImportTest, ProfilesAreReadOnceAndTheSourceProfileIsPicked)
+TEST_F(ProfileImportTest, ProfilesAreReadOncePerBrowserAndTheSourceProfileIsPicked)
 {
-    const std::optional<QVariantMap> profiles = m_manager.getProfilesFromPath(m_data + u"/Local State"_s);
+    const QString chrome = m_data + u"/Local State"_s;
+    const std::optional<QVariantMap> profiles = m_manager.getProfilesFromPath(chrome);
     ASSERT_TRUE(profiles);
     EXPECT_EQ(profiles->value(u"info_cache"_s).toMap().keys(), (QStringList{u"Default"_s, u"Profile 1"_s}));
     EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
-    EXPECT_EQ(m_manager.getProfilesFromPath(u"/nowhere/Local State"_s), profiles)
-        << "a later call returns the first result, whatever the path";
+    TestEnvironment::writeFile(chrome, "changed on disk");
+    EXPECT_EQ(m_manager.getProfilesFromPath(chrome), profiles) << "the same file is read once";
+
+    // Another browser's Local State names that browser's folders: it is read, not the cache.
+    const QString brave = TestEnvironment::home() + u"/.config/BraveSoftware/Brave-Browser/Local State"_s;
+    TestEnvironment::writeFile(
+        brave, json({{u"profile"_s, QVariantMap{{u"info_cache"_s,
+                                                 QVariantMap{{u"Profile 7"_s, infoCacheEntry("Games")}}}}}}));
+    const std::optional<QVariantMap> braveProfiles = m_manager.getProfilesFromPath(brave);
+    ASSERT_TRUE(braveProfiles);
+    EXPECT_EQ(braveProfiles->value(u"info_cache"_s).toMap().keys(), QStringList{u"Profile 7"_s});
+    QString problem;
+    EXPECT_FALSE(m_manager.getProfilesFromPath(u"/nowhere/Local State"_s, &problem))
+        << "a missing file gives nothing";
+    EXPECT_FALSE(problem.isEmpty());
+
     // Once a creation has forgotten its choice, the next reader gets the source profile again.
+    TestEnvironment::writeFile(chrome, json({{u"profile"_s, *profiles}}));
+    ASSERT_TRUE(m_manager.getProfilesFromPath(chrome));
     m_manager.setCurrentProfileKey(QString());
-    m_manager.getProfilesFromPath(u"/nowhere/Local State"_s);
+    m_manager.getProfilesFromPath(chrome);
     EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
     m_manager.setCurrentProfileKey(u"Default"_s);
-    m_manager.getProfilesFromPath(u"/nowhere/Local State"_s);
+    m_manager.getProfilesFromPath(chrome);
     EXPECT_EQ(m_manager.currentProfileKey(), u"Default"_s) << "a chosen profile stays";
 }
 
@@ -304,14 +321,21 @@ TEST_F(ProfileImportTest, TickedProfilesAreCopiedAndListedInLocalState)
         users << profile;
     }
     TestEnvironment::writeFile(TestEnvironment::home() + u"/x/Secret"_s, "s");
+    // The source Default has a file the app's Default holds already (the chosen extensions'
+    // preferences) and a folder the app has too.
+    TestEnvironment::writeFile(m_data + u"/Default/Secure Preferences"_s, "the browser's own");
+    TestEnvironment::writeFile(m_data + u"/Default/Local Storage/leveldb/CURRENT"_s, "data");
+    TestEnvironment::writeFile(m_manager.defaultUserDirectory() + u"/Secure Preferences"_s, "the app's own");
     m_manager.setUsersArray(users);
     LogCapture log;
     m_manager.createProfiles();
 
     const QString profile = m_manager.profileDirectory();
     EXPECT_TRUE(QFileInfo(profile + u"/Profile 1/Secure Preferences"_s).isFile());
-    EXPECT_FALSE(QFileInfo::exists(profile + u"/Default/Preferences"_s))
-        << "the app's own Default stays as it is";
+    // A ticked Default is copied into the app's own Default, which keeps what it holds.
+    EXPECT_TRUE(QFileInfo(profile + u"/Default/Preferences"_s).isFile());
+    EXPECT_EQ(TestEnvironment::readFile(profile + u"/Default/Local Storage/leveldb/CURRENT"_s), "data");
+    EXPECT_EQ(TestEnvironment::readFile(profile + u"/Default/Secure Preferences"_s), "the app's own");
     EXPECT_FALSE(QFileInfo::exists(profile + u"/Profile 2"_s));
     EXPECT_FALSE(QFileInfo::exists(profile + u"/x"_s));
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(profile + u"/../../x"_s)));

@@ -8,11 +8,13 @@
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/BundleModes.h"
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKRecentAppsManager.h"
 #include "engine/VKUpdaterHelper.h"
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
@@ -25,10 +27,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 
 #include <functional>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +275,60 @@ TEST_F(RebuildTest, TheAllowListChoiceSurvivesARebuild)
         EXPECT_EQ(data.value("allow_all"), QJsonValue(!c.keepsToTheList));
         EXPECT_EQ(data.value("rule_list").toArray(), QJsonArray{u"example.com/inbox"_s}) << "refreshed";
     }
+}
+
+/// Every item below the folder, links left out, with its permission bits.
+QMap<QString, uint> modesBelow(const QString& folder)
+{
+    QMap<QString, uint> modes;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISLNK(status.st_mode))
+            modes.insert(path.mid(folder.size() + 1), status.st_mode & 07777);
+    }
+    return modes;
+}
+
+// An app of an earlier version had "chmod -R 755" run over all of it, profile included:
+// its first rebuild gives the profile back to its owner alone and takes the execute bit
+// from data files; later rebuilds leave the profile's modes to the browser and the user.
+TEST_F(RebuildTest, AnEarlierAppsProfileIsMendedOnceAndDataFilesStopBeingPrograms)
+{
+    const QString bundle = createOutdated({"standard"});
+    const QString profile = bundle + u"/Contents/Profile"_s;
+    TestEnvironment::writeFile(profile + u"/Default/Cookies"_s, "cookies");
+    ASSERT_TRUE(FileUtils::changeModeRecursively(bundle, 0755));
+
+    {
+        ToolRecorder tools;
+        AlertRecorder alerts;
+        ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+    }
+    for (const auto& [relative, mode] : modesBelow(profile).asKeyValueRange())
+        EXPECT_EQ(mode, QFileInfo(profile + QLatin1Char('/') + relative).isDir() ? 0700u : 0600u)
+            << relative.toStdString();
+    for (const auto& [relative, mode] : modesBelow(bundle).asKeyValueRange()) {
+        if (relative.startsWith(u"Contents/Profile"_s))
+            continue;
+        const bool folder = QFileInfo(bundle + QLatin1Char('/') + relative).isDir();
+        EXPECT_EQ(mode, folder || BundleModes::mustRun(relative) ? 0755u : 0644u) << relative.toStdString();
+    }
+
+    // The browser keeps a file readable for its group: the next rebuild leaves that alone.
+    ASSERT_EQ(::chmod(QFile::encodeName(profile + u"/Default/Cookies"_s).constData(), 0640), 0);
+    const QMap<QString, uint> before = modesBelow(profile);
+    setVersion(bundle, u"1.0"_s);
+    {
+        ToolRecorder tools;
+        AlertRecorder alerts;
+        ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle));
+    }
+    EXPECT_EQ(modesBelow(profile), before);
 }
 
 TEST_F(RebuildTest, TabbedIncognitoWithExtensionLaunchesWithEveryEntry)

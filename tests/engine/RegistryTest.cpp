@@ -82,6 +82,20 @@ TEST_F(RegistryTest, AddRewriteAndDeleteGiveTheExpectedFile)
     EXPECT_EQ(normalisedRegistry(), golden(u"one-record.plist"_s));
 }
 
+TEST_F(RegistryTest, AppIDsTheLauncherCouldNotNameAreRefused)
+{
+    for (const QString& appID :
+         QStringList{QString(), u"not-an-id"_s, IdB.toLower(), IdA + u" "_s, u"../x"_s}) {
+        SCOPED_TRACE(appID.toStdString());
+        EXPECT_FALSE(VKAppTracker::updateAppTracker(appID, u"/Apps/A.app"_s));
+        EXPECT_FALSE(VKAppTracker::writeRecordQuietly(appID, u"/Apps/A.app"_s));
+    }
+    EXPECT_EQ(m_notifications, 0);
+    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
+    EXPECT_TRUE(VKAppTracker::updateAppTracker(IdA, u"/Apps/A.app"_s));
+    EXPECT_EQ(VKAppTracker::getTracker().keys(), QStringList{IdA});
+}
+
 TEST_F(RegistryTest, SamePathTwiceGivesTwoRecords)
 {
     const QString a = VKAppTracker::addAppTracker(u"/Apps/X.app"_s).value(u"appID"_s).toString();

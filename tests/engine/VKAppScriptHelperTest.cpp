@@ -380,17 +380,15 @@ TEST_F(VKAppScriptHelperTest, SignAppRunsTheToolsInOrder)
     const QString bundle = u"/tmp/My App.app"_s;
     VKAppScriptHelper::signApp(bundle);
 
+    // The modes are set in process (BundleModes): no "chmod -R 755" reaches the profile.
     const auto calls = recorder.calls();
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].program, u"/usr/bin/xattr"_s);
     EXPECT_EQ(calls[0].arguments, QStringList({u"-dr"_s, u"com.apple.FinderInfo"_s, bundle}));
     EXPECT_EQ(calls[1].arguments, QStringList({u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}));
-    EXPECT_EQ(calls[2].program, u"/bin/chmod"_s);
-    EXPECT_EQ(calls[2].arguments, QStringList({u"-R"_s, u"755"_s, bundle}));
-    EXPECT_FALSE(calls[2].detached);
-    EXPECT_EQ(calls[3].program, u"/usr/bin/codesign"_s);
-    EXPECT_EQ(calls[3].arguments, QStringList({u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, bundle}));
-    EXPECT_TRUE(calls[3].detached);
+    EXPECT_EQ(calls[2].program, u"/usr/bin/codesign"_s);
+    EXPECT_EQ(calls[2].arguments, QStringList({u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, bundle}));
+    EXPECT_TRUE(calls[2].detached);
 }
 
 } // namespace

@@ -1,14 +1,19 @@
+#include "HostilePlists.h"
 #include "TestEnvironment.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
 
+#include "platform/base/PlistLimits.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -184,6 +189,79 @@ TEST(PlistXmlTest, RefusesMalformedDocuments)
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << bytes.left(60).toStdString();
+}
+
+// A tree just inside the limits reads in both forms; one node or one level more is refused,
+// however few bytes stand for it. The reader keeps no recursion that the file could drive
+// past the depth limit, so the deepest refused files end without exhausting the stack.
+TEST(PlistLimitsTest, TreesBeyondTheLimitsAreRefusedBeforeConversion)
+{
+    const int maxNodes = int(PlistLimits::MaxNodes);
+    const int maxDepth = int(PlistLimits::MaxDepth);
+    struct Case
+    {
+        const char* label;
+        QByteArray bytes;
+        bool read;
+    };
+    // A shared chain of n levels expands to 2^(n+1) - 1 nodes.
+    int sharedInside = 0;
+    while ((qint64(2) << (sharedInside + 1)) - 1 <= maxNodes)
+        ++sharedInside;
+    const std::vector<Case> cases{
+        {"binary shared references inside", HostilePlists::binarySharedReferences(sharedInside), true},
+        {"binary shared references, one level more", HostilePlists::binarySharedReferences(sharedInside + 1),
+         false},
+        {"binary shared references, 2^64 leaves", HostilePlists::binarySharedReferences(64), false},
+        {"binary nesting at the limit", HostilePlists::binaryNesting(maxDepth), true},
+        {"binary nesting one deeper", HostilePlists::binaryNesting(maxDepth + 1), false},
+        {"binary nesting 200,000 deep", HostilePlists::binaryNesting(200'000), false},
+        {"xml values at the limit", HostilePlists::xmlValues(maxNodes - 1), true},
+        {"xml values one more", HostilePlists::xmlValues(maxNodes), false},
+        {"xml nesting at the limit", HostilePlists::xmlNesting(maxDepth), true},
+        {"xml nesting one deeper", HostilePlists::xmlNesting(maxDepth + 1), false},
+        {"xml nesting 200,000 deep", HostilePlists::xmlNesting(200'000), false},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = Plist::fromBytes(c.bytes).isValid();
+        EXPECT_EQ(read, c.read) << c.label;
+        // Written to the test log, for the figures; the time is not a condition of the test.
+        std::printf("%s: %lld bytes, %s in %lld ms\n", c.label, qint64(c.bytes.size()),
+                    read ? "read" : "refused", timer.elapsed());
+    }
+}
+
+// A binary file that lies about its own structure is refused, never followed.
+TEST(PlistLimitsTest, BinaryFilesWithBrokenStructureAreRefused)
+{
+    const QByteArray good = Plist::toBinary(QVariantList{u"a"_s, QVariantMap{{u"k"_s, qint64(1)}}});
+    ASSERT_TRUE(Plist::fromBytes(good).isValid());
+    const qsizetype trailer = good.size() - 32;
+    auto with = [&](qsizetype at, const QByteArray& bytes) {
+        QByteArray changed = good;
+        changed.replace(at, bytes.size(), bytes);
+        return changed;
+    };
+    // The first object names itself: an array that holds itself.
+    QByteArray selfReference("bplist00");
+    selfReference.append(char(0xA1)).append(char(0));
+    selfReference.append(char(8));
+    selfReference.append(QByteArray(6, 0)).append(char(1)).append(char(1));
+    selfReference.append(QByteArray(7, 0)).append(char(1));
+    selfReference.append(QByteArray(8, 0));
+    selfReference.append(QByteArray(7, 0)).append(char(10));
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"object count beyond the table", with(trailer + 8, QByteArray(7, 0) + char(100))},
+        {"root beyond the table", with(trailer + 16, QByteArray(7, 0) + char(100))},
+        {"table beyond the file", with(trailer + 24, QByteArray(4, 0x7f) + QByteArray(4, 0))},
+        {"reference width zero", with(trailer + 7, QByteArray(1, 0))},
+        {"an array that holds itself", selfReference},
+        {"trailer only", QByteArray("bplist00") + QByteArray(32, 0)},
+    };
+    for (const auto& [label, bytes] : cases)
+        EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << label;
 }
 
 } // namespace

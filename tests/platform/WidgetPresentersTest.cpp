@@ -3,10 +3,12 @@
 #include "platform/gui/AlertSheet.h"
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/OpenPanel.h"
+#include "platform/gui/SavePanel.h"
 #include "platform/widgets/ColorPanelWindow.h"
 
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -35,6 +37,7 @@ protected:
         AlertSheet::setPresenter({});
         OpenPanel::setPresenter({});
         OpenPanel::setSheetPresenter({});
+        SavePanel::setPresenter({});
         ColorPanel::shared().close();
         ColorPanel::setPresenter({});
     }
@@ -183,6 +186,41 @@ TEST_F(WidgetPresentersTest, AFolderPanelAsksForADirectoryAndAnImagePanelFilters
     ASSERT_EQ(filters.size(), 1);
     for (const char* type : {"*.png", "*.jpg", "*.gif"})
         EXPECT_TRUE(filters.first().contains(QLatin1String(type))) << type;
+}
+
+// A name typed without the extension is saved with it, so the panel's question about
+// replacing a file must be about that name: the file that really gets replaced.
+TEST_F(WidgetPresentersTest, ASavePanelAsksBeforeReplacingTheNameWithItsDefaultSuffix)
+{
+    QTemporaryDir folder;
+    const QString existing = folder.path() + u"/apps.tessavine"_s;
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(u"apps"_s);
+        // The question, if any, comes from the accept below, in an event loop of its own;
+        // without one the dialog ends first and takes this call with it.
+        QTimer::singleShot(0, dialog, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "no question before replacing";
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    SavePanel panel;
+    panel.directory = folder.path();
+    panel.nameFieldStringValue = u"apps.tessavine"_s;
+    panel.defaultSuffix = u"tessavine"_s;
+    const std::optional<QString> chosen = panel.runModal();
+    EXPECT_TRUE(question.contains(u"apps.tessavine"_s)) << question.toStdString();
+    EXPECT_EQ(chosen, std::optional<QString>(existing));
 }
 
 // The sheet form belongs to its window and returns at once; the choice arrives when the

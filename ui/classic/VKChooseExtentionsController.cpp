@@ -115,8 +115,7 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
             &VKChooseExtentionsController::comboBoxSelectionDidChange);
     m_exctentionslist = makeTable(u"exctentionslist"_s, extensionsPage);
     m_exctentionslist->registerPrototype(VKExtentionCell::Identifier, [] { return new VKExtentionCell; });
-    m_noExtensions = emptyLabel(tr("No extension from the web store was found in this profile."),
-                                u"noExtensions"_s, m_exctentionslist->viewport());
+    m_noExtensions = emptyLabel(noExtensionsText(), u"noExtensions"_s, m_exctentionslist->viewport());
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(sourceLabel);
     sourceRow->addWidget(m_userCombobox, 1);
@@ -258,9 +257,18 @@ void VKChooseExtentionsController::reloadData()
     Log::nslog(u"profileDictionary:%1"_s.arg(describe(profiles)));
 
     const std::optional<QVariantMap> preferences = m_manager.getPreferenceJson();
-    // Without the source profile's preferences the tables keep what they showed.
-    if (!preferences)
+    if (!preferences) {
+        // Neither the list nor the generator may keep the previous profile's extensions:
+        // Confirm would build the app from a mix of two profiles.
+        m_manager.setPreferenceJson(std::nullopt);
+        if (m_datasource)
+            m_datasource->setExtentions({});
+        m_exctentionslist->reloadData();
+        m_noExtensions->setText(tr("The extensions of this profile could not be read."));
+        updateEmptyStates();
         return;
+    }
+    m_noExtensions->setText(noExtensionsText());
     if (m_datasource)
         m_datasource->setExtentions(listedExtensions(*preferences));
     m_usersDatasource->setProfilesDictionary(profiles);
@@ -292,6 +300,11 @@ void VKChooseExtentionsController::reloadComboBox(const std::optional<QVariantMa
     const std::optional<QVariantMap> current = mapMember(*infoCache, m_manager.currentProfileKey());
     const QString name = current ? TypedValue::string(*current, u"name"_s) : QString();
     m_userCombobox->setCurrentIndex(name.isEmpty() ? -1 : m_userCombobox->findText(name, Qt::MatchExactly));
+}
+
+QString VKChooseExtentionsController::noExtensionsText()
+{
+    return tr("No extension from the web store was found in this profile.");
 }
 
 void VKChooseExtentionsController::updateEmptyStates()

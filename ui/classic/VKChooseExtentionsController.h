@@ -63,7 +63,9 @@ public:
     /// The browser's data folder, below the real home, for the generator's browser kind.
     QString settingsPath() const;
     /// Loads the profiles and the source profile's extensions; the tables are refreshed on
-    /// the next turn of the event loop.
+    /// the next turn of the event loop. When the source profile's preferences cannot be read,
+    /// the extension list and the generator's preferences are cleared at once and the page
+    /// says so; the profiles stay as they were.
     void reloadData();
 
     // Actions.
@@ -95,6 +97,7 @@ private:
     void refreshViews(const std::optional<QVariantMap>& infoCache);
     void reloadComboBox(const std::optional<QVariantMap>& infoCache);
     void updateEmptyStates();
+    static QString noExtensionsText();
     /// Removes from the generator's preferences every extension that is not chosen.
     void keepOnlyChosenExtensions(const QStringList& chosen);
     /// Takes the page out of its parent and tells the delegate.

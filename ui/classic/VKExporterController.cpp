@@ -164,12 +164,16 @@ void VKExporterController::exportButtonClick()
                 selection << m_datasource->apps().value(keys.at(row));
         }
     }
-    switch (VKExporter::exportConfig(selection)) {
+    // The alerts count what the file holds, not the rows that were checked.
+    VKExporter::Report report;
+    switch (VKExporter::exportConfig(selection, &report)) {
     case VKExporter::Outcome::Written: {
         Alert alert;
         alert.style = Alert::Style::Informational;
         alert.messageText = tr("Exporter");
-        alert.informativeText = tr("%1 App(s) exported successfully").arg(selection.size());
+        alert.informativeText = tr("%1 App(s) exported successfully").arg(report.written);
+        if (!report.skipped.isEmpty())
+            alert.informativeText += u"\n"_s + VKExporter::skippedText(report.skipped);
         alert.addButtonWithTitle(tr("Ok"));
         alert.runModal();
         break;
@@ -178,6 +182,9 @@ void VKExporterController::exportButtonClick()
         break;
     case VKExporter::Outcome::Failed:
         VeskAlert::veskErrorAlertWithMessage(tr("The export file could not be written.")).runModal();
+        break;
+    case VKExporter::Outcome::NothingToWrite:
+        VeskAlert::veskErrorAlertWithMessage(VKExporter::nothingWrittenText(report.skipped)).runModal();
         break;
     }
     stopModal();

@@ -2,12 +2,21 @@
 
 #include "engine/TypedValue.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 VKUserDataSource::VKUserDataSource(QObject* parent) : QObject(parent) {}
 
 void VKUserDataSource::setProfilesDictionary(const std::optional<QVariantMap>& profile)
 {
+    // The records are made anew on every reload (another extension source, another look at
+    // the page): a profile the user ticked stays ticked, found again by its key.
+    QSet<QString> ticked;
+    for (const ProfilePtr& record : std::as_const(m_usersArray)) {
+        if (record->shouldImport())
+            ticked.insert(record->profileKey());
+    }
     m_usersArray.clear();
     m_profilesDictionary = profile;
     if (!profile)
@@ -24,7 +33,7 @@ void VKUserDataSource::setProfilesDictionary(const std::optional<QVariantMap>& p
         record->setProfileKey(it.key());
         record->setProfileName(TypedValue::string(it.value().toMap(), u"name"_s));
         record->setUserDict(it.value().toMap());
-        record->setShouldImport(false);
+        record->setShouldImport(ticked.contains(it.key()));
         m_usersArray.append(std::move(record));
     }
 }

@@ -24,7 +24,7 @@ public:
 
     /// Rebuilds the records from the "profile" object; none without "info_cache" (or without
     /// an object). An entry that is no dictionary is left out; a "name" that is no text is
-    /// empty.
+    /// empty. A profile ticked before the rebuild is ticked again, matched by its key.
     void setProfilesDictionary(const std::optional<QVariantMap>& profile);
     std::optional<QVariantMap> profilesDictionary() const { return m_profilesDictionary; }
 

@@ -1,3 +1,4 @@
+#include "HostilePlists.h"
 #include "TestEnvironment.h"
 
 #include "companions/channel/HelperQuitMessage.h"
@@ -249,6 +250,10 @@ TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)
         {"archive over the cap", KeyedArchive::archivedDataWithRootString(overCap), std::nullopt},
         {"plain text", QByteArray("TessavineHelperQuit;/a"), std::nullopt},
         {"empty file", QByteArray(), std::nullopt},
+        // Within the size cap, but trees beyond the property-list limits.
+        {"shared references", HostilePlists::binarySharedReferences(64), std::nullopt},
+        {"deep nesting", HostilePlists::binaryNesting(8000), std::nullopt},
+        {"deep xml nesting", HostilePlists::xmlNesting(4000), std::nullopt},
     };
     for (const Case& c : cases) {
         TestEnvironment::writeFile(path, c.bytes);

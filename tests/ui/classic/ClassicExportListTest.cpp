@@ -205,6 +205,46 @@ TEST_F(ClassicExportListTest, ExportWritesTheCheckedRowsAndReportsOnlyAWrittenFi
     }
 }
 
+// The alert counts the entries in the file, not the checked rows, and names what it left
+// out; with nothing that can be written there is no file and the alert says why.
+TEST_F(ClassicExportListTest, TheAlertCountsWhatTheFileHolds)
+{
+    QStringList ids{createApp(u"Alpha"_s), createApp(u"Beta"_s)};
+    std::sort(ids.begin(), ids.end());
+    const QString target = TestEnvironment::home() + u"/exported.tessavine"_s;
+    SavePanel::setResponder([&](const SavePanel&) { return std::optional(target); });
+    {
+        VKExporterController* list = openList();
+        ASSERT_NE(list, nullptr);
+        const QString damaged = cell(list, 0)->title();
+        TestEnvironment::writeFile(AppConfigFile::configPath(cell(list, 0)->key()), "damaged");
+        cell(list, 0)->checkbox()->click();
+        cell(list, 1)->checkbox()->click();
+        AlertRecorder alerts;
+        list->findChild<QPushButton*>(u"exportButton"_s)->click();
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(
+            alerts.alerts().at(0).informativeText,
+            u"1 App(s) exported successfully\nNot exported, because the configuration could not be read: "_s +
+                damaged);
+        EXPECT_EQ(Plist::readDictionary(target).size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QFile::remove(target);
+    {
+        VKExporterController* list = openList();
+        ASSERT_NE(list, nullptr);
+        AlertRecorder alerts;
+        list->findChild<QPushButton*>(u"exportButton"_s)->click();
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts().at(0).messageText, u"Tessavine Error"_s);
+        EXPECT_EQ(alerts.alerts().at(0).informativeText, u"No app was chosen for export."_s);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SavePanel::setResponder({});
+}
+
 TEST_F(ClassicExportListTest, EveryWayOutEndsTheWindowWithOne)
 {
     for (const char* way : {"cancel", "close box", "escape"}) {

@@ -17,6 +17,7 @@
 #include "shell/VKAppDelegate.h"
 
 #include "engine/AppConfigFile.h"
+#include "engine/BrowserKind.h"
 
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
@@ -127,6 +128,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    void closeChooserIfOpen()
+    {
+        if (m_window)
+            closeChooser();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     /// Lets the chooser's refresh, a turn after each reload, run.
     static void settle()
     {
@@ -217,15 +225,124 @@ TEST_F(ExtensionChooserTest, AnotherSourceProfileShowsItsExtensionsWithTheirReme
     EXPECT_EQ(extensionRows(), (QStringList{u"Calendar Helper 0"_s}));
 }
 
-TEST_F(ExtensionChooserTest, AProfileWithoutSecurePreferencesKeepsTheTables)
+// The previous profile's extensions must not stay listed, nor in the generator's document:
+// Confirm would build the app from two profiles.
+TEST_F(ExtensionChooserTest, AProfileWhosePreferencesCannotBeReadListsNoExtensionAndSaysSo)
 {
     QFile::remove(m_data + u"/Default/Secure Preferences"_s);
+    ToolRecorder tools;
+    AlertRecorder alerts;
     open();
-    const QStringList before = extensionRows();
+    ASSERT_EQ(extensionRows().size(), 3);
+    extensionRow(0)->checkbox()->click();
     chooseProfile(u"Personal"_s);
-    EXPECT_EQ(extensionRows(), before);
+
+    EXPECT_TRUE(extensionRows().isEmpty());
+    EXPECT_FALSE(m_manager.preferenceJson());
+    auto* note = m_chooser->findChild<QLabel*>(u"noExtensions"_s);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), u"The extensions of this profile could not be read."_s);
     EXPECT_EQ(profileRows().size(), 2);
     EXPECT_EQ(m_chooser->userCombobox()->count(), 2);
+
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+    ASSERT_TRUE(QFileInfo::exists(bundle(u"Work Mail"_s)));
+    EXPECT_TRUE(linkedExtensions(u"Work Mail"_s).isEmpty());
+    EXPECT_FALSE(
+        QFileInfo::exists(bundle(u"Work Mail"_s) + u"/Contents/Profile/Default/Secure Preferences"_s));
+
+    // A profile that can be read again lists its own and drops the note.
+    closeChooserIfOpen();
+    m_manager.bulkApps() = {record(u"Work Mail 2"_s)};
+    open();
+    chooseProfile(u"Work"_s);
+    EXPECT_EQ(extensionRows().size(), 3);
+    EXPECT_EQ(m_chooser->findChild<QLabel*>(u"noExtensions"_s)->text(),
+              u"No extension from the web store was found in this profile."_s);
+}
+
+// Each browser keeps its own Local State: the profiles offered are those of the browser the
+// app is made for, also after another browser's were listed in the same run.
+TEST_F(ExtensionChooserTest, TheProfilesAreThoseOfTheChosenBrowser)
+{
+    ToolRecorder tools;
+    AlertRecorder alerts;
+    open();
+    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 0"_s, u"Work (Profile 1) 0"_s}));
+    closeChooser();
+
+    const QString brave =
+        TestEnvironment::home() + BrowserKinds::forKind(ApplicationTypeBrave).profileDataFolder;
+    TestEnvironment::writeFile(
+        brave + u"Local State"_s,
+        json({{u"profile"_s,
+               QVariantMap{{u"last_used"_s, u"Profile 7"_s},
+                           {u"info_cache"_s,
+                            QVariantMap{{u"Profile 7"_s, QVariantMap{{u"name"_s, u"Games"_s}}}}}}}}));
+    TestEnvironment::writeFile(brave + u"Profile 7/Secure Preferences"_s, "{}");
+    TestEnvironment::writeFile(brave + u"Profile 7/Bookmarks"_s, "games");
+    m_manager.setApplicationType(ApplicationTypeBrave);
+    open();
+    EXPECT_EQ(profileRows(), QStringList{u"Games (Profile 7) 0"_s});
+    EXPECT_EQ(m_chooser->userCombobox()->currentText(), u"Games"_s);
+    profileRow(0)->checkBox()->click();
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+    EXPECT_EQ(TestEnvironment::readFile(bundle(u"Work Mail"_s) + u"/Contents/Profile/Profile 7/Bookmarks"_s),
+              "games");
+}
+
+// The app's own Default exists before the profiles are copied; a ticked Default fills it in.
+TEST_F(ExtensionChooserTest, ATickedDefaultProfileIsCopied)
+{
+    TestEnvironment::writeFile(m_data + u"/Default/Bookmarks"_s, "personal");
+    ToolRecorder tools;
+    AlertRecorder alerts;
+    open();
+    extensionRow(0)->checkbox()->click(); // Alpha, of the work profile
+    profileRow(0)->checkBox()->click();   // Personal (Default)
+    m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+
+    const QString profile = bundle(u"Work Mail"_s) + u"/Contents/Profile"_s;
+    EXPECT_EQ(TestEnvironment::readFile(profile + u"/Default/Bookmarks"_s), "personal");
+    // What was chosen for the app's Default stays: only the checked extension.
+    EXPECT_EQ(linkedExtensions(u"Work Mail"_s), QStringList{Alpha});
+    const QJsonObject preferences =
+        QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Default/Secure Preferences"_s))
+            .object();
+    EXPECT_EQ(preferences.value(u"extensions"_s).toObject().value(u"settings"_s).toObject().keys(),
+              QStringList{Alpha});
+}
+
+// A creation stopped at the replace prompt keeps the choice: trying again creates the app
+// with the extensions that were checked.
+TEST_F(ExtensionChooserTest, ACancelledCreationCanBeTriedAgainWithTheSameChoice)
+{
+    TestEnvironment::writeFile(bundle(u"Work Mail"_s) + u"/Contents/Info.plist"_s, "old");
+    ToolRecorder tools;
+    open();
+    extensionRow(0)->checkbox()->click(); // Alpha
+    profileRow(1)->checkBox()->click();   // Work
+    QPushButton* create = m_chooser->findChild<QPushButton*>(u"appWindowButton"_s);
+    {
+        AlertRecorder alerts({u"Cancel"_s});
+        create->click();
+        ASSERT_EQ(alerts.alerts().size(), 1);
+    }
+    EXPECT_FALSE(chooserLeft());
+    EXPECT_TRUE(create->isEnabled());
+    {
+        AlertRecorder alerts({u"Replace App"_s});
+        create->click();
+    }
+    EXPECT_EQ(linkedExtensions(u"Work Mail"_s), QStringList{Alpha});
+    EXPECT_TRUE(
+        QFileInfo(bundle(u"Work Mail"_s) + u"/Contents/Profile/Profile 1/Secure Preferences"_s).isFile());
+    const QStringList ids = VKAppTracker::appIDsForPath(bundle(u"Work Mail"_s));
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(AppConfigFile::read(ids.first()).value(AppConfigFile::SelectedExtensions).toStringList(),
+              QStringList{Alpha});
+    EXPECT_TRUE(chooserLeft());
 }
 
 TEST_F(ExtensionChooserTest, ConfirmCreatesTheAppWithTheCheckedExtensionsAndTheTickedProfile)
@@ -261,12 +378,16 @@ TEST_F(ExtensionChooserTest, ConfirmCreatesTheAppWithTheCheckedExtensionsAndTheT
     EXPECT_EQ(preferences.value(u"extensions"_s).toObject().value(u"settings"_s).toObject().keys(),
               (QStringList{Alpha, Delta}));
 
-    // The page left, and the choice served only this creation.
+    // The page left, and the choice and the record served only this creation: a chooser
+    // opened now has nothing to create, so it cannot make this app again.
     EXPECT_TRUE(chooserLeft());
     EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
     EXPECT_FALSE(m_manager.preferenceJson());
     EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
     EXPECT_TRUE(m_manager.usersArray().isEmpty());
+    EXPECT_TRUE(m_manager.bulkApps().isEmpty());
+    open();
+    EXPECT_FALSE(m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->isEnabled());
 }
 
 TEST_F(ExtensionChooserTest, SelectAllReachesRowsThatAreNotMadeYet)
@@ -415,11 +536,14 @@ TEST_F(ExtensionChooserTest, ProfileRowsNameTheProfileAndTheTitleTicksLikeTheBox
         EXPECT_EQ(row->user(), users->usersArray().at(1));
     }
 
-    // A reload that reads a preferences document makes the records anew, unticked.
+    // A reload that reads a preferences document (another extension source) makes the
+    // records anew; a ticked profile stays ticked, an unticked one unticked.
     profileRow(0)->titleButton()->click();
     chooseProfile(u"Personal"_s);
-    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 0"_s, u"Work (Profile 1) 0"_s}));
-    EXPECT_FALSE(users->usersArray().at(0)->shouldImport());
+    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 1"_s, u"Work (Profile 1) 0"_s}));
+    EXPECT_TRUE(users->usersArray().at(0)->shouldImport());
+    chooseProfile(u"Work"_s);
+    EXPECT_EQ(profileRows(), (QStringList{u"Personal (Default) 1"_s, u"Work (Profile 1) 0"_s}));
 }
 
 TEST_F(ExtensionChooserTest, ALocalStateWithoutInfoCacheLeavesTheProfilesEmpty)
@@ -471,6 +595,13 @@ TEST_F(ExtensionChooserTest, Pictures)
     forEachAppearance([this](const QString& scheme) {
         m_chooser->segControl()->setSelectedSegment(0);
         saveWindow(m_chooser, u"classic-chooser-empty-"_s + scheme);
+    });
+    closeChooser();
+    QFile::remove(m_data + u"/Profile 1/Secure Preferences"_s);
+    open();
+    forEachAppearance([this](const QString& scheme) {
+        m_chooser->segControl()->setSelectedSegment(0);
+        saveWindow(m_chooser, u"classic-chooser-unreadable-"_s + scheme);
     });
 }
 

@@ -21,9 +21,13 @@
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/BundleModes.h"
+#include "engine/Profile.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKFaviconHelper.h"
 #include "engine/VKRecentAppsManager.h"
+#include "engine/VKSandboxSupport.h"
+#include "engine/VKUpdaterHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
@@ -37,6 +41,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +50,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -604,6 +611,82 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(appItem->browserName(), u"Chromium"_s);
     EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor});
     delete editor;
+}
+
+/// Every item below the folder, links left out, with its permission bits.
+QMap<QString, uint> modesBelow(const QString& folder)
+{
+    QMap<QString, uint> modes;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISLNK(status.st_mode))
+            modes.insert(path.mid(folder.size() + 1), status.st_mode & 07777);
+    }
+    return modes;
+}
+
+/// The bundle's own files outside the profile: only folders and programs may run.
+void expectOnlyProgramsRun(const QString& bundle)
+{
+    for (const auto& [relative, mode] : modesBelow(bundle).asKeyValueRange()) {
+        if (relative.startsWith(u"Contents/Profile"_s) || QFileInfo(bundle + u"/"_s + relative).isDir())
+            continue;
+        EXPECT_EQ((mode & 0111) != 0, BundleModes::mustRun(relative)) << relative.toStdString();
+    }
+}
+
+// The profile is the user's: creation with an imported browser profile, a save in the
+// classic editor and a rebuild all sign the bundle, and none of them changes a mode in it.
+TEST_F(VKAppEditorTest, TheBrowserProfileKeepsItsModesThroughCreationEditAndRebuild)
+{
+    const QString data =
+        VKSandboxSupport::realHomeDir() + BrowserKinds::forKind(ApplicationTypeChromium).profileDataFolder;
+    TestEnvironment::writeFile(data + u"Local State"_s,
+                               R"({"profile": {"info_cache": {"Profile 1": {"name": "Work"}}}})");
+    for (const char* file : {"Profile 1/Cookies", "Profile 1/Sessions/Tabs"}) {
+        TestEnvironment::writeFile(data + QLatin1String(file), "private");
+        ASSERT_EQ(::chmod(QFile::encodeName(data + QLatin1String(file)).constData(), 0600), 0);
+    }
+    for (const char* folder : {"Profile 1", "Profile 1/Sessions"})
+        ASSERT_EQ(::chmod(QFile::encodeName(data + QLatin1String(folder)).constData(), 0700), 0);
+    Profile work;
+    work.setProfileKey(u"Profile 1"_s);
+    work.setProfileName(u"Work"_s);
+    work.setUserDict({{u"name"_s, u"Work"_s}});
+    work.setShouldImport(true);
+    ApplicationManager::sharedManager().setUsersArray({work});
+
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    const QString profile = created + u"/Contents/Profile"_s;
+    const QMap<QString, uint> modes = modesBelow(profile);
+    EXPECT_EQ(modes.value(u"Profile 1"_s), 0700u);
+    EXPECT_EQ(modes.value(u"Profile 1/Cookies"_s), 0600u);
+    EXPECT_EQ(modes.value(u"Profile 1/Sessions/Tabs"_s), 0600u);
+    expectOnlyProgramsRun(created);
+
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    type(editor->urlField(), u"https://post.example.com"_s);
+    {
+        AlertRecorder alerts;
+        editor->backButton()->click();
+        EXPECT_TRUE(alerts.alerts().isEmpty());
+    }
+    delete editor;
+    ASSERT_EQ(VKRecentAppsManager::getAppData(created).value(u"appURLs"_s).toStringList(),
+              QStringList{u"https://post.example.com"_s});
+    EXPECT_EQ(modesBelow(profile), modes) << "after the edit";
+    expectOnlyProgramsRun(created);
+
+    ASSERT_TRUE(VKUpdaterHelper::updateApp(created));
+    EXPECT_EQ(modesBelow(profile), modes) << "after the rebuild";
+    expectOnlyProgramsRun(created);
 }
 
 TEST_F(VKAppEditorTest, AnEditWithoutAListedAppIsSavedAndClosesThePage)

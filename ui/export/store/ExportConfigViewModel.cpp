@@ -155,25 +155,32 @@ void ExportConfigViewModel::exportConfigurations(const ExportAppList& apps)
     QVariantList handOver;
     for (const ExportApp& app : apps)
         handOver << VKExporter::exportEntry(app.name, app.id, app.path);
-    switch (VKExporter::exportConfig(handOver)) {
+    // The alerts count what the file holds, not what was handed over.
+    VKExporter::Report report;
+    switch (VKExporter::exportConfig(handOver, &report)) {
     case VKExporter::Outcome::Written:
-        showExportResultAlert(apps.size());
+        showExportResultAlert(report.written, report.skipped);
         break;
     case VKExporter::Outcome::Cancelled:
         break;
     case VKExporter::Outcome::Failed:
         showExportFailedAlert(tr("The export file could not be written."));
         break;
+    case VKExporter::Outcome::NothingToWrite:
+        showExportFailedAlert(VKExporter::nothingWrittenText(report.skipped));
+        break;
     }
 }
 
-void ExportConfigViewModel::showExportResultAlert(qsizetype count)
+void ExportConfigViewModel::showExportResultAlert(qsizetype count, const QStringList& skipped)
 {
     Alert alert;
     alert.style = Alert::Style::Informational;
     alert.messageText = tr("Export Successful");
     alert.informativeText = count == 1 ? tr("1 app configuration exported successfully.")
                                        : tr("%1 app configurations exported successfully.").arg(count);
+    if (!skipped.isEmpty())
+        alert.informativeText += u"\n"_s + VKExporter::skippedText(skipped);
     alert.addButtonWithTitle(tr("OK"));
     alert.runModal();
 }

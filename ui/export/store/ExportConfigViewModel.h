@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 /// The export window's state: the generated apps that can be exported, the ones chosen, and
 /// the hand-over of the chosen ones to the engine's exporter. No widgets; main thread, except
@@ -55,7 +56,7 @@ private:
     void setSelectedApps(const QSet<QString>& selection);
     void setIsLoading(bool loading);
     static void exportConfigurations(const ExportAppList& apps);
-    static void showExportResultAlert(qsizetype count);
+    static void showExportResultAlert(qsizetype count, const QStringList& skipped);
     static void showExportFailedAlert(const QString& message);
 
     ExportAppList m_apps;

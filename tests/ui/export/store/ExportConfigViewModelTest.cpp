@@ -257,6 +257,44 @@ TEST_F(ExportConfigViewModelTest, ExportWritesTheChosenAppsAndSaysSoOnlyWhenWrit
               QStringList{ids.value(u"Calendar"_s)});
 }
 
+// The alert counts what the file holds: an app whose configuration cannot be read is left
+// out and named, and when none can be read nothing is written and the export failed.
+TEST_F(ExportConfigViewModelTest, TheAlertsCountWhatWasWrittenAndNameWhatWasLeftOut)
+{
+    const QMap<QString, QString> ids = createThree();
+    ExportConfigViewModel model;
+    load(model);
+    model.toggleSelection(ids.value(u"Post"_s));
+    model.toggleSelection(ids.value(u"Calendar"_s));
+    ASSERT_TRUE(FileUtils::ensureDirectory(Paths::documents()));
+    TestEnvironment::writeFile(AppConfigFile::configPath(ids.value(u"Post"_s)), "damaged");
+
+    const QString chosen = Paths::documents() + u"/apps.tessavine"_s;
+    answerSavePanel(chosen);
+    {
+        AlertRecorder alerts;
+        model.exportSelectedApps();
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts().at(0).messageText, u"Export Successful"_s);
+        EXPECT_EQ(alerts.alerts().at(0).informativeText,
+                  u"1 app configuration exported successfully.\n"
+                  "Not exported, because the configuration could not be read: Post.app"_s);
+        EXPECT_EQ(Plist::readDictionary(chosen).keys(), QStringList{ids.value(u"Calendar"_s)});
+    }
+
+    QFile::remove(chosen);
+    model.toggleSelection(ids.value(u"Calendar"_s));
+    const int panels = m_panels;
+    AlertRecorder alerts;
+    model.exportSelectedApps();
+    EXPECT_EQ(m_panels, panels) << "no panel for a file that would hold nothing";
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().at(0).messageText, u"Export Failed"_s);
+    EXPECT_EQ(alerts.alerts().at(0).informativeText, u"No app configuration could be read: Post.app"_s);
+    EXPECT_EQ(alerts.alerts().at(0).style, Alert::Style::Critical);
+}
+
 TEST_F(ExportConfigViewModelTest, HandOverEntriesNameTheAppsConfiguration)
 {
     const QString appID = VKAppTracker::uuid();

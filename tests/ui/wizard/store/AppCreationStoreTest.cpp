@@ -323,8 +323,10 @@ TEST_F(AppCreationStoreCreationTest, TheEngineIsCalledOnceOnTheTwentiethTick)
     m_clock.advance(AppCreationStore::ProgressInterval);
     ASSERT_TRUE(made(u"Mail"_s));
     EXPECT_TRUE(store->isCreatingApp()) << "the result arrives through the main queue";
-    ASSERT_EQ(ApplicationManager::sharedManager().bulkApps().size(), 1);
-    const VKBulkApp& request = *ApplicationManager::sharedManager().bulkApps().first();
+    // The engine used the record up; what it made is the copy it keeps of it.
+    EXPECT_TRUE(ApplicationManager::sharedManager().bulkApps().isEmpty());
+    ASSERT_EQ(ApplicationManager::sharedManager().bulkInstalledApps().size(), 1);
+    const VKBulkApp& request = *ApplicationManager::sharedManager().bulkInstalledApps().first();
     EXPECT_EQ(request.appName(), u"Mail"_s);
     EXPECT_EQ(requestTabs(request),
               (QStringList{u"https://mail.example.com"_s, u"https://cal.example.com"_s}));

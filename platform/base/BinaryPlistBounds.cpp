@@ -1,0 +1,207 @@
+#include "BinaryPlistBounds.h"
+
+#include "PlistLimits.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace BinaryPlistBounds {
+
+namespace {
+
+constexpr std::string_view Magic = "bplist00";
+constexpr std::size_t TrailerSize = 32;
+
+enum : std::uint8_t
+{
+    ArrayType = 0xA,
+    OrderedSetType = 0xB,
+    SetType = 0xC,
+    DictionaryType = 0xD,
+    IntegerType = 0x1,
+    // A count too large for the marker's low four bits follows as an integer object.
+    CountFollows = 0xF,
+};
+
+enum class State : std::uint8_t
+{
+    Unseen,
+    Open, // on the walk's path: meeting it again means it contains itself
+    Done
+};
+
+std::uint64_t bigEndian(const unsigned char* bytes, std::size_t size)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+class Walk
+{
+public:
+    explicit Walk(std::string_view bytes)
+        : m_bytes(reinterpret_cast<const unsigned char*>(bytes.data())), m_size(bytes.size())
+    {}
+
+    bool run()
+    {
+        if (!readTrailer())
+            return false;
+        m_state.assign(m_objectCount, State::Unseen);
+        m_nodes.assign(m_objectCount, 0);
+        m_depth.assign(m_objectCount, 0);
+
+        std::uint64_t rootNodes = 0;
+        std::size_t rootDepth = 0;
+        if (!enter(m_root, rootNodes, rootDepth))
+            return false;
+        while (!m_path.empty()) {
+            Frame& frame = m_path.back();
+            if (frame.next == frame.references) {
+                const Frame done = frame;
+                m_path.pop_back();
+                const std::size_t depth = done.deepestChild + 1;
+                if (depth > PlistLimits::MaxDepth)
+                    return false;
+                m_state[done.object] = State::Done;
+                m_nodes[done.object] = std::uint32_t(done.nodes);
+                m_depth[done.object] = std::uint16_t(depth);
+                if (!m_path.empty() && !add(m_path.back(), done.nodes, depth))
+                    return false;
+                continue;
+            }
+            const std::uint64_t child =
+                bigEndian(m_bytes + frame.firstReference + frame.next * m_referenceSize, m_referenceSize);
+            ++frame.next;
+            std::uint64_t nodes = 0;
+            std::size_t depth = 0;
+            // enter() may push a frame and move the path: re-find the parent afterwards.
+            const std::size_t parent = m_path.size() - 1;
+            if (!enter(child, nodes, depth))
+                return false;
+            if (nodes && !add(m_path[parent], nodes, depth))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Frame
+    {
+        std::uint64_t object = 0;
+        std::uint64_t firstReference = 0; // byte offset
+        std::uint64_t references = 0;
+        std::uint64_t next = 0;
+        std::uint64_t nodes = 1; // itself
+        std::size_t deepestChild = 0;
+    };
+
+    bool readTrailer()
+    {
+        if (m_size < Magic.size() + TrailerSize || std::memcmp(m_bytes, Magic.data(), Magic.size()) != 0)
+            return false;
+        const unsigned char* trailer = m_bytes + m_size - TrailerSize;
+        m_offsetSize = trailer[6];
+        m_referenceSize = trailer[7];
+        m_objectCount = bigEndian(trailer + 8, 8);
+        m_root = bigEndian(trailer + 16, 8);
+        m_tableOffset = bigEndian(trailer + 24, 8);
+        const std::uint64_t tableEnd = m_size - TrailerSize;
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8)
+            return false;
+        // Every object is at least one node, so a table longer than the cap is over it.
+        if (m_objectCount == 0 || m_objectCount > PlistLimits::MaxNodes || m_root >= m_objectCount)
+            return false;
+        return m_tableOffset >= Magic.size() && m_tableOffset <= tableEnd &&
+               m_objectCount <= (tableEnd - m_tableOffset) / m_offsetSize;
+    }
+
+    // Starts the visit of an object: a leaf or an object seen before reports its size at
+    // once; a container goes on the path and reports nothing until its children are done.
+    bool enter(std::uint64_t object, std::uint64_t& nodes, std::size_t& depth)
+    {
+        if (object >= m_objectCount)
+            return false;
+        switch (m_state[object]) {
+        case State::Open:
+            return false;
+        case State::Done:
+            nodes = m_nodes[object];
+            depth = m_depth[object];
+            return true;
+        case State::Unseen:
+            break;
+        }
+        const std::uint64_t offset = bigEndian(m_bytes + m_tableOffset + object * m_offsetSize, m_offsetSize);
+        if (offset < Magic.size() || offset >= m_tableOffset)
+            return false;
+        const std::uint8_t marker = m_bytes[offset];
+        const std::uint8_t type = marker >> 4;
+        if (type != ArrayType && type != OrderedSetType && type != SetType && type != DictionaryType) {
+            m_state[object] = State::Done;
+            m_nodes[object] = 1;
+            nodes = 1;
+            depth = 0;
+            return true;
+        }
+        std::uint64_t count = marker & 0x0F;
+        std::uint64_t position = offset + 1;
+        if (count == CountFollows) {
+            if (position >= m_tableOffset)
+                return false;
+            const std::uint8_t countMarker = m_bytes[position];
+            const std::size_t width = std::size_t(1) << (countMarker & 0x0F);
+            if ((countMarker >> 4) != IntegerType || width > 8 || position + 1 + width > m_tableOffset)
+                return false;
+            count = bigEndian(m_bytes + position + 1, width);
+            position += 1 + width;
+        }
+        // A dictionary names its keys, then its values.
+        const std::uint64_t room = (m_tableOffset - position) / m_referenceSize;
+        const std::uint64_t references = type == DictionaryType ? count * 2 : count;
+        if (count > room || references > room)
+            return false;
+        if (m_path.size() >= PlistLimits::MaxDepth)
+            return false;
+        m_state[object] = State::Open;
+        Frame frame;
+        frame.object = object;
+        frame.firstReference = position;
+        frame.references = references;
+        m_path.push_back(frame);
+        nodes = 0; // reported when the container is done
+        return true;
+    }
+
+    static bool add(Frame& parent, std::uint64_t nodes, std::size_t depth)
+    {
+        parent.nodes += nodes;
+        if (depth > parent.deepestChild)
+            parent.deepestChild = depth;
+        return parent.nodes <= PlistLimits::MaxNodes;
+    }
+
+    const unsigned char* m_bytes;
+    std::size_t m_size;
+    std::size_t m_offsetSize = 0;
+    std::size_t m_referenceSize = 0;
+    std::uint64_t m_objectCount = 0;
+    std::uint64_t m_root = 0;
+    std::uint64_t m_tableOffset = 0;
+    std::vector<State> m_state;
+    std::vector<std::uint32_t> m_nodes;
+    std::vector<std::uint16_t> m_depth;
+    std::vector<Frame> m_path;
+};
+
+} // namespace
+
+bool withinLimits(std::string_view bytes)
+{
+    return Walk(bytes).run();
+}
+
+} // namespace BinaryPlistBounds
