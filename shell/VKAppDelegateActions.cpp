@@ -13,6 +13,7 @@
 
 #include "engine/VKAutoUpdateManager.h"
 #include "engine/VKImporter.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"

@@ -167,10 +167,11 @@ TEST_F(WidgetPresentersTest, ADismissedSheetWhoseWindowClosedComesBackOnTheActiv
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    QWidget* activeNow = QApplication::activeWindow();
     sheet->bringForward();
     box = openTopLevelBox();
-    ASSERT_NE(box, nullptr) << "shown on its own";
-    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), activeNow) << "on the active window, or on its own without one";
     EXPECT_TRUE(sheet->isOpen());
     press(*box, u"Cancel"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

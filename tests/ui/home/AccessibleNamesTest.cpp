@@ -535,9 +535,10 @@ TEST_F(AccessibleSwitchesTest, SettingsSwitchesAndTabsWorkThroughTheirAccessible
 
     const std::pair<QString, QString> switches[] = {
         {u"Register App as Browser"_s, u"defaultRegisterAsBrowser"_s},
-        {u"Enable Incognito Mode"_s, u"defaultIncognitoMode"_s},
         {u"Enable Multi-Tab Support"_s, u"defaultTabbedApps"_s},
         {u"Automatic App Updates"_s, u"automaticAppUpdates"_s},
+        // Last: turning it on also turns multi-tab on.
+        {u"Enable Incognito Mode"_s, u"defaultIncognitoMode"_s},
     };
     for (const auto& [name, key] : switches) {
         SCOPED_TRACE(name.toStdString());

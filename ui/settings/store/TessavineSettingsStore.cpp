@@ -140,11 +140,24 @@ void TessavineSettingsStore::loadBooleanSetting(const QString& key, bool& field,
     }
 }
 
+QVariant TessavineSettingsStore::storedValue(const QString& key) const
+{
+    // As a load reads it: an absent key means its default.
+    if (key == ApplicationsPathKey)
+        return storedText(key, DefaultApplicationsPath);
+    if (key == DefaultIconShapeKey)
+        return storedText(key, IconShape(IconShape::roundedSquare).rawValue());
+    for (BrowserType browser : BrowserType::allCases()) {
+        if (key == pathKey(browser))
+            return BrowserKinds::forKind(browser.ordinal()).configuredExecutable();
+    }
+    return storedBool(key);
+}
+
 void TessavineSettingsStore::userSet(const QString& key)
 {
     if (m_isLoadingSettings)
         return;
-    m_userSet.insert(key);
     m_unsaved.insert(key);
 }
 
@@ -195,8 +208,6 @@ void TessavineSettingsStore::loadSettings()
         setBrowserPath(browser, path);
     }
 
-    // From here on only what the user sets again counts as set.
-    m_userSet = m_unsaved;
     Log::print(u"✅ Settings loaded - applicationsPath: %1, defaultTabbedApps: %2, defaultIconShape: %3"_s.arg(
         m_defaultSaveLocation, boolText(m_defaultTabbedApps), m_defaultIconShape.rawValue()));
     m_isLoadingSettings = false;
@@ -235,11 +246,12 @@ void TessavineSettingsStore::saveSettings()
 
     QVariantMap written;
     for (const auto& [key, value] : fieldValues()) {
-        // What the user set since the last load is written whenever the stored value differs,
+        // What the user set since the last save is written whenever the stored value differs,
         // also when another store wrote it meanwhile (a Reset to the value this store read
-        // is not lost); what this store only read is written only when it changed here.
+        // is not lost); what this store only read is written only when it changed here, so
+        // it never reverts another store's later change.
         const bool differs =
-            m_userSet.contains(key) ? defaults.object(key) != value : m_synced.value(key) != value;
+            m_unsaved.contains(key) ? storedValue(key) != value : m_synced.value(key) != value;
         if (!differs)
             continue;
         defaults.setObject(key, value);

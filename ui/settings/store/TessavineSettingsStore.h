@@ -18,7 +18,7 @@
 /// the event loop (the icon shape 0.1 s later), reported as a usage event and announced with
 /// "TessavineSettingsChanged"; the creation stores, the engine and the updater read the keys
 /// from the user defaults. Several stores may live at once: a save writes every key the user
-/// set through this store since its last load whenever the stored value differs (so a Reset
+/// set through this store since its last save whenever the stored value differs (so a Reset
 /// to the value this store read still undoes another store's change), and otherwise only
 /// the keys whose field differs from what this store last read or wrote, so a store that was
 /// not touched never reverts what another one saved. Main thread only.
@@ -118,6 +118,8 @@ private:
     void setupAutoSave();
     void saveOnNextTurn();
     void userSet(const QString& key);
+    /// The value a load would read for the key.
+    QVariant storedValue(const QString& key) const;
     void loadBooleanSetting(const QString& key, bool& field, void (TessavineSettingsStore::*changed)(bool));
     /// The twelve keys with the values the fields stand for, in the order they are written.
     QList<std::pair<QString, QVariant>> fieldValues() const;
@@ -137,7 +139,6 @@ private:
     QHash<BrowserType, QString> m_browserDownloadURLs;
     /// Per key, the value this store last read or wrote.
     QVariantMap m_synced;
-    /// The keys the user set since the last load, and those of them not saved yet.
-    QSet<QString> m_userSet;
+    /// The keys the user set since the last save.
     QSet<QString> m_unsaved;
 };
