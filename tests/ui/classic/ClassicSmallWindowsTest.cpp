@@ -43,6 +43,8 @@ const QString CheckInKey = u"checkInRequired"_s;
 // The window at its own size, as it opens.
 QImage pictureOf(QWidget* widget)
 {
+    // The menu bar the program adds is shown on the next turn.
+    QCoreApplication::processEvents();
     widget->adjustSize();
     return renderedAtDoubleScale(widget);
 }

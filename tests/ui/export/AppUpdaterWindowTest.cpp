@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -206,7 +207,10 @@ TEST_P(AppUpdaterScreenshotTest, SavesEveryState)
 {
     AppUpdaterView* loading = AppUpdaterHostingController::showAppUpdater()->rootView();
     EXPECT_EQ(loading->state(), AppUpdaterView::State::loading);
-    // Taken before the event loop could bring the list.
+    // Taken before the event loop could bring the list; the menu bar the program added is
+    // shown as the queued call the layout posted would show it.
+    if (auto* menuBar = loading->window()->findChild<QMenuBar*>())
+        menuBar->show();
     loading->window()->layout()->activate();
     saveSchemeScreenshot(loading->window()->grab().toImage(), u"updater-loading"_s);
     loading->window()->close();
