@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     chromium xvfb xauth xdotool procps xdg-utils nodejs
     desktop-file-utils libglib2.0-bin
+    at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -13,6 +13,7 @@
 
 #include "engine/VKAutoUpdateManager.h"
 #include "engine/VKImporter.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
@@ -162,8 +163,15 @@ void VKAppDelegate::checkAutomaticUpdates()
             m_autoUpdateProgressAlert->bringForward();
         return;
     }
-    VKAutoUpdateManager::sharedManager().checkAndUpdateAppsInBackground();
-    notify(tr("Automatic Update Check"), tr("Checking for apps that need updating..."));
+    // The user asked for a check: it runs now, whatever the switch and the time of the last
+    // one, and ends with what it found. A run reports through the progress sheet.
+    VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
+    if (!manager.hasOutdatedApps()) {
+        notify(tr("Automatic Update Check"), tr("All your apps are up to date!"));
+        return;
+    }
+    Log::nslog(u"Auto-update: update check chosen from the menu, starting an update"_s);
+    manager.updateQueue().async([&manager] { manager.performBackgroundUpdates(); });
 }
 
 void VKAppDelegate::checkOutdatedApps()
@@ -182,10 +190,16 @@ void VKAppDelegate::checkOutdatedApps()
 
 void VKAppDelegate::resetAutoUpdateTimer()
 {
-    UserDefaults::standard().removeObject(LastCheckKey);
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.removeObject(LastCheckKey);
+    // The next launch checks only while automatic updates are on.
     notify(tr("Auto-Update Timer Reset"),
-           tr("The automatic update timer has been reset. Apps will be checked for updates on the next "
-              "launch."));
+           defaults.boolForKey(AutomaticUpdatesKey)
+               ? tr("The automatic update timer has been reset. Apps will be checked for updates on the "
+                    "next launch.")
+               : tr("The automatic update timer has been reset. Automatic updates are off: turn on "
+                    "“Automatic App Updates” in Settings to have your apps checked at each "
+                    "launch."));
 }
 
 // Maintenance and debug commands

@@ -30,7 +30,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<AlertSheet> AlertSheet::begin(const Alert& alert, QWidget* window,
+std::shared_ptr<AlertSheet> AlertSheet::begin(const Alert& alert, QObject* window,
                                               std::function<void(int)> completionHandler)
 {
     std::shared_ptr<AlertSheet> sheet(new AlertSheet(alert, window, std::move(completionHandler)));
@@ -39,7 +39,7 @@ std::shared_ptr<AlertSheet> AlertSheet::begin(const Alert& alert, QWidget* windo
     return sheet;
 }
 
-AlertSheet::AlertSheet(const Alert& alert, QWidget* window, std::function<void(int)> completionHandler)
+AlertSheet::AlertSheet(const Alert& alert, QObject* window, std::function<void(int)> completionHandler)
     : m_alert(alert), m_window(window), m_completionHandler(std::move(completionHandler))
 {}
 

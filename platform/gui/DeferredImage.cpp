@@ -2,6 +2,7 @@
 
 #include <QMutex>
 
+#include <atomic>
 #include <optional>
 
 struct DeferredImage::State
@@ -9,11 +10,14 @@ struct DeferredImage::State
     QMutex mutex;
     Loader loader;
     std::optional<Image> image;
+    // Set once the image is there; read without the lock, which a running loader holds.
+    std::atomic<bool> loaded{false};
 };
 
 DeferredImage::DeferredImage(const Image& image) : m_state(std::make_shared<State>())
 {
     m_state->image = image;
+    m_state->loaded.store(true, std::memory_order_release);
 }
 
 DeferredImage::DeferredImage(Loader loader) : m_state(std::make_shared<State>())
@@ -30,6 +34,7 @@ Image DeferredImage::image() const
         m_state->image = m_state->loader ? m_state->loader() : Image();
         // The loader may hold on to what it loads from; it is not needed any more.
         m_state->loader = nullptr;
+        m_state->loaded.store(true, std::memory_order_release);
     }
     return *m_state->image;
 }
@@ -38,6 +43,5 @@ bool DeferredImage::isLoaded() const
 {
     if (!m_state)
         return true;
-    const QMutexLocker lock(&m_state->mutex);
-    return m_state->image.has_value();
+    return m_state->loaded.load(std::memory_order_acquire);
 }

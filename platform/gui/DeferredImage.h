@@ -22,7 +22,8 @@ public:
 
     /// The image, made now if it was not made before; null when there is none.
     Image image() const;
-    /// True once the image has been made (or was given).
+    /// True once the image has been made (or was given). Never waits, also not while another
+    /// thread is making it, so a view may ask on every redraw.
     bool isLoaded() const;
 
 private:

@@ -87,7 +87,7 @@ private:
 AlertSheetRecorder::AlertSheetRecorder() : m_shared(std::make_shared<Shared>())
 {
     std::weak_ptr<Shared> weak = m_shared;
-    AlertSheet::setTestPresenter([weak](const Alert& alert, QWidget*, std::function<void(int)> pressed) {
+    AlertSheet::setTestPresenter([weak](const Alert& alert, QObject*, std::function<void(int)> pressed) {
         return std::make_unique<Shared::View>(weak, alert, std::move(pressed));
     });
 }

@@ -1,5 +1,6 @@
 #include "AlertWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -162,9 +163,12 @@ void AlertWindow::beginSheetModalForWindow(const Alert& alert, QWidget* window,
     box->open();
 }
 
-std::unique_ptr<AlertSheet::View> AlertWindow::presentSheet(const Alert& alert, QWidget* window,
+std::unique_ptr<AlertSheet::View> AlertWindow::presentSheet(const Alert& alert, QObject* windowObject,
                                                             std::function<void(int)> pressed)
 {
+    QWidget* window = qobject_cast<QWidget*>(windowObject);
+    if (!window)
+        window = QApplication::activeWindow();
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);

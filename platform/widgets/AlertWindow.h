@@ -18,9 +18,10 @@ public:
     /// the handler gets the answer.
     static void beginSheetModalForWindow(const Alert& alert, QWidget* window,
                                          std::function<void(int)> completionHandler);
-    /// Shows an AlertSheet: a message box modal to the window (to the application without
-    /// one) whose text follows the sheet's and which code can close.
-    static std::unique_ptr<AlertSheet::View> presentSheet(const Alert& alert, QWidget* window,
+    /// Shows an AlertSheet: a message box modal to the window (to the active window without
+    /// one, to the application when no window is active) whose text follows the sheet's and
+    /// which code can close.
+    static std::unique_ptr<AlertSheet::View> presentSheet(const Alert& alert, QObject* window,
                                                           std::function<void(int)> pressed);
 
     AlertWindow() = delete;

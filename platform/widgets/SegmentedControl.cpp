@@ -1,5 +1,7 @@
 #include "SegmentedControl.h"
 
+#include "SegmentedControlAccessible.h"
+
 #include "platform/gui/SystemColors.h"
 
 #include <QMouseEvent>
@@ -14,6 +16,7 @@ constexpr qreal CornerRadius = 5;
 
 SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent)
 {
+    SegmentedControlAccessible::installFactory();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -52,8 +55,10 @@ void SegmentedControl::setSelectedSegment(int segment)
 {
     if (segment < -1 || segment >= segmentCount() || segment == m_selected)
         return;
+    const int previous = m_selected;
     m_selected = segment;
     update();
+    SegmentedControlAccessible::announceSelection(this, previous, segment);
     Q_EMIT selectedSegmentChanged(segment);
 }
 

@@ -24,6 +24,11 @@ public:
     int selectedSegment() const { return m_selected; }
     void setSelectedSegment(int segment);
 
+    /// A tab bar's segments are page tabs for screen readers; other controls' segments are
+    /// radio buttons. Off by default.
+    void setActsAsTabBar(bool tabBar) { m_actsAsTabBar = tabBar; }
+    bool actsAsTabBar() const { return m_actsAsTabBar; }
+
     /// The frame of a segment in the control's coordinates.
     QRectF segmentFrame(int segment) const;
 
@@ -48,4 +53,5 @@ private:
     };
     QList<Segment> m_segments;
     int m_selected = -1;
+    bool m_actsAsTabBar = false;
 };

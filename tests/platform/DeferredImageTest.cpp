@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <vector>
 
 namespace {
@@ -49,6 +50,32 @@ TEST(DeferredImageTest, AGivenImageOrNoneIsThereAtOnce)
     for (const DeferredImage& none :
          {DeferredImage(), DeferredImage(DeferredImage::Loader()), DeferredImage([] { return Image(); })})
         EXPECT_TRUE(none.image().isNull());
+}
+
+// A row asks on every redraw whether its icon is there; the answer must not wait for a decoder
+// that is still at work on another thread.
+TEST(DeferredImageTest, AskingWhetherItIsLoadedNeverWaitsForARunningLoader)
+{
+    std::promise<void> loaderStarted;
+    std::promise<void> letLoaderFinish;
+    std::shared_future<void> finish = letLoaderFinish.get_future().share();
+    const DeferredImage deferred([&loaderStarted, finish] {
+        loaderStarted.set_value();
+        finish.wait();
+        return filled(Qt::green);
+    });
+    std::unique_ptr<QThread> decoder(QThread::create([deferred] { deferred.image(); }));
+    decoder->start();
+    loaderStarted.get_future().wait();
+
+    std::future<bool> answer = std::async(std::launch::async, [deferred] { return deferred.isLoaded(); });
+    // Bounded only so that a failure ends: a sound answer comes at once.
+    const bool answered = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    letLoaderFinish.set_value();
+    ASSERT_TRUE(decoder->wait(10000));
+    ASSERT_TRUE(answered) << "isLoaded() waited for the loader";
+    EXPECT_FALSE(answer.get());
+    EXPECT_TRUE(deferred.isLoaded());
 }
 
 } // namespace

@@ -140,6 +140,56 @@ TEST_F(WidgetPresentersTest, ALiveSheetFollowsItsTextKeepsItsBarAndGoesByButtonO
     EXPECT_EQ(answers.size(), 1);
 }
 
+QMessageBox* openTopLevelBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void press(QMessageBox& box, const QString& title)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == title)
+            button->click();
+    }
+}
+
+// A sheet dismissed by its button outlives the window it was shown on (home and export
+// windows delete themselves when closed); asking for it again must not reach that window.
+TEST_F(WidgetPresentersTest, ADismissedSheetWhoseWindowClosedComesBackOnTheActiveWindowOrOnItsOwn)
+{
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    std::shared_ptr<AlertSheet> sheet = AlertSheet::begin(replacePrompt(), window.get(), {});
+    QPointer<QMessageBox> box = openBox(*window);
+    ASSERT_NE(box, nullptr);
+    press(*box, u"Cancel"_s);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QWidget* activeNow = QApplication::activeWindow();
+    sheet->bringForward();
+    box = openTopLevelBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), activeNow) << "on the active window, or on its own without one";
+    EXPECT_TRUE(sheet->isOpen());
+    press(*box, u"Cancel"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QWidget active;
+    active.show();
+    QApplication::setActiveWindow(&active);
+    ASSERT_EQ(QApplication::activeWindow(), &active);
+    sheet->bringForward();
+    box = openBox(active);
+    ASSERT_NE(box, nullptr) << "shown on the window the user is in";
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    sheet->close();
+}
+
 TEST_F(WidgetPresentersTest, ModalAlertWaitsForTheClickAndAnswersItsIndex)
 {
     // The click comes from the event loop that runModal() runs.

@@ -256,40 +256,74 @@ TEST_F(UpdateFlowTest, ASecondUpdateWhileOneRunsBringsItsSheetForward)
     EXPECT_EQ(sheets.openSheets(), 0);
 }
 
-TEST_F(UpdateFlowTest, TimerResetAndAutomaticCheck)
+TEST_F(UpdateFlowTest, TimerResetPromisesALaunchCheckOnlyWhileAutomaticUpdatesAreOn)
 {
-    TestMainBundle::install();
-    TestMainBundle::installBrowsers();
-    const QString bundle = createApp(Paths::defaultApplicationsFolder(), u"Alpha"_s);
-    makeOutdated(bundle);
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setBool(u"automaticAppUpdates"_s, true);
-    defaults.setObject(u"lastAutoUpdateCheck"_s, QDateTime::currentDateTimeUtc());
-
+    const struct
     {
+        bool automaticUpdates;
+        QString text;
+    } cases[] = {
+        {true, u"The automatic update timer has been reset. Apps will be checked for updates on the next "
+               "launch."_s},
+        {false, u"The automatic update timer has been reset. Automatic updates are off: turn on “Automatic "
+                "App Updates” in Settings to have your apps checked at each launch."_s},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.automaticUpdates);
+        defaults.setBool(u"automaticAppUpdates"_s, row.automaticUpdates);
+        defaults.setObject(u"lastAutoUpdateCheck"_s, QDateTime::currentDateTimeUtc());
         AlertRecorder alerts;
         trigger(u"resetAutoUpdateTimer"_s);
         EXPECT_FALSE(defaults.object(u"lastAutoUpdateCheck"_s).isValid());
         ASSERT_EQ(alerts.alerts().size(), 1);
         EXPECT_EQ(alerts.alerts().first().messageText, u"Auto-Update Timer Reset"_s);
-        EXPECT_EQ(alerts.alerts().first().informativeText,
-                  u"The automatic update timer has been reset. Apps will be checked for updates on the next "
-                  "launch."_s);
+        EXPECT_EQ(alerts.alerts().first().informativeText, row.text);
     }
+}
 
+// Chosen from the menu, the check runs now whatever the switch and the hour, and ends with
+// what it found: the progress sheet and its closing notice, or "all up to date".
+TEST_F(UpdateFlowTest, CheckNowChecksWhateverTheSwitchAndTheHourAndSaysWhatItFound)
+{
+    TestMainBundle::install();
+    TestMainBundle::installBrowsers();
+    VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
+    manager.setDelegate(delegate.get());
     QStringList updated;
     QMutex mutex;
-    VKAutoUpdateManager::sharedManager().setUpdater([&](const QString& path) {
+    manager.setUpdater([&](const QString& path) {
         QMutexLocker lock(&mutex);
         updated << path;
         return true;
     });
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setBool(u"automaticAppUpdates"_s, false);
+    defaults.setObject(u"lastAutoUpdateCheck"_s, QDateTime::currentDateTimeUtc());
+
+    {
+        AlertRecorder alerts;
+        AlertSheetRecorder sheets;
+        trigger(u"checkAutomaticUpdates"_s);
+        manager.updateQueue().waitForDone();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(alerts.alerts().size(), 1) << "nothing outdated";
+        EXPECT_EQ(alerts.alerts().first().messageText, u"Automatic Update Check"_s);
+        EXPECT_EQ(alerts.alerts().first().informativeText, u"All your apps are up to date!"_s);
+        EXPECT_EQ(sheets.sheetsShown(), 0);
+    }
+
+    const QString bundle = createApp(Paths::defaultApplicationsFolder(), u"Alpha"_s);
+    makeOutdated(bundle);
     AlertRecorder alerts;
+    AlertSheetRecorder sheets;
     trigger(u"checkAutomaticUpdates"_s);
-    ASSERT_FALSE(alerts.alerts().isEmpty());
-    EXPECT_EQ(alerts.alerts().first().messageText, u"Automatic Update Check"_s);
-    EXPECT_EQ(alerts.alerts().first().informativeText, u"Checking for apps that need updating..."_s);
-    VKAutoUpdateManager::sharedManager().updateQueue().waitForDone();
+    EXPECT_TRUE(alerts.alerts().isEmpty()) << "no notice before the check has found anything";
+    manager.updateQueue().waitForDone();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hasAlert(alerts, u"Update Complete"_s); }));
+    EXPECT_EQ(sheets.sheetsShown(), 1);
+    ASSERT_FALSE(sheets.states().isEmpty());
+    EXPECT_EQ(sheets.states().first().informativeText, u"Updating app 1 of 1..."_s);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(updated, QStringList{bundle});
 }

@@ -2,6 +2,7 @@
 
 #include "ui/kit/GlowingLogo.h"
 
+#include "platform/core/MainBundle.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/SystemFont.h"
 
@@ -68,15 +69,16 @@ void VKAboutWindowController::awakeFromNib()
     const QPalette dark = Appearance::standardPalette(Appearance::Scheme::Dark);
     m_window->setPalette(dark);
     m_window->setAutoFillBackground(true);
-    m_window->setWindowTitle(tr("About Tessavine X4"));
+    m_window->setWindowTitle(tr("About Tessavine X"));
 
     const qreal ratio = m_window->devicePixelRatioF();
     QPixmap logo = QPixmap::fromImage(GlowingLogo::logoImage(int(IconSide * ratio)));
     logo.setDevicePixelRatio(ratio);
     m_iconView->setPixmap(logo);
-    m_iconView->setAccessibleName(tr("Tessavine X4"));
-    m_titleLabel->setText(tr("Tessavine X4"));
-    m_versionLabel->setText(tr("Version 4.7.1"));
+    m_iconView->setAccessibleName(tr("Tessavine X"));
+    m_titleLabel->setText(tr("Tessavine X"));
+    // The build's own version, as every other window shows it.
+    m_versionLabel->setText(tr("Version ") + MainBundle::shortVersionString());
 }
 
 void VKAboutWindowController::showWindow()

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/Workspace.h"
+#include "platform/gui/Alert.h"
 #include "platform/gui/SystemFont.h"
 
 #include <QDialogButtonBox>
@@ -75,11 +76,27 @@ void VKCheckInViewController::launch()
         return;
     const QString path = stored.toString();
     Error error;
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute())
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
         Log::nslog(u"Check-in: no application path to start: %1"_s.arg(path));
-    else if (!Workspace::openApplication(path, &error))
+        reportNotStarted(path, tr("No application is stored to be opened."));
+    } else if (!Workspace::openApplication(path, &error)) {
         Log::nslog(u"Check-in: %1 could not be started: %2"_s.arg(path, error.localizedDescription));
+        reportNotStarted(path, error.localizedDescription);
+    }
     done(ResponseCode);
+}
+
+void VKCheckInViewController::reportNotStarted(const QString& path, const QString& reason)
+{
+    // The prompt closes either way; the user learns which app did not open and why.
+    Alert alert;
+    const QString name = QFileInfo(path).completeBaseName();
+    alert.messageText =
+        name.isEmpty() ? tr("The app could not be opened.") : tr("%1 could not be opened.").arg(name);
+    alert.informativeText = reason;
+    alert.style = Alert::Style::Warning;
+    alert.addButtonWithTitle(tr("OK"));
+    alert.runModal();
 }
 
 void VKCheckInViewController::continueToOrvanel()

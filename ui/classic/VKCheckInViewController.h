@@ -21,8 +21,8 @@ public:
     static int runModal();
 
     /// Starts the stored application and ends the prompt. Without a stored path the prompt
-    /// stays open. Only an absolute path is started, and only as an application bundle; the
-    /// prompt ends in any case.
+    /// stays open. Only an absolute path is started, and only as an application bundle; an
+    /// app that could not be started is named in an alert, and the prompt ends in any case.
     void launch();
     /// Ends the prompt without starting anything.
     void continueToOrvanel();
@@ -31,5 +31,7 @@ public:
     void reject() override;
 
 private:
+    void reportNotStarted(const QString& path, const QString& reason);
+
     QLabel* m_detail = nullptr;
 };

@@ -11,7 +11,6 @@
 #include "VKUserDataSource.h"
 
 #include "shell/VKAppDelegate.h"
-#include "ui/kit/AccessibleRole.h"
 
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
@@ -96,7 +95,7 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
     m_segControl->setLabel(0, tr("Extensions"));
     m_segControl->setLabel(1, tr("Profiles"));
     m_segControl->setFixedSize(SegmentWidth, SegmentHeight);
-    AccessibleRole::set(m_segControl, QAccessible::PageTabList);
+    m_segControl->setActsAsTabBar(true);
     m_segControl->setAccessibleName(tr("Extensions or profiles"));
     connect(m_segControl, &SegmentedControl::selectedSegmentChanged, this,
             &VKChooseExtentionsController::segAction);

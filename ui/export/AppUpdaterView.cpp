@@ -79,9 +79,11 @@ AppUpdaterView::AppUpdaterView(std::function<void()> dismiss, QWidget* parent)
     layout->addWidget(ExportPanels::divider(this));
     m_states = new QStackedWidget(this);
     m_updatingState = makeUpdatingState();
+    m_loadingState = ExportPanels::loadingPanel(this);
     m_listState = makeListState();
     m_emptyState = makeEmptyState();
     m_states->addWidget(m_updatingState);
+    m_states->addWidget(m_loadingState);
     m_states->addWidget(m_listState);
     m_states->addWidget(m_emptyState);
     layout->addWidget(m_states, 1);
@@ -92,15 +94,16 @@ AppUpdaterView::AppUpdaterView(std::function<void()> dismiss, QWidget* parent)
         refreshState();
     });
     connect(store, &AppUpdaterStore::isUpdatingChanged, this, &AppUpdaterView::refreshState);
+    connect(store, &AppUpdaterStore::isLoadingChanged, this, &AppUpdaterView::refreshState);
     connect(store, &AppUpdaterStore::currentVersionChanged, this, &AppUpdaterView::refreshVersion);
     for (auto signal : {&AppUpdaterStore::updateProgressChanged, &AppUpdaterStore::currentUpdatingAppChanged,
                         &AppUpdaterStore::updatedCountChanged, &AppUpdaterStore::totalAppsToUpdateChanged})
         connect(store, signal, this, &AppUpdaterView::refreshProgress);
+    m_store->loadApps();
     refreshVersion();
     refreshList();
     refreshProgress();
     refreshState();
-    m_store->loadApps();
 }
 
 QWidget* AppUpdaterView::makeHeader()
@@ -236,6 +239,8 @@ AppUpdaterView::State AppUpdaterView::state() const
 {
     if (m_store->isUpdating())
         return State::updating;
+    if (m_store->isLoading())
+        return State::loading;
     return m_store->apps().isEmpty() ? State::empty : State::list;
 }
 
@@ -249,6 +254,9 @@ void AppUpdaterView::refreshState()
     switch (state()) {
     case State::updating:
         m_states->setCurrentWidget(m_updatingState);
+        break;
+    case State::loading:
+        m_states->setCurrentWidget(m_loadingState);
         break;
     case State::list:
         m_states->setCurrentWidget(m_listState);

@@ -14,9 +14,9 @@ class QStackedWidget;
 class SystemStyleButton;
 
 /// The batch update window's content: a header with "Done" and the running version, then
-/// the progress of a running batch, or the apps with their status and a button that updates
-/// the outdated ones, or a note that there are none. It shares its store with a running
-/// batch, which therefore outlives the view.
+/// the progress of a running batch, or a spinner while the apps are read, or the apps with
+/// their status and a button that updates the outdated ones, or a note that there are none. It shares its
+/// store with a running batch, which therefore outlives the view.
 class AppUpdaterView final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     enum class State
     {
         updating,
+        loading,
         list,
         empty,
     };
@@ -67,6 +68,7 @@ private:
     QLabel* m_version = nullptr;
     QStackedWidget* m_states = nullptr;
     QWidget* m_updatingState = nullptr;
+    QWidget* m_loadingState = nullptr;
     QWidget* m_listState = nullptr;
     QWidget* m_emptyState = nullptr;
     QProgressBar* m_progress = nullptr;

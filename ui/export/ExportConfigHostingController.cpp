@@ -30,9 +30,11 @@ void ExportConfigHostingController::buildExportWindow()
     window->setObjectName(WindowObjectName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("Export App Configurations"));
-    window->setFixedSize(WindowSize);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The view has its fixed size; the window holds it and the menu bar the program adds
+    // above it, and cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     const QPointer<QWidget> closing(window);
     layout->addWidget(new ExportConfigView([closing] {
         if (closing)

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -14,7 +13,6 @@ class ExportConfigHostingController final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr QSize WindowSize{540, 640};
     static const QString FrameAutosaveName; ///< "TessavineExportWindow"
     static const QString WindowObjectName;  ///< "ExportWindow"
 

@@ -1,8 +1,13 @@
 #include "ExportPanels.h"
 
+#include "ui/kit/ActivitySpinner.h"
 #include "ui/kit/KitPainting.h"
 
 #include "platform/gui/Symbols.h"
+#include "platform/gui/SystemFont.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
 
 #include <QPainter>
 
@@ -12,6 +17,8 @@ namespace {
 
 // The regular material: the window colour, nearly opaque.
 constexpr qreal RegularMaterialOpacity = 0.92;
+constexpr int LoadingSpinnerSide = 32;
+constexpr qreal LoadingTextSize = 13;
 
 } // namespace
 
@@ -90,6 +97,21 @@ QLabel* symbol(const QString& name, int side, const QColor& color, QWidget* pare
     label->setPixmap(Symbols::pixmap(name, side, color, label->devicePixelRatioF()));
     label->setFixedSize(side, side);
     return label;
+}
+
+QWidget* loadingPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("loadingState"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setSpacing(20);
+    layout->addStretch();
+    layout->addWidget(new ActivitySpinner(LoadingSpinnerSide, panel), 0, Qt::AlignHCenter);
+    layout->addWidget(label(QCoreApplication::translate("ExportPanels", "Loading apps..."),
+                            SystemFont::font(LoadingTextSize), SystemColors::Role::SecondaryLabel, panel),
+                      0, Qt::AlignHCenter);
+    layout->addStretch();
+    return panel;
 }
 
 } // namespace ExportPanels

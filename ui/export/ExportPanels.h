@@ -44,4 +44,7 @@ QLabel* label(const QString& text, const QFont& font, SystemColors::Role color, 
 /// A label showing a symbol at the side in the colour.
 QLabel* symbol(const QString& name, int side, const QColor& color, QWidget* parent = nullptr);
 
+/// The state shown while a list of apps is read: a spinner over "Loading apps...", centred.
+QWidget* loadingPanel(QWidget* parent = nullptr);
+
 } // namespace ExportPanels

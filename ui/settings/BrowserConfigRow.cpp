@@ -214,14 +214,17 @@ void BrowserConfigRow::download()
 
 void BrowserConfigRow::configure()
 {
+    if (m_configuring)
+        return;
     OpenPanel panel;
     panel.title = tr("Choose %1").arg(m_browser.displayName());
     panel.canChooseFilesAndDirectories = true;
     const std::optional<QString> chosen = panel.runModal();
     if (!chosen || chosen->isEmpty())
         return;
-    // Setting up a plain executable asks it for its version, which may take a moment.
-    m_configuring = true;
+    // Setting up a plain executable asks it for its version, which may take a moment; a
+    // Reset or another choice meanwhile would be overwritten when it ends.
+    setConfiguring(true);
     const BrowserType browser = m_browser;
     const QPointer<BrowserConfigRow> row(this);
     const QString path = *chosen;
@@ -238,7 +241,7 @@ void BrowserConfigRow::configure()
 void BrowserConfigRow::applyChoice(const QString& chosen, const std::optional<QString>& executable,
                                    const QString& reason)
 {
-    m_configuring = false;
+    setConfiguring(false);
     if (!executable) {
         const QString message = u"Failed to select browser: "_s + reason;
         Log::print(message);
@@ -256,5 +259,14 @@ void BrowserConfigRow::applyChoice(const QString& chosen, const std::optional<QS
 
 void BrowserConfigRow::reset()
 {
+    if (m_configuring)
+        return;
     m_store.resetBrowserPath(m_browser);
+}
+
+void BrowserConfigRow::setConfiguring(bool configuring)
+{
+    m_configuring = configuring;
+    m_configure->setEnabled(!configuring);
+    m_reset->setEnabled(!configuring);
 }

@@ -42,7 +42,7 @@ public:
     SystemStyleButton* downloadButton() const { return m_download; }
     SystemStyleButton* configureButton() const { return m_configure; }
     SystemStyleButton* resetButton() const { return m_reset; }
-    /// True while a chosen executable is being set up.
+    /// True while a chosen executable is being set up; Configure and Reset wait for it.
     bool isConfiguring() const { return m_configuring; }
 
 Q_SIGNALS:
@@ -51,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    void setConfiguring(bool configuring);
     void applyChoice(const QString& chosen, const std::optional<QString>& executable, const QString& reason);
 
     BrowserType m_browser;

@@ -1,12 +1,12 @@
 #include "TessavineSettingsView.h"
 
-#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/settings/AppDefaultsSettingsView.h"
 #include "ui/settings/BrowserSettingsView.h"
 #include "ui/settings/SettingsViewParts.h"
 #include "ui/settings/store/TessavineSettingsStore.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/widgets/SegmentedControl.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,8 +38,7 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
 
     const QList<SettingsTab> tabs = allSettingsTabs();
     m_tabBar->setObjectName(u"settingsTabBar"_s);
-    // The role first: naming the bar makes its accessible interface, which keeps its role.
-    AccessibleRole::set(m_tabBar, QAccessible::PageTabList);
+    m_tabBar->setActsAsTabBar(true);
     m_tabBar->setAccessibleName(tr("Settings sections"));
     m_tabBar->setSegmentCount(int(tabs.size()));
     for (int i = 0; i < tabs.size(); ++i)
@@ -90,6 +89,14 @@ TessavineSettingsView::TessavineSettingsView(SettingsTab selectedTab, QWidget* p
             effect->setEnabled(false);
     });
 
+    // Another settings view (the wizard's sheet, say) saved: a view on screen shows it at
+    // once, so what the user sees is what new apps get.
+    NotificationCenter::defaultCenter().addObserver(TessavineSettingsStore::SettingsChangedNotification, this,
+                                                    [this](const Notification&) {
+                                                        if (isVisible() && !m_store->isAnnouncing())
+                                                            reloadSettings();
+                                                    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -136,11 +143,15 @@ void TessavineSettingsView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // A view shown again shows what other settings views saved meanwhile.
-    if (m_shownBefore) {
-        m_store->loadSettings();
-        m_store->detectInstalledBrowsers();
-    }
+    if (m_shownBefore)
+        reloadSettings();
     m_shownBefore = true;
+}
+
+void TessavineSettingsView::reloadSettings()
+{
+    m_store->loadSettings();
+    m_store->detectInstalledBrowsers();
 }
 
 void TessavineSettingsView::hideEvent(QHideEvent* event)

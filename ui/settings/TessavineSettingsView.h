@@ -14,7 +14,8 @@ class TessavineSettingsStore;
 /// The settings content: a tab bar over a scrolling area that shows the selected tab. It
 /// makes its own store. Each time it leaves the screen (its window closed, its sheet
 /// dismissed) the store saves; each time it comes back the store reads the settings again,
-/// so it shows what other views saved meanwhile. It has no close control of its own: a
+/// so it shows what other views saved meanwhile; while on screen it reads them again as soon
+/// as another view saves. It has no close control of its own: a
 /// presenter that shows it as a sheet adds one.
 class TessavineSettingsView final : public QWidget
 {
@@ -48,6 +49,7 @@ protected:
 
 private:
     QWidget* currentTabView() const;
+    void reloadSettings();
 
     TessavineSettingsStore* m_store;
     SettingsTab m_selectedTab;

@@ -1,6 +1,7 @@
 // The classic About window, the check-in prompt and the compatibility window, opened
 // directly and through the delegate; with pictures of them and of the update sheets.
 
+#include "ProgramMenuBars.h"
 #include "TestEnvironment.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "shell/VKAppDelegate.h"
 
 #include "engine/BrowserKind.h"
+#include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
@@ -41,6 +43,8 @@ const QString CheckInKey = u"checkInRequired"_s;
 // The window at its own size, as it opens.
 QImage pictureOf(QWidget* widget)
 {
+    // The menu bar the program adds is shown on the next turn.
+    QCoreApplication::processEvents();
     widget->adjustSize();
     return renderedAtDoubleScale(widget);
 }
@@ -53,6 +57,9 @@ QPushButton* button(QWidget* parent, const QString& objectName)
 class ClassicWindowsTest : public AppearanceTest
 {
 protected:
+    // Windows are shown, and pictured, with the menu bar the program gives them.
+    ProgramMenuBars m_menuBars;
+
     void TearDown() override
     {
         AppearanceTest::TearDown();
@@ -71,7 +78,7 @@ protected:
     }
 };
 
-TEST_P(ClassicWindowsTest, AboutWindowIsSharedDarkAndNamesTheClassicVersion)
+TEST_P(ClassicWindowsTest, AboutWindowIsSharedDarkAndNamesTheBuildsVersion)
 {
     VKAboutWindowController& controller = VKAboutWindowController::sharedController();
     EXPECT_EQ(&controller, &VKAboutWindowController::sharedController());
@@ -79,8 +86,10 @@ TEST_P(ClassicWindowsTest, AboutWindowIsSharedDarkAndNamesTheClassicVersion)
     QWidget* window = controller.window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(controller.titleLabel()->text(), u"Tessavine X4"_s);
-    EXPECT_EQ(controller.versionLabel()->text(), u"Version 4.7.1"_s);
+    EXPECT_EQ(controller.titleLabel()->text(), u"Tessavine X"_s);
+    ASSERT_FALSE(MainBundle::shortVersionString().isEmpty());
+    EXPECT_EQ(controller.versionLabel()->text(), u"Version "_s + MainBundle::shortVersionString())
+        << "the version the home window shows";
     EXPECT_FALSE(controller.iconView()->pixmap().isNull());
     EXPECT_TRUE(Appearance::isDark(window->palette())) << "dark whatever the desktop's appearance";
     saveSchemeScreenshot(pictureOf(window), u"classic-about"_s);
@@ -100,14 +109,18 @@ TEST_P(ClassicWindowsTest, CheckInPromptEndsWithOneWhicheverWayItIsLeft)
         QString press; // a button's object name, or "close" for the close box
         bool endsLoop;
         bool starts;
+        QString notStarted; // the alert's message when the app could not be started
     };
     const Case cases[] = {
-        {"launch a stored bundle", bundle, u"launch"_s, true, true},
-        {"launch without a stored path", std::nullopt, u"launch"_s, false, false},
-        {"launch an empty path", QString(), u"launch"_s, true, false},
-        {"launch a relative path", u"Applications/Mail.app"_s, u"launch"_s, true, false},
-        {"continue", bundle, u"continueToOrvanel"_s, true, false},
-        {"the close box", bundle, u"close"_s, true, false},
+        {"launch a stored bundle", bundle, u"launch"_s, true, true, {}},
+        {"launch without a stored path", std::nullopt, u"launch"_s, false, false, {}},
+        {"launch an empty path", QString(), u"launch"_s, true, false, u"The app could not be opened."_s},
+        {"launch a relative path", u"Applications/Mail.app"_s, u"launch"_s, true, false,
+         u"Mail could not be opened."_s},
+        {"launch a bundle that is gone", TestEnvironment::home() + u"/Applications/Gone.app"_s, u"launch"_s,
+         true, false, u"Gone could not be opened."_s},
+        {"continue", bundle, u"continueToOrvanel"_s, true, false, {}},
+        {"the close box", bundle, u"close"_s, true, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +130,7 @@ TEST_P(ClassicWindowsTest, CheckInPromptEndsWithOneWhicheverWayItIsLeft)
             UserDefaults::standard().removeObject(CheckInKey);
         ToolRecorder tools;
         tools.fake(bundle + u"/Contents/MacOS/Mail"_s, ToolResult{true, 0, {}, {}});
+        AlertRecorder alerts;
         VKCheckInViewController prompt;
         int code = -1;
         QObject::connect(&prompt, &QDialog::finished, [&code](int result) { code = result; });
@@ -132,6 +146,13 @@ TEST_P(ClassicWindowsTest, CheckInPromptEndsWithOneWhicheverWayItIsLeft)
         for (const ToolRunner::Call& call : tools.calls())
             started = started || call.program == bundle + u"/Contents/MacOS/Mail"_s;
         EXPECT_EQ(started, c.starts);
+        if (c.notStarted.isEmpty()) {
+            EXPECT_TRUE(alerts.alerts().isEmpty());
+        } else {
+            ASSERT_EQ(alerts.alerts().size(), 1);
+            EXPECT_EQ(alerts.alerts().first().messageText, c.notStarted);
+            EXPECT_FALSE(alerts.alerts().first().informativeText.isEmpty()) << "and why";
+        }
         prompt.done(0);
     }
 }

@@ -2,6 +2,7 @@
 // window closed while the batch runs, and its pictures, light and dark.
 
 #include "ExportTestSupport.h"
+#include "ProgramMenuBars.h"
 #include "TestMainBundle.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -77,12 +80,12 @@ protected:
     {
         AppUpdaterHostingController* window = AppUpdaterHostingController::showAppUpdater();
         AppUpdaterView* view = window->rootView();
-        bool loaded = false;
-        QObject::connect(&view->store(), &AppUpdaterStore::currentVersionChanged, view,
-                         [&loaded] { loaded = true; });
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([&loaded] { return loaded; }));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([view] { return !view->store().isLoading(); }));
         return view;
     }
+
+    // Windows are shown with the menu bar the program gives them.
+    ProgramMenuBars m_menuBars;
 
     static QStringList rowTexts(AppUpdaterView* view)
     {
@@ -109,6 +112,27 @@ protected:
         return bundles;
     }
 };
+
+// Until the background read ends the window says it is loading, not that there are no apps,
+// and the running version is there from the start.
+TEST_F(AppUpdaterWindowTest, WhileTheAppsAreReadItShowsLoadingAndTheVersionAtOnce)
+{
+    createOutdated();
+    AppUpdaterHostingController* window = AppUpdaterHostingController::showAppUpdater();
+    AppUpdaterView* view = window->rootView();
+    const QString versionLine =
+        u"Current Tessavine version: "_s + QString::fromLatin1(TestMainBundle::Version);
+    EXPECT_EQ(view->state(), AppUpdaterView::State::loading);
+    EXPECT_EQ(view->versionLine()->text(), versionLine);
+    auto* loading = view->findChild<QWidget*>(u"loadingState"_s);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>(u"emptyState"_s)->isVisible());
+
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return !view->store().isLoading(); }));
+    EXPECT_EQ(view->state(), AppUpdaterView::State::list);
+    EXPECT_EQ(view->versionLine()->text(), versionLine);
+}
 
 TEST_F(AppUpdaterWindowTest, UpdateAllRebuildsAndTheListShowsEachResult)
 {
@@ -181,6 +205,16 @@ protected:
 
 TEST_P(AppUpdaterScreenshotTest, SavesEveryState)
 {
+    AppUpdaterView* loading = AppUpdaterHostingController::showAppUpdater()->rootView();
+    EXPECT_EQ(loading->state(), AppUpdaterView::State::loading);
+    // Taken before the event loop could bring the list; the menu bar the program added is
+    // shown as the queued call the layout posted would show it.
+    if (auto* menuBar = loading->window()->findChild<QMenuBar*>())
+        menuBar->show();
+    loading->window()->layout()->activate();
+    saveSchemeScreenshot(loading->window()->grab().toImage(), u"updater-loading"_s);
+    loading->window()->close();
+
     AppUpdaterView* empty = openWindow();
     EXPECT_EQ(empty->state(), AppUpdaterView::State::empty);
     save(empty->window(), u"empty"_s);

@@ -2,6 +2,7 @@
 // pictures in every state, light and dark.
 
 #include "ExportTestSupport.h"
+#include "ProgramMenuBars.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/export/AppExportRow.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QThreadPool>
@@ -67,6 +69,9 @@ protected:
         return view;
     }
 
+    // Windows are shown with the menu bar the program gives them.
+    ProgramMenuBars m_menuBars;
+
     static QList<AppExportRow*> rows(ExportConfigView* view)
     {
         QList<AppExportRow*> result;
@@ -116,8 +121,20 @@ TEST_F(ExportWindowTest, ClicksAndKeysChooseAppsAndExportThem)
     ASSERT_NE(view, nullptr);
     QWidget* window = view->window();
     EXPECT_EQ(window->windowTitle(), u"Export App Configurations"_s);
-    EXPECT_EQ(window->size(), QSize(540, 640));
+    EXPECT_EQ(view->size(), QSize(540, 640));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+    // Below the menu bar the whole view shows, its footer's buttons clear of the bottom edge.
+    auto* menuBar = window->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_TRUE(window->rect().contains(view->geometry()))
+        << "view bottom " << view->geometry().bottom() << ", window height " << window->height();
+    EXPECT_GE(view->geometry().top(), menuBar->geometry().bottom());
+    for (QWidget* button :
+         {static_cast<QWidget*>(view->cancelButton()), static_cast<QWidget*>(view->exportButton())}) {
+        const QRect frame(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_LE(frame.bottom() + 20, window->height())
+            << button->objectName().toStdString() << " ends at " << frame.bottom();
+    }
     ASSERT_EQ(view->state(), ExportConfigView::State::list);
     EXPECT_EQ(rowNames(view), (QStringList{u"Calendar.app"_s, u"Mail.app"_s, u"Post.app"_s}));
     EXPECT_EQ(view->countsLine()->text(), u"0 of 3 selected"_s);

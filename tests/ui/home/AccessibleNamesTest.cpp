@@ -39,6 +39,7 @@
 #include "ui/quickform/BrowserSelectionSheet.h"
 #include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/settings/TessavineSettingsHostingController.h"
+#include "ui/settings/TessavineSettingsView.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/suggestions/SuggestionCard.h"
 #include "ui/suggestions/SuggestionGrid.h"
@@ -214,6 +215,34 @@ private:
         return name;
     }
 
+    // A control that is on or off, or one of several, says which it is.
+    void checkState(QAccessibleInterface* element, const QString& where)
+    {
+        const QAccessible::State state = element->state();
+        const QAccessible::Role role = element->role();
+        const auto* button = qobject_cast<const QAbstractButton*>(element->object());
+        if (role == QAccessible::CheckBox || role == QAccessible::RadioButton ||
+            (button && button->isCheckable())) {
+            if (!state.checkable)
+                m_faults << where + u": not checkable"_s;
+            if (button && bool(state.checked) != button->isChecked())
+                m_faults << where + u": checked state not reported"_s;
+        }
+        if (role == QAccessible::PageTabList) {
+            int tabs = 0;
+            for (int i = 0; i < element->childCount(); ++i) {
+                QAccessibleInterface* tab = element->child(i);
+                if (!tab || tab->role() != QAccessible::PageTab)
+                    continue;
+                ++tabs;
+                if (!tab->state().selectable)
+                    m_faults << where + u" > "_s + tab->text(QAccessible::Name) + u": tab not selectable"_s;
+            }
+            if (tabs == 0)
+                m_faults << where + u": no page tabs"_s;
+        }
+    }
+
     void walk(QAccessibleInterface* element, const QString& path)
     {
         for (int i = 0; i < element->childCount(); ++i) {
@@ -228,6 +257,7 @@ private:
                 if (child->role() == QAccessible::Client || child->role() == QAccessible::NoRole)
                     m_faults << where + u": no role"_s;
             }
+            checkState(child, where);
             walk(child, where);
         }
     }
@@ -458,6 +488,101 @@ const Road roads[] = {
          test.check(u"bulk creator, three rows and the notice"_s);
      }},
 };
+
+class AccessibleSwitchesTest : public HomeStoreFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void collect(QAccessibleInterface* element, QAccessible::Role role,
+                        QList<QAccessibleInterface*>& found)
+    {
+        for (int i = 0; i < element->childCount(); ++i) {
+            QAccessibleInterface* child = element->child(i);
+            if (!child)
+                continue;
+            if (child->role() == role && !child->state().invisible)
+                found << child;
+            collect(child, role, found);
+        }
+    }
+    static QAccessibleInterface* named(QWidget* window, QAccessible::Role role, const QString& name)
+    {
+        QList<QAccessibleInterface*> found;
+        collect(QAccessible::queryAccessibleInterface(window), role, found);
+        for (QAccessibleInterface* element : found) {
+            if (element->text(QAccessible::Name) == name)
+                return element;
+        }
+        return nullptr;
+    }
+};
+
+// Driven as a screen reader drives it: each switch of the settings window says whether it
+// is on, its toggle and press actions change it as a click does, and the change is stored
+// and stays stored when the window closes; the tabs are page tabs that a press selects.
+TEST_F(AccessibleSwitchesTest, SettingsSwitchesAndTabsWorkThroughTheirAccessibleActions)
+{
+    TessavineSettingsHostingController::showSharedSettings();
+    QWidget* window = TessavineSettingsHostingController::shared()->window();
+    QCoreApplication::processEvents();
+    UserDefaults& defaults = UserDefaults::standard();
+
+    const std::pair<QString, QString> switches[] = {
+        {u"Register App as Browser"_s, u"defaultRegisterAsBrowser"_s},
+        {u"Enable Multi-Tab Support"_s, u"defaultTabbedApps"_s},
+        {u"Automatic App Updates"_s, u"automaticAppUpdates"_s},
+        // Last: turning it on also turns multi-tab on.
+        {u"Enable Incognito Mode"_s, u"defaultIncognitoMode"_s},
+    };
+    for (const auto& [name, key] : switches) {
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface* element = named(window, QAccessible::CheckBox, name);
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(element->state().checkable);
+        ASSERT_FALSE(element->state().checked);
+        QAccessibleActionInterface* actions = element->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(element->state().checked);
+        EXPECT_TRUE(defaults.boolForKey(key));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(element->state().checked);
+        EXPECT_FALSE(defaults.boolForKey(key));
+    }
+
+    // Turned on through the bus and the window closed at once: the change is kept.
+    QAccessibleInterface* updates = named(window, QAccessible::CheckBox, u"Automatic App Updates"_s);
+    ASSERT_NE(updates, nullptr);
+    updates->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(defaults.boolForKey(u"automaticAppUpdates"_s));
+
+    TessavineSettingsHostingController::showSharedSettings();
+    QCoreApplication::processEvents();
+    QAccessibleInterface* browsers = named(window, QAccessible::PageTab, u"Browsers"_s);
+    ASSERT_NE(browsers, nullptr);
+    EXPECT_TRUE(browsers->state().selectable);
+    EXPECT_FALSE(browsers->state().selected);
+    ASSERT_NE(browsers->parent(), nullptr);
+    EXPECT_EQ(browsers->parent()->role(), QAccessible::PageTabList);
+    browsers->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(browsers->state().selected);
+    auto* view = window->findChild<TessavineSettingsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->selectedTab(), SettingsTab::browsers);
+}
 
 INSTANTIATE_TEST_SUITE_P(Roads, AccessibleNamesTest, ::testing::ValuesIn(roads),
                          [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });

@@ -421,6 +421,64 @@ TEST_F(BrowsersTabTest, ConfigureRefusesWhatIsNoBrowserAndStoresNothing)
     EXPECT_EQ(m_announcements, 0);
 }
 
+// While a chosen executable is set up in the background, Configure and Reset wait: a Reset
+// pressed then would be overwritten when the set-up ends.
+TEST_F(BrowsersTabTest, ConfigureAndResetWaitWhileAChosenBrowserIsSetUp)
+{
+    auto view = shownTab();
+    const QString home = TestEnvironment::home();
+    BrowserConfigRow* edge = view->browsersView()->rows().at(BrowserType::edge);
+    TestEnvironment::writeExecutable(home + u"/opt/edge/msedge"_s,
+                                     "#!/bin/sh\necho 'Microsoft Edge 131.0.1'\n");
+    const QString presented =
+        BrowserSelection::configuredBrowsersFolder() + u"/Microsoft Edge.app/Contents/MacOS/Microsoft Edge"_s;
+
+    PanelScript script;
+    script.answers = {home + u"/opt/edge/msedge"_s};
+    QSignalSpy finished(edge, &BrowserConfigRow::configureFinished);
+    click(edge->configureButton());
+    ASSERT_TRUE(edge->isConfiguring());
+    EXPECT_FALSE(edge->configureButton()->isEnabled());
+    EXPECT_FALSE(edge->resetButton()->isEnabled());
+    edge->reset();
+    edge->configure();
+    EXPECT_EQ(script.panels.size(), 1) << "no second panel while the first choice is set up";
+
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&finished] { return !finished.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults().string(u"edgePath"_s), presented);
+    EXPECT_EQ(edge->pathLabel()->text(), presented);
+    EXPECT_TRUE(edge->configureButton()->isEnabled());
+    EXPECT_TRUE(edge->resetButton()->isEnabled());
+}
+
+// The settings window and the wizard's settings sheet are open together: the window shows
+// what the sheet saved at once, and its Reset then undoes it.
+TEST_F(BrowsersTabTest, AShownViewShowsAnotherViewsSaveAndItsResetIsNotLost)
+{
+    auto window = shownTab();
+    SettingsSheetContent sheet(SettingsTab::browsers, [] {});
+    sheet.show();
+    BrowserConfigRow* opera = window->browsersView()->rows().at(BrowserType::opera);
+    const QString builtIn = BrowserKinds::forKind(ApplicationTypeOpera).defaultExecutable();
+    ASSERT_EQ(opera->pathLabel()->text(), builtIn);
+
+    sheet.settingsView()->store().setBrowserPath(BrowserType::opera,
+                                                 u"/opt/Opera.app/Contents/MacOS/Opera"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults().string(u"operaPath"_s), u"/opt/Opera.app/Contents/MacOS/Opera"_s);
+    EXPECT_EQ(window->store().browserPath(BrowserType::opera), u"/opt/Opera.app/Contents/MacOS/Opera"_s);
+    EXPECT_EQ(opera->pathLabel()->text(), u"/opt/Opera.app/Contents/MacOS/Opera"_s);
+
+    click(opera->resetButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults().string(u"operaPath"_s), builtIn);
+    EXPECT_EQ(opera->pathLabel()->text(), builtIn);
+    EXPECT_EQ(sheet.settingsView()->store().browserPath(BrowserType::opera), builtIn);
+    sheet.hide();
+    EXPECT_EQ(defaults().string(u"operaPath"_s), builtIn) << "the sheet's closing save keeps it";
+}
+
 TEST_F(BrowsersTabTest, ASheetsChangeSurvivesTheWindowClosingLater)
 {
     TessavineSettingsHostingController* controller = TessavineSettingsHostingController::shared();

@@ -3,6 +3,7 @@
 #include "engine/TypedValue.h"
 #include "engine/VKAutoUpdateManager.h"
 #include "engine/VKUpdaterHelper.h"
+#include "platform/core/MainBundle.h"
 
 #include "platform/core/Dispatch.h"
 #include "platform/gui/Alert.h"
@@ -25,7 +26,7 @@ std::shared_ptr<AppUpdaterStore> AppUpdaterStore::create()
 }
 
 AppUpdaterStore::AppUpdaterStore()
-    : m_updater(&VKUpdaterHelper::updateApp),
+    : m_currentVersion(MainBundle::shortVersionString()), m_updater(&VKUpdaterHelper::updateApp),
       m_pause([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); })
 {}
 
@@ -56,6 +57,8 @@ AppUpdateInfoList AppUpdaterStore::appsFromVersionInfo(const QVariantMap& info)
 
 void AppUpdaterStore::loadApps()
 {
+    ++m_loadsRunning;
+    setIsLoading(true);
     const std::weak_ptr<AppUpdaterStore> weak = weak_from_this();
     Dispatch::global([weak] {
         const QVariantMap info = VKAutoUpdateManager::sharedManager().getAppVersionInfo();
@@ -69,7 +72,13 @@ void AppUpdaterStore::loadApps()
 void AppUpdaterStore::applyVersionInfo(const QVariantMap& info)
 {
     setApps(appsFromVersionInfo(info));
-    setCurrentVersion(TypedValue::string(info, u"currentVersion"_s));
+    const QString version = TypedValue::string(info, u"currentVersion"_s);
+    if (!version.isEmpty())
+        setCurrentVersion(version);
+    // A later load that is still running decides what is shown.
+    m_loadsRunning = std::max(0, m_loadsRunning - 1);
+    if (m_loadsRunning == 0)
+        setIsLoading(false);
 }
 
 void AppUpdaterStore::updateAllApps()
@@ -136,6 +145,14 @@ void AppUpdaterStore::setCurrentVersion(const QString& version)
 {
     m_currentVersion = version;
     Q_EMIT currentVersionChanged();
+}
+
+void AppUpdaterStore::setIsLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
 }
 
 void AppUpdaterStore::setIsUpdating(bool updating)

@@ -21,6 +21,7 @@ class AppUpdaterStore final : public QObject, public std::enable_shared_from_thi
     Q_OBJECT
     Q_PROPERTY(AppUpdateInfoList apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(QString currentVersion READ currentVersion NOTIFY currentVersionChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY isUpdatingChanged)
     Q_PROPERTY(double updateProgress READ updateProgress NOTIFY updateProgressChanged)
     Q_PROPERTY(QString currentUpdatingApp READ currentUpdatingApp NOTIFY currentUpdatingAppChanged)
@@ -40,7 +41,10 @@ public:
     static std::shared_ptr<AppUpdaterStore> create();
 
     const AppUpdateInfoList& apps() const { return m_apps; }
+    /// The running application's version, known from the start.
     QString currentVersion() const { return m_currentVersion; }
+    /// True while loadApps() reads the apps.
+    bool isLoading() const { return m_isLoading; }
     bool isUpdating() const { return m_isUpdating; }
     /// The share of the batch's apps started before the current one, 0 to 1.
     double updateProgress() const { return m_updateProgress; }
@@ -68,6 +72,7 @@ public:
 Q_SIGNALS:
     void appsChanged();
     void currentVersionChanged();
+    void isLoadingChanged();
     void isUpdatingChanged();
     void updateProgressChanged();
     void currentUpdatingAppChanged();
@@ -82,6 +87,7 @@ private:
     void applyVersionInfo(const QVariantMap& info);
     void setApps(const AppUpdateInfoList& apps);
     void setCurrentVersion(const QString& version);
+    void setIsLoading(bool loading);
     void setIsUpdating(bool updating);
     void setUpdateProgress(double progress);
     void setCurrentUpdatingApp(const QString& name);
@@ -90,6 +96,8 @@ private:
 
     AppUpdateInfoList m_apps;
     QString m_currentVersion;
+    bool m_isLoading = false;
+    int m_loadsRunning = 0;
     bool m_isUpdating = false;
     double m_updateProgress = 0;
     QString m_currentUpdatingApp;

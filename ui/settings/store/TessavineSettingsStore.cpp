@@ -9,6 +9,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <chrono>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,7 @@ QString TessavineSettingsStore::pathKey(BrowserType browser)
 
 void TessavineSettingsStore::setDefaultSaveLocation(const QString& value)
 {
+    userSet(ApplicationsPathKey);
     if (m_defaultSaveLocation == value)
         return;
     m_defaultSaveLocation = value;
@@ -77,6 +79,7 @@ void TessavineSettingsStore::setDefaultSaveLocation(const QString& value)
 
 void TessavineSettingsStore::setDefaultRegisterAsBrowser(bool value)
 {
+    userSet(DefaultRegisterAsBrowserKey);
     if (m_defaultRegisterAsBrowser == value)
         return;
     m_defaultRegisterAsBrowser = value;
@@ -85,6 +88,7 @@ void TessavineSettingsStore::setDefaultRegisterAsBrowser(bool value)
 
 void TessavineSettingsStore::setDefaultIncognitoMode(bool value)
 {
+    userSet(DefaultIncognitoModeKey);
     if (m_defaultIncognitoMode == value)
         return;
     m_defaultIncognitoMode = value;
@@ -93,6 +97,7 @@ void TessavineSettingsStore::setDefaultIncognitoMode(bool value)
 
 void TessavineSettingsStore::setDefaultTabbedApps(bool value)
 {
+    userSet(DefaultTabbedAppsKey);
     if (m_defaultTabbedApps == value)
         return;
     m_defaultTabbedApps = value;
@@ -101,6 +106,7 @@ void TessavineSettingsStore::setDefaultTabbedApps(bool value)
 
 void TessavineSettingsStore::setDefaultIconShape(IconShape value)
 {
+    userSet(DefaultIconShapeKey);
     if (m_defaultIconShape == value)
         return;
     m_defaultIconShape = value;
@@ -109,6 +115,7 @@ void TessavineSettingsStore::setDefaultIconShape(IconShape value)
 
 void TessavineSettingsStore::setAutomaticAppUpdates(bool value)
 {
+    userSet(AutomaticAppUpdatesKey);
     if (m_automaticAppUpdates == value)
         return;
     m_automaticAppUpdates = value;
@@ -133,34 +140,69 @@ void TessavineSettingsStore::loadBooleanSetting(const QString& key, bool& field,
     }
 }
 
+QVariant TessavineSettingsStore::storedValue(const QString& key) const
+{
+    // As a load reads it: an absent key means its default.
+    if (key == ApplicationsPathKey)
+        return storedText(key, DefaultApplicationsPath);
+    if (key == DefaultIconShapeKey)
+        return storedText(key, IconShape(IconShape::roundedSquare).rawValue());
+    for (BrowserType browser : BrowserType::allCases()) {
+        if (key == pathKey(browser))
+            return BrowserKinds::forKind(browser.ordinal()).configuredExecutable();
+    }
+    return storedBool(key);
+}
+
+void TessavineSettingsStore::userSet(const QString& key)
+{
+    if (m_isLoadingSettings)
+        return;
+    m_unsaved.insert(key);
+}
+
 void TessavineSettingsStore::loadSettings()
 {
     m_isLoadingSettings = true;
     Log::print(u"📖 Loading settings"_s);
+    // A change the user made that is not saved yet is kept: its save is on its way.
+    const auto keep = [this](const QString& key) {
+        return m_unsaved.contains(key);
+    };
 
-    const QString saveLocation = storedText(ApplicationsPathKey, DefaultApplicationsPath);
-    m_synced.insert(ApplicationsPathKey, saveLocation);
-    setDefaultSaveLocation(saveLocation);
+    if (!keep(ApplicationsPathKey)) {
+        const QString saveLocation = storedText(ApplicationsPathKey, DefaultApplicationsPath);
+        m_synced.insert(ApplicationsPathKey, saveLocation);
+        setDefaultSaveLocation(saveLocation);
+    }
 
-    loadBooleanSetting(DefaultRegisterAsBrowserKey, m_defaultRegisterAsBrowser,
-                       &TessavineSettingsStore::defaultRegisterAsBrowserChanged);
-    loadBooleanSetting(DefaultIncognitoModeKey, m_defaultIncognitoMode,
-                       &TessavineSettingsStore::defaultIncognitoModeChanged);
-    loadBooleanSetting(DefaultTabbedAppsKey, m_defaultTabbedApps,
-                       &TessavineSettingsStore::defaultTabbedAppsChanged);
-    loadBooleanSetting(AutomaticAppUpdatesKey, m_automaticAppUpdates,
-                       &TessavineSettingsStore::automaticAppUpdatesChanged);
+    const std::tuple<QString, bool*, void (TessavineSettingsStore::*)(bool)> switches[] = {
+        {DefaultRegisterAsBrowserKey, &m_defaultRegisterAsBrowser,
+         &TessavineSettingsStore::defaultRegisterAsBrowserChanged},
+        {DefaultIncognitoModeKey, &m_defaultIncognitoMode,
+         &TessavineSettingsStore::defaultIncognitoModeChanged},
+        {DefaultTabbedAppsKey, &m_defaultTabbedApps, &TessavineSettingsStore::defaultTabbedAppsChanged},
+        {AutomaticAppUpdatesKey, &m_automaticAppUpdates, &TessavineSettingsStore::automaticAppUpdatesChanged},
+    };
+    for (const auto& [key, field, changed] : switches) {
+        if (!keep(key))
+            loadBooleanSetting(key, *field, changed);
+    }
 
-    // What was read, not what it means: an unknown shape text differs from the field and so
-    // is replaced at the next save.
-    const QString storedShape =
-        storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue());
-    m_synced.insert(DefaultIconShapeKey, storedShape);
-    setDefaultIconShape(IconShape::fromRawValue(storedShape).value_or(IconShape::roundedSquare));
+    if (!keep(DefaultIconShapeKey)) {
+        // What was read, not what it means: an unknown shape text differs from the field and
+        // so is replaced at the next save.
+        const QString storedShape =
+            storedText(DefaultIconShapeKey, IconShape(IconShape::roundedSquare).rawValue());
+        m_synced.insert(DefaultIconShapeKey, storedShape);
+        setDefaultIconShape(IconShape::fromRawValue(storedShape).value_or(IconShape::roundedSquare));
+    }
 
     // The executable new apps really run: an absent key or the browser's usual Mac location
     // mean the bundle-shaped folder.
     for (BrowserType browser : BrowserType::allCases()) {
+        if (keep(pathKey(browser)))
+            continue;
         const QString path = BrowserKinds::forKind(browser.ordinal()).configuredExecutable();
         m_synced.insert(pathKey(browser), path);
         setBrowserPath(browser, path);
@@ -204,13 +246,21 @@ void TessavineSettingsStore::saveSettings()
 
     QVariantMap written;
     for (const auto& [key, value] : fieldValues()) {
-        if (m_synced.value(key) == value)
+        // What the user set since the last save is written whenever the stored value differs,
+        // also when another store wrote it meanwhile (a Reset to the value this store read
+        // is not lost); what this store only read is written only when it changed here, so
+        // it never reverts another store's later change.
+        const bool differs =
+            m_unsaved.contains(key) ? storedValue(key) != value : m_synced.value(key) != value;
+        if (!differs)
             continue;
         defaults.setObject(key, value);
         m_synced.insert(key, value);
         written.insert(key, value);
         Log::print(u"💾 %1 = %2"_s.arg(key, value.toString()));
     }
+
+    m_unsaved.clear();
 
     // A setting counts as changed when this save wrote it over a different stored value.
     const auto changed = [&](const QString& key) {
@@ -246,7 +296,9 @@ void TessavineSettingsStore::saveSettings()
     }
 
     Log::print(u"📢 Posting TessavineSettingsChanged"_s);
+    m_announcing = true;
     NotificationCenter::defaultCenter().post(SettingsChangedNotification);
+    m_announcing = false;
 }
 
 void TessavineSettingsStore::detectInstalledBrowsers()
@@ -260,6 +312,7 @@ void TessavineSettingsStore::detectInstalledBrowsers()
 
 void TessavineSettingsStore::setBrowserPath(BrowserType browser, const QString& path)
 {
+    userSet(pathKey(browser));
     if (m_browserPaths.value(browser) != path) {
         m_browserPaths.insert(browser, path);
         Q_EMIT browserPathChanged(browser, path);

@@ -17,9 +17,11 @@
 /// Each settings view makes its own store. A change of a field is saved on the next turn of
 /// the event loop (the icon shape 0.1 s later), reported as a usage event and announced with
 /// "TessavineSettingsChanged"; the creation stores, the engine and the updater read the keys
-/// from the user defaults. Several stores may live at once: a save writes only the keys
-/// whose field differs from what this store last read or wrote, so a store that was not
-/// touched never reverts what another one saved. Main thread only.
+/// from the user defaults. Several stores may live at once: a save writes every key the user
+/// set through this store since its last save whenever the stored value differs (so a Reset
+/// to the value this store read still undoes another store's change), and otherwise only
+/// the keys whose field differs from what this store last read or wrote, so a store that was
+/// not touched never reverts what another one saved. Main thread only.
 class TessavineSettingsStore final : public QObject
 {
     Q_OBJECT
@@ -73,6 +75,8 @@ public:
     bool automaticAppUpdates() const { return m_automaticAppUpdates; }
     void setAutomaticAppUpdates(bool value);
     bool isLoadingSettings() const { return m_isLoadingSettings; }
+    /// True while this store's own "TessavineSettingsChanged" is being delivered.
+    bool isAnnouncing() const { return m_announcing; }
 
     /// Browsers whose bundle-shaped folder (or Linux binary) is present.
     QSet<BrowserType> installedBrowsers() const { return m_installedBrowsers; }
@@ -85,7 +89,9 @@ public:
     static QString pathKey(BrowserType browser);
 
     /// Reads every field from the user defaults; announces the fields that changed, saves
-    /// nothing but the absent Boolean keys. Also how a shown-again window refreshes.
+    /// nothing but the absent Boolean keys. A change the user made that is not saved yet is
+    /// kept. Also how a shown-again window refreshes, and a shown one after another store
+    /// saved.
     void loadSettings();
     /// Writes the keys whose field changed, reports them, checks "defaultTabbedApps" and
     /// posts "TessavineSettingsChanged", also when nothing changed.
@@ -111,6 +117,9 @@ Q_SIGNALS:
 private:
     void setupAutoSave();
     void saveOnNextTurn();
+    void userSet(const QString& key);
+    /// The value a load would read for the key.
+    QVariant storedValue(const QString& key) const;
     void loadBooleanSetting(const QString& key, bool& field, void (TessavineSettingsStore::*changed)(bool));
     /// The twelve keys with the values the fields stand for, in the order they are written.
     QList<std::pair<QString, QVariant>> fieldValues() const;
@@ -123,10 +132,13 @@ private:
     bool m_automaticAppUpdates = false;
     bool m_isLoadingSettings = false;
     bool m_autoSave = false;
+    bool m_announcing = false;
     QHash<BrowserType, QString> m_browserPaths;
     QSet<BrowserType> m_installedBrowsers;
     QMap<QString, QString> m_browserDefaults;
     QHash<BrowserType, QString> m_browserDownloadURLs;
     /// Per key, the value this store last read or wrote.
     QVariantMap m_synced;
+    /// The keys the user set since the last save.
+    QSet<QString> m_unsaved;
 };

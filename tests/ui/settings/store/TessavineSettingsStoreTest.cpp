@@ -233,6 +233,49 @@ TEST_F(TessavineSettingsStoreTest, AStoreThatWasNotTouchedNeverRevertsWhatOthers
     EXPECT_EQ(m_announcements, 0);
 }
 
+// Two stores at once (the settings window and the wizard's settings sheet): what the user
+// sets in one is saved although it equals what that store read, when the other one changed
+// the key meanwhile; so a Reset, or a chosen folder that is the one shown, is not lost.
+TEST_F(TessavineSettingsStoreTest, WhatTheUserSetIsSavedWhenAnotherStoreChangedItMeanwhile)
+{
+    TessavineSettingsStore window;
+    TessavineSettingsStore sheet;
+    const QString builtIn = window.browserPath(BrowserType::opera);
+    const QString shownFolder = window.defaultSaveLocation();
+    const QString otherFolder = TestEnvironment::home() + u"/Other Apps"_s;
+    sheet.setBrowserPath(BrowserType::opera, u"/opt/opera/Opera.app/Contents/MacOS/Opera"_s);
+    sheet.setDefaultSaveLocation(otherFolder);
+    nextTurn();
+    ASSERT_EQ(defaults().string(u"operaPath"_s), u"/opt/opera/Opera.app/Contents/MacOS/Opera"_s);
+    ASSERT_EQ(defaults().string(u"applicationsPath"_s), otherFolder);
+
+    window.resetBrowserPath(BrowserType::opera);
+    window.setDefaultSaveLocation(shownFolder);
+    window.saveSettings();
+    nextTurn();
+    EXPECT_EQ(defaults().string(u"operaPath"_s), builtIn);
+    EXPECT_EQ(defaults().string(u"applicationsPath"_s), shownFolder);
+
+    // Read again, the sheet's later saves of what it did not set leave the window's values.
+    sheet.setDefaultIncognitoMode(true);
+    nextTurn();
+    EXPECT_EQ(defaults().string(u"operaPath"_s), builtIn);
+    EXPECT_EQ(defaults().string(u"applicationsPath"_s), shownFolder);
+    EXPECT_TRUE(defaults().boolForKey(u"defaultIncognitoMode"_s));
+}
+
+// A store that reads the settings again keeps a change of the user whose save is still on its
+// way (the icon shape is saved a moment later).
+TEST_F(TessavineSettingsStoreTest, AReloadKeepsAChangeThatIsNotSavedYet)
+{
+    TessavineSettingsStore window;
+    window.setDefaultIconShape(IconShape::square);
+    window.loadSettings();
+    EXPECT_EQ(window.defaultIconShape(), IconShape::square);
+    m_timers.advance(100ms);
+    EXPECT_EQ(defaults().string(u"defaultIconShape"_s), u"square"_s);
+}
+
 TEST_F(TessavineSettingsStoreTest, PathChangesAreSavedThenTheInstalledBrowsersDetectedAgain)
 {
     QSet<QString> present;
