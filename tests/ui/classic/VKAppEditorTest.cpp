@@ -13,6 +13,7 @@
 #include "ui/classic/ClassicPageHost.h"
 #include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/ClassicPopover.h"
+#include "ui/classic/ClassicTabSheet.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
@@ -146,6 +147,7 @@ TEST_F(VKAppEditorTest, InstallWritesARealAppAndLeavesThePageOnce)
     VKAppEditor* editor = openEditor(blankItem(u"chromium"_s), true);
     EXPECT_EQ(editor->viewTitle()->text(), u"Install application"_s);
     EXPECT_TRUE(editor->installButton()->isVisible());
+    EXPECT_TRUE(editor->choosePathButton()->isEnabled());
     EXPECT_EQ(editor->path()->placeholderText(), m_applications);
     type(editor->appNameField(), u"Mail Box"_s);
     type(editor->urlField(), u"https://mail.example.com/inbox"_s);
@@ -576,6 +578,7 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     VKAppEditor* editor = openEditor(item, false, appItem);
     EXPECT_EQ(editor->viewTitle()->text(), u"Edit application"_s);
     EXPECT_FALSE(editor->installButton()->isVisible());
+    EXPECT_FALSE(editor->choosePathButton()->isEnabled()) << "a saved edit never moves the bundle";
     EXPECT_EQ(editor->path()->text(), m_applications);
     EXPECT_EQ(editor->appNameField()->text(), u"Mail"_s);
 
@@ -605,6 +608,115 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     EXPECT_EQ(appItem->browserIcon(), u"chromium"_s);
     EXPECT_EQ(appItem->browserName(), u"Chromium"_s);
     EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor});
+    delete editor;
+}
+
+// An address typed without a scheme is saved with "http://" in front, as creation writes it,
+// also when "Get Favicon" has shown it so in the field only.
+TEST_F(VKAppEditorTest, AnAddressWithoutSchemeIsSavedOverHttp)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    const QString launcherPath = created + u"/Contents/Resources/script"_s;
+    for (const QString& host : {u"post.example.com"_s, u"news.example.com"_s}) {
+        const bool fetchedFirst = host == u"news.example.com"_s;
+        SCOPED_TRACE(fetchedFirst ? "after Get Favicon" : "typed");
+        auto [item, appItem] = editorItemsFor(created);
+        ASSERT_TRUE(item && appItem);
+        VKAppEditor* editor = openEditor(item, false, appItem);
+        type(editor->urlField(), host);
+        // "Get Favicon" shows the completed address in the field only; the record keeps the
+        // typed one.
+        if (fetchedFirst)
+            editor->urlField()->setText(u"http://"_s + host);
+        AlertRecorder alerts;
+        editor->backButton()->click();
+        EXPECT_TRUE(alerts.alerts().isEmpty());
+        const QString launcher = QString::fromUtf8(TestEnvironment::readFile(launcherPath));
+        EXPECT_TRUE(launcher.contains(u"\nlaunchArray[4]=\"--app=http://%1\"\n"_s.arg(host)))
+            << launcher.toStdString();
+        EXPECT_TRUE(launcher.contains(u"\nHOMEPAGE=\"http://%1\"\n"_s.arg(host)));
+        EXPECT_EQ(appItem->urls(), QStringList{u"http://"_s + host});
+        delete editor;
+    }
+}
+
+// A rename that fails half-way: the listed app is what the list reads from disk, not the
+// name that was typed.
+TEST_F(VKAppEditorTest, AFailedRenameListsWhatIsOnDisk)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    // The executable cannot be renamed (a folder holds its new name); the bundle folder can.
+    TestEnvironment::writeFile(created + u"/Contents/MacOS/Post/in-the-way"_s, "x");
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    type(editor->appNameField(), u"Post"_s);
+    AlertRecorder alerts;
+    editor->backButton()->click();
+    const QString now = appItem->path();
+    EXPECT_EQ(alerts.alerts().size(), 1) << "the failure is reported";
+    ASSERT_TRUE(QFileInfo::exists(now));
+    const QStringList ids = VKAppTracker::appIDsForPath(now);
+    ASSERT_FALSE(ids.isEmpty());
+    const VKAppItemPtr fromDisk = VKRecentAppsManager::appItemForRecord(ids.value(0), now);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(appItem->name(), fromDisk->name());
+    EXPECT_EQ(appItem->name(), u"Mail"_s);
+    delete editor;
+}
+
+// The Tabs button opens the tab sheet over the page's tabs; its Save gives the app those tabs,
+// and a single-site app with tabs becomes a tabbed app, as creation decides.
+TEST_F(VKAppEditorTest, TheTabSheetEditsTheTabsAndTheSaveWritesThem)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    EXPECT_FALSE(item->appItem()->tabbedApp());
+
+    // Cancel leaves the tabs as they were.
+    editor->tabsButton()->click();
+    auto* sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(sheet->fields().size(), 1);
+    EXPECT_EQ(sheet->fields().first()->text(), u"https://mail.example.com"_s)
+        << "the app's own address first";
+    sheet->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(item->appItem()->tabsList()->isEmpty());
+
+    editor->tabsButton()->click();
+    sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->addButton()->click();
+    QTest::keyClicks(sheet->fields().last(), u"not an address"_s);
+    sheet->saveButton()->click();
+    EXPECT_TRUE(sheet->isVisible()) << "a refused tab keeps the sheet";
+    EXPECT_EQ(sheet->problemLabel()->text(), u"Tab 2: \"not an address\" is not a web address."_s);
+    sheet->fields().last()->clear();
+    QTest::keyClicks(sheet->fields().last(), u"docs.example.com"_s);
+    sheet->addButton()->click(); // an empty row is left out
+    sheet->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_window->findChild<ClassicTabSheet*>(), nullptr);
+
+    QStringList tabs;
+    for (const VKTabModelPtr& tab : *item->appItem()->tabsList())
+        tabs << tab->tabUrlString();
+    EXPECT_EQ(tabs, (QStringList{u"https://mail.example.com"_s, u"http://docs.example.com"_s}));
+    EXPECT_TRUE(item->appItem()->tabbedApp());
+    EXPECT_EQ(editor->tabsButton()->text(), u"2"_s);
+
+    AlertRecorder alerts;
+    editor->backButton()->click();
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    const QVariantMap data = VKRecentAppsManager::getAppData(created);
+    EXPECT_EQ(data.value(u"isTabbed"_s).toString(), u"Yes"_s);
+    EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), tabs);
+    EXPECT_EQ(appItem->type(), u"Tabbed app"_s);
     delete editor;
 }
 
@@ -854,6 +966,7 @@ TEST_F(VKAppEditorPanelTest, OnlyChromiumShowsOneCentredTile)
     for (QAction* action : menu->actions()) {
         titles << action->text();
         EXPECT_EQ(action->icon().availableSizes().value(0), QSize(16, 16));
+        EXPECT_FALSE(action->isEnabled()) << "a build without download pages has nowhere to go";
     }
     EXPECT_EQ(titles, (QStringList{u"Google Chrome"_s, u"Google Canary"_s, u"Brave Browser"_s,
                                    u"Microsoft Edge"_s, u"Opera"_s}));
@@ -877,6 +990,9 @@ TEST_F(VKAppEditorPanelTest, WithoutBrowsersTheOtherHeadingShowsAndADownloadOpen
     tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
     editor->downloadButton()->click();
     ASSERT_TRUE(editor->downloadMenu());
+    for (QAction* action : editor->downloadMenu()->actions())
+        EXPECT_EQ(action->isEnabled(), action->objectName() == u"braveDownload"_s)
+            << action->objectName().toStdString();
     editor->downloadMenu()->findChild<QAction*>(u"braveDownload"_s)->trigger();
     editor->operaDownload(); // not an https page: opens nothing
     editor->edgeDownload();  // no page: opens nothing
@@ -1005,8 +1121,25 @@ TEST_P(VKAppEditorPictures, EveryState)
         makeTabList({VKTabModel::initWithUrlString(u"https://calendar.example.com"_s),
                      VKTabModel::initWithUrlString(u"https://mail.example.com"_s),
                      VKTabModel::initWithUrlString(u"https://docs.example.com"_s)}));
-    openEditor(editItem, false, appItem);
+    VKAppEditor* editEditor = openEditor(editItem, false, appItem);
     saveScreenshot(m_window, u"editor-edit-"_s + scheme());
+
+    // The tab sheet over the editor's tabs.
+    editEditor->tabsButton()->click();
+    auto* sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    const QSize canvas = m_window->size().expandedTo(sheet->size());
+    QImage withSheet(canvas, QImage::Format_ARGB32_Premultiplied);
+    withSheet.fill(Qt::gray);
+    {
+        QPainter painter(&withSheet);
+        m_window->render(&painter, QPoint(0, 0));
+        painter.fillRect(QRect(QPoint(0, 0), canvas), QColor(0, 0, 0, 60));
+        sheet->render(&painter, QPoint((canvas.width() - sheet->width()) / 2, 0));
+    }
+    saveScreenshot(withSheet, u"editor-tab-sheet-"_s + scheme());
+    sheet->reject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, VKAppEditorPictures,
