@@ -102,21 +102,26 @@ void BulkTableView::layoutRows()
     showRowsInView();
 }
 
+bool BulkTableView::isRowInView(qsizetype row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    const int top = verticalScrollBar()->value();
+    const int y = int(row) * m_rowHeight;
+    return y + m_rowHeight > top && y < top + viewport()->height();
+}
+
 void BulkTableView::showRowsInView()
 {
     // Only the rows in view are shown: every shown widget is a sibling that painting and
     // each change of the window look through, and a table may hold hundreds of rows.
     // The row being typed in stays, so that scrolling never takes the keyboard away.
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
     const VKTableRowView* focused = nullptr;
     for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (widget->parentWidget() == m_document)
             focused = qobject_cast<const VKTableRowView*>(widget);
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const int y = int(i) * m_rowHeight;
-        m_rows.at(i)->setVisible((y + m_rowHeight > top && y < bottom) || m_rows.at(i) == focused);
-    }
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.at(i)->setVisible(isRowInView(i) || m_rows.at(i) == focused);
 }
 
 void BulkTableView::scrollToEndOfDocument()

@@ -46,6 +46,8 @@ public:
     void reloadData();
     qsizetype numberOfRows() const { return m_rows.size(); }
     VKTableRowView* rowViewAtRow(qsizetype row) const;
+    /// Whether some of the row lies inside the table's visible area.
+    bool isRowInView(qsizetype row) const;
     QWidget* viewAtRow(qsizetype row) const;
 
     int rowHeight() const { return m_rowHeight; }

@@ -8,10 +8,17 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
+#include "platform/core/ToolRunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <functional>
 
 #include <iterator>
 #include <list>
@@ -54,25 +61,108 @@ struct Conversion
     QString entry6; // E6, empty when there is none
     bool extension = false;
     bool incognito = false;
-    bool hasRestoreBlock = false;
 
     QString slotExecutable() const { return u"$PWD/"_s + name + u".app/Contents/MacOS/"_s + browser; }
     // Where the incognito switch goes: after the last optional entry.
     int incognitoIndex() const { return !entry6.isEmpty() ? 7 : !entry5.isEmpty() ? 6 : 5; }
 };
 
-bool hasLine(const QStringList& lines, const QString& wanted)
+// The line forms the builder writes. A marker word inside a name, an address or a tab never
+// makes a line one of these: values stand inside quotes after an assignment, never at a
+// line's start, and addresses have their blanks and quotes encoded.
+namespace LineForm {
+
+bool isMainMark(const QString& line)
 {
-    for (const QString& line : lines) {
-        if (line.trimmed() == wanted)
-            return true;
-    }
-    return false;
+    return line.trimmed() == u"#main part"_s;
 }
 
-Conversion conversionFor(const QString& text, const QStringList& lines,
-                         const ClassicLauncherConversion::Values& values)
+bool isLinkLine(const QString& line)
 {
+    return line == u"LINK=\"\""_s || line == u"LINK+=\"$1\""_s;
+}
+
+bool isPatternLine(const QString& line)
+{
+    return line.startsWith(u"PWD_PATTERN=$(printf "_s);
+}
+
+bool startsRunningChecks(const QString& line)
+{
+    return line.startsWith(u"pgrepResult=$(pgrep -f "_s);
+}
+
+bool isEngineBuilderLine(const QString& line)
+{
+    return line.trimmed().startsWith(u"sh ./createEngine.sh \""_s);
+}
+
+bool isHomepageLine(const QString& line)
+{
+    return line.startsWith(u"HOMEPAGE=\""_s);
+}
+
+bool isTabsLine(const QString& line)
+{
+    return line.startsWith(u"TABS=\""_s);
+}
+
+bool isOldHelperStart(const QString& line)
+{
+    return line.startsWith(u"open -a \"$PWD\"/TessavineHelper.app"_s);
+}
+
+bool isHelperStartLine(const QString& line)
+{
+    return line.startsWith(u"launchArrayHelper["_s) ||
+           line.startsWith(u"open -n -a \"${launchArrayHelper[0]}\""_s);
+}
+
+bool isTrackerStart(const QString& line)
+{
+    return line.startsWith(u"FILE="_s);
+}
+
+// A launch entry: launchArray[<n>]="<value>", the value beginning with the switch.
+bool isEntry(const QString& line, const QString& switchStart)
+{
+    static const QRegularExpression entry(uR"(^launchArray\[\d+\]=")"_s);
+    const QString trimmed = line.trimmed();
+    const QRegularExpressionMatch match = entry.match(trimmed);
+    return match.hasMatch() && QStringView(trimmed).mid(match.capturedEnd()).startsWith(switchStart);
+}
+
+bool isSandboxEntry(const QString& line)
+{
+    static const QRegularExpression entry(uR"(^launchArray\[\d+\]="--no-sandbox"$)"_s);
+    return entry.match(line.trimmed()).hasMatch();
+}
+
+bool isEntryZeroOrOne(const QString& line)
+{
+    return line.startsWith(u"launchArray[0]="_s) || line.startsWith(u"launchArray[1]="_s);
+}
+
+// The value of a NEEDTAB=<n> line; none for any other line.
+std::optional<int> needTabValue(const QString& line)
+{
+    static const QRegularExpression form(uR"(^NEEDTAB=(\d+)$)"_s);
+    const QRegularExpressionMatch match = form.match(line.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+bool anyLine(const QStringList& lines, const std::function<bool(const QString&)>& test)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), test);
+}
+
+} // namespace LineForm
+
+Conversion conversionFor(const QStringList& lines, const ClassicLauncherConversion::Values& values)
+{
+    using namespace LineForm;
     Conversion c;
     const QString browser = ClassicLauncherConversion::engineDisplayName(values.browserName);
     c.name = VKAppScriptHelper::escapedShellValue(values.appName);
@@ -81,23 +171,31 @@ Conversion conversionFor(const QString& text, const QStringList& lines,
     c.browserWord = QString(browser).replace(QLatin1Char(' '), u"\\ "_s);
     c.address = VKAppScriptHelper::encodedAddress(values.address);
 
-    c.needTabLayout = text.contains(u"NEEDTAB="_s);
-    if (c.needTabLayout)
-        c.tabbed = !text.contains(u"NEEDTAB=0"_s);
-    else
-        c.tabbed = !(text.contains(u"--app="_s) && !text.contains(u"NEWLAUNCHSTR+=\" --app="_s));
+    std::optional<int> needTab;
+    for (const QString& line : lines) {
+        if ((needTab = needTabValue(line)))
+            break;
+    }
+    c.needTabLayout = needTab.has_value();
+    if (c.needTabLayout) {
+        c.tabbed = *needTab != 0;
+    } else {
+        const bool appEntry = anyLine(lines, [](const QString& l) { return isEntry(l, u"--app="_s); });
+        const bool tabbedAppEntry = anyLine(
+            lines, [](const QString& l) { return l.trimmed().startsWith(u"NEWLAUNCHSTR+=\" --app="_s); });
+        c.tabbed = !(appEntry && !tabbedAppEntry);
+    }
 
     const QString extensionEntry = VKAppScriptHelper::ExtensionSwitch;
-    c.extension = text.contains(u"--load-extension="_s);
-    if (text.contains(u"--user-data-dir="_s)) {
+    c.extension = anyLine(lines, [](const QString& l) { return isEntry(l, u"--load-extension="_s); });
+    if (anyLine(lines, [](const QString& l) { return isEntry(l, u"--user-data-dir="_s); })) {
         c.entry5 = ProfileEntry;
         if (c.extension)
             c.entry6 = extensionEntry;
     } else if (c.extension) {
         c.entry5 = extensionEntry;
     }
-    c.incognito = LauncherReader::hasIncognitoSwitch(text);
-    c.hasRestoreBlock = hasLine(lines, u"RESTORE=1"_s);
+    c.incognito = anyLine(lines, [](const QString& l) { return isEntry(l, u"--incognito\""_s); });
     return c;
 }
 
@@ -242,6 +340,62 @@ qsizetype firstLineStartingWith(const QStringList& lines, qsizetype from, const 
     return lines.size();
 }
 
+bool hasHelperStartIn(const QStringList& lines, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (LineForm::isHelperStartLine(lines[i]))
+            return true;
+    }
+    return false;
+}
+
+// The head of a launch block that this conversion wrote: its NEEDTAB, TABS and HOMEPAGE lines
+// with nothing between (the builder puts blank lines there), then the tab restore and the
+// helper start when they went after its home page, then entries 0 and 1 and the sandbox
+// entry. The index of entry 0; `from` when the lines there are no such head.
+qsizetype launchBlockHead(const QStringList& lines, qsizetype from)
+{
+    using namespace LineForm;
+    if (from + 3 > lines.size() || !needTabValue(lines[from]) || !isTabsLine(lines[from + 1]) ||
+        !isHomepageLine(lines[from + 2]))
+        return from;
+    qsizetype at = from + 3;
+    const QStringList restore = VKAppScriptHelper::tabRestoreBlock().split(QLatin1Char('\n'));
+    if (lines.mid(at, restore.size()) == restore)
+        at += restore.size();
+    constexpr qsizetype HelperLines = 7; // a blank line, five lines, a blank line
+    if (at + HelperLines <= lines.size() && lines[at].isEmpty() && lines[at + HelperLines - 1].isEmpty() &&
+        std::all_of(lines.cbegin() + at + 1, lines.cbegin() + at + HelperLines - 1, isHelperStartLine))
+        at += HelperLines;
+    if (at + 3 <= lines.size() && lines[at].startsWith(u"launchArray[0]="_s) &&
+        lines[at + 1].startsWith(u"launchArray[1]="_s) && isSandboxEntry(lines[at + 2]))
+        return at;
+    return from;
+}
+
+// Whether the text holds the launch block that the conversion writes for these values: its
+// mode and address lines, then (after the blocks that may follow its home page) the rest.
+bool holdsLaunchBlock(const QString& text, const QString& parsedText,
+                      const ClassicLauncherConversion::Values& values)
+{
+    const Conversion c = conversionFor(parsedText.split(QLatin1Char('\n')), values);
+    const QStringList block = c.tabbed ? tabbedLaunch(c) : singleSiteLaunch(c);
+    constexpr qsizetype HeadLines = 3; // NEEDTAB, TABS, HOMEPAGE
+    const QString head = block.mid(0, HeadLines).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString rest = QLatin1Char('\n') + block.mid(HeadLines).join(QLatin1Char('\n'));
+    const qsizetype at = text.indexOf(head);
+    return at >= 0 && text.indexOf(rest, at + head.size() - 1) >= 0;
+}
+
+// bash's own verdict: a launcher that does not parse never starts its app again.
+bool parsesAsBash(const QString& text)
+{
+    QTemporaryFile file(QDir::tempPath() + u"/tessavine-launcher-XXXXXX"_s);
+    if (!file.open() || file.write(text.toUtf8()) < 0 || !file.flush())
+        return false;
+    return ToolRunner::run(u"/bin/bash"_s, {u"-n"_s, file.fileName()}).succeeded();
+}
+
 ClassicLauncherConversion::Result refused(const QString& reason)
 {
     return {std::nullopt, reason};
@@ -258,95 +412,110 @@ QString ClassicLauncherConversion::engineDisplayName(const QString& browserName)
 ClassicLauncherConversion::Result ClassicLauncherConversion::convert(const QString& parsedText,
                                                                      const Values& values)
 {
+    using namespace LineForm;
     const QStringList lines = parsedText.split(QLatin1Char('\n'));
-    const Conversion c = conversionFor(parsedText, lines, values);
+    const Conversion c = conversionFor(lines, values);
+    const bool hasMainMark = anyLine(lines, isMainMark);
 
     Elements out;
     std::optional<Position> mainMark;
     std::optional<Position> anchor;
     std::optional<Position> trackerPoint;
     QStringList trackerBlock;
-    bool runningChecksRemoved = false;
-    bool blocksPut = false;
     bool launchBlockMade = false;
-    bool dropHelperLines = false;
+    bool helperWanted = false;
     bool homepageMended = false;
     bool tabsMended = false;
 
-    // The helper's start (and, for a tabbed app without one, the tab restore) go right after
-    // the anchor, once.
-    const auto putBlocks = [&] {
-        if (!anchor || blocksPut)
-            return;
-        const Position helper = out.insert(std::next(*anchor), helperStart(c));
-        if (c.tabbed && !c.hasRestoreBlock)
-            out.insert(helper, VKAppScriptHelper::tabRestoreBlock());
-        blocksPut = true;
+    // A blank line written before a block is taken out with it, so that a second conversion
+    // puts back exactly what the first one wrote.
+    const auto dropBlankBefore = [&] {
+        if (!out.empty() && out.back().isEmpty() &&
+            (out.size() < 2 || !std::prev(out.end(), 2)->endsWith(QLatin1Char('\\'))))
+            out.pop_back();
     };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (dropHelperLines && line.contains(u"launchArrayHelper["_s))
-            continue;
-        if (line.contains(u"sh ./createEngine.sh"_s)) {
+        if (isEngineBuilderLine(line)) {
             out.push_back(engineBuilderLine(line, c));
-            continue;
-        }
-        if (line.contains(u"#main part"_s)) {
+        } else if (isMainMark(line)) {
             mainMark = out.insert(out.end(), line);
-            continue;
-        }
-        if (c.needTabLayout && line.contains(u"HOMEPAGE="_s)) {
-            // The rebuild reads the first home page back; it must be the new address.
-            anchor = out.insert(out.end(), homepageMended ? line : u"HOMEPAGE="_s + quoted(c.address));
-            homepageMended = true;
-            continue;
-        }
-        if (line.contains(u"pgrepResult=$(pgrep -f "_s)) {
+        } else if (hasMainMark && isLinkLine(line)) {
+            // Put back right after the main mark at the end.
+        } else if (isPatternLine(line) && i + 1 < lines.size() && startsRunningChecks(lines[i + 1])) {
+            // The running checks bring their own.
+        } else if (startsRunningChecks(line)) {
             const qsizetype end =
                 firstLineStartingWith(lines, i + 1, {u"setup"_s, u"sed"_s, u"function setup"_s});
             if (end == lines.size())
                 return refused(tr("Its running checks do not end where expected."));
-            runningChecksRemoved = true;
+            // The new checks go where the old ones were, also in a text without a main mark.
+            for (const QString& element : runningChecks(c))
+                out.push_back(element);
             i = end - 1;
-            continue;
-        }
-        if (line.contains(u"open -a \"$PWD\"/TessavineHelper.app"_s)) {
-            putBlocks();
-            continue;
-        }
-        if (c.needTabLayout && line.contains(u"launchArrayHelper["_s)) {
-            dropHelperLines = true;
-            putBlocks();
-            continue;
-        }
-        if (line.startsWith(u"FILE="_s)) {
+        } else if (c.needTabLayout && isHomepageLine(line)) {
+            // The rebuild reads the first home page back; it must be the new address.
+            const Position at =
+                out.insert(out.end(), homepageMended ? line : u"HOMEPAGE="_s + quoted(c.address));
+            homepageMended = true;
+            if (!helperWanted || !anchor)
+                anchor = at;
+        } else if (isOldHelperStart(line)) {
+            helperWanted = true;
+        } else if (c.needTabLayout && isHelperStartLine(line)) {
+            helperWanted = true;
+            dropBlankBefore();
+            while (i + 1 < lines.size() && isHelperStartLine(lines[i + 1]))
+                ++i;
+            if (i + 1 < lines.size() && lines[i + 1].isEmpty())
+                ++i;
+        } else if (isTrackerStart(line)) {
             const qsizetype end = std::min(firstLineStartingWith(lines, i + 1, {u"fi"_s}), lines.size() - 1);
             for (qsizetype j = i; j <= end; ++j)
                 trackerBlock << lines[j];
             i = end;
-            continue;
-        }
-        if (!launchBlockMade && line.contains(u"--no-sandbox"_s)) {
+        } else if (const qsizetype head = launchBlockHead(lines, i); head > i && !launchBlockMade) {
+            // An earlier conversion's launch block: its values and the blocks put after its
+            // home page are written anew.
+            if (lines.mid(i, head - i).contains(u"RESTORE=1"_s) || hasHelperStartIn(lines, i, head))
+                helperWanted = true;
+            if (!helperWanted || !anchor)
+                anchor.reset();
+            i = head - 1;
+        } else if (!launchBlockMade && isSandboxEntry(line)) {
+            while (!out.empty() && isEntryZeroOrOne(out.back()))
+                out.pop_back();
             const QStringList block = c.tabbed ? tabbedLaunch(c) : singleSiteLaunch(c);
             const Position first = out.insert(out.end(), block.constFirst());
             for (qsizetype j = 1; j < block.size(); ++j) {
                 const Position at = out.insert(out.end(), block[j]);
-                if (!c.needTabLayout && block[j].startsWith(u"HOMEPAGE="_s))
+                if (!anchor && block[j].startsWith(u"HOMEPAGE="_s))
                     anchor = at;
             }
             trackerPoint = first;
             launchBlockMade = true;
-            i = firstLineStartingWith(lines, i + 1, {u"FILE="_s}) - 1;
-            continue;
-        }
-        if (c.needTabLayout && !c.tabbed && !tabsMended && line.contains(u"TABS="_s)) {
+            // The engine command ends the script: what follows it never ran. A registry
+            // refresh or a helper start found there is kept, the rest is replaced.
+            for (qsizetype j = i + 1; j < lines.size(); ++j) {
+                if (isTrackerStart(lines[j])) {
+                    const qsizetype end =
+                        std::min(firstLineStartingWith(lines, j + 1, {u"fi"_s}), lines.size() - 1);
+                    for (qsizetype k = j; k <= end; ++k)
+                        trackerBlock << lines[k];
+                    j = end;
+                } else if (isOldHelperStart(lines[j]) || isHelperStartLine(lines[j])) {
+                    helperWanted = true;
+                }
+            }
+            break;
+        } else if (c.needTabLayout && !c.tabbed && !tabsMended && isTabsLine(line)) {
             // A single-site app's first TABS line is read back as its address.
             out.push_back(u"TABS="_s + quoted(c.address));
             tabsMended = true;
-            continue;
+        } else {
+            out.push_back(line);
         }
-        out.push_back(line);
     }
 
     if (!launchBlockMade)
@@ -357,10 +526,14 @@ ClassicLauncherConversion::Result ClassicLauncherConversion::convert(const QStri
         const Position at = std::next(*mainMark);
         out.insert(at, u"LINK=\"\""_s);
         out.insert(at, u"LINK+=\"$1\""_s);
-        if (runningChecksRemoved) {
-            for (const QString& element : runningChecks(c))
-                out.insert(at, element);
-        }
+    }
+    if (helperWanted) {
+        const Position helper = out.insert(std::next(*anchor), helperStart(c));
+        const bool hasRestore = std::any_of(out.cbegin(), out.cend(), [](const QString& element) {
+            return element.split(QLatin1Char('\n')).contains(u"RESTORE=1"_s);
+        });
+        if (c.tabbed && !hasRestore)
+            out.insert(helper, VKAppScriptHelper::tabRestoreBlock());
     }
     const QStringList joined(out.begin(), out.end());
     return {joined.join(QLatin1Char('\n')), QString()};
@@ -369,11 +542,18 @@ ClassicLauncherConversion::Result ClassicLauncherConversion::convert(const QStri
 ClassicLauncherConversion::Result ClassicLauncherConversion::convertLauncher(const QString& launcherText,
                                                                              const Values& values)
 {
-    Result result = convert(VKAppScriptHelper::scriptForParsing(launcherText), values);
-    if (result.text) {
-        result.text = VKAppScriptHelper::scriptByApplyingBraveCompat(*result.text,
-                                                                     engineDisplayName(values.browserName));
-    }
+    const QString parsed = VKAppScriptHelper::scriptForParsing(launcherText);
+    Result result = convert(parsed, values);
+    if (!result.text)
+        return result;
+    result.text =
+        VKAppScriptHelper::scriptByApplyingBraveCompat(*result.text, engineDisplayName(values.browserName));
+    // Whatever the old text held, the app must still start: the new launch block whole, and
+    // a text that bash reads.
+    if (!holdsLaunchBlock(VKAppScriptHelper::scriptForParsing(*result.text), parsed, values))
+        return refused(tr("The converted launcher would lose its engine command."));
+    if (!parsesAsBash(*result.text))
+        return refused(tr("The converted launcher would not be a valid script."));
     return result;
 }
 

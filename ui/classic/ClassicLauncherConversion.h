@@ -8,9 +8,14 @@
 
 /// The classic edit-app page's conversion of a new-style launcher (the text in
 /// Contents/Resources/script): the app's name, address and engine are put in, and the text is
-/// brought into the current layout line by line (running checks after "#main part", the
-/// helper's start after the home-page line, the registry refresh just ahead of the engine
-/// command, a new engine command). Lines that no rule touches stay where they are.
+/// brought into the current layout line by line (running checks where the old ones were,
+/// the link lines after "#main part", the helper's start after the home-page line, the
+/// registry refresh just ahead of the engine command, a new engine command). Lines that no
+/// rule touches stay where they are.
+///
+/// Only the line forms that the builder writes are rules' markers: a name, an address or a
+/// tab that holds a marker word changes nothing of the layout. Converting a converted text
+/// again with the same values gives it back byte for byte.
 ///
 /// convert() touches neither files nor widgets: it takes the launcher's text and the values
 /// and gives the new text, or a reason to leave the launcher as it is. A text whose running
@@ -42,7 +47,8 @@ public:
     /// before the Brave step.
     static Result convert(const QString& parsedText, const Values& values);
     /// The whole change of a launcher's text: made parseable, converted, and given the Brave
-    /// step for B.
+    /// step for B. Refused unless the result still holds the new launch block and bash can
+    /// parse it.
     static Result convertLauncher(const QString& launcherText, const Values& values);
     /// Reads the bundle's Contents/Resources/script (strict UTF-8, capped), converts it and
     /// writes it back atomically with its own permission bits. False, with the file unchanged

@@ -7,12 +7,14 @@
 #include "ClassicPageButton.h"
 #include "ClassicPageSlide.h"
 #include "ClassicPopover.h"
+#include "ClassicTabSheet.h"
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppConfigFile.h"
 #include "engine/AppNameRules.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppScriptHelper.h"
 #include "engine/VeskAlert.h"
@@ -215,7 +217,8 @@ void VKAppEditor::buildPage()
     m_path->setReadOnly(true);
     // A new app without a folder of its own goes into the applications folder.
     m_path->setPlaceholderText(classicApplicationsFolder());
-    auto* choosePath = classicPageButton(u"chooseCreationPathButton"_s, tr("Choose…"), this);
+    m_choosePathButton = classicPageButton(u"chooseCreationPathButton"_s, tr("Choose…"), this);
+    QPushButton* choosePath = m_choosePathButton;
     connect(choosePath, &QPushButton::clicked, this, &VKAppEditor::chooseCreationPath);
     addRow(tr("Folder"), m_path, choosePath);
     m_browserButton = classicPageButton(u"browserButton"_s, QString(), this);
@@ -262,6 +265,8 @@ void VKAppEditor::configureAppUI()
 {
     m_viewTitle->setText(m_isInstall ? tr("Install application") : tr("Edit application"));
     m_installButton->setVisible(m_isInstall);
+    // A saved edit never moves the bundle: the folder is chosen only for a new app.
+    m_choosePathButton->setEnabled(m_isInstall);
     m_backButton->setText(m_isInstall ? tr("Cancel") : tr("Save"));
     setup();
 }
@@ -352,7 +357,20 @@ void VKAppEditor::tabsUpdated()
 
 void VKAppEditor::addTabs()
 {
-    // The list of tabs is edited elsewhere; the page only shows the count.
+    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    if (!record)
+        return;
+    const QPointer<VKAppEditor> self(this);
+    ClassicTabSheet::openOver(this, record->tabsList(), record->appURL(),
+                              [self, record](const VKTabList& tabs) {
+                                  if (!self)
+                                      return;
+                                  record->setTabsList(makeTabList(tabs));
+                                  // An app with tabs is a tabbed app, as creation decides.
+                                  if (!tabs.isEmpty())
+                                      self->m_isTabbed = true;
+                                  self->tabsUpdated();
+                              });
 }
 
 bool VKAppEditor::refuseAddress(const QString& address) const
@@ -442,6 +460,10 @@ bool VKAppEditor::saveEdit()
     }
     if (refuseAddress(record->appURL()))
         return false;
+    // The launcher gets a whole address, as creation writes it: without a scheme the engine
+    // would open its new-tab page instead of the site.
+    record->setAppURL(VKBulkApp::modifyURL(record->appURL()));
+    m_urlField->setText(record->appURL());
     Error saveError;
     if (!VKAppEditHelper::saveApp(*m_appEditorItem, newName, m_iconView->image(), &saveError))
         showError(saveError.localizedDescription.isEmpty() ? tr("The app could not be saved.")
@@ -456,9 +478,11 @@ void VKAppEditor::refreshAppItem()
         return;
     const VKBulkAppPtr record = m_appEditorItem->appItem();
     m_appItem->setAppIcon(m_iconView->image());
-    // The saved item knows where the bundle is now and what it is called, whether or not
-    // the rename went through; the folder field never moves a bundle.
-    m_appItem->setName(record->appName());
+    // The list shows what is on disk, whether or not the rename went through: the app is
+    // called as its executable is, at the path where its bundle is now; the folder field
+    // never moves a bundle.
+    const QString executable = LauncherReader::executableName(m_appEditorItem->path());
+    m_appItem->setName(executable.isEmpty() ? record->appName() : executable);
     if (record->tabbedApp()) {
         QStringList urls;
         if (const VKTabListPtr tabs = record->tabsList()) {

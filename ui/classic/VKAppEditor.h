@@ -66,6 +66,7 @@ public:
     void chooseCreationPath();
     void updateTabsButton();
     void tabsUpdated();
+    /// Opens the tab sheet over the page; its "Save" gives the app those tabs.
     void addTabs();
     /// The first steps of installButtonClick: the generator's browser kind from the record's
     /// token, else from the saved type, else Google Chrome, with the log lines of each.
@@ -157,6 +158,7 @@ public:
     QPushButton* backButton() const { return m_backButton; }
     QPushButton* browserButton() const { return m_browserButton; }
     QPushButton* styleButton() const { return m_styleButton; }
+    QPushButton* choosePathButton() const { return m_choosePathButton; }
     QWidget* browserSelectView() const { return m_browserSelectView; }
     ClassicBrowserTile* wrapperView(const QString& token) const;
     QWidget* containerView(const QString& token) const;
@@ -221,6 +223,7 @@ private:
     QPushButton* m_backButton = nullptr;
     QPushButton* m_browserButton = nullptr;
     QPushButton* m_styleButton = nullptr;
+    QPushButton* m_choosePathButton = nullptr;
 
     QPointer<QWidget> m_browserSelectView;
     QList<Tile> m_tiles;

@@ -313,6 +313,8 @@ void VKAppEditor::showBrowserDownload(QWidget* sender)
             menu->addAction(QIcon(classicBrowserImage(row.token, QSize(16, 16))), row.displayTitle());
         action->setObjectName(row.token + u"Download"_s);
         action->setData(row.token);
+        // A build without the maker's download page has nowhere to send the user.
+        action->setEnabled(!BrowserKinds::forToken(row.token).downloadPage().isEmpty());
         connect(action, &QAction::triggered, this, [this, token = row.token] { downloadBrowser(token); });
     }
     menu->setMinimumWidth(sender->width());

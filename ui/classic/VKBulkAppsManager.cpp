@@ -124,6 +124,18 @@ QList<ClassicImageView*> VKBulkAppsManager::appIcons() const
     return icons;
 }
 
+ClassicImageView* VKBulkAppsManager::iconInView(qsizetype row) const
+{
+    if (!m_tableView || !m_tableView->isRowInView(row) || row >= m_cellArray.size())
+        return nullptr;
+    return m_cellArray.at(row)->iconView();
+}
+
+void VKBulkAppsManager::removeRows(const QList<qsizetype>& rows)
+{
+    apply(m_model.removeSelectedApps(rows));
+}
+
 QWidget* VKBulkAppsManager::viewForRow(qsizetype row) const
 {
     return row >= 0 && row < m_cellArray.size() ? m_cellArray.at(row) : nullptr;

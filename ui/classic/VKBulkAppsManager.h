@@ -49,6 +49,10 @@ public:
     qsizetype appCount() const { return m_model.appCount(); }
     /// The icon views of the rows the table shows, in order.
     QList<ClassicImageView*> appIcons() const;
+    /// The row's icon view while the row is in the table's view; null otherwise.
+    ClassicImageView* iconInView(qsizetype row) const;
+    /// Removes the rows at those indexes (any order); indexes beyond the rows are skipped.
+    void removeRows(const QList<qsizetype>& rows);
     bool urlsAreValid() const { return m_model.urlsAreValid(); }
     bool appNamesAreValid() const { return m_model.appNamesAreValid(); }
     /// The records themselves, for the generator.

@@ -1,10 +1,12 @@
 #include "VKBulkCell.h"
 
+#include "ui/classic/ClassicAppChooser.h"
 #include "ui/classic/ClassicColors.h"
 #include "ui/classic/ClassicFonts.h"
 #include "ui/classic/ClassicIconFile.h"
 #include "ui/classic/ClassicImageView.h"
 #include "ui/classic/ClassicPopover.h"
+#include "ui/classic/ClassicTabSheet.h"
 #include "ui/classic/IconComposition.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKBulkAppsManager.h"
@@ -13,7 +15,6 @@
 #include "ui/kit/ActivitySpinner.h"
 
 #include "platform/core/Dispatch.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/ColorPanel.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/ResourceImages.h"
@@ -267,8 +268,8 @@ void VKBulkCell::awakeFromNib()
 {
     m_favicon = std::make_unique<VKFaviconHelper>();
     m_favicon->setIsCancelled(false);
-    const QString applications = UserDefaults::standard().string(u"applicationsPath"_s);
-    setShownPath(applications.isEmpty() ? u"/Applications"_s : applications);
+    // The folder the generator really makes the app in when the row names none.
+    setShownPath(classicApplicationsFolder());
     m_tabsButton->setEnabled(false);
     m_iconBeingFetched = false;
     updateTabsButton();
@@ -314,11 +315,35 @@ void VKBulkCell::changed()
 void VKBulkCell::pasteFromCliboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText())
-        m_urlField->setText(data->text());
+    if (!data || !data->hasText())
+        return;
+    // An address is one line: the first one is taken.
+    const QString text = data->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (text.isEmpty())
+        return;
+    m_urlField->setText(text);
+    // A pasted address is the user's edit as much as a typed one.
+    changed();
+    controlTextDidEndEditing();
 }
 
-void VKBulkCell::addTabs() {}
+void VKBulkCell::addTabs()
+{
+    const VKBulkAppPtr app = bulkApp();
+    if (!app)
+        return;
+    const QPointer<VKBulkCell> self(this);
+    ClassicTabSheet::openOver(this, app->tabsList(), app->appURL(), [self](const VKTabList& tabs) {
+        const VKBulkAppPtr record = self ? self->bulkApp() : nullptr;
+        if (!record)
+            return;
+        record->setTabsList(makeTabList(tabs));
+        // An app with tabs is a tabbed app, as creation decides.
+        if (!tabs.isEmpty())
+            self->m_isTabbed = true;
+        self->tabsUpdated();
+    });
+}
 
 void VKBulkCell::updateTabsButton()
 {
@@ -377,10 +402,13 @@ void VKBulkCell::setFavButtonCancels(bool cancels)
 
 void VKBulkCell::favButtonClicked()
 {
-    if (m_favButtonCancels)
+    if (m_favButtonCancels) {
         cancelRequests();
-    else
-        getFavicon();
+        return;
+    }
+    // Asked for by name: the favicon replaces a picked picture, in the row and in the record.
+    m_hasManuallySelectedIcon = false;
+    getFavicon();
 }
 
 void VKBulkCell::getFavicon()
@@ -395,6 +423,7 @@ void VKBulkCell::getFavicon()
         text = u"http://"_s + text;
     m_urlField->setText(text);
     m_lastIconURL = QUrl(text);
+    m_lastIconText = text;
     m_faviconIndicator->show();
     setFavButtonCancels(true);
     const QPointer<VKBulkCell> self(this);
@@ -410,12 +439,14 @@ void VKBulkCell::getFavicon()
 void VKBulkCell::faviconArrived(const Image& image)
 {
     const VKBulkAppPtr app = bulkApp();
-    // A row whose record has gone keeps nothing of a late result.
-    if (app && !m_favicon->isCancelled() && !image.isNull()) {
+    // A row whose record has gone keeps nothing of a late result, and a picture picked
+    // while the search ran stays.
+    if (app && !m_favicon->isCancelled() && !image.isNull() && !m_hasManuallySelectedIcon) {
         m_appIconImage = image;
         m_iconView->setImage(getIcon());
     }
     m_faviconIndicator->hide();
+    m_favButton->setText(QString());
     m_favButton->setEnabled(true);
     setFavButtonCancels(false);
     m_favicon->setIsCancelled(false);
@@ -438,8 +469,8 @@ void VKBulkCell::controlTextDidEndEditing()
         return;
     }
     m_tabsButton->setEnabled(true);
-    const std::optional<QString> last =
-        m_lastIconURL ? std::optional<QString>(m_lastIconURL->toString()) : std::nullopt;
+    // As typed: the address form would write a host in capitals small and fetch again.
+    const std::optional<QString> last = m_lastIconURL ? std::optional<QString>(m_lastIconText) : std::nullopt;
     QVariantMap dictionary;
     getCurrURLString(dictionary);
     const QVariant current = dictionary.value(u"currURLString"_s);

@@ -54,6 +54,7 @@ public:
     // Actions.
     void changed();
     void pasteFromCliboard();
+    /// Opens the tab sheet over the row's window; its "Save" gives the record those tabs.
     void addTabs();
     void updateTabsButton();
     void tabsUpdated();
@@ -136,6 +137,8 @@ private:
     int m_row = 0;
     bool m_rowShown = false;
     std::optional<QUrl> m_lastIconURL;
+    /// The last searched address as the field showed it.
+    QString m_lastIconText;
     std::unique_ptr<VKFaviconHelper> m_favicon;
     QPointer<ClassicImageView> m_largeIcon;
     Image m_appIconImage;

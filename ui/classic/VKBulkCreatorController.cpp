@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +216,14 @@ std::optional<QString> VKBulkCreatorController::refusal() const
         if (!AppAddressRules::isValidAddress(apps.at(i)->appURL()))
             return tr("Row %1: \"%2\" is not a web address.").arg(row(i), apps.at(i)->appURL());
     }
+    // Two rows of one name would make the second ask to replace the first.
+    for (qsizetype i = 1; i < apps.size(); ++i) {
+        for (qsizetype earlier = 0; earlier < i; ++earlier) {
+            if (apps.at(i)->appName() == apps.at(earlier)->appName())
+                return tr("Row %1: row %2 already makes an app called \"%3\".")
+                    .arg(row(i), row(earlier), apps.at(i)->appName());
+        }
+    }
     return std::nullopt;
 }
 
@@ -249,22 +258,36 @@ void VKBulkCreatorController::runCreation()
     const qsizetype wanted = records.size();
     generator.setBulkApps(records);
     generator.setApplicationType(BrowserKinds::forToken(selectedBrowserToken()).kind);
-    int created = 0;
     // The generator may ask questions in modal alerts, during which this page may be closed.
     const QPointer<VKBulkCreatorController> self(this);
-    generator.create(false, [&created] { ++created; });
+    generator.create(false, {});
     if (!self)
         return;
     setCreating(false);
-    // Otherwise the rows stay as they are: the generator has said what went wrong.
-    if (wanted > 0 && created == wanted)
-        celebrate(created);
+    // The rows' names differ, so the names of the apps made say which rows are done. The
+    // others stay for another try: the generator has said what went wrong with them.
+    QSet<QString> madeNames;
+    for (const VKBulkAppPtr& installed : generator.bulkInstalledApps())
+        madeNames.insert(installed->appName());
+    QList<qsizetype> madeRows;
+    const QList<VKBulkAppPtr>& rows = m_manager->bulkAppsList();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (madeNames.contains(rows.at(i)->appName()))
+            madeRows << i;
+    }
+    if (!madeRows.isEmpty())
+        celebrate(madeRows, madeRows.size() == wanted);
 }
 
-void VKBulkCreatorController::celebrate(int created)
+void VKBulkCreatorController::celebrate(const QList<qsizetype>& madeRows, bool all)
 {
-    const QList<ClassicImageView*> icons = m_manager->appIcons();
-    for (ClassicImageView* icon : icons) {
+    const qsizetype created = madeRows.size();
+    QList<ClassicImageView*> icons;
+    for (const qsizetype row : madeRows) {
+        if (ClassicImageView* icon = m_manager->iconInView(row))
+            icons << icon;
+    }
+    for (ClassicImageView* icon : std::as_const(icons)) {
         auto* effects = new VKEffectsManager(this);
         effects->setBulkMode(true);
         effects->setParticleEffectsView(m_particles);
@@ -278,7 +301,13 @@ void VKBulkCreatorController::celebrate(int created)
     const QString message = created == 1 ? tr("1 app was made.") : tr("%1 apps were made.").arg(created);
     VKMessageDisplayWindowController::shared()->messageWithTitle(tr("Apps Created"), message, Image(), this);
     // After the effects have taken their copies of the icons (they start on the next turn).
-    m_resetTimer.start(0ms, [this] { m_manager->reset(); });
+    // Rows whose apps exist go: a second "Create" would only ask to replace them.
+    m_resetTimer.start(0ms, [this, all, madeRows] {
+        if (all)
+            m_manager->reset();
+        else
+            m_manager->removeRows(madeRows);
+    });
 }
 
 void VKBulkCreatorController::resizeEvent(QResizeEvent* event)

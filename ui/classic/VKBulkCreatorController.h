@@ -16,8 +16,9 @@ class VKBulkAppsManager;
 
 /// The bulk app creator's page: the table of rows, the buttons of its actions, the browser
 /// the apps are made for and "Create". Creation checks every row, hands the records to the
-/// generator and, when every app was made, plays the creation effect on the rows' icons,
-/// says how many apps were made and starts again from one empty row.
+/// generator, plays the creation effect on the icons of the made rows in view, says how many
+/// apps were made and drops their rows; when every app was made it starts again from one
+/// empty row.
 class VKBulkCreatorController : public QWidget
 {
     Q_OBJECT
@@ -64,7 +65,9 @@ private:
     std::optional<QString> refusal() const;
     void setCreating(bool creating);
     void runCreation();
-    void celebrate(int created);
+    /// The creation effect for the made rows in view, the message, then the made rows go
+    /// (all of them: one empty row is left).
+    void celebrate(const QList<qsizetype>& madeRows, bool all);
 
     VKBulkAppsManager* m_manager = nullptr;
     BulkTableView* m_tableView = nullptr;

@@ -268,6 +268,9 @@ void VKEditAppController::saveApp()
     }
     if (!m_appItem || refuseFields())
         return;
+    // The launcher gets a whole address, as creation writes it: without a scheme the engine
+    // would open its new-tab page instead of the site.
+    m_appURL->setText(VKBulkApp::modifyURL(m_appURL->text()));
 
     // Every step runs whatever the earlier ones achieved; the first failure is shown.
     std::optional<Error> first;

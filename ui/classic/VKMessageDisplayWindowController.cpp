@@ -94,6 +94,7 @@ void VKMessageDisplayWindowController::loadWindow()
     texts->addStretch(1);
     layout->addLayout(texts, 1);
     window->setContentView(content);
+    m_content = content;
     m_window = window;
 }
 
@@ -127,6 +128,14 @@ QRect VKMessageDisplayWindowController::messageFrame(const QRect& parentGlobalRe
     return parentGlobalRect.adjusted(HorizontalInset, VerticalInset, -HorizontalInset, -VerticalInset);
 }
 
+QRect VKMessageDisplayWindowController::messageWindowFrame(const QRect& area, const QSize& contentSize)
+{
+    const QSize size = contentSize.expandedTo(QSize(MinimumWidth, ImageSide)).boundedTo(area.size());
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(area.center());
+    return frame;
+}
+
 QRect VKMessageDisplayWindowController::dismissedFrame(const QRect& frame)
 {
     return frame.translated(0, -DismissRise);
@@ -146,7 +155,7 @@ void VKMessageDisplayWindowController::messageWithTitle(const QString& title, co
     QWidget* parentWindow = parentView ? parentView->window() : nullptr;
     const QRect parentRect =
         parentWindow ? QRect(parentView->mapToGlobal(QPoint(0, 0)), parentView->size()) : QRect();
-    const QRect frame = messageFrame(parentRect);
+    const QRect frame = messageWindowFrame(messageFrame(parentRect), m_content->sizeHint());
     if (parentWindow) {
         if (window->parentWidget() != parentWindow)
             window->setParent(parentWindow, window->windowFlags());
@@ -164,7 +173,8 @@ void VKMessageDisplayWindowController::messageWithTitle(const QString& title, co
     m_fadeIn->setEndValue(1.0);
     m_fadeIn->start();
 
-    OneShotTimer::singleShot(DisplayTime, this, [this] { dismissWindow(); });
+    // One timer for every message: a new message gets its full time on screen.
+    m_dismissTimer.start(DisplayTime, [this] { dismissWindow(); });
 }
 
 void VKMessageDisplayWindowController::dismissWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/OneShotTimer.h"
 #include "platform/gui/Image.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@ class VKMessageWindow;
 
 /// Shows a short message (picture, title, text) over a view of another window: it fades
 /// in, stays three seconds, then rises and fades out. One shared controller and window
-/// serve every message of the process.
+/// serve every message of the process; a new message replaces the one on screen and gets
+/// its full three seconds.
 class VKMessageDisplayWindowController final : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     static constexpr std::chrono::milliseconds DismissDuration{2000};
     static constexpr int DismissRise = 300;
     static constexpr int ImageSide = 48;
+    /// The narrowest a message window gets, so that a short title still reads as a message.
+    static constexpr int MinimumWidth = 260;
 
     static VKMessageDisplayWindowController* shared();
 
@@ -43,6 +47,9 @@ public:
     /// Where a message goes over a parent of that global rectangle: inset by 50 at the sides
     /// and 100 at the top and bottom.
     static QRect messageFrame(const QRect& parentGlobalRect);
+    /// The message window itself: the size its content asks for (at least MinimumWidth wide),
+    /// within the area and centred in it, so that it covers no more of the page than it must.
+    static QRect messageWindowFrame(const QRect& area, const QSize& contentSize);
     /// Where a dismissed message ends: 300 higher.
     static QRect dismissedFrame(const QRect& frame);
 
@@ -63,6 +70,8 @@ private:
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_messageLabel;
     QPointer<ClassicImageView> m_imageView;
+    QPointer<QWidget> m_content;
+    OneShotTimer m_dismissTimer;
     QVariantAnimation* m_fadeIn = nullptr;
     QParallelAnimationGroup* m_dismiss = nullptr;
 };

@@ -2,6 +2,8 @@
 #main part
 LINK=""
 LINK+="$1"
+
+
 PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 pgrepResult=$(pgrep -f "$PWD_PATTERN/Renamed App".app/Contents/MacOS/Google\ Chrome)
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
@@ -35,11 +37,6 @@ fi
 \
 
 \
-
-LINK=""
-LINK+="$1"
-
-PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 function setup {
     PWD="$1"
 sh ./createEngine.sh "Renamed App" "$PWD" "/home/tester/.local/share/Tessavine/Browsers/Google Chrome.app" "Google Chrome" "Chrome" "Google Chrome Framework.framework"
@@ -156,10 +153,6 @@ else
 fi
 
 
-
-
-launchArray[0]="$PWD/Private.app/Contents/MacOS/Google Chrome"
-launchArray[1]="--args"
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist

@@ -3,6 +3,55 @@
 LINK=""
 LINK+="$1"
 
+PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
+pgrepResult=$(pgrep -f "$PWD_PATTERN/Renamed App".app/Contents/MacOS/Google\ Chrome)
+if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
+    osascript -e 'tell application "System Events"' -e 'set frontmost of the first process whose unix id is '"$pgrepResult"' to true' -e 'end tell'
+    exit;
+fi
+
+\
+
+\
+pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then
+    exit;
+fi
+
+\
+
+\
+pgrepResult3=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
+    if [[ $pgrepResult3 == *$'\n'* ]]; then
+        launchArray2[0]="$PWD/Renamed App.app/Contents/MacOS/Google Chrome"
+        launchArray2[1]="--args"
+        launchArray2[2]="--no-sandbox"
+        launchArray2[3]="--test-type"
+        launchArray2[4]="--user-data-dir=./../Profile"
+        launchArray2[5]="--load-extension=./../Resources/Tessavine_Extension"
+        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" "${launchArray2[5]}" >/dev/null 2>&1
+    else
+        launchArrayHelper[0]=""$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper""
+        launchArrayHelper[1]="--args"
+        launchArrayHelper[2]="Renamed App"
+        launchArrayHelper[3]="Google Chrome"
+        open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}" 
+        launchArray2[0]="$PWD/Renamed App.app/Contents/MacOS/Google Chrome"
+        launchArray2[1]="https://new.example.com/start?x=1"
+        launchArray2[2]="--args"
+        launchArray2[3]="--no-sandbox"
+        launchArray2[4]="--test-type"
+        launchArray2[5]="--user-data-dir=./../Profile"
+        launchArray2[6]="--load-extension=./../Resources/Tessavine_Extension"
+        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" "${launchArray2[5]}" "${launchArray2[6]}" >/dev/null 2>&1
+fi
+    exit;
+fi
+
+\
+
+\
 function setup {
     PWD="$1"
 sh ./createEngine.sh "Renamed App" "$PWD" "/home/tester/.local/share/Tessavine/Browsers/Google Chrome.app" "Google Chrome" "Chrome" "Google Chrome Framework.framework"
@@ -18,8 +67,6 @@ ARGS="$1"
 
 
 
-launchArray[0]="$PWD/Old Mail.app/Contents/MacOS/Google Chrome"
-launchArray[1]="--args"
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist
@@ -28,6 +75,13 @@ fi
 NEEDTAB=0
 TABS="https://new.example.com/start?x=1"
 HOMEPAGE="https://new.example.com/start?x=1"
+
+launchArrayHelper[0]="$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper"
+launchArrayHelper[1]="--args"
+launchArrayHelper[2]="Renamed App"
+launchArrayHelper[3]="Google Chrome"
+open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}" 
+
 launchArray[0]="$PWD/Renamed App.app/Contents/MacOS/Google Chrome"
 launchArray[1]="--args"
 launchArray[2]="--no-sandbox"

@@ -2,6 +2,8 @@
 #main part
 LINK=""
 LINK+="$1"
+
+
 PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 pgrepResult=$(pgrep -f "$PWD_PATTERN/Renamed App".app/Contents/MacOS/Google\ Chrome)
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
@@ -51,10 +53,6 @@ fi
 \
 
 \
-
-LINK=""
-LINK+="$1"
-
 function setup {
     PWD="$1"
 sh ./createEngine.sh "Renamed App" "$PWD" "/home/tester/.local/share/Tessavine/Browsers/Google Chrome.app" "Google Chrome" "Chrome" "Google Chrome Framework.framework"
@@ -70,8 +68,6 @@ ARGS="$1"
 
 
 
-launchArray[0]="$PWD/Old Mail.app/Contents/MacOS/Google Chrome"
-launchArray[1]="--args"
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist
@@ -80,6 +76,13 @@ fi
 NEEDTAB=0
 TABS="https://new.example.com/start?x=1"
 HOMEPAGE="https://new.example.com/start?x=1"
+
+launchArrayHelper[0]="$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper"
+launchArrayHelper[1]="--args"
+launchArrayHelper[2]="Renamed App"
+launchArrayHelper[3]="Google Chrome"
+open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}" 
+
 launchArray[0]="$PWD/Renamed App.app/Contents/MacOS/Google Chrome"
 launchArray[1]="--args"
 launchArray[2]="--no-sandbox"

@@ -2,6 +2,8 @@
 #main part
 LINK=""
 LINK+="$1"
+
+
 PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 pgrepResult=$(pgrep -f "$PWD_PATTERN/Renamed App".app/Contents/MacOS/Microsoft\ Edge)
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
@@ -34,10 +36,6 @@ fi
 \
 
 \
-
-LINK=""
-LINK+="$1"
-
 function setup {
     PWD="$1"
 sh ./createEngine.sh "Renamed App" "$PWD" "/home/tester/.local/share/Tessavine/Browsers/Microsoft Edge.app" "Microsoft Edge" "Edge" "Microsoft Edge Framework.framework"
@@ -52,8 +50,6 @@ Tabs="https://a.example.com/ https://b.example.com/"
 setup "$PWD"
 ARGS="$1"
 
-launchArray[0]="$PWD/Old Team.app/Contents/MacOS/Microsoft Edge"
-launchArray[1]="--args"
 FILE=/home/tester/.local/share/Tessavine/tracker.plist
 if test -f "$FILE"; then
 plutil -replace 0F8C3A52-6B1D-4E2F-9A7C-1D2E3F4A5B6C.lastActivity -string "$(date +'%Y-%m-%d %l:%M:%S %p')" /home/tester/.local/share/Tessavine/tracker.plist
@@ -133,6 +129,3 @@ if [ $NEEDTAB -ne 0 ]; then
 fi
 
 
-
-
-exec "${launchArray[0]}" $NEWLAUNCHSTR >/dev/null 2>&1

@@ -5,6 +5,7 @@
 #include "AppsFolderTest.h"
 #include "BulkTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "TestPictures.h"
 
 #include "ui/classic/BulkTableView.h"
 #include "ui/classic/ClassicBrowsers.h"
@@ -208,6 +209,7 @@ TEST_F(BulkCreatorWindowTest, CreateMakesEveryRowsApp)
     EXPECT_EQ(m_page->particleEffectsView()->scene()->children().size(), 1u);
     ASSERT_EQ(m_page->manager()->appCount(), 1);
     EXPECT_TRUE(m_page->manager()->bulkAppsList().first()->appName().isEmpty());
+    EXPECT_FALSE(m_page->removeAllButton()->isEnabled()) << "one row left";
     m_clock.advance(1000ms);
     saveScreenshot(shot(), u"bulk-created-toast-light"_s);
     m_clock.advance(VKEffectsManager::EffectLength);
@@ -239,6 +241,9 @@ TEST_F(BulkCreatorWindowTest, RefusedRowsMakeNothing)
         {"six characters that are no address",
          {{u"Mail"_s, u"::::::"_s}},
          u"Row 1: \"::::::\" is not a web address."_s},
+        {"two rows of one name",
+         {{u"Mail"_s, u"example.com"_s}, {u"Notes"_s, u"example.net"_s}, {u"Mail"_s, u"example.org"_s}},
+         u"Row 3: row 1 already makes an app called \"Mail\"."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +259,65 @@ TEST_F(BulkCreatorWindowTest, RefusedRowsMakeNothing)
         EXPECT_EQ(m_page->manager()->appCount(), c.rows.size()) << "the rows stay";
         EXPECT_TRUE(QDir(m_applications).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
+}
+
+// A creation that fails for one row: the rows whose apps were made go, so that a second
+// "Create" makes the rest and asks to replace nothing.
+TEST_F(BulkCreatorWindowTest, AfterAPartialFailureOnlyTheRowsNotMadeStay)
+{
+    typeRows({{u"Mail"_s, u"mail.example.com"_s},
+              {u"Team"_s, u"team.example.com"_s},
+              {u"Notes"_s, u"notes.example.com"_s}});
+    // Team's folder cannot be made: a file stands where it should be.
+    const QString blocked = TestEnvironment::home() + u"/not-a-folder"_s;
+    TestEnvironment::writeFile(blocked, "x");
+    OpenPanel::setResponder(
+        [blocked](const OpenPanel&) { return std::optional<QString>(blocked + u"/Apps"_s); });
+    cell(1)->folderButton()->click();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] {
+        return !cell(0)->iconBeingFetched() && !cell(1)->iconBeingFetched() && !cell(2)->iconBeingFetched();
+    }));
+    AlertRecorder alerts;
+    create();
+    EXPECT_EQ(alerts.alerts().size(), 1) << "the generator says what went wrong";
+    EXPECT_TRUE(QFileInfo(bundle(u"Mail"_s)).isDir());
+    EXPECT_TRUE(QFileInfo(bundle(u"Notes"_s)).isDir());
+    EXPECT_EQ(VKMessageDisplayWindowController::shared()->messageLabel()->text(), u"2 apps were made."_s);
+    m_clock.advance(0ms);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_page->manager()->appCount(), 1);
+    EXPECT_EQ(m_page->manager()->bulkAppsList().first()->appName(), u"Team"_s);
+    EXPECT_EQ(cell(0)->appNameField()->text(), u"Team"_s);
+    EXPECT_FALSE(m_page->removeAllButton()->isEnabled());
+
+    // A second try with a usable folder asks nothing and makes the last app.
+    OpenPanel::setResponder([this](const OpenPanel&) { return std::optional<QString>(m_applications); });
+    cell(0)->folderButton()->click();
+    AlertRecorder second;
+    create();
+    EXPECT_TRUE(second.alerts().isEmpty());
+    EXPECT_TRUE(QFileInfo(bundle(u"Team"_s)).isDir());
+}
+
+// The creation effect plays for the rows the table shows, not for rows scrolled away.
+TEST_F(BulkCreatorWindowTest, TheEffectPlaysForRowsInViewOnly)
+{
+    QList<RowInput> rows;
+    for (int i = 0; i < 8; ++i)
+        rows << RowInput{u"App %1"_s.arg(i), u"https://app%1.example.com"_s.arg(i)};
+    typeRows(rows);
+    m_page->tableView()->scrollToEndOfDocument();
+    QCoreApplication::processEvents();
+    int inView = 0;
+    for (int i = 0; i < rows.size(); ++i)
+        inView += m_page->tableView()->isRowInView(i) ? 1 : 0;
+    ASSERT_GT(inView, 0);
+    ASSERT_LT(inView, rows.size()) << "some rows are scrolled away";
+    create();
+    m_clock.advance(0ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page->findChildren<VKEffectsManager*>().size(), inView);
+    EXPECT_EQ(VKMessageDisplayWindowController::shared()->messageLabel()->text(), u"8 apps were made."_s);
 }
 
 TEST_F(BulkCreatorWindowTest, TheNoticeShowsForGoogleChromeAndCanaryOnly)
@@ -276,7 +340,11 @@ TEST_F(BulkCreatorWindowTest, TheNoticeShowsForGoogleChromeAndCanaryOnly)
 
 TEST_F(BulkCreatorWindowTest, Screenshots)
 {
-    m_server.setResponse("http://site.test/", Response::ok("<html></html>"));
+    m_server.setResponse("http://site.test/",
+                         Response::ok(R"(<html><head><link rel="icon" href="/icon.png"></head></html>)"));
+    m_server.setResponse(
+        "http://site.test/icon.png",
+        Response::ok(TestPictures::qtPng(TestPictures::solid(64, 64, Qt::darkCyan)), "image/png"));
     inBothAppearances([this](const QString& scheme) {
         m_host->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -302,6 +370,10 @@ TEST_F(BulkCreatorWindowTest, Screenshots)
         m_server.setHoldAnswers(false);
         m_server.releaseHeld();
         ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !cell(2)->iconBeingFetched(); }));
+        // After a search that ends: the icon found, the button idle again.
+        cell(2)->favButton()->click();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !cell(2)->iconBeingFetched(); }));
+        saveScreenshot(shot(), u"bulk-fetched-"_s + scheme);
 
         cell(0)->styleButton()->click();
         QCoreApplication::processEvents();
@@ -310,6 +382,19 @@ TEST_F(BulkCreatorWindowTest, Screenshots)
 
         m_page->chooseBrowser(u"chrome"_s);
         saveScreenshot(shot(), u"bulk-notice-"_s + scheme);
+
+        // The three apps made: the effect over their icons and the message over the page.
+        // Made afresh in each appearance.
+        for (const QString& name : {u"Mail"_s, u"Team Calendar"_s, u"Notes"_s})
+            QDir(bundle(name)).removeRecursively();
+        create();
+        m_clock.advance(0ms);
+        m_clock.advance(600ms);
+        saveScreenshot(shot(), u"bulk-created-"_s + scheme);
+        m_clock.advance(VKEffectsManager::EffectLength);
+        m_clock.advance(VKMessageDisplayWindowController::DisplayTime);
+        m_clock.advance(VKMessageDisplayWindowController::DismissDuration);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "TestPictures.h"
 
 #include "ui/classic/ClassicPopover.h"
+#include "ui/classic/ClassicTabSheet.h"
 #include "ui/classic/IconComposition.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKBulkCell.h"
@@ -105,13 +106,18 @@ TEST_F(BulkRowTest, StartsIdleWithTheApplicationsFolder)
 {
     EXPECT_FALSE(m_cell->iconBeingFetched());
     EXPECT_FALSE(m_cell->tabsButton()->isEnabled());
-    EXPECT_EQ(m_cell->path()->toolTip(), u"/Applications"_s);
+    // The folder the apps are really made in.
+    EXPECT_EQ(m_cell->path()->toolTip(), TestEnvironment::home() + u"/Applications"_s);
     EXPECT_TRUE(m_app->creationPath().isEmpty()) << "the record has no folder until one is picked";
     EXPECT_TRUE(m_cell->removeButton()->isHidden()) << "row 0";
 
     UserDefaults::standard().setString(u"applicationsPath"_s, u"/home/me/Apps"_s);
     VKBulkCell another;
     EXPECT_EQ(another.path()->toolTip(), u"/home/me/Apps"_s);
+    // The registered default means the home's applications folder on this desktop.
+    UserDefaults::standard().setString(u"applicationsPath"_s, u"/Applications"_s);
+    VKBulkCell third;
+    EXPECT_EQ(third.path()->toolTip(), TestEnvironment::home() + u"/Applications"_s);
     another.setRow(2);
     EXPECT_FALSE(another.removeButton()->isHidden());
     EXPECT_EQ(another.removeButton()->property("tag").toInt(), 2);
@@ -131,7 +137,10 @@ TEST_F(BulkRowTest, EndOfEditingFetchesOnceForANewAddress)
         {"one character", u"s"_s, 0, true, u"s"_s},
         {"an address without a scheme", u"site.test"_s, 1, true, u"http://site.test"_s},
         {"the same completed address again", u"http://site.test"_s, 1, true, u"http://site.test"_s},
-        {"a cleared field", u""_s, 1, false, u""_s},
+        // Compared as typed: the host in capitals is not taken for a new address each time.
+        {"an address with capitals", u"Site.Test"_s, 2, true, u"http://Site.Test"_s},
+        {"the same address with capitals again", u"http://Site.Test"_s, 2, true, u"http://Site.Test"_s},
+        {"a cleared field", u""_s, 2, false, u""_s},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -153,7 +162,7 @@ TEST_F(BulkRowTest, EndOfEditingFetchesOnceForANewAddress)
     // Leaving the field again without a change starts nothing either.
     QTest::keyClick(m_cell->appNameField(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(pageRequests(), 1);
+    EXPECT_EQ(pageRequests(), 2);
 }
 
 TEST_F(BulkRowTest, CancellingWaitsForTheSearchToEnd)
@@ -172,7 +181,7 @@ TEST_F(BulkRowTest, CancellingWaitsForTheSearchToEnd)
     m_server.releaseHeld();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(m_cell->favButton()->isEnabled());
-    EXPECT_EQ(m_cell->favButton()->text(), u"Cancelling"_s) << "the title is not set back";
+    EXPECT_EQ(m_cell->favButton()->text(), QString()) << "the title goes back to the idle button's";
     EXPECT_FALSE(m_cell->faviconIndicator()->isVisible());
     EXPECT_TRUE(m_cell->iconView()->image().isNull()) << "the icon view keeps what it showed";
     EXPECT_FALSE(m_cell->favicon().isCancelled());
@@ -216,17 +225,41 @@ TEST_F(BulkRowTest, PickedPictures)
     EXPECT_EQ(picture.largestRepresentation().size(), QSize(64, 64)) << "not composed";
     EXPECT_EQ(m_app->appIcon(), picture);
 
+    // A search that was already running when the picture was picked changes neither the row
+    // nor the record.
+    m_server.setHoldAnswers(true);
+    m_cell->urlField()->setText(u"site.test"_s);
+    m_cell->favButton()->click();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    pickPicture(TestPictures::solid(64, 64, Qt::red));
+    const Image picked = m_cell->iconView()->image();
+    m_server.setHoldAnswers(false);
+    m_server.releaseHeld();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(m_cell->iconView()->image(), picked) << "the row shows the picture";
+    EXPECT_EQ(m_app->appIcon(), picked) << "the record keeps the picture";
+
+    // Nor does a search started at the end of editing.
+    typeAddress(u"site.test/other"_s);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(m_cell->iconView()->image(), picked);
+    EXPECT_EQ(m_app->appIcon(), picked);
+
+    // A press on the fetch button asks for the favicon: it replaces both.
     m_cell->urlField()->setText(u"site.test"_s);
     m_cell->favButton()->click();
     ASSERT_TRUE(waitUntilIdle());
     const QImage shown = m_cell->iconView()->image().largestRepresentation();
     EXPECT_EQ(shown.size(), QSize(512, 512)) << "the favicon composed in a circle";
-    EXPECT_EQ(m_app->appIcon(), picture) << "the record keeps the picture";
+    EXPECT_EQ(m_app->appIcon(), m_cell->iconView()->image()) << "the record takes the favicon";
+    EXPECT_FALSE(m_cell->hasManuallySelectedIcon());
 
     // Cancelled panels change nothing.
+    pickPicture(TestPictures::solid(64, 64, Qt::red));
+    const Image repicked = m_app->appIcon();
     OpenPanel::setResponder([](const OpenPanel&) { return std::nullopt; });
     m_cell->iconButton()->click();
-    EXPECT_EQ(m_app->appIcon(), picture);
+    EXPECT_EQ(m_app->appIcon(), repicked);
 
     // Nor does a file that holds no picture, which is said.
     const QString broken = TestEnvironment::home() + u"/broken.png"_s;
@@ -235,7 +268,7 @@ TEST_F(BulkRowTest, PickedPictures)
     m_cell->iconButton()->click();
     ASSERT_EQ(alerts.alerts().size(), 2);
     EXPECT_EQ(alerts.alerts().last().informativeText, u"The image could not be opened."_s);
-    EXPECT_EQ(m_app->appIcon(), picture);
+    EXPECT_EQ(m_app->appIcon(), repicked);
     EXPECT_FALSE(m_cell->iconView()->image().isNull());
 }
 
@@ -273,6 +306,31 @@ TEST_F(BulkRowTest, TabsButtonShowsTheTabCount)
         EXPECT_EQ(!m_cell->tabsButton()->icon().isNull(), c.image);
         EXPECT_EQ(m_app->tabbedApp(), c.tabbed);
     }
+}
+
+// The row's tabs button opens the tab sheet for that row; its Save gives the record the tabs.
+TEST_F(BulkRowTest, TabsButtonOpensTheTabSheetForTheRow)
+{
+    m_server.setResponse(SitePage, Response::ok("<html></html>"));
+    typeAddress(u"site.test"_s);
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(m_cell->tabsButton()->isEnabled());
+    m_cell->tabsButton()->click();
+    auto* sheet = m_window.findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_EQ(sheet->fields().size(), 1);
+    EXPECT_EQ(sheet->fields().first()->text(), u"site.test"_s) << "the record's address first";
+    sheet->addButton()->click();
+    QTest::keyClicks(sheet->fields().last(), u"https://other.example.com"_s);
+    sheet->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList tabs;
+    for (const VKTabModelPtr& tab : *m_app->tabsList())
+        tabs << tab->tabUrlString();
+    EXPECT_EQ(tabs, (QStringList{u"http://site.test"_s, u"https://other.example.com"_s}));
+    EXPECT_TRUE(m_app->tabbedApp());
+    EXPECT_EQ(m_cell->tabsButton()->text(), u"2"_s);
 }
 
 TEST_F(BulkRowTest, StyleButtonTogglesThePopoverWhichWritesTheRecord)
@@ -326,10 +384,19 @@ TEST_F(BulkRowTest, AfterTheColourPanelThePopoverComesBackOnce)
 
 TEST_F(BulkRowTest, PasteAndFolder)
 {
-    QApplication::clipboard()->setText(u"https://pasted.example.com"_s);
+    // The first line of the clipboard becomes the record's address, and its icon is looked for.
+    QApplication::clipboard()->setText(u"site.test\nsecond line"_s);
     m_cell->pasteButton()->click();
-    EXPECT_EQ(m_cell->urlField()->text(), u"https://pasted.example.com"_s);
-    EXPECT_TRUE(m_app->appURL().isEmpty()) << "the record is not touched";
+    EXPECT_EQ(m_app->appURL(), u"site.test"_s);
+    EXPECT_TRUE(m_cell->tabsButton()->isEnabled());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return pageRequests() == 1; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(m_cell->urlField()->text(), u"http://site.test"_s);
+    EXPECT_FALSE(m_app->appIcon().isNull());
+    // A clipboard without text changes nothing.
+    QApplication::clipboard()->clear();
+    m_cell->pasteButton()->click();
+    EXPECT_EQ(m_app->appURL(), u"site.test"_s);
 
     OpenPanel::setResponder([](const OpenPanel& panel) {
         EXPECT_TRUE(panel.canChooseDirectories);

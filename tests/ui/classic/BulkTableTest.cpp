@@ -88,7 +88,7 @@ TEST_F(BulkTableTest, ResetAndAdds)
     m_manager.reset();
     EXPECT_EQ(m_manager.appCount(), 1);
     expectNumbered();
-    EXPECT_TRUE(m_removeAll->isEnabled()) << "reset leaves the button alone";
+    EXPECT_FALSE(m_removeAll->isEnabled()) << "one row cannot be removed by remove-all";
     EXPECT_EQ(m_manager.viewForRow(1), nullptr) << "a row beyond the cells has no view";
 
     VKBulkCell* first = m_manager.cellArray().first();
@@ -135,6 +135,7 @@ TEST_F(BulkTableTest, RemovingRowsRenumbersTheRest)
     EXPECT_EQ(names(), (QStringList{u"1"_s}));
     expectNumbered();
     EXPECT_TRUE(m_manager.cellArray().first()->removeButton()->isHidden());
+    EXPECT_FALSE(m_removeAll->isEnabled()) << "set from the one row left";
 }
 
 TEST_F(BulkTableTest, RemoveAllKeepsTheFirstRow)

@@ -245,6 +245,40 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     EXPECT_EQ(item->appIcon().largestRepresentation().pixelColor(10, 10), QColor(Qt::darkMagenta));
 }
 
+// An address typed without a scheme reaches the launcher with "http://" in front, as creation
+// writes it: the engine would open its new-tab page for "--app=example.com".
+TEST_F(EditAppControllerTest, AddressWithoutSchemeIsSavedOverHttp)
+{
+    struct Case
+    {
+        const char* name;
+        bool oldStyle;
+        QString line; // in the launcher after the save
+    };
+    const Case cases[] = {
+        {"Mail", false, u"launchArray[4]=\"--app=http://mail.example.com/inbox\""_s},
+        {"Post", true, u"--args --app=\"http://mail.example.com/inbox\" --user-data-dir="_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QString path = create(name, false, c.oldStyle);
+        VKEditAppController* page = open(path);
+        ASSERT_NE(page, nullptr);
+        const VKAppItemPtr item = page->appItem();
+        page->appURL()->setText(u"mail.example.com/inbox"_s);
+        QPointer<QWidget> window = page->window();
+        button(page, "saveButton")->click();
+        EXPECT_TRUE(m_alerts.isEmpty()) << m_alerts.join(u'\n').toStdString();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window.isNull(); }));
+        const QString launcher = QString::fromUtf8(TestEnvironment::readFile(
+            c.oldStyle ? path + u"/Contents/MacOS/"_s + name : LauncherReader::scriptPath(path)));
+        EXPECT_TRUE(launcher.contains(c.line)) << launcher.toStdString();
+        EXPECT_FALSE(launcher.contains(u"--app=mail.example.com"_s));
+        EXPECT_EQ(item->urls(), QStringList{u"http://mail.example.com/inbox"_s});
+    }
+}
+
 TEST_F(EditAppControllerTest, AppNamesThatCannotBeBundleNamesAreRefused)
 {
     VKEditAppController page;

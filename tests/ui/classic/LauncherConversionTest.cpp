@@ -85,6 +85,12 @@ TEST_P(ConversionGoldenTest, MatchesGoldenFileAndParses)
         TestEnvironment::writeFile(goldenPath, result.text->toUtf8());
     EXPECT_EQ(result.text->toUtf8().toStdString(), TestEnvironment::readFile(goldenPath).toStdString());
     EXPECT_EQ(bashSyntaxErrors(*result.text), QString());
+
+    // A second save of the same values changes no byte.
+    const auto again = ClassicLauncherConversion::convertLauncher(
+        *result.text, Values{u"Renamed App"_s, QString::fromUtf8(c.browser), NewAddress});
+    ASSERT_TRUE(again.text.has_value()) << again.refusal.toStdString();
+    EXPECT_EQ(again.text->toStdString(), result.text->toStdString());
 }
 
 TEST(LauncherConversionTest, BrowserThatNamesNoEngineMeansGoogleChrome)
@@ -118,6 +124,117 @@ TEST(LauncherConversionTest, InsertedLinesAreNotExaminedAgain)
     EXPECT_EQ(odd.count(u"exec \"${launchArray[0]}\" $NEWLAUNCHSTR \n"_s), 1);
     EXPECT_EQ(odd.count(u"\nFILE="_s), 1);
     EXPECT_EQ(bashSyntaxErrors(odd), QString());
+}
+
+// Words that mark the launcher's layout, put into old and new names, addresses and tabs: the
+// converted launcher still parses, keeps its type, starts its helper, holds the new values,
+// and a second save of the same values changes no byte.
+TEST(LauncherConversionTest, MarkerWordsInValuesChangeNothingOfTheLayout)
+{
+    const QStringList markers{u"#main part"_s,
+                              u"HOMEPAGE="_s,
+                              u"--no-sandbox"_s,
+                              u"NEEDTAB=0"_s,
+                              u"NEEDTAB=1"_s,
+                              u"launchArrayHelper[0]="_s,
+                              u"pgrepResult=$(pgrep -f "_s,
+                              u"FILE="_s,
+                              u"sh ./createEngine.sh"_s,
+                              u"open -a \"$PWD\"/TessavineHelper.app"_s,
+                              u"TABS="_s,
+                              u"LINK=\"\""_s,
+                              u"--app="_s,
+                              u"--user-data-dir="_s,
+                              u"--load-extension="_s,
+                              u"--incognito"_s,
+                              u"RESTORE=1"_s,
+                              u"fi"_s,
+                              u"setup"_s};
+    enum Place
+    {
+        InName,
+        InAddress,
+        InTab
+    };
+    for (const QString& marker : markers) {
+        for (const Place place : {InName, InAddress, InTab}) {
+            for (const bool tabbed : {false, true}) {
+                // A name holds no "/"; a single-site app has no tabs.
+                if ((place == InName && marker.contains(QLatin1Char('/'))) || (place == InTab && !tabbed))
+                    continue;
+                const QString in = place == InName ? u"name"_s : place == InAddress ? u"address"_s : u"tab"_s;
+                SCOPED_TRACE(u"%1 in the %2, %3"_s.arg(marker, in, tabbed ? u"tabbed"_s : u"single-site"_s)
+                                 .toStdString());
+                const QString nameTail = place == InName ? QLatin1Char(' ') + marker : QString();
+                const QString addressTail = place == InAddress ? marker : QString();
+                VKTabList tabs;
+                if (tabbed) {
+                    tabs << VKTabModel::initWithUrlString(u"https://t1.example/"_s +
+                                                          (place == InTab ? marker : QString()))
+                         << VKTabModel::initWithUrlString(u"https://t2.example/"_s);
+                }
+                const QString old = VKAppScriptHelper::createExecutableScriptWithAppName(
+                    u"Old"_s + nameTail, u"https://old.example/"_s + addressTail, u"chrome"_s, tabbed, false,
+                    false, tabs, AppID, {}, false);
+                const Values values{u"New"_s + nameTail, u"Google Chrome"_s,
+                                    u"https://new.example/"_s + addressTail};
+
+                const auto first = ClassicLauncherConversion::convertLauncher(old, values);
+                ASSERT_TRUE(first.text.has_value()) << first.refusal.toStdString();
+                const QString& text = *first.text;
+                EXPECT_EQ(bashSyntaxErrors(text), QString());
+                const QString name = VKAppScriptHelper::escapedShellValue(values.appName);
+                const QString address = VKAppScriptHelper::encodedAddress(values.address);
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                EXPECT_EQ(lines.count(tabbed ? u"NEEDTAB=1"_s : u"NEEDTAB=0"_s), 2);
+                EXPECT_EQ(lines.count(tabbed ? u"NEEDTAB=0"_s : u"NEEDTAB=1"_s), 0);
+                if (tabbed)
+                    EXPECT_EQ(text.count(u"\n    exec \"${launchArray[0]}\" $NEWLAUNCHSTR \n"_s), 1);
+                else
+                    EXPECT_TRUE(lines.contains(u"launchArray[4]=\"--app="_s + address + u"\""_s));
+                EXPECT_TRUE(lines.contains(u"HOMEPAGE=\""_s + address + u"\""_s));
+                EXPECT_EQ(lines.count(u"launchArrayHelper[2]=\""_s + name + u"\""_s), 1);
+                EXPECT_EQ(lines.count(u"launchArray[0]=\"$PWD/"_s + name +
+                                      u".app/Contents/MacOS/Google Chrome\""_s),
+                          1);
+                EXPECT_TRUE(text.contains(u"\nsh ./createEngine.sh \""_s + name + u"\" \"$PWD\" "_s));
+                EXPECT_EQ(lines.count(u"LINK+=\"$1\""_s), 1);
+                EXPECT_EQ(lines.count(u"#main part"_s), 1);
+                EXPECT_EQ(text.count(u"\npgrepResult=$(pgrep -f "_s), 1);
+                EXPECT_EQ(text.count(u"\nFILE="_s), 1);
+
+                const auto second = ClassicLauncherConversion::convertLauncher(text, values);
+                ASSERT_TRUE(second.text.has_value()) << second.refusal.toStdString();
+                EXPECT_EQ(second.text->toStdString(), text.toStdString());
+
+                // Renamed once more to plain values: still whole.
+                const auto plain = ClassicLauncherConversion::convertLauncher(
+                    text, {u"Plain"_s, u"Google Chrome"_s, u"https://plain.example/"_s});
+                ASSERT_TRUE(plain.text.has_value()) << plain.refusal.toStdString();
+                EXPECT_EQ(bashSyntaxErrors(*plain.text), QString());
+                EXPECT_EQ(plain.text->split(QLatin1Char('\n')).count(u"launchArrayHelper[2]=\"Plain\""_s), 1);
+            }
+        }
+    }
+}
+
+// An older single-site app starts its helper after a save, from the new launch block.
+TEST(LauncherConversionTest, OlderSingleSiteAppKeepsItsHelperStart)
+{
+    const QString input = QString::fromUtf8(
+        TestEnvironment::readFile(TestEnvironment::dataPath(u"conversion/old-layout-app.sh"_s)));
+    const auto result =
+        ClassicLauncherConversion::convertLauncher(input, {u"Mail"_s, u"Google Chrome"_s, NewAddress});
+    ASSERT_TRUE(result.text.has_value()) << result.refusal.toStdString();
+    EXPECT_TRUE(result.text->contains(
+        u"NEEDTAB=0\nTABS=\"%1\"\nHOMEPAGE=\"%1\"\n\n"
+        "launchArrayHelper[0]=\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\n"
+        "launchArrayHelper[1]=\"--args\"\nlaunchArrayHelper[2]=\"Mail\"\nlaunchArrayHelper[3]=\"Google "
+        "Chrome\"\n"
+        "open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" \"${launchArrayHelper[2]}\" "
+        "\"${launchArrayHelper[3]}\" \n\nlaunchArray[0]="_s.arg(NewAddress)))
+        << result.text->toStdString();
+    EXPECT_FALSE(result.text->contains(u"open -a \"$PWD\"/TessavineHelper.app"_s));
 }
 
 class ConversionFileTest : public ::testing::Test
@@ -305,6 +422,7 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
         const QString bundle = layOutApp(name, old.toUtf8());
         ASSERT_TRUE(ClassicLauncherConversion::updateNewAppData(
             bundle, {name, QString::fromUtf8(c.browser), NewAddress}));
+        const qsizetype helpersBefore = helperRuns().size();
         start(bundle);
         QStringList expected =
             QStringList{engineOf(bundle, name, QString::fromUtf8(c.browser))} + c.arguments;
@@ -312,8 +430,30 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
         if (QByteArray(c.input) == "old-layout-app")
             expected << VKAppScriptHelper::ExtensionSwitch;
         EXPECT_EQ(waitForEngine(), expected);
+        // The helper that puts the inner app back after the session starts too.
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return helperRuns().size() == helpersBefore + 1; }, 30000));
+        EXPECT_EQ(helperRuns().value(helpersBefore), QStringList({name, QString::fromUtf8(c.browser)}));
         stopAll();
     }
+}
+
+// A launcher without a "#main part" line keeps its running checks: a second start finds the
+// engine and starts no second one.
+TEST_F(ConvertedAppRunTest, LauncherWithoutMainPartStillStartsOnce)
+{
+    QString old = QString::fromUtf8(
+        TestEnvironment::readFile(TestEnvironment::dataPath(u"conversion/no-main-part.sh"_s)));
+    old.replace(u"/home/tester/.local/share"_s, qEnvironmentVariable("XDG_DATA_HOME"));
+    const QString bundle = layOutApp(u"Old Mail"_s, old.toUtf8());
+    ASSERT_TRUE(
+        ClassicLauncherConversion::updateNewAppData(bundle, {u"Old Mail"_s, u"Google Chrome"_s, NewAddress}));
+    start(bundle);
+    EXPECT_FALSE(waitForEngine().isEmpty());
+    QProcess* second = start(bundle);
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_engineLog)) << "a second engine started";
 }
 
 // A name and an address that would run commands if they were not made literal: nothing

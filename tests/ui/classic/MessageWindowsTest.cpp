@@ -50,7 +50,12 @@ TEST_F(MessageWindowsTest, AMessageFadesInOverTheParentStaysThreeSecondsThenRise
 
     VKMessageWindow* window = controller->window();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->geometry(), QRect(150, 200, 300, 100));
+    // Within the parent inset by 50 and 100, centred there.
+    const QRect area(150, 200, 300, 100);
+    const QRect shown = window->geometry();
+    EXPECT_TRUE(area.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_EQ(shown.center(), area.center());
     EXPECT_EQ(window->parentWidget(), &m_parent) << "attached to the parent's window";
     EXPECT_EQ(controller->titleLabel()->text(), u"Apps Updated"_s);
     EXPECT_EQ(controller->messageLabel()->text(), u"2 apps were rebuilt."_s);
@@ -67,11 +72,43 @@ TEST_F(MessageWindowsTest, AMessageFadesInOverTheParentStaysThreeSecondsThenRise
     ASSERT_EQ(controller->dismissAnimation()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(controller->dismissAnimation()->totalDuration(), 2000);
     controller->dismissAnimation()->setCurrentTime(1000);
-    EXPECT_EQ(window->geometry(), QRect(150, 50, 300, 100)) << "halfway up";
+    EXPECT_EQ(window->geometry(), shown.translated(0, -150)) << "halfway up";
     finish(controller->dismissAnimation());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowOpacity(), 0.0);
-    EXPECT_EQ(window->geometry(), QRect(150, -100, 300, 100));
+    EXPECT_EQ(window->geometry(), shown.translated(0, -300));
+}
+
+// Over a large page the message is the size of a message, not a panel over the whole page.
+TEST_F(MessageWindowsTest, AMessageIsMessageSizedOverALargePage)
+{
+    m_parent.setGeometry(100, 100, 1040, 560);
+    Controller* controller = Controller::shared();
+    controller->messageWithTitle(u"Apps Created"_s, u"3 apps were made."_s, Image(), &m_parent);
+    const QRect shown = controller->window()->geometry();
+    const QRect area = Controller::messageFrame(QRect(100, 100, 1040, 560));
+    EXPECT_TRUE(area.contains(shown));
+    EXPECT_EQ(shown.center(), area.center());
+    EXPECT_LT(shown.width(), 500);
+    EXPECT_LT(shown.height(), 160);
+    EXPECT_GE(shown.width(), Controller::MinimumWidth);
+    EXPECT_GE(shown.height(), Controller::ImageSide);
+
+    struct Case
+    {
+        QSize content;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{100, 20}, {Controller::MinimumWidth, Controller::ImageSide}},
+        {{320, 80}, {320, 80}},
+        {{2000, 900}, {940, 360}},
+    };
+    for (const Case& c : cases) {
+        const QRect frame = Controller::messageWindowFrame(area, c.content);
+        EXPECT_EQ(frame.size(), c.expected);
+        EXPECT_EQ(frame.center(), area.center());
+    }
 }
 
 TEST_F(MessageWindowsTest, WithoutAPictureTheProductLogoShows)
@@ -82,7 +119,7 @@ TEST_F(MessageWindowsTest, WithoutAPictureTheProductLogoShows)
     EXPECT_EQ(shown, GlowingLogo::logoImage(shown.width()));
 }
 
-TEST_F(MessageWindowsTest, EachMessageEndsOnItsOwnTimer)
+TEST_F(MessageWindowsTest, ASecondMessageGetsItsFullTime)
 {
     Controller* controller = Controller::shared();
     controller->messageWithTitle(u"First"_s, {}, Image(), &m_parent);
@@ -90,8 +127,11 @@ TEST_F(MessageWindowsTest, EachMessageEndsOnItsOwnTimer)
     controller->messageWithTitle(u"Second"_s, {}, Image(), &m_parent);
     finish(controller->fadeInAnimation());
     m_timers.advance(std::chrono::milliseconds(1000));
-    ASSERT_EQ(controller->dismissAnimation()->state(), QAbstractAnimation::Running)
-        << "the first message's timer takes the second one away";
+    EXPECT_NE(controller->dismissAnimation()->state(), QAbstractAnimation::Running)
+        << "the first message's timer does not take the second one away";
+    EXPECT_TRUE(controller->window()->isVisible());
+    m_timers.advance(std::chrono::milliseconds(2000));
+    ASSERT_EQ(controller->dismissAnimation()->state(), QAbstractAnimation::Running);
     finish(controller->dismissAnimation());
     EXPECT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(controller->titleLabel()->text(), u"Second"_s);

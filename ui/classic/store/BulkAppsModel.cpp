@@ -20,6 +20,7 @@ BulkRowsChange BulkAppsModel::reset()
     BulkRowsChange change;
     change.rebuiltRows = true;
     change.scrollToEnd = true;
+    change.removeAllEnabled = canRemoveAll();
     return change;
 }
 
@@ -57,6 +58,7 @@ BulkRowsChange BulkAppsModel::removeSelectedApps(const QList<qsizetype>& indexes
         m_bulkAppsList.removeAt(row);
     BulkRowsChange change;
     change.removedRows = rows;
+    change.removeAllEnabled = canRemoveAll();
     return change;
 }
 

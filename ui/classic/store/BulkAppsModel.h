@@ -16,7 +16,8 @@ struct BulkRowsChange
     bool rebuiltRows = false;
     /// A row view is made for the last record.
     bool addedRow = false;
-    /// The remove-all button's new state; nothing when the action leaves it alone.
+    /// The remove-all button's new state, from the number of rows after the change; nothing
+    /// when the action changed nothing.
     std::optional<bool> removeAllEnabled;
     /// The table scrolls to the end of its rows.
     bool scrollToEnd = false;

@@ -72,7 +72,7 @@ TEST(BulkAppsModelTest, EachActionLeavesTheRecordsAndTellsTheTable)
          },
          {u"1"_s},
          {2, 0},
-         std::nullopt},
+         false},
         {"remove selected in any order, repeated, beyond",
          4,
          [](BulkAppsModel& m) {
@@ -80,7 +80,7 @@ TEST(BulkAppsModelTest, EachActionLeavesTheRecordsAndTellsTheTable)
          },
          {u"0"_s, u"2"_s},
          {3, 1},
-         std::nullopt},
+         true},
         {"remove every row by selection",
          2,
          [](BulkAppsModel& m) {
@@ -88,7 +88,7 @@ TEST(BulkAppsModelTest, EachActionLeavesTheRecordsAndTellsTheTable)
          },
          {},
          {1, 0},
-         std::nullopt},
+         false},
         {"remove all with 4",
          4,
          [](BulkAppsModel& m) { return m.removeAllApps(); },
@@ -128,7 +128,7 @@ TEST(BulkAppsModelTest, ResetAndAddsMakeEmptyRecordsAtTheEnd)
     EXPECT_TRUE(isEmptyRecord(model.bulkAppsList().first()));
     EXPECT_TRUE(reset.rebuiltRows);
     EXPECT_TRUE(reset.scrollToEnd);
-    EXPECT_EQ(reset.removeAllEnabled, std::nullopt) << "reset leaves the remove-all button alone";
+    EXPECT_EQ(reset.removeAllEnabled, false) << "one row cannot be removed by remove-all";
 
     for (int add = 1; add <= 3; ++add) {
         SCOPED_TRACE(add);
