@@ -89,15 +89,18 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
 /// keep their synced writes, which took about a third of a creation when this thread waited
 /// for them (and, with an icon, for its TIFF text first). Two workers write them side by side,
 /// so that their syncs can share the file system's commits, while the creating thread writes
-/// the bundle's other files; destroying this waits for both, however the step ends, and then
-/// tells observers of the registry on the creating thread, as the registry's own writer does.
+/// the bundle's other files; recorded() (or destroying this) waits for both, however the step
+/// ends, and then tells observers of the registry on the creating thread, as the registry's own
+/// writer does, when the record was written.
 class Registration final
 {
 public:
     Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
                  const std::shared_ptr<const CreationIcon>& madeOfIcon)
         : m_record(std::async(std::launch::async,
-                              [appID, bundlePath] { VKAppTracker::writeRecordQuietly(appID, bundlePath); })),
+                              [appID, bundlePath, this] {
+                                  return VKAppTracker::writeRecordQuietly(appID, bundlePath, &m_recordError);
+                              })),
           m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon]() mutable {
               if (!icon.isNull())
                   config.insert(AppConfigFile::AppIcon, CreationIcon::configurationTextOf(icon, madeOfIcon));
@@ -107,16 +110,29 @@ public:
     {}
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
-    ~Registration()
+    ~Registration() { recorded(); }
+
+    /// Whether the record was written; error says why not.
+    bool recorded(Error* error = nullptr)
     {
-        m_record.wait();
-        m_configuration.wait();
-        VKAppTracker::notifyUpdate();
+        if (!m_finished) {
+            m_finished = true;
+            m_recorded = m_record.get();
+            m_configuration.wait();
+            if (m_recorded)
+                VKAppTracker::notifyUpdate();
+        }
+        if (!m_recorded)
+            setError(error, m_recordError);
+        return m_recorded;
     }
 
 private:
-    std::future<void> m_record;
+    Error m_recordError;
+    std::future<bool> m_record;
     std::future<void> m_configuration;
+    bool m_finished = false;
+    bool m_recorded = false;
 };
 
 } // namespace
@@ -151,18 +167,29 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     }
     // The configuration follows the address and profile folder the step is handed, as the
     // script, the extension and the manifest do.
-    const Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
-                                    m_app.madeOfIcon);
+    // The record names the bundle's final place, where nothing is yet while it is built beside
+    // it: readers skip the record until the whole bundle is moved there.
+    const QString registeredPath = finalPathOf(bundlePath);
+    m_app.appID = appID;
+    Registration registration(appID, registeredPath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
+                              m_app.madeOfIcon);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
         m_app.appName, appUrl, kind.token, m_app.needTab, m_app.isWhitelistingEnabled, m_app.incognito,
         *m_app.tabsList, appID, uniqueID, includeExtension, error);
 
     if (includeExtension)
-        GeneratedAppParts::writeExtensionFiles(m_app.resourceDirectory, profileDirectory,
-                                               whiteListOptionsFor(appUrl));
+        GeneratedAppParts::writeExtensionFiles(
+            m_app.resourceDirectory, profileDirectory, whiteListOptionsFor(appUrl),
+            finalPathOf(GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));
     configureNativeMessagingIn(profileDirectory);
-    setupWrapper(execDirectory);
+    // An app with half its launcher or helper does not start, or stops at its first close.
+    if (!setupWrapper(execDirectory)) {
+        setError(error, VeskError::veskErrorWithCode(
+                            0, QCoreApplication::translate("ApplicationManager",
+                                                           "The app's launcher files could not be copied.")));
+        return false;
+    }
 
     Error writeError;
     if (!FileUtils::writeAtomically(scriptPath, script.toUtf8(), &writeError)) {
@@ -185,14 +212,31 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     if (!GeneratedAppParts::installNestlet(m_app.resourceDirectory))
         return false;
 
+    // An app that the list would never show is no created app.
+    Error registrationError;
+    if (!registration.recorded(&registrationError)) {
+        setError(error, VeskError::veskErrorWithCode(
+                            0, QCoreApplication::translate("ApplicationManager",
+                                                           "The app could not be registered: %1")
+                                   .arg(registrationError.localizedDescription)));
+        return false;
+    }
+    // Records that name the final place while nothing is there are the leftovers of killed
+    // creations of the same name; the bundle about to go there is this record's alone.
+    if (!m_app.buildingBundle.isEmpty() && !FileUtils::itemExists(registeredPath)) {
+        for (const QString& stale : VKAppTracker::appIDsForPath(registeredPath))
+            if (stale != appID)
+                VKAppTracker::removeRecord(stale);
+    }
+
     signApp(bundlePath);
     return true;
 }
 
-void ApplicationManager::setupWrapper(const QString& execDirectory)
+bool ApplicationManager::setupWrapper(const QString& execDirectory)
 {
-    GeneratedAppParts::copyWrapperFiles(execDirectory + QLatin1Char('/') + m_app.appName,
-                                        m_app.resourceDirectory);
+    return GeneratedAppParts::copyWrapperFiles(execDirectory + QLatin1Char('/') + m_app.appName,
+                                               m_app.resourceDirectory);
 }
 
 void ApplicationManager::signApp(const QString& bundlePath)

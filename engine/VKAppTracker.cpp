@@ -103,7 +103,8 @@ QHash<QString, QString> VKAppTracker::firstAppIDByPath()
 
 namespace {
 
-QVariantMap storeRecord(const QString& appID, const QString& path)
+QVariantMap storeRecord(const QString& appID, const QString& path, bool* stored = nullptr,
+                        Error* error = nullptr)
 {
     VKAppTracker::setupConfig();
     const QVariantMap record{
@@ -119,10 +120,15 @@ QVariantMap storeRecord(const QString& appID, const QString& path)
         {KeyLastActivity.toStdString(), PlistValue(record.value(KeyLastActivity).toString().toStdString())},
     };
     const std::string key = appID.toStdString();
-    Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](PlistValue::Dictionary& registry) {
-        registry.insert_or_assign(key, PlistValue(std::move(entry)));
-        return true;
-    });
+    const bool written = Plist::updateDictionaryFile(
+        VKAppTracker::trackerPath(),
+        [&](PlistValue::Dictionary& registry) {
+            registry.insert_or_assign(key, PlistValue(std::move(entry)));
+            return true;
+        },
+        Plist::Missing::Create, error);
+    if (stored)
+        *stored = written;
     return record;
 }
 
@@ -135,9 +141,19 @@ QVariantMap VKAppTracker::writeRecord(const QString& appID, const QString& path)
     return record;
 }
 
-void VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path)
+bool VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path, Error* error)
 {
-    storeRecord(appID, path);
+    bool stored = false;
+    storeRecord(appID, path, &stored, error);
+    return stored;
+}
+
+bool VKAppTracker::updateRecord(const QString& appID, const QString& path, Error* error)
+{
+    if (!writeRecordQuietly(appID, path, error))
+        return false;
+    notifyUpdate();
+    return true;
 }
 
 void VKAppTracker::notifyUpdate()
@@ -157,14 +173,25 @@ void VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
 
 void VKAppTracker::deleteAppFromTracker(const QString& appID)
 {
+    removeRecord(appID);
+}
+
+bool VKAppTracker::removeRecord(const QString& appID, Error* error)
+{
     setupConfig();
-    Plist::updateDictionaryFile(
+    Error failure;
+    const bool written = Plist::updateDictionaryFile(
         trackerPath(),
         [key = appID.toStdString()](PlistValue::Dictionary& registry) {
             registry.erase(key);
             return true;
         },
-        Plist::Missing::Skip);
+        Plist::Missing::Skip, &failure);
+    // A missing registry holds no record: nothing to remove is no failure.
+    if (written || failure.domain.isEmpty())
+        return true;
+    setError(error, failure);
+    return false;
 }
 
 QString VKAppTracker::shellUpdateCode(const QString& appID)
