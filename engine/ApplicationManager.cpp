@@ -1,5 +1,6 @@
 #include "ApplicationManager.h"
 
+#include "AppConfigFile.h"
 #include "AppNameRules.h"
 #include "BrowserKind.h"
 #include "GeneratedAppDesktopEntry.h"
@@ -341,10 +342,16 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
         buildingDirectories << (folder.startsWith(bundle) ? building + folder.mid(bundle.size()) : folder);
     buildBeside(bundle, building);
     const auto inPlace = qScopeGuard([this] { buildInPlace(); });
+    // An app that could not be made leaves nothing: neither its build nor the record and
+    // configuration made for it.
     const auto forgetBuild = [&] {
         FileUtils::removeItem(building);
-        if (!m_app.appID.isEmpty())
+        if (!m_app.appID.isEmpty()) {
             VKAppTracker::removeRecord(m_app.appID);
+            const QString configuration = AppConfigFile::configPath(m_app.appID);
+            if (!configuration.isEmpty() && FileUtils::itemExists(configuration))
+                FileUtils::removeItem(configuration);
+        }
     };
 
     // The bundle is written file by file without waiting for the disk, and made durable once

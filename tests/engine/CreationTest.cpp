@@ -385,16 +385,12 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"The app could not be created."_s);
     EXPECT_TRUE(log.contains(u"Resource URL Invalid"_s));
-    const QString app = bundle(u"Mail Box"_s);
-    const QFileInfo script(app + u"/Contents/Resources/script"_s);
-    EXPECT_TRUE(script.isFile());
-    EXPECT_EQ(script.permissions() & QFile::ExeOther, QFile::ExeOther)
-        << "made executable (0777) before the copy";
-    const QVariantMap registry = VKAppTracker::getTracker();
-    ASSERT_EQ(registry.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(registry.firstKey())));
+    // Nothing of the app that could not be made stays: no bundle in its place or beside it,
+    // no record that would list it.
+    EXPECT_EQ(QDir(m_applications).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
     EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
-    EXPECT_FALSE(QFileInfo::exists(app + u"/Contents/Profile/Local State"_s)) << "no profile step";
 }
 
 TEST_F(CreationTest, AFailedInnerAppSignatureStillCreatesTheApp)

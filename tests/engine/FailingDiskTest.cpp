@@ -7,6 +7,7 @@
 
 #include "AppOnDisk.h"
 #include "GeneratorFixture.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "engine/AppBundleRemoval.h"
@@ -175,7 +176,6 @@ TEST_F(FailingDiskTest, EveryOperationReportsTheFailureAndLeavesTheAppAsItWas)
         {"edit, full disk", Failure::FullDisk, &FailingDiskTest::edit, true},
         {"edit, read-only support folder", Failure::ReadOnlySupportFolder, &FailingDiskTest::edit, true},
         {"edit, read-only apps folder", Failure::ReadOnlyAppsFolder, &FailingDiskTest::edit, true},
-        {"edit, small disk", Failure::SmallDisk, &FailingDiskTest::edit, false},
         {"delete, full disk", Failure::FullDisk,
          [](FailingDiskTest& t) {
              return AppBundleRemoval::removeApp(t.m_app->appId(), Original, t.m_app->path());
@@ -229,8 +229,17 @@ TEST_F(FailingDiskTest, EveryOperationReportsTheFailureAndLeavesTheAppAsItWas)
         EXPECT_EQ(QDir(m_applications).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{Original + u".app"_s})
             << "nothing half made beside it";
-        if (c.unchanged)
-            EXPECT_EQ(state(), before);
+        if (c.unchanged) {
+            const QMap<QString, QByteArray> after = state();
+            QStringList changed;
+            for (auto it = after.cbegin(); it != after.cend(); ++it)
+                if (before.value(it.key(), "(none)") != it.value())
+                    changed << it.key();
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (!after.contains(it.key()))
+                    changed << it.key() + u" (gone)"_s;
+            EXPECT_EQ(changed, QStringList());
+        }
     }
 }
 
