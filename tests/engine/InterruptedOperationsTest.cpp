@@ -278,7 +278,10 @@ TEST_F(InterruptedOperationsTest, AKilledDeletionLeavesTheAppOrRemovesItWhole)
 
 TEST_F(InterruptedOperationsTest, AKilledImportLeavesOnlyWholeListedAppsAndTheRetryImportsThemAll)
 {
-    const QStringList names{u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"Delta"_s, u"Epsilon"_s};
+    // Five apps in a campaign, three in the suite's runs.
+    QStringList names{u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"Delta"_s, u"Epsilon"_s};
+    if (!qEnvironmentVariableIsSet("TESSAVINE_KILL_RUNS"))
+        names.resize(3);
     QVariantMap records;
     for (const QString& name : names)
         records.insert(VKAppTracker::uuid(),
