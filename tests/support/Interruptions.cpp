@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,10 @@ namespace {
 
 pid_t startChild(const std::function<void()>& work, bool traced)
 {
+    // A child has only the forking thread. Threads of the shared pool that it would believe it
+    // still has (Qt scales and encodes images on them) would leave its work waiting forever:
+    // the pool lets them all end first, so that the child starts threads of its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child != 0)
         return child;
