@@ -43,6 +43,14 @@ struct AppBeingCreated
     bool incognito = false;
     VKTabListPtr tabsList = makeTabList();
 
+    /// Where the bundle goes once it is whole; the folders below lie in the place beside it
+    /// where it is built. Files that name a path of the bundle name this one.
+    QString finalBundle;
+    /// That place; empty when the folders below are the bundle's final ones.
+    QString buildingBundle;
+    /// The appID the bundle was registered under; empty until then.
+    QString appID;
+
     // The bundle's folders.
     QString contentsDirectory;
     QString resourceDirectory;

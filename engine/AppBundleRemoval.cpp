@@ -1,7 +1,10 @@
 #include "AppBundleRemoval.h"
 
 #include "GeneratedAppDesktopEntry.h"
+#include "LauncherReader.h"
 #include "VKAppTracker.h"
+
+#include "platform/core/BuiltBeside.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Paths.h"
@@ -42,4 +45,44 @@ bool AppBundleRemoval::removeBundle(const QString& appID, const QString& appName
         return false;
     GeneratedAppDesktopEntry::withdraw(appID);
     return true;
+}
+
+bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, const QString& bundlePath,
+                                 Error* error)
+{
+    if (const std::optional<QString> reason = refusal(appID, appName, bundlePath)) {
+        setError(error, {u"com.vesk"_s, 0, u"\"%1\" was not deleted: %2."_s.arg(bundlePath, *reason)});
+        return false;
+    }
+    const QString removing = BuiltBeside::placeFor(bundlePath, BuiltBeside::Purpose::Removing);
+    if (!FileUtils::moveItem(bundlePath, removing, error))
+        return false;
+    Error recordError;
+    if (!VKAppTracker::removeRecord(appID, &recordError)) {
+        // A listed app without its bundle, or an app gone from the list whose record stays:
+        // neither is a deletion. It is put back as it was.
+        FileUtils::moveItem(removing, bundlePath);
+        setError(error, {u"com.vesk"_s, 0,
+                         u"\"%1\" was not deleted: the list of apps could not be changed (%2)."_s.arg(
+                             bundlePath, recordError.localizedDescription)});
+        return false;
+    }
+    GeneratedAppDesktopEntry::withdraw(appID);
+    return FileUtils::removeItem(removing, error);
+}
+
+void AppBundleRemoval::finishAbandonedRemovals(const QString& folder)
+{
+    for (const BuiltBeside::Leftover& leftover : BuiltBeside::abandonedIn(folder)) {
+        if (leftover.purpose != BuiltBeside::Purpose::Removing)
+            continue;
+        const QString appID = LauncherReader::appID(leftover.path);
+        if (!appID.isEmpty() && !FileUtils::itemExists(leftover.finalPath) &&
+            VKAppTracker::appIDsForPath(leftover.finalPath).contains(appID)) {
+            if (!VKAppTracker::removeRecord(appID))
+                continue;
+            GeneratedAppDesktopEntry::withdraw(appID);
+        }
+        FileUtils::removeItem(leftover.path);
+    }
 }

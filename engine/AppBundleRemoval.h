@@ -23,5 +23,19 @@ public:
     static bool removeBundle(const QString& appID, const QString& appName, const QString& bundlePath,
                              Error* error = nullptr);
 
+    /// Deletes the app: its bundle (when refusal() finds nothing against it), its registry
+    /// record and its desktop entry; the per-app configuration stays. The bundle leaves its
+    /// place in one rename before its record goes, so a kill at any moment leaves the app
+    /// listed and whole, or gone from the list with its remains beside its place, which
+    /// finishAbandonedRemovals() clears. When the record cannot be removed the bundle goes
+    /// back and the deletion fails.
+    static bool removeApp(const QString& appID, const QString& appName, const QString& bundlePath,
+                          Error* error = nullptr);
+
+    /// Finishes the deletions in the folder that a killed deleter left: the bundle taken
+    /// out of its place is removed, and so is its record when that still names the place
+    /// and nothing is there.
+    static void finishAbandonedRemovals(const QString& folder);
+
     AppBundleRemoval() = delete;
 };

@@ -1,5 +1,6 @@
 #include "ApplicationManager.h"
 
+#include "AppConfigFile.h"
 #include "AppNameRules.h"
 #include "BrowserKind.h"
 #include "GeneratedAppDesktopEntry.h"
@@ -8,6 +9,7 @@
 #include "VeskAlert.h"
 #include "VeskError.h"
 
+#include "platform/core/BuiltBeside.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
@@ -16,6 +18,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
 #include <exception>
@@ -323,6 +326,35 @@ bool ApplicationManager::failWithAlert(const Error& error)
     return false;
 }
 
+QString ApplicationManager::finalPathOf(const QString& path) const
+{
+    const QString& building = m_app.buildingBundle;
+    if (building.isEmpty() || !(path == building || path.startsWith(building + QLatin1Char('/'))))
+        return path;
+    return m_app.finalBundle + path.mid(building.size());
+}
+
+void ApplicationManager::buildBeside(const QString& finalBundle, const QString& building)
+{
+    const auto moved = [&](QString& folder) {
+        if (folder == finalBundle || folder.startsWith(finalBundle + QLatin1Char('/')))
+            folder = building + folder.mid(finalBundle.size());
+    };
+    m_app.finalBundle = finalBundle;
+    m_app.buildingBundle = building;
+    for (QString* folder : {&m_app.contentsDirectory, &m_app.resourceDirectory, &m_app.execDirectory,
+                            &m_app.profileDirectory, &m_app.defaultUserDirectory, &m_app.extentionsDirectory})
+        moved(*folder);
+}
+
+void ApplicationManager::buildInPlace()
+{
+    for (QString* folder : {&m_app.contentsDirectory, &m_app.resourceDirectory, &m_app.execDirectory,
+                            &m_app.profileDirectory, &m_app.defaultUserDirectory, &m_app.extentionsDirectory})
+        *folder = finalPathOf(*folder);
+    m_app.buildingBundle.clear();
+}
+
 bool ApplicationManager::createWithDirectories(const QStringList& directories)
 {
     if (directories.isEmpty())
@@ -331,22 +363,65 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
     if (doesAppAlreadyExist(directories) && !confirmReplace(bundle))
         return false;
 
+    // The bundle is built beside its place and moved there in one rename once it is whole and
+    // registered, so that neither the list, nor the desktop, nor a kill at any moment meets
+    // half an app at its place. What a killed creation of the same name left there goes first.
+    const QFileInfo place(bundle);
+    BuiltBeside::removeAbandonedBuilds(place.path(), place.fileName());
+    const QString building = BuiltBeside::placeFor(bundle, BuiltBeside::Purpose::Building);
+    QStringList buildingDirectories;
+    for (const QString& folder : directories)
+        buildingDirectories << (folder.startsWith(bundle) ? building + folder.mid(bundle.size()) : folder);
+    buildBeside(bundle, building);
+    const auto inPlace = qScopeGuard([this] { buildInPlace(); });
+    // An app that could not be made leaves nothing: neither its build nor the record and
+    // configuration made for it.
+    const auto forgetBuild = [&] {
+        FileUtils::removeItem(building);
+        if (!m_app.appID.isEmpty()) {
+            VKAppTracker::removeRecord(m_app.appID);
+            const QString configuration = AppConfigFile::configPath(m_app.appID);
+            if (!configuration.isEmpty() && FileUtils::itemExists(configuration))
+                FileUtils::removeItem(configuration);
+        }
+    };
+
     // The bundle is written file by file without waiting for the disk, and made durable once
     // when it is complete. The registry and the configuration lie outside it and keep their
     // synced writes.
-    const FileUtils::UnsyncedWrites unsynced(bundle);
+    const FileUtils::UnsyncedWrites unsynced(building);
     // Dropping what was made of the icon waits for its workers, so nothing of this creation
     // runs on after its steps, however they end (a step may throw).
     const auto dropIconWork = qScopeGuard([this] { m_app.madeOfIcon.reset(); });
-    if (!writeBundle(directories))
+    bool written = false;
+    try {
+        written = writeBundle(buildingDirectories);
+    } catch (...) {
+        forgetBuild();
+        throw;
+    }
+    if (!written) {
+        forgetBuild();
         return false;
+    }
+    Error error;
+    if (!BuiltBeside::swapIn(building, bundle, &error)) {
+        forgetBuild();
+        return failWithAlert(error);
+    }
+    // Last, so that the desktop never lists an app that is not complete; from the icon's
+    // bitmaps in memory, which spares decoding the icon file just written.
+    if (m_app.madeOfIcon)
+        GeneratedAppDesktopEntry::publishForBundle(bundle, m_app.madeOfIcon->bitmaps(),
+                                                   m_app.madeOfIcon->missingDesktopIcons());
+    else
+        GeneratedAppDesktopEntry::publishForBundle(bundle);
     Dispatch::global([bundle] { FileUtils::syncFileSystemOf(bundle); });
     return true;
 }
 
 bool ApplicationManager::writeBundle(const QStringList& directories)
 {
-    const QString& bundle = directories.first();
     // What is made of the icon on workers (the desktop's largest size above all) is needed only
     // at the end: it starts before the folders are made.
     if (!m_app.appIcon.isNull())
@@ -379,12 +454,5 @@ bool ApplicationManager::writeBundle(const QStringList& directories)
     Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
-    // Last, so that the desktop never lists an app that is not complete; from the icon's
-    // bitmaps in memory, which spares decoding the icon file just written.
-    if (m_app.madeOfIcon)
-        GeneratedAppDesktopEntry::publishForBundle(bundle, m_app.madeOfIcon->bitmaps(),
-                                                   m_app.madeOfIcon->missingDesktopIcons());
-    else
-        GeneratedAppDesktopEntry::publishForBundle(bundle);
     return true;
 }

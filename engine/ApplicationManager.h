@@ -159,8 +159,8 @@ public:
                                                           const QString& profileDirectory, Error* error);
     /// Copies the launcher executable (as Contents/MacOS/<appName>), its settings and
     /// interface files, the browser-watch helper and the engine builder out of the main
-    /// application's resources. Every failure is ignored.
-    void setupWrapper(const QString& execDirectory);
+    /// application's resources. Every piece is tried; false when one could not be copied.
+    bool setupWrapper(const QString& execDirectory);
     /// Removes extended attributes, makes every file 0755 and starts the ad-hoc signing of
     /// the bundle without waiting for it.
     void signApp(const QString& bundlePath);
@@ -241,9 +241,17 @@ public:
     Image appIcon() const { return m_app.appIcon; }
     void setAppIcon(const Image& icon) { m_app.appIcon = icon; }
 
+    /// Where a path of the bundle being built will be once the bundle is in its final place;
+    /// the path itself when the bundle is built there.
+    QString finalPathOf(const QString& path) const;
+
 private:
     /// The creation steps that write the bundle (its first directory), in order.
     bool writeBundle(const QStringList& directories);
+    /// Points the app's folders at the place beside its final one where it is built.
+    void buildBeside(const QString& finalBundle, const QString& building);
+    /// Points them back at the final place.
+    void buildInPlace();
 
     /// Takes the source profile from the Local State read before ("last_used", else the first
     /// of "last_active_profiles") when none is set.

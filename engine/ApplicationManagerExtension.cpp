@@ -33,8 +33,9 @@ QString ApplicationManager::jsonStringWithData(const QVariant& object)
 void ApplicationManager::copyExtension(const QString& identifier)
 {
     Q_UNUSED(identifier)
-    GeneratedAppParts::writeExtensionFiles(m_app.resourceDirectory, m_app.profileDirectory,
-                                           getWhiteListOptions());
+    GeneratedAppParts::writeExtensionFiles(
+        m_app.resourceDirectory, m_app.profileDirectory, getWhiteListOptions(),
+        finalPathOf(GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));
 }
 
 void ApplicationManager::configureNativeMessaging()
@@ -44,7 +45,9 @@ void ApplicationManager::configureNativeMessaging()
 
 void ApplicationManager::configureNativeMessagingIn(const QString& profileDirectory)
 {
-    GeneratedAppParts::installNativeMessaging(profileDirectory, m_app.resourceDirectory, false);
+    GeneratedAppParts::installNativeMessaging(
+        profileDirectory, m_app.resourceDirectory, false,
+        finalPathOf(GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));
     Log::nslog(u"📡 Native messaging configured: manifest at %1, binary at %2"_s.arg(
         profileDirectory + u"/NativeMessagingHosts"_s,
         GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));

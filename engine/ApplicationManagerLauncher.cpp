@@ -90,23 +90,17 @@ void linkEngineFramework(const QString& engineExecutable, const QString& framewo
 /// keep their synced writes, which took about a third of a creation when this thread waited
 /// for them (and, with an icon, for its TIFF text first). Two workers write them side by side,
 /// so that their syncs can share the file system's commits, while the creating thread writes
-/// the bundle's other files; destroying this waits for both, however the step ends, and then
-/// tells observers of a written record on the creating thread, as the registry's own writer does.
+/// the bundle's other files; recorded() (or destroying this) waits for both, however the step
+/// ends, and then tells observers of the registry on the creating thread, as the registry's own
+/// writer does, when the record was written.
 class Registration final
 {
 public:
     Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
                  const std::shared_ptr<const CreationIcon>& madeOfIcon)
         : m_record(std::async(std::launch::async,
-                              [appID, bundlePath]() -> std::optional<Error> {
-                                  Error error;
-                                  try {
-                                      if (VKAppTracker::writeRecordQuietly(appID, bundlePath, &error))
-                                          return std::nullopt;
-                                  } catch (const std::exception& exception) {
-                                      error.localizedDescription = QString::fromUtf8(exception.what());
-                                  }
-                                  return error;
+                              [appID, bundlePath, this] {
+                                  return VKAppTracker::writeRecordQuietly(appID, bundlePath, &m_recordError);
                               })),
           m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon]() mutable {
               if (!icon.isNull())
@@ -117,26 +111,29 @@ public:
     {}
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
-    ~Registration()
-    {
-        const bool recorded = !recordFailure();
-        m_configuration.wait();
-        if (recorded)
-            VKAppTracker::notifyUpdate();
-    }
+    ~Registration() { recorded(); }
 
-    /// Waits for the record; why it could not be written, or nothing when it was.
-    const std::optional<Error>& recordFailure()
+    /// Whether the record was written; error says why not.
+    bool recorded(Error* error = nullptr)
     {
-        if (!m_recordFailure)
-            m_recordFailure = m_record.get();
-        return *m_recordFailure;
+        if (!m_finished) {
+            m_finished = true;
+            m_recorded = m_record.get();
+            m_configuration.wait();
+            if (m_recorded)
+                VKAppTracker::notifyUpdate();
+        }
+        if (!m_recorded)
+            setError(error, m_recordError);
+        return m_recorded;
     }
 
 private:
-    std::future<std::optional<Error>> m_record;
+    Error m_recordError;
+    std::future<bool> m_record;
     std::future<void> m_configuration;
-    std::optional<std::optional<Error>> m_recordFailure;
+    bool m_finished = false;
+    bool m_recorded = false;
 };
 
 } // namespace
@@ -171,7 +168,11 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     }
     // The configuration follows the address and profile folder the step is handed, as the
     // script, the extension and the manifest do.
-    Registration registration(appID, bundlePath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
+    // The record names the bundle's final place, where nothing is yet while it is built beside
+    // it: readers skip the record until the whole bundle is moved there.
+    const QString registeredPath = finalPathOf(bundlePath);
+    m_app.appID = appID;
+    Registration registration(appID, registeredPath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
                               m_app.madeOfIcon);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
@@ -179,10 +180,17 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
         *m_app.tabsList, appID, uniqueID, includeExtension, error);
 
     if (includeExtension)
-        GeneratedAppParts::writeExtensionFiles(m_app.resourceDirectory, profileDirectory,
-                                               whiteListOptionsFor(appUrl));
+        GeneratedAppParts::writeExtensionFiles(
+            m_app.resourceDirectory, profileDirectory, whiteListOptionsFor(appUrl),
+            finalPathOf(GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));
     configureNativeMessagingIn(profileDirectory);
-    setupWrapper(execDirectory);
+    // An app with half its launcher or helper does not start, or stops at its first close.
+    if (!setupWrapper(execDirectory)) {
+        setError(error, VeskError::veskErrorWithCode(
+                            0, QCoreApplication::translate("ApplicationManager",
+                                                           "The app's launcher files could not be copied.")));
+        return false;
+    }
 
     Error writeError;
     if (!FileUtils::writeAtomically(scriptPath, script.toUtf8(), &writeError)) {
@@ -205,16 +213,24 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     if (!GeneratedAppParts::installNestlet(m_app.resourceDirectory))
         return false;
 
-    // An app the registry does not hold is never listed: its creation has not succeeded.
-    if (const std::optional<Error>& failure = registration.recordFailure()) {
-        Log::nslog(u"Could not register %1: %2"_s.arg(bundlePath, failure->localizedDescription));
+    // An app that the list would never show is no created app.
+    Error registrationError;
+    if (!registration.recorded(&registrationError)) {
+        Log::nslog(u"Could not register %1: %2"_s.arg(bundlePath, registrationError.localizedDescription));
         const QString text =
-            failure->localizedDescription.isEmpty()
+            registrationError.localizedDescription.isEmpty()
                 ? QCoreApplication::translate("ApplicationManager", "The app could not be registered.")
                 : QCoreApplication::translate("ApplicationManager", "The app could not be registered: %1")
-                      .arg(failure->localizedDescription);
+                      .arg(registrationError.localizedDescription);
         setError(error, VeskError::veskErrorWithCode(0, text));
         return false;
+    }
+    // Records that name the final place while nothing is there are the leftovers of killed
+    // creations of the same name; the bundle about to go there is this record's alone.
+    if (!m_app.buildingBundle.isEmpty() && !FileUtils::itemExists(registeredPath)) {
+        for (const QString& stale : VKAppTracker::appIDsForPath(registeredPath))
+            if (stale != appID)
+                VKAppTracker::removeRecord(stale);
     }
 
     signApp(bundlePath);
@@ -232,10 +248,10 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     return true;
 }
 
-void ApplicationManager::setupWrapper(const QString& execDirectory)
+bool ApplicationManager::setupWrapper(const QString& execDirectory)
 {
-    GeneratedAppParts::copyWrapperFiles(execDirectory + QLatin1Char('/') + m_app.appName,
-                                        m_app.resourceDirectory);
+    return GeneratedAppParts::copyWrapperFiles(execDirectory + QLatin1Char('/') + m_app.appName,
+                                               m_app.resourceDirectory);
 }
 
 void ApplicationManager::signApp(const QString& bundlePath)

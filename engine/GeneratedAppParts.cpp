@@ -7,6 +7,7 @@
 #include "VKWhiteListPatterns.h"
 #include "VeskError.h"
 
+#include "platform/core/BuiltBeside.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
@@ -364,19 +365,24 @@ QVariantMap GeneratedAppParts::fixedInfoPlistKeys()
     };
 }
 
-void GeneratedAppParts::copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory)
+bool GeneratedAppParts::copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory)
 {
     const QString source = MainBundle::resourcePath() + QLatin1Char('/');
     const QString target = resourceDirectory + QLatin1Char('/');
-    // Every copy is best effort: a missing piece shows when the app is started.
-    FileUtils::copyItem(source + u"Launcher.app/Contents/MacOS/Launcher"_s, executablePath);
+    // A piece already in place is kept; one that could not be copied (a full disk leaves half
+    // a helper) is reported.
+    const auto copy = [](const QString& from, const QString& to) {
+        return FileUtils::itemExists(to) || FileUtils::copyItem(from, to);
+    };
+    bool complete = copy(source + u"Launcher.app/Contents/MacOS/Launcher"_s, executablePath);
     for (const QString& name : AppResourceNames::wrapperFiles()) {
         // The menu file travels inside the launcher's own bundle; the others lie beside it.
         const QString from = name == AppResourceNames::MainMenu
                                  ? QString(source + u"Launcher.app/Contents/Resources/"_s + name)
                                  : QString(source + name);
-        FileUtils::copyItem(from, target + name);
+        complete = copy(from, target + name) && complete;
     }
+    return complete;
 }
 
 // Every failure is only logged: the app works without it.
@@ -415,8 +421,9 @@ bool GeneratedAppParts::installNestlet(const QString& resourceDirectory)
         return false;
     }
     const QString nestlet = resourceDirectory + QLatin1Char('/') + AppResourceNames::Nestlet;
-    const QString incoming =
-        resourceDirectory + u"/.Nestlet-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".app"_s;
+    // A copy that a killed writer left half made goes first.
+    BuiltBeside::removeAbandonedBuilds(resourceDirectory, AppResourceNames::Nestlet);
+    const QString incoming = BuiltBeside::placeFor(nestlet, BuiltBeside::Purpose::Building);
     if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + AppResourceNames::Nestlet, incoming)) {
         FileUtils::removeItem(incoming);
         Log::nslog(u"Resource URL Invalid"_s);
@@ -467,7 +474,8 @@ QString GeneratedAppParts::jsonStringWithData(const QVariant& object)
 }
 
 void GeneratedAppParts::writeExtensionFiles(const QString& resourceDirectory, const QString& profileDirectory,
-                                            const QVariantMap& whiteListOptions)
+                                            const QVariantMap& whiteListOptions,
+                                            const QString& hostPathInManifest)
 {
     const QString extensionFolder = resourceDirectory + QLatin1Char('/') + AppResourceNames::Extension;
     FileUtils::ensureDirectory(extensionFolder);
@@ -480,16 +488,18 @@ void GeneratedAppParts::writeExtensionFiles(const QString& resourceDirectory, co
     FileUtils::writeAtomically(extensionFolder + u"/nativeHost.js"_s,
                                u"export var nativeHost = '%1';"_s.arg(HostName).toUtf8());
 
-    installNativeMessaging(profileDirectory, resourceDirectory, false);
+    installNativeMessaging(profileDirectory, resourceDirectory, false, hostPathInManifest);
     FileUtils::writeAtomically(resourceDirectory + u"/data.json"_s,
                                jsonStringWithData(whiteListOptions).toUtf8());
 }
 
 void GeneratedAppParts::installNativeMessaging(const QString& profileDirectory,
-                                               const QString& resourceDirectory, bool replaceHost)
+                                               const QString& resourceDirectory, bool replaceHost,
+                                               const QString& hostPathInManifest)
 {
     const QString hostPath = nativeMessagingHostPath(resourceDirectory);
-    writeNativeMessagingManifest(profileDirectory, hostPath);
+    writeNativeMessagingManifest(profileDirectory,
+                                 hostPathInManifest.isEmpty() ? hostPath : hostPathInManifest);
     installHost(hostPath, replaceHost);
 }
 

@@ -41,8 +41,9 @@ public:
     // Launcher resources and the inner app.
     /// Copies the launcher executable to executablePath and the launcher resources
     /// (AppSettings.plist, MainMenu.nib, TessavineHelper.app, createEngine.sh) into the
-    /// Resources folder, each only where nothing is in the way. Best effort.
-    static void copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory);
+    /// Resources folder, each only where nothing is in the way. Every piece is tried; false
+    /// when one that was not there could not be copied whole.
+    static bool copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory);
     /// Where our resources hold the launcher resource of that name (one of
     /// AppResourceNames::wrapperFiles()), links resolved; empty when it is missing.
     static QString wrapperFileSource(const QString& name);
@@ -66,8 +67,11 @@ public:
     /// Writes the app's extension into <resources>/Tessavine_Extension with nativeHost.js,
     /// the native-messaging manifest in the profile, the host and data.json holding the
     /// allow-list options. Best effort.
+    /// hostPathInManifest: where the manifest says the host is, when the app is built away
+    /// from its final place; else where it is put.
     static void writeExtensionFiles(const QString& resourceDirectory, const QString& profileDirectory,
-                                    const QVariantMap& whiteListOptions);
+                                    const QVariantMap& whiteListOptions,
+                                    const QString& hostPathInManifest = QString());
     /// Writes the app's extension folder (its files and nativeHost.js) at extensionFolder,
     /// which must not exist yet. False, with the error, when a file is missing or cannot be
     /// written.
@@ -78,9 +82,10 @@ public:
     /// The manifest's file name in <profile>/NativeMessagingHosts.
     static QString nativeMessagingManifestName();
     /// Writes the native-messaging manifest into <profile>/NativeMessagingHosts and puts the
-    /// host into the Resources folder: only when missing, or anew with replaceHost.
+    /// host into the Resources folder: only when missing, or anew with replaceHost. The
+    /// manifest names hostPathInManifest when given (an app built away from its final place).
     static void installNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory,
-                                       bool replaceHost);
+                                       bool replaceHost, const QString& hostPathInManifest = QString());
     /// Where installNativeMessaging puts the host.
     static QString nativeMessagingHostPath(const QString& resourceDirectory);
     /// The allow-list options of data.json for these addresses.

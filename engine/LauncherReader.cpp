@@ -34,9 +34,32 @@ QString LauncherReader::scriptPath(const QString& bundlePath)
 
 QString LauncherReader::executableName(const QString& bundlePath)
 {
-    return QDir(bundlePath + u"/Contents/MacOS"_s)
-        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name)
-        .value(0);
+    // A file being rewritten in place (an older app's launcher is its executable) has its
+    // temporary ".<name>.<random>" beside it for a moment, or for good when its writer was
+    // killed; that is never the name the app runs under.
+    static const QRegularExpression temporary(u"^\\.(.+)\\.[0-9a-z]{1,13}$"_s);
+    const QStringList entries =
+        QDir(bundlePath + u"/Contents/MacOS"_s)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry);
+        if (!match.hasMatch() || !entries.contains(match.captured(1)))
+            return entry;
+    }
+    return {};
+}
+
+QString LauncherReader::appIDInText(const QString& launcherText)
+{
+    static const QRegularExpression pattern(u"plutil -replace ([0-9A-F-]{36})\\.appPath -string"_s);
+    const QRegularExpressionMatch match = pattern.match(launcherText);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString LauncherReader::appID(const QString& bundlePath)
+{
+    const QString text = launcherText(bundlePath, executableName(bundlePath));
+    return text.isNull() ? QString() : appIDInText(text);
 }
 
 QString LauncherReader::readText(const QString& path, qint64 maxBytes)

@@ -13,8 +13,13 @@ public:
     /// <bundle>/Contents/Resources/script.
     static QString scriptPath(const QString& bundlePath);
     /// The first entry of the bundle's Contents/MacOS folder in name order (hidden entries
-    /// included): the name the app runs under. Empty when there is none.
+    /// included, a writer's temporary of another entry left out): the name the app runs
+    /// under. Empty when there is none.
     static QString executableName(const QString& bundlePath);
+    /// The appID that a launcher text's registry lines name; empty when they name none.
+    static QString appIDInText(const QString& launcherText);
+    /// The appID that the bundle's launcher names; empty when it names none or cannot be read.
+    static QString appID(const QString& bundlePath);
     /// The launcher text of a bundle: Contents/Resources/script when that file exists, else
     /// the bundle executable Contents/MacOS/<executableName> (early apps whose executable was
     /// the script itself). A null QString when neither can be read as UTF-8 within the cap.

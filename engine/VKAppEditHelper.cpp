@@ -70,15 +70,6 @@ bool writeLauncher(const QString& path, const QString& text, Error* error)
     return FileUtils::writeAtomically(path, text.toUtf8(), error, QFile::permissions(path));
 }
 
-bool moveItem(const QString& from, const QString& to)
-{
-    if (from == to)
-        return true;
-    if (!FileUtils::itemExists(from))
-        return false;
-    return QDir().rename(from, to);
-}
-
 } // namespace
 
 bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newName, Error* error)
@@ -98,6 +89,27 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
     return true;
 }
 
+bool VKAppEditHelper::canWriteEverything(const VKEditorItem& item, const QString& newName, Error* error)
+{
+    QStringList folders{contentsPath(item, QString()), contentsPath(item, u"MacOS"_s),
+                        contentsPath(item, u"Resources"_s)};
+    const QString config = AppConfigFile::configPath(item.appId());
+    if (!config.isEmpty() && QFileInfo::exists(config))
+        folders << VKAppTracker::getAppBundle();
+    const QFileInfo bundle(item.path());
+    if (bundle.fileName() != newName + u".app"_s)
+        folders << bundle.path();
+    for (const QString& folder : std::as_const(folders)) {
+        const QFileInfo info(folder);
+        if (!info.isDir() || !info.isWritable())
+            return fail(error, 0,
+                        QCoreApplication::translate("VKAppEditHelper",
+                                                    "The app cannot be changed: \"%1\" cannot be written.")
+                            .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    }
+    return true;
+}
+
 bool VKAppEditHelper::canEdit(const VKEditorItem& item, const QString& newName, Error* error)
 {
     if (!item.appItem())
@@ -107,27 +119,18 @@ bool VKAppEditHelper::canEdit(const VKEditorItem& item, const QString& newName, 
 
 bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const Image& newIcon, Error* error)
 {
-    // Checked once: no step before the rename puts anything where the renamed bundle goes.
-    if (!canEdit(item, newName, error))
+    // Checked once: no step before the rename puts anything where the renamed bundle goes. A
+    // folder that cannot be written would stop the edit part way.
+    if (!canEdit(item, newName, error) || !canWriteEverything(item, newName, error))
         return false;
-    // Every step runs whatever the earlier ones achieved; the first failure is the one reported.
-    Error first;
-    bool ok = true;
-    const auto step = [&](bool succeeded, const Error& stepError) {
-        if (!succeeded && ok)
-            first = stepError;
-        ok = ok && succeeded;
-    };
-    Error stepError;
+    // The first step that fails ends the edit and is reported: going on would change the app
+    // further (a full disk would still have it renamed) while the edit says it failed. Each
+    // step replaces whole files, so the app stays whole and startable between the steps.
     // The configuration names the app as the bundle will be named after the rename.
-    step(writeConfig(item, newName, &stepError), stepError);
-    step(updateLauncher(item, newName, &stepError), stepError);
-    step(changeAppIcon(item, newIcon, &stepError), stepError);
-    step(renameBundle(item, newName, &stepError), stepError);
+    const bool edited = writeConfig(item, newName, error) && updateLauncher(item, newName, error) &&
+                        changeAppIcon(item, newIcon, error) && renameBundle(item, newName, error);
     GeneratedAppDesktopEntry::publish(item.appId(), item.path());
-    if (!ok)
-        setError(error, first);
-    return ok;
+    return edited;
 }
 
 bool VKAppEditHelper::saveAppConfig(const VKEditorItem& item, Error* error)
@@ -310,41 +313,51 @@ bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, 
 
 bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, Error* error)
 {
+    // Ordered so that a kill between two steps leaves an app that starts and that the list
+    // finds: the executable has its new name beside the old one before Info.plist names it;
+    // the bundle folder is renamed before the registry follows it, and a registry that still
+    // names the old folder is matched to the renamed one by the appID its launcher carries.
     const QString bundle = item.path();
     const QString oldFolderName = QFileInfo(bundle).fileName();
     const QString macOS = bundle + u"/Contents/MacOS/"_s;
     const QString resources = bundle + u"/Contents/Resources/"_s;
-    bool ok = true;
-    QString failure;
 
     const QString current = LauncherReader::executableName(bundle);
     const QString executable = current.isEmpty() ? item.appItem()->appName() : current;
-    const bool executableMoved = moveItem(macOS + executable, macOS + newName);
-    if (!executableMoved) {
-        ok = false;
-        failure = u"The executable of \"%1\" could not be renamed."_s.arg(oldFolderName);
-    }
+    const QString renamedExecutable = macOS + newName;
+    const bool linked = executable != newName && !FileUtils::itemExists(renamedExecutable);
+    if (linked && !FileUtils::linkItem(macOS + executable, renamedExecutable))
+        return fail(error, 0, u"The executable of \"%1\" could not be renamed."_s.arg(oldFolderName));
+    const auto undoLink = [&] {
+        if (linked)
+            FileUtils::removeItem(renamedExecutable);
+    };
 
-    // Info.plist names the executable that is really there, so a failed move never leaves an
-    // app that cannot start.
     const QString infoPath = GeneratedAppInfo::path(bundle);
     bool infoRead = false;
     QVariantMap info = GeneratedAppInfo::read(bundle, &infoRead);
-    if (infoRead) {
-        info.insert(u"CFBundleExecutable"_s, executableMoved ? newName : executable);
-        Error infoError;
-        if (!Plist::writeXml(infoPath, info, &infoError) && ok) {
-            ok = false;
-            failure = infoError.localizedDescription;
-        }
-    } else if (ok) {
-        ok = false;
-        failure = u"The file \"%1\" could not be read."_s.arg(infoPath);
+    if (!infoRead) {
+        undoLink();
+        return fail(error, 0, u"The file \"%1\" could not be read."_s.arg(infoPath));
     }
+    info.insert(u"CFBundleExecutable"_s, newName);
+    if (!Plist::writeXml(infoPath, info, error)) {
+        undoLink();
+        return false;
+    }
+    // The old name goes, and so does any other name of the same file that a killed rename left.
+    FileUtils::removeOtherLinksOf(renamedExecutable);
+    item.appItem()->setAppName(newName);
 
-    // The engine copy, or the inner app in its place; a bundle that has neither has nothing to move.
+    // The engine copy, or the inner app in its place. The launcher builds the copy anew under
+    // the name it expects when it is missing, so an app whose copy kept its old name still
+    // starts; that is reported all the same.
+    bool ok = true;
+    QString failure;
     const QString engineCopy = resources + oldFolderName;
-    if (FileUtils::itemExists(engineCopy) && !moveItem(engineCopy, resources + newName + u".app"_s) && ok) {
+    const QString renamedCopy = resources + newName + u".app"_s;
+    if (engineCopy != renamedCopy && FileUtils::itemExists(engineCopy) &&
+        !FileUtils::moveItem(engineCopy, renamedCopy)) {
         ok = false;
         failure = u"The browser copy of \"%1\" could not be renamed."_s.arg(oldFolderName);
     }
@@ -352,17 +365,20 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
     // Only the bundle's own folder is renamed; the registry and the record follow the bundle
     // to where it really is.
     const QString renamed = QFileInfo(bundle).path() + QLatin1Char('/') + newName + u".app"_s;
-    QString finalPath = bundle;
-    if (moveItem(bundle, renamed)) {
-        finalPath = renamed;
-    } else if (ok) {
-        ok = false;
-        failure = u"The app \"%1\" could not be renamed."_s.arg(oldFolderName);
+    if (renamed != bundle && !FileUtils::moveItem(bundle, renamed))
+        return fail(error, 0, u"The app \"%1\" could not be renamed."_s.arg(oldFolderName));
+    Error registryError;
+    if (!VKAppTracker::updateRecord(item.appId(), renamed, &registryError)) {
+        // An app that the list no longer finds is worse than one that kept its old folder name.
+        if (renamed != bundle && FileUtils::moveItem(renamed, bundle))
+            return fail(
+                error, 0,
+                u"The app \"%1\" could not be renamed: the list of apps could not be changed (%2)."_s.arg(
+                    oldFolderName, registryError.localizedDescription));
+        item.setPath(renamed);
+        return fail(error, 0, registryError.localizedDescription);
     }
-    VKAppTracker::updateAppTracker(item.appId(), finalPath);
-    item.setPath(finalPath);
-    if (executableMoved)
-        item.appItem()->setAppName(newName);
+    item.setPath(renamed);
     if (!ok)
         return fail(error, 0, failure);
     return true;

@@ -16,8 +16,9 @@
 /// last), keeping its profile and browsing data. The record's appItem carries the edited
 /// values and its path the bundle's current location.
 ///
-/// Every operation tells whether it succeeded (with the reason in error); a whole edit runs
-/// each step whatever the earlier ones achieved and undoes nothing. A new name that cannot be
+/// Every operation tells whether it succeeded (with the reason in error); a whole edit stops at
+/// the first step that fails, and each step replaces whole files, so that a failure or a kill
+/// between two steps leaves an app that is whole and starts. A new name that cannot be
 /// a bundle name, or whose bundle already exists beside this one, is refused before anything
 /// is written. All operations run on the caller's thread and keep no state.
 class VKAppEditHelper final
@@ -78,6 +79,10 @@ public:
     /// Whether the record's bundle can take the name: a usable bundle name whose bundle is this
     /// one or does not exist yet in the same folder.
     static bool canRenameTo(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// Whether every folder that an edit to newName writes into can be written (the bundle's
+    /// own, the configurations' and, for a new name, the one holding the bundle): an edit
+    /// that cannot finish is better not started.
+    static bool canWriteEverything(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
 
     VKAppEditHelper() = delete;
 

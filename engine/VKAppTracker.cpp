@@ -199,6 +199,14 @@ bool VKAppTracker::writeRecordQuietly(const QString& appID, const QString& path,
     return written;
 }
 
+bool VKAppTracker::updateRecord(const QString& appID, const QString& path, Error* error)
+{
+    if (!writeRecordQuietly(appID, path, error))
+        return false;
+    notifyUpdate();
+    return true;
+}
+
 void VKAppTracker::notifyUpdate()
 {
     NotificationCenter::defaultCenter().post(UpdateNotification);
@@ -221,12 +229,23 @@ bool VKAppTracker::updateAppTracker(const QString& appID, const QString& path)
 
 void VKAppTracker::deleteAppFromTracker(const QString& appID)
 {
-    updateRegistry(
+    removeRecord(appID);
+}
+
+bool VKAppTracker::removeRecord(const QString& appID, Error* error)
+{
+    Error failure;
+    const bool written = updateRegistry(
         [key = appID.toStdString()](PlistValue::Dictionary& registry) {
             registry.erase(key);
             return true;
         },
-        Plist::Missing::Skip, nullptr);
+        Plist::Missing::Skip, &failure);
+    // A missing registry holds no record: nothing to remove is no failure.
+    if (written || failure.domain.isEmpty())
+        return true;
+    setError(error, failure);
+    return false;
 }
 
 QString VKAppTracker::shellUpdateCode(const QString& appID)

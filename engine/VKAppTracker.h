@@ -49,10 +49,16 @@ public:
     /// are called on the posting thread). False, with the reason, when it was not written;
     /// refuses what updateAppTracker refuses.
     static bool writeRecordQuietly(const QString& appID, const QString& path, Error* error = nullptr);
+    /// Writes a fresh record for the appID and posts "AppUpdateNotification" once it is
+    /// written; false (and no notification) when the registry could not be written.
+    static bool updateRecord(const QString& appID, const QString& path, Error* error = nullptr);
     /// Posts "AppUpdateNotification".
     static void notifyUpdate();
     /// Removes the appID's record; posts nothing.
     static void deleteAppFromTracker(const QString& appID);
+    /// Removes the appID's record; false when the registry could not be written (a missing
+    /// registry has nothing to remove). Posts nothing.
+    static bool removeRecord(const QString& appID, Error* error = nullptr);
     /// The launcher lines that refresh the app's record at every start.
     static QString shellUpdateCode(const QString& appID);
 

@@ -1,5 +1,6 @@
 #include "VKRecentAppsManager.h"
 
+#include "AppListRepair.h"
 #include "BrowserKind.h"
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
@@ -139,6 +140,7 @@ void VKRecentAppsManager::removeAppItem(const VKAppItemPtr& item)
 
 QList<VKAppItemPtr> VKRecentAppsManager::loadAppItems() const
 {
+    AppListRepair::repair();
     const QVariantMap tracker = VKAppTracker::getTracker();
     QList<VKAppItemPtr> items;
     QSet<QString> seen;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -61,6 +62,70 @@ std::string targetOf(const std::string& path)
     return path;
 }
 
+// Whether an entry of the folder is a temporary of writeAtomically for the file name: "." +
+// name + "." + the random suffix.
+bool isTemporaryOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() < name.size() + 3 || entry.front() != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.')
+        return false;
+    const std::string_view suffix = entry.substr(name.size() + 2);
+    if (suffix.size() > 13)
+        return false;
+    for (const char c : suffix)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// A writer holds a lock on its temporary from its creation until it is renamed into place, so
+// a temporary that can be locked is one whose writer died (killed, or the machine stopped).
+// Such leftovers of the same file are removed by its next writer; a live writer's are left.
+void removeTemporariesNoOneHolds(const std::string& folder, const std::string& name)
+{
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return;
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryOf(entry->d_name, name))
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status
+        {
+        };
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Creates the temporary for a write of name in folder and locks it (see above). A temporary
+// that a cleaner removed between its creation and the lock is given up for a new one.
+int createLockedTemporary(const std::string& folder, const std::string& name, std::string& temporary)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = folder + "." + name + "." + randomSuffix();
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        struct stat status
+        {
+        };
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 std::optional<std::string> readCapped(const std::string& path, std::size_t maxBytes, std::string* error)
@@ -113,6 +178,13 @@ std::optional<std::string> readCapped(const std::string& path, std::size_t maxBy
     return bytes;
 }
 
+void removeAbandonedTemporaries(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    removeTemporariesNoOneHolds(slash == std::string::npos ? std::string() : path.substr(0, slash + 1),
+                                slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
@@ -151,22 +223,24 @@ bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync,
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    removeTemporariesNoOneHolds(folder, name);
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = folder + "." + name + "." + randomSuffix();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    int fd = createLockedTemporary(folder, name, temporary);
     if (fd < 0)
         return failWith(error, describe("Could not create a file beside", path, errno));
+    // The lock lives on the open file, so this second descriptor keeps it after fd is closed
+    // (where late write errors show) until the temporary has its final name.
+    const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const auto abandon = [&](const char* what, int code) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
+        if (lockFd >= 0)
+            ::close(lockFd);
         return failWith(error, describe(what, path, code));
     };
+    if (lockFd < 0)
+        return abandon("Could not write", errno);
     if ((mode || replacing) && ::fchmod(fd, mode ? *mode : (existing.st_mode & 07777)) != 0)
         return abandon("Could not set the permissions of", errno);
     if (!writeAll(fd, bytes))
@@ -179,6 +253,7 @@ bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync,
         return abandon("Could not write", errno);
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return abandon("Could not replace", errno);
+    ::close(lockFd);
     return true;
 }
 

@@ -41,9 +41,16 @@ enum class Sync
 /// less the umask; with mode, the file gets exactly those bits. With Sync::ToDisk a path that
 /// is a symbolic link has the file it points to replaced (followed through further links,
 /// created when missing); with Sync::No the link itself is replaced. Like any rename, it
-/// needs only the right to write into the folder.
+/// needs only the right to write into the folder. The temporary stays locked (flock) until it
+/// has its final name; temporaries of the same file that no writer holds any more (a writer
+/// was killed) are removed first.
 bool writeAtomically(const std::string& path, std::string_view bytes, Sync sync = Sync::ToDisk,
                      std::optional<mode_t> mode = std::nullopt, std::string* error = nullptr);
+
+/// Removes the temporaries of writeAtomically for path that no writer holds any more: a
+/// writer of the file that was killed left them. writeAtomically does this itself; this is
+/// for files that may never be written again.
+void removeAbandonedTemporaries(const std::string& path);
 
 /// An exclusive advisory lock (flock) on "<path>.lock", held while the object lives. The
 /// kernel drops it when its holder dies, so it never goes stale.

@@ -332,6 +332,35 @@ bool moveItem(const QString& source, const QString& destination, Error* error)
     return true;
 }
 
+bool linkItem(const QString& existing, const QString& newName, Error* error)
+{
+    if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(newName).constData()) != 0)
+        return failWithErrno(error, u"Could not link"_s, existing, errno);
+    return true;
+}
+
+void removeOtherLinksOf(const QString& path)
+{
+    struct stat kept
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &kept) != 0 || kept.st_nlink < 2)
+        return;
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry == info.fileName())
+            continue;
+        const QByteArray other = QFile::encodeName(folder.filePath(entry));
+        struct stat status
+        {
+        };
+        if (::lstat(other.constData(), &status) == 0 && status.st_dev == kept.st_dev &&
+            status.st_ino == kept.st_ino)
+            ::unlink(other.constData());
+    }
+}
+
 bool itemExists(const QString& path)
 {
     const QFileInfo info(path);

@@ -83,6 +83,14 @@ bool copyItem(const QString& source, const QString& destination, Error* error = 
 /// yet; an item that appears there meanwhile is never replaced.
 bool moveItem(const QString& source, const QString& destination, Error* error = nullptr);
 
+/// Gives a file a second name (a hard link) in the same file system; the new name must not
+/// exist yet. Both names stand for the same file until one is removed.
+bool linkItem(const QString& existing, const QString& newName, Error* error = nullptr);
+
+/// Removes every other name, in the same folder, of the file at path (its hard links there);
+/// the file keeps this one.
+void removeOtherLinksOf(const QString& path);
+
 /// True when anything is at the path: a file, a folder or a symbolic link, even one that
 /// points nowhere.
 bool itemExists(const QString& path);

@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -342,6 +345,56 @@ TEST_F(AppListTest, EditorItemFromACatalogueEntry)
     EXPECT_FALSE(other->installed());
     EXPECT_TRUE(other->appItem()->appURL().isEmpty()) << "a wrong type counts as absent";
     EXPECT_TRUE(other->appItem()->tabsList()->isEmpty());
+}
+
+TEST_F(AppListTest, LoadingTheListFinishesWhatKilledWritersLeft)
+{
+    // A process that ended stands for a writer that was killed.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const QString deadWriter = u"-%1-k1"_s.arg(ended);
+
+    // A rename whose registry write never came: the record names the old folder.
+    const QString mail = GeneratedBundle::write(
+        m_folder, {u"Letters"_s, u"https://mail.example/"_s, u"chrome"_s, false, {}, false, false, id(1)});
+    register_(id(1), m_folder + u"/Mail.app"_s);
+    // The temporary of a launcher rewrite is never the name the app runs under.
+    TestEnvironment::writeFile(mail + u"/Contents/MacOS/.Letters.q9z"_s, "half");
+    // A record of an app deleted by hand, which nothing carries: skipped, kept.
+    register_(id(4), m_folder + u"/Gone.app"_s);
+    // A bundle whose appID the registry does not know is not taken for anyone's.
+    GeneratedBundle::write(
+        m_folder, {u"Stray"_s, u"https://stray.example/"_s, u"chrome"_s, false, {}, false, false, id(5)});
+    // A deletion taken as far as moving the bundle out of its place.
+    const QString team =
+        app({u"Team"_s, u"https://team.example/"_s, u"chrome"_s, false, {}, false, false, id(2)});
+    const QString removing = m_folder + u"/.Team.app.removing"_s + deadWriter;
+    ASSERT_TRUE(QDir().rename(team, removing));
+    // A creation that never finished, and temporaries of writes that never finished.
+    TestEnvironment::writeFile(m_folder + u"/.Notes.app.building"_s + deadWriter + u"/Contents/Info.plist"_s,
+                               "x");
+    const QString support = VKAppTracker::getAppBundle();
+    TestEnvironment::writeFile(support + u"/."_s + id(7) + u".config.a1b2"_s, "<plist");
+    TestEnvironment::writeFile(support + u"/.tracker.plist.zz9"_s, "<plist");
+    TestEnvironment::writeFile(support + u"/.notes.txt.abc"_s, "someone else's");
+
+    VKRecentAppsManager manager;
+    const QList<VKAppItemPtr> items = manager.loadAppItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->name(), u"Letters"_s);
+    EXPECT_EQ(items[0]->appId(), id(1));
+    EXPECT_EQ(items[0]->path(), mail);
+
+    const QVariantMap registry = VKAppTracker::getTracker();
+    EXPECT_EQ(registry.keys(), (QStringList{id(1), id(4)}));
+    EXPECT_EQ(registry.value(id(1)).toMap().value(u"appPath"_s).toString(), mail);
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{u"Letters.app"_s, u"Stray.app"_s}));
+    EXPECT_EQ(QDir(support).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u".notes.txt.abc"_s, u"tracker.plist"_s, u"tracker.plist.lock"_s}));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -179,6 +180,17 @@ std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
     return calls;
 }
 
+/// The calls with the place where the bundle was built named as its final place: the steps
+/// that sign it run while it is built beside it.
+std::vector<ToolRunner::Call> inFinalPlace(std::vector<ToolRunner::Call> calls)
+{
+    static const QRegularExpression building(u"/\\.([^/]+\\.app)\\.building-[0-9]+-[0-9a-z]+"_s);
+    for (ToolRunner::Call& call : calls)
+        for (QString& argument : call.arguments)
+            argument.replace(building, u"/\\1"_s);
+    return calls;
+}
+
 std::string describe(const std::vector<ToolRunner::Call>& calls)
 {
     QStringList lines;
@@ -318,7 +330,7 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
                       .value(u"CFBundleIdentifier"_s),
                   QVariant(u"com.Quenzel.TessavineX.Nestlet"_s));
 
-        const std::vector<ToolRunner::Call> calls = tools.calls();
+        const std::vector<ToolRunner::Call> calls = inFinalPlace(tools.calls());
         const std::vector<ToolRunner::Call> expected = expectedToolCalls(app);
         EXPECT_TRUE(std::equal(calls.cbegin(), calls.cend(), expected.cbegin(), expected.cend(),
                                [](const ToolRunner::Call& a, const ToolRunner::Call& b) {
@@ -373,16 +385,12 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"The app could not be created."_s);
     EXPECT_TRUE(log.contains(u"Resource URL Invalid"_s));
-    const QString app = bundle(u"Mail Box"_s);
-    const QFileInfo script(app + u"/Contents/Resources/script"_s);
-    EXPECT_TRUE(script.isFile());
-    EXPECT_EQ(script.permissions() & QFile::ExeOther, QFile::ExeOther)
-        << "made executable (0777) before the copy";
-    const QVariantMap registry = VKAppTracker::getTracker();
-    ASSERT_EQ(registry.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(registry.firstKey())));
+    // Nothing of the app that could not be made stays: no bundle in its place or beside it,
+    // no record that would list it.
+    EXPECT_EQ(QDir(m_applications).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
     EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
-    EXPECT_FALSE(QFileInfo::exists(app + u"/Contents/Profile/Local State"_s)) << "no profile step";
 }
 
 TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
@@ -543,7 +551,7 @@ TEST_F(CreationTest, TheBundlePathLosesOnlyTheTrailingExecutableFolder)
     const QString app = bundle(u"Mail Box"_s);
     EXPECT_EQ(VKAppTracker::getTracker().first().toMap().value(u"appPath"_s).toString(), app);
     // The signing of the whole bundle names it.
-    std::vector<ToolRunner::Call> calls = tools.calls();
+    std::vector<ToolRunner::Call> calls = inFinalPlace(tools.calls());
     std::erase_if(calls, [](const ToolRunner::Call& call) { return call.program == DatabaseTool; });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().arguments.last(), app);

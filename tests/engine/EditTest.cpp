@@ -398,9 +398,12 @@ TEST_F(EditTest, LauncherThatIsNotTextIsLeftUntouched)
     Error error;
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Still Renamed"_s, Image(), &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
-    // The later steps still ran; the launcher kept every byte.
+    // The launcher kept every byte, and the edit stopped there: a failed edit does not go on to
+    // rename the app.
     EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s), binary);
-    EXPECT_EQ(item.path(), m_applications + u"/Still Renamed.app"_s);
+    EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
+    EXPECT_TRUE(QFileInfo::exists(m_applications + u"/Mail Box.app/Contents/MacOS/Mail Box"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_applications + u"/Still Renamed.app"_s));
 
     AppSpec old;
     old.name = u"Old"_s;

@@ -224,7 +224,7 @@ TEST_F(GeneratorTest, ReplacePromptReplaceTrashesTheOldBundleAndItsRecords)
     EXPECT_EQ(alerts.alerts().size(), 1);
 }
 
-TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertAndLaterRecordsStillRun)
+TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertLeavesNothingAndLaterRecordsStillRun)
 {
     AlertRecorder alerts;
     m_manager.failStep = u"plist"_s;
@@ -238,7 +238,8 @@ TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertAndLaterRecordsStillRun)
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"plist failed"_s);
     EXPECT_EQ(m_callbacks, 0);
-    EXPECT_TRUE(QFileInfo(bundle(u"First"_s)).isDir()) << "what was written stays";
+    // Nothing half made stays, neither in the app's place nor beside it.
+    EXPECT_EQ(QDir(m_apps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(GeneratorTest, TheCallersChoicesHoldForEveryRecordOfOneCreationOnly)

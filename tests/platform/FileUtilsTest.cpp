@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "platform/core/BuiltBeside.h"
 #include "platform/core/FileUtils.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -239,6 +243,70 @@ TEST_F(FileUtilsTest, ReadCappedReadsOnlyWholeFilesWithinTheCap)
     EXPECT_TRUE(maps.endsWith('\n'));
     EXPECT_TRUE(FileUtils::readCapped(u"/proc/self/maps"_s, maps.size() / 2, &ok).isEmpty());
     EXPECT_FALSE(ok);
+}
+
+TEST_F(FileUtilsTest, ASecondNameStandsForTheFileUntilTheOtherNamesGo)
+{
+    const QString folder = TestEnvironment::home() + u"/MacOS"_s;
+    TestEnvironment::writeExecutable(folder + u"/Mail Box"_s, "#!/bin/sh\n");
+    TestEnvironment::writeFile(folder + u"/Other"_s, "#!/bin/sh\n");
+    ASSERT_TRUE(FileUtils::linkItem(folder + u"/Mail Box"_s, folder + u"/Letters"_s));
+    ASSERT_TRUE(FileUtils::linkItem(folder + u"/Mail Box"_s, folder + u"/.stale"_s));
+    EXPECT_FALSE(FileUtils::linkItem(folder + u"/Mail Box"_s, folder + u"/Other"_s)) << "never replaces";
+    EXPECT_TRUE(QFileInfo(folder + u"/Letters"_s).isExecutable());
+
+    FileUtils::removeOtherLinksOf(folder + u"/Letters"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Letters"_s, u"Other"_s}));
+    EXPECT_EQ(TestEnvironment::readFile(folder + u"/Letters"_s), "#!/bin/sh\n");
+}
+
+TEST_F(FileUtilsTest, WhatDeadWritersLeftBesideItsPlaceIsFoundAndBuildsAreRemoved)
+{
+    const QString folder = TestEnvironment::home() + u"/Apps"_s;
+    const QString place = folder + u"/Mail Box.app"_s;
+    ASSERT_TRUE(FileUtils::ensureDirectory(folder));
+    const QString building = BuiltBeside::placeFor(place, BuiltBeside::Purpose::Building);
+    EXPECT_EQ(QFileInfo(building).path(), folder);
+    EXPECT_TRUE(QFileInfo(building).fileName().startsWith(u".Mail Box.app.building-"_s));
+    EXPECT_NE(building, BuiltBeside::placeFor(place, BuiltBeside::Purpose::Building));
+    TestEnvironment::writeFile(building + u"/Contents/Info.plist"_s, "half");
+
+    // The leftovers of a writer that is gone: a process that ended.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const QString dead = u"-%1-abc"_s.arg(ended);
+    TestEnvironment::writeFile(folder + u"/.Mail Box.app.building"_s + dead + u"/Contents/Info.plist"_s,
+                               "half");
+    TestEnvironment::writeFile(folder + u"/.Team.app.building"_s + dead + u"/x"_s, "half");
+    TestEnvironment::writeFile(folder + u"/.Notes.app.removing"_s + dead + u"/x"_s, "old");
+    TestEnvironment::writeFile(folder + u"/.Notes.app.kept"_s + dead, "not ours");
+
+    const QList<BuiltBeside::Leftover> leftovers = BuiltBeside::abandonedIn(folder);
+    QStringList found;
+    for (const BuiltBeside::Leftover& leftover : leftovers)
+        found << QFileInfo(leftover.finalPath).fileName() +
+                     (leftover.purpose == BuiltBeside::Purpose::Building ? u" building"_s : u" removing"_s);
+    found.sort();
+    EXPECT_EQ(found,
+              (QStringList{u"Mail Box.app building"_s, u"Notes.app removing"_s, u"Team.app building"_s}))
+        << "this process's own build is not a leftover";
+
+    BuiltBeside::removeAbandonedBuilds(folder, u"Mail Box.app"_s);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/.Mail Box.app.building"_s + dead));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/.Team.app.building"_s + dead));
+    BuiltBeside::removeAbandonedBuilds(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/.Team.app.building"_s + dead));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/.Notes.app.removing"_s + dead)) << "left to its owner";
+    EXPECT_TRUE(QFileInfo::exists(building)) << "a live writer's";
+
+    ASSERT_TRUE(BuiltBeside::swapIn(building, place));
+    EXPECT_EQ(TestEnvironment::readFile(place + u"/Contents/Info.plist"_s), "half");
+    const QString another = BuiltBeside::placeFor(place, BuiltBeside::Purpose::Building);
+    ASSERT_TRUE(FileUtils::ensureDirectory(another));
+    EXPECT_FALSE(BuiltBeside::swapIn(another, place)) << "never replaces what is in place";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,4 +205,39 @@ TEST_F(SharedFileTest, CappedReadsTakeOnlyWholeFilesWithinTheCap)
     EXPECT_FALSE(SharedFile::readCapped("/proc/self/status", 8));
 }
 
+} // namespace
+
+namespace {
+
+TEST_F(SharedFileTest, TheNextWriterRemovesTheTemporariesThatKilledWritersLeft)
+{
+    const std::string file = path("tracker.plist");
+    put(file, "old");
+    // Two temporaries whose writers died, one that a live writer still holds, and names that
+    // only look alike.
+    put(path(".tracker.plist.1x2y3z"), "half");
+    put(path(".tracker.plist.k9"), "");
+    put(path(".tracker.plist.live"), "writing");
+    put(path(".tracker.plist.bak~"), "mine");
+    put(path(".other.plist.abc"), "other file's");
+    put(path("tracker.plist.abc"), "not hidden");
+    const int held = ::open(path(".tracker.plist.live").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(SharedFile::writeAtomically(file, "new"));
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{".other.plist.abc", ".tracker.plist.bak~", ".tracker.plist.live",
+                                        "tracker.plist", "tracker.plist.abc"}));
+
+    // Once its writer is gone, it goes with the next write; so does one whose file is never
+    // written again, when asked for.
+    ::close(held);
+    put(path(".fresh.config.q1"), "killed before its first rename");
+    SharedFile::removeAbandonedTemporaries(path("fresh.config"));
+    ASSERT_TRUE(SharedFile::writeAtomically(file, "newer"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".other.plist.abc", ".tracker.plist.bak~", "tracker.plist",
+                                                   "tracker.plist.abc"}));
+}
 } // namespace

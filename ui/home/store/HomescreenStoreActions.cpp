@@ -56,7 +56,7 @@ void HomescreenStore::deleteApp(const TessavineApp& app)
     applyFilters();
 
     Error error;
-    if (!AppBundleRemoval::removeBundle(app.id, app.name, app.appPath, &error)) {
+    if (!AppBundleRemoval::removeApp(app.id, app.name, app.appPath, &error)) {
         Log::print(u"Failed to delete app: "_s + error.localizedDescription);
         loadApps();
         Alert failure;
@@ -65,10 +65,8 @@ void HomescreenStore::deleteApp(const TessavineApp& app)
         failure.informativeText = error.localizedDescription;
         failure.addButtonWithTitle(tr("OK"));
         failure.runModal();
-        return;
     }
     // The per-app configuration stays on disk.
-    VKAppTracker::deleteAppFromTracker(app.id);
 }
 
 void HomescreenStore::duplicateApp(const TessavineApp& app)

@@ -24,9 +24,10 @@ using WizardStoreSupport::boolText;
 
 namespace {
 
-// Runs the editor's steps on the caller's (background) thread. Every step runs whatever the
-// earlier ones achieved, as each rewrites its own part of the bundle; the first failure is
-// the one reported. Nothing at all is written when the bundle cannot take the new name.
+// Runs the editor's steps on the caller's (background) thread, in the editor's order. The
+// first step that fails ends the update and is the one reported: a later step would change the
+// app further while the update says it failed. Nothing at all is written when the bundle cannot
+// take the new name.
 std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp& editedApp,
                                           const Image& icon, const QString& newName)
 {
@@ -34,29 +35,32 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
     Log::print(u"🔧 Updating app structure for: "_s + (tabbed ? u"tabbed"_s : u"regular"_s) + u" mode"_s);
 
     Error error;
-    if (!VKAppEditHelper::canRenameTo(item, newName, &error))
+    if (!VKAppEditHelper::canRenameTo(item, newName, &error) ||
+        !VKAppEditHelper::canWriteEverything(item, newName, &error))
         return error.localizedDescription;
 
-    std::optional<QString> firstFailure;
     const auto step = [&](bool succeeded, const QString& doneLine) {
         if (succeeded)
             Log::print(doneLine);
-        else if (!firstFailure)
-            firstFailure = error.localizedDescription;
-        error = Error();
+        return succeeded;
     };
-
-    step(VKAppEditHelper::saveAppConfig(item, &error), u"✅ App config updated"_s);
-    if (itemExists(editedApp.appPath + u"/Contents/Resources/script"_s))
-        step(VKAppEditHelper::updateNewAppData(item, newName, &error), u"✅ Updated new-style app data"_s);
-    else if (tabbed)
-        step(VKAppEditHelper::updateTabbedAppData(item, newName, &error),
-             u"✅ Updated tabbed app structure"_s);
-    else
-        step(VKAppEditHelper::updateAppData(item, newName, &error), u"✅ Updated regular app structure"_s);
-    step(VKAppEditHelper::changeAppIcon(item, icon, &error), u"✅ App icon updated"_s);
-    step(VKAppEditHelper::changeAppName(item, newName, &error), u"✅ App name updated"_s);
-    return firstFailure;
+    const auto updateLauncher = [&] {
+        if (itemExists(editedApp.appPath + u"/Contents/Resources/script"_s))
+            return step(VKAppEditHelper::updateNewAppData(item, newName, &error),
+                        u"✅ Updated new-style app data"_s);
+        if (tabbed)
+            return step(VKAppEditHelper::updateTabbedAppData(item, newName, &error),
+                        u"✅ Updated tabbed app structure"_s);
+        return step(VKAppEditHelper::updateAppData(item, newName, &error),
+                    u"✅ Updated regular app structure"_s);
+    };
+    const bool updated = step(VKAppEditHelper::saveAppConfig(item, &error), u"✅ App config updated"_s) &&
+                         updateLauncher() &&
+                         step(VKAppEditHelper::changeAppIcon(item, icon, &error), u"✅ App icon updated"_s) &&
+                         step(VKAppEditHelper::changeAppName(item, newName, &error), u"✅ App name updated"_s);
+    if (updated)
+        return std::nullopt;
+    return error.localizedDescription;
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+#include "AppListRepair.h"
+
+#include "AppBundleRemoval.h"
+#include "LauncherReader.h"
+#include "VKAppTracker.h"
+
+#include "platform/core/BuiltBeside.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Paths.h"
+#include "platform/core/UserDefaults.h"
+
+#include "platform/base/SharedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Record paths that are text, by appID.
+QHash<QString, QString> recordPaths()
+{
+    QHash<QString, QString> paths;
+    const QVariantMap registry = VKAppTracker::getTracker();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        const QVariant path = it.value().toMap().value(u"appPath"_s);
+        if (path.metaType().id() == QMetaType::QString && !path.toString().isEmpty())
+            paths.insert(it.key(), path.toString());
+    }
+    return paths;
+}
+
+/// The unregistered bundles of the folder, by the appID their launcher carries.
+QHash<QString, QString> unregisteredBundlesIn(const QString& folder, const QSet<QString>& registeredPaths)
+{
+    QHash<QString, QString> bundles;
+    const QStringList entries = QDir(folder).entryList({u"*.app"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QString bundle = folder + QLatin1Char('/') + entry;
+        if (registeredPaths.contains(bundle))
+            continue;
+        const QString appID = LauncherReader::appID(bundle);
+        if (!appID.isEmpty())
+            bundles.insert(appID, bundle);
+    }
+    return bundles;
+}
+
+/// The registry's and the configurations' temporaries that killed writers left: a killed
+/// creation's configuration, named after a new appID, may never be written again.
+void removeAbandonedTemporaries(const QString& supportFolder)
+{
+    static const QRegularExpression temporary(
+        u"^\\.([0-9A-F-]{36}\\.config|tracker\\.plist)\\.[0-9a-z]{1,13}$"_s);
+    const QStringList entries = QDir(supportFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QSet<QString> files;
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry);
+        if (match.hasMatch())
+            files.insert(match.captured(1));
+    }
+    for (const QString& file : std::as_const(files))
+        SharedFile::removeAbandonedTemporaries(
+            QFile::encodeName(supportFolder + QLatin1Char('/') + file).toStdString());
+}
+
+QString applicationsFolder()
+{
+    const QVariant stored = UserDefaults::standard().object(u"applicationsPath"_s);
+    if (stored.metaType().id() == QMetaType::QString)
+        return Paths::resolveApplicationsFolder(stored.toString());
+    return Paths::defaultApplicationsFolder();
+}
+
+} // namespace
+
+void AppListRepair::repair()
+{
+    QHash<QString, QString> paths = recordPaths();
+    // The applications folder too: the last app of a folder may have been deleted part way.
+    QSet<QString> folders{applicationsFolder()};
+    for (const QString& path : std::as_const(paths))
+        folders.insert(QFileInfo(path).path());
+    for (const QString& folder : std::as_const(folders)) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        AppBundleRemoval::finishAbandonedRemovals(folder);
+        BuiltBeside::removeAbandonedBuilds(folder);
+    }
+
+    removeAbandonedTemporaries(VKAppTracker::getAppBundle());
+
+    paths = recordPaths();
+    QHash<QString, QStringList> missingByFolder;
+    QSet<QString> registeredPaths;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        registeredPaths.insert(it.value());
+        if (!FileUtils::itemExists(it.value()))
+            missingByFolder[QFileInfo(it.value()).path()].append(it.key());
+    }
+    for (auto it = missingByFolder.cbegin(); it != missingByFolder.cend(); ++it) {
+        if (!QFileInfo(it.key()).isDir())
+            continue;
+        const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
+        for (const QString& appID : it.value()) {
+            const QString bundle = bundles.value(appID);
+            // Quietly: the list being loaded reads the registry next.
+            if (!bundle.isEmpty())
+                VKAppTracker::writeRecordQuietly(appID, bundle);
+        }
+    }
+}

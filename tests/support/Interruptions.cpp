@@ -1,0 +1,187 @@
+#include "Interruptions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QThreadPool>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Interruptions {
+
+namespace {
+
+pid_t startChild(const std::function<void()>& work, bool traced)
+{
+    // A child has only the forking thread. Threads of the shared pool that it would believe it
+    // still has (Qt scales and encodes images on them) would leave its work waiting forever:
+    // the pool lets them all end first, so that the child starts threads of its own.
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    // The child never returns into the test; it leaves without the exit handlers (leak checks,
+    // Qt's clean-up) of a process that is not its own.
+    if (traced) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(3);
+        ::raise(SIGSTOP);
+    }
+    work();
+    ::_exit(0);
+}
+
+void reap(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Whether the descriptor of the traced process is a file (not a pipe, socket or terminal).
+bool isFile(pid_t child, unsigned long long fd)
+{
+    if (fd <= 2)
+        return false;
+    const QByteArray link = "/proc/" + QByteArray::number(child) + "/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    return length > 0 && target[0] == '/' && !QByteArray(target, int(length)).startsWith("/dev/");
+}
+
+bool opensForWriting(unsigned long long flags)
+{
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
+
+// Whether the system call about to run changes the file system.
+bool changesFiles(pid_t child, const user_regs_struct& regs)
+{
+#if defined(__x86_64__)
+    switch (regs.orig_rax) {
+    case SYS_rename:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_unlink:
+    case SYS_unlinkat:
+    case SYS_rmdir:
+    case SYS_mkdir:
+    case SYS_mkdirat:
+    case SYS_link:
+    case SYS_linkat:
+    case SYS_symlink:
+    case SYS_symlinkat:
+    case SYS_chmod:
+    case SYS_fchmod:
+    case SYS_fchmodat:
+    case SYS_truncate:
+    case SYS_ftruncate:
+    case SYS_fallocate:
+    case SYS_creat:
+        return true;
+    case SYS_open:
+        return opensForWriting(regs.rsi);
+    case SYS_openat:
+        return opensForWriting(regs.rdx);
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_writev:
+    case SYS_copy_file_range:
+        return isFile(child, regs.orig_rax == SYS_copy_file_range ? regs.rdx : regs.rdi);
+    default:
+        return false;
+    }
+#else
+    Q_UNUSED(child)
+    Q_UNUSED(regs)
+    return false;
+#endif
+}
+
+// Follows the traced child's main thread from system call to system call. Kills it at the
+// entry of change number killAt (never, with 0) and returns how many changes it saw.
+std::optional<int> follow(pid_t child, int killAt)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        reap(child);
+        return std::nullopt;
+    }
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(child, SIGKILL);
+        reap(child);
+        return std::nullopt;
+    }
+    int changes = 0;
+    bool entering = true;
+    int signal = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(intptr_t(signal))) != 0)
+            break;
+        signal = 0;
+        if (::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status))
+            return changes;
+        if (!WIFSTOPPED(status))
+            continue;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            // A signal for the child itself: pass it on.
+            signal = WSTOPSIG(status);
+            continue;
+        }
+        if (entering) {
+            user_regs_struct regs{};
+            if (::ptrace(PTRACE_GETREGS, child, nullptr, &regs) == 0 && changesFiles(child, regs)) {
+                ++changes;
+                if (changes == killAt) {
+                    ::kill(child, SIGKILL);
+                    reap(child);
+                    return changes;
+                }
+            }
+        }
+        entering = !entering;
+    }
+    ::kill(child, SIGKILL);
+    reap(child);
+    return changes;
+}
+
+} // namespace
+
+void killAfter(qint64 delayUs, const std::function<void()>& work)
+{
+    const pid_t child = startChild(work, false);
+    if (child < 0)
+        return;
+    // The point of interruption is a moment, not a condition to wait for.
+    const timespec delay{time_t(delayUs / 1000000), long(delayUs % 1000000) * 1000};
+    ::nanosleep(&delay, nullptr);
+    ::kill(child, SIGKILL);
+    reap(child);
+}
+
+std::optional<int> countChanges(const std::function<void()>& work)
+{
+    const pid_t child = startChild(work, true);
+    if (child < 0)
+        return std::nullopt;
+    return follow(child, 0);
+}
+
+bool killBeforeChange(int n, const std::function<void()>& work)
+{
+    const pid_t child = startChild(work, true);
+    if (child < 0)
+        return false;
+    return follow(child, n).has_value();
+}
+
+} // namespace Interruptions

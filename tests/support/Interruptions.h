@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+/// Kills a writer part way, as a crash, a forced quit or a lost session would: the work runs in
+/// a forked child of the test, which is SIGKILLed and reaped before the call returns. The test
+/// then checks what the work left behind.
+namespace Interruptions {
+
+/// Runs work in a child and kills it after delayUs (or lets it end first when it is quicker).
+void killAfter(qint64 delayUs, const std::function<void()>& work);
+
+/// The number of file-system changes the main thread of work makes (folders and links made,
+/// files opened for writing, written, renamed, removed, their modes changed); nothing when the
+/// system does not let the test trace its child. Threads the work starts are not counted.
+std::optional<int> countChanges(const std::function<void()>& work);
+
+/// Runs work in a traced child and kills it right before the n-th (from 1) of those changes.
+/// False when the child cannot be traced.
+bool killBeforeChange(int n, const std::function<void()>& work);
+
+} // namespace Interruptions
