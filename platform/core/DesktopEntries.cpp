@@ -130,6 +130,16 @@ QString DesktopEntries::iconName(const QString& appID)
     return filePrefix() + appID;
 }
 
+QString DesktopEntries::windowClass(const QString& appID)
+{
+    return filePrefix() + appID;
+}
+
+QString DesktopEntries::browserMimeTypes()
+{
+    return u"x-scheme-handler/http;x-scheme-handler/https;text/html;"_s;
+}
+
 QString DesktopEntries::iconPath(const QString& appID, int size)
 {
     return u"%1/icons/hicolor/%2x%2/apps/%3.png"_s.arg(Paths::applicationSupport())
@@ -160,12 +170,16 @@ std::optional<QString> DesktopEntries::entryText(const Entry& entry)
 
     QString text = u"[Desktop Entry]\nType=Application\n"_s;
     text += u"Name="_s + escapedValue(entry.name) + u'\n';
-    text += u"Exec="_s + quotedExecArgument(entry.executable) + u'\n';
+    // The launcher program hands the link to the app's script; a plain start gets none.
+    text += u"Exec="_s + quotedExecArgument(entry.executable) +
+            (entry.registersAsBrowser ? u" %u"_s : QString()) + u'\n';
     text += u"TryExec="_s + escapedValue(entry.executable) + u'\n';
     if (entry.hasIcon)
         text += u"Icon="_s + iconName(entry.appID) + u'\n';
-    if (entry.registersAsBrowser)
+    if (entry.registersAsBrowser) {
         text += u"Categories=Network;WebBrowser;\n"_s;
+        text += MimeTypeKey + u'=' + browserMimeTypes() + u'\n';
+    }
     if (!entry.startupWMClass.isEmpty())
         text += u"StartupWMClass="_s + escapedValue(entry.startupWMClass) + u'\n';
     text += u"Terminal=false\n"_s;

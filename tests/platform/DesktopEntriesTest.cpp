@@ -91,12 +91,16 @@ TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
          u"Exec=\"/home/u/Applications/a\\\\\\\\b\""_s, u"TryExec=/home/u/Applications/a\\\\b"_s},
         {"non-ASCII", u"Ünïcødé ✓"_s, apps + u"Ü.app/Ü"_s, false, u"Name=Ünïcødé ✓"_s,
          u"Exec=\"/home/u/Applications/Ü.app/Ü\""_s, u"TryExec=/home/u/Applications/Ü.app/Ü"_s},
+        // A browser's entry takes the link it is opened with; the path's own "%" stays no field code.
         {"registered browser", u"Web"_s, apps + u"Web"_s, true, u"Name=Web"_s,
-         u"Exec=\"/home/u/Applications/Web\""_s, u"TryExec=/home/u/Applications/Web"_s},
+         u"Exec=\"/home/u/Applications/Web\" %u"_s, u"TryExec=/home/u/Applications/Web"_s},
+        {"registered browser with percent", u"Web"_s, apps + u"W%u"_s, true, u"Name=Web"_s,
+         u"Exec=\"/home/u/Applications/W%%u\" %u"_s, u"TryExec=/home/u/Applications/W%u"_s},
     };
     const bool canValidate = QFileInfo(Validator).isExecutable();
     for (const TextCase& c : cases) {
-        DesktopEntries::Entry entry{AppID, c.name, c.executable, c.browser, {}, false};
+        DesktopEntries::Entry entry{
+            AppID, c.name, c.executable, c.browser, DesktopEntries::windowClass(AppID), false};
         ASSERT_TRUE(DesktopEntries::write(entry, fourIcons())) << c.label;
         const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)));
         const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
@@ -108,6 +112,11 @@ TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
         EXPECT_TRUE(lines.contains(u"Icon=tessavine-"_s + AppID)) << c.label;
         EXPECT_TRUE(lines.contains(u"X-Tessavine-AppID="_s + AppID)) << c.label;
         EXPECT_EQ(lines.contains(u"Categories=Network;WebBrowser;"_s), c.browser) << c.label;
+        EXPECT_EQ(lines.contains(u"MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;"_s),
+                  c.browser)
+            << c.label;
+        EXPECT_EQ(text.contains(u"MimeType"_s), c.browser) << c.label;
+        EXPECT_TRUE(lines.contains(u"StartupWMClass=tessavine-"_s + AppID)) << c.label;
         if (canValidate) {
             const ToolResult result = ToolRunner::run(Validator, {DesktopEntries::entryPath(AppID)});
             EXPECT_TRUE(result.succeeded())
@@ -166,7 +175,8 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     EXPECT_TRUE(filesBelowDataHome().isEmpty());
     EXPECT_FALSE(DesktopEntries::remove(u"../x"_s));
 
-    // Our entries declare no MIME types, so the desktop's database has nothing to learn.
+    // Entries of apps that are no browsers declare no MIME types: the desktop's database has nothing to
+    // learn.
     EXPECT_TRUE(m_tools.calls().empty());
 }
 
@@ -191,6 +201,7 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
         const char* label;
         std::function<void()> change;
         size_t refreshes;
+        bool browserEntryLeft = false;
     } cases[] = {
         {"an entry without MIME types written",
          [&] {
@@ -224,6 +235,27 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
              ASSERT_EQ(DesktopEntries::removeStale().size(), 2);
          },
          1},
+        {"a browser's entry written",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+         },
+         1, true},
+        {"a browser's entry rewritten",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+         },
+         1, true},
+        {"a browser's entry rewritten for an app that is no browser any more",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, false}, {});
+         },
+         1},
+        {"a browser's entry removed",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+             DesktopEntries::remove(AppID);
+         },
+         2},
         {"stale entries without MIME types removed",
          [&] {
              DesktopEntries::write({live, u"L"_s, u"/gone/1"_s}, {});
@@ -242,9 +274,10 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
             EXPECT_EQ(call.program, DatabaseTool) << c.label;
             EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()}) << c.label;
         }
-        EXPECT_FALSE(QFileInfo::exists(DesktopEntries::entryPath(AppID)) &&
-                     TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"))
-            << c.label << ": the entry we write declares none";
+        EXPECT_EQ(QFileInfo::exists(DesktopEntries::entryPath(AppID)) &&
+                      TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"),
+                  c.browserEntryLeft)
+            << c.label << ": only a browser's entry declares MIME types";
     }
 }
 
