@@ -62,7 +62,9 @@ public:
 
     /// Installs the icons and writes the entry (atomically), then refreshes the desktop
     /// database when its tool is installed and the new or the replaced entry has a MimeType
-    /// key (the database holds nothing else). False with nothing written for an entry that
+    /// key (the database holds nothing else). An entry that newly declares a type never
+    /// becomes its default handler: a default that held only because no one chose one is
+    /// written down as chosen (through xdg-mime). False with nothing written for an entry that
     /// entryText refuses; a file that cannot be written is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
     /// Removes the app's entry and icons; true when nothing of them is left. The desktop

@@ -294,7 +294,6 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
 
     // The system's defaults stay as they were; the app is among the handlers of each type.
     EXPECT_EQ(defaults(), defaultsBefore);
-    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/mimeapps.list"_s));
     for (const QString& type : BrowserMimeTypes) {
         const QString handlers = outputOf(Gio, {u"mime"_s, type}, environment);
         EXPECT_TRUE(handlers.contains(u"Registered applications:"_s)) << handlers.toStdString();

@@ -19,6 +19,7 @@ namespace {
 const QString AppID = u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s;
 const QString Validator = u"/usr/bin/desktop-file-validate"_s;
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+const QString MimeTool = u"/usr/bin/xdg-mime"_s;
 
 DesktopEntries::IconPngs fourIcons()
 {
@@ -55,6 +56,18 @@ protected:
     {
         TestEnvironment::resetHome();
         m_tools.fake(DatabaseTool, ToolResult{true, 0, {}, {}});
+        m_tools.fake(MimeTool, ToolResult{true, 0, {}, {}});
+    }
+
+    // The calls of one tool since the first'th call.
+    std::vector<ToolRunner::Call> callsOf(const QString& program, size_t first = 0) const
+    {
+        std::vector<ToolRunner::Call> calls;
+        const auto all = m_tools.calls();
+        for (size_t i = first; i < all.size(); ++i)
+            if (all[i].program == program)
+                calls.push_back(all[i]);
+        return calls;
     }
 
     ToolRecorder m_tools;
@@ -175,8 +188,8 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     EXPECT_TRUE(filesBelowDataHome().isEmpty());
     EXPECT_FALSE(DesktopEntries::remove(u"../x"_s));
 
-    // Entries of apps that are no browsers declare no MIME types: the desktop's database has nothing to
-    // learn.
+    // Entries of apps that are no browsers declare no MIME types: the desktop's database has
+    // nothing to learn, nor its defaults anything to keep.
     EXPECT_TRUE(m_tools.calls().empty());
 }
 
@@ -267,8 +280,7 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
     for (const Case& c : cases) {
         const size_t before = m_tools.calls().size();
         c.change();
-        const auto all = m_tools.calls();
-        const std::vector<ToolRunner::Call> calls(all.begin() + long(before), all.end());
+        const std::vector<ToolRunner::Call> calls = callsOf(DatabaseTool, before);
         EXPECT_EQ(calls.size(), c.refreshes) << c.label;
         for (const auto& call : calls) {
             EXPECT_EQ(call.program, DatabaseTool) << c.label;
@@ -312,6 +324,56 @@ TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
              << u"applications/tessavine-mismatch.desktop"_s;
     expected.sort();
     EXPECT_EQ(filesBelowDataHome(), expected);
+}
+
+// With the desktop's real tools, on a system whose only browser no one chose as default: the
+// database falls back to the first handler it lists, and it lists the user's entries first.
+TEST(DesktopEntriesDefaultsTest, ABrowsersEntryIsAHandlerButNeverTheDefault)
+{
+    for (const QString& tool : {DatabaseTool, MimeTool}) {
+        if (!QFileInfo(tool).isExecutable())
+            GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
+    }
+    TestEnvironment::resetHome();
+    const QString system = TestEnvironment::home() + u"/system"_s;
+    TestEnvironment::writeFile(system + u"/applications/other-browser.desktop"_s,
+                               "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
+                               "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n");
+    ASSERT_TRUE(ToolRunner::run(DatabaseTool, {system + u"/applications"_s}).succeeded());
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_DATA_DIRS", system.toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    const auto defaultOf = [](const QString& type) {
+        return QString::fromUtf8(ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type}).standardOutput)
+            .trimmed();
+    };
+    const QStringList types{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s};
+    for (const QString& type : types)
+        ASSERT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+
+    const QString second = u"11111111-2222-3333-4444-555555555555"_s;
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Web"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
+    ASSERT_TRUE(DesktopEntries::write({second, u"Two"_s, u"/opt/Two.app/Contents/MacOS/Two"_s, true}, {}));
+    const QString cache = QString::fromUtf8(
+        TestEnvironment::readFile(DesktopEntries::applicationsFolder() + u"/mimeinfo.cache"_s));
+    for (const QString& type : types) {
+        EXPECT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+        EXPECT_TRUE(cache.contains(u"tessavine-"_s + AppID + u".desktop"_s)) << cache.toStdString();
+        EXPECT_TRUE(cache.contains(u"tessavine-"_s + second + u".desktop"_s)) << cache.toStdString();
+    }
+
+    // The user's own choice of one of them stays, through rewrites and the others' removal.
+    const QString chosen = u"tessavine-"_s + AppID + u".desktop"_s;
+    ASSERT_TRUE(ToolRunner::run(MimeTool, {u"default"_s, chosen, u"x-scheme-handler/https"_s}).succeeded());
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Web 2"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
+    ASSERT_TRUE(DesktopEntries::remove(second));
+    EXPECT_EQ(defaultOf(u"x-scheme-handler/https"_s), chosen);
+    EXPECT_EQ(defaultOf(u"text/html"_s), u"other-browser.desktop"_s);
+
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    if (!desktop.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
 }
 
 } // namespace
