@@ -7,6 +7,7 @@
 #include "E2e.h"
 #include "LocalSites.h"
 #include "ProcessTable.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 

@@ -2,6 +2,7 @@
 // desktop entry and the AppStream metadata checked by the desktop's own validators, and the
 // installed program started, from another folder, on a virtual display.
 
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
