@@ -15,7 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libgcc-s1, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
-libqt6network6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, qt6-image-formats-plugins, libplist3, zlib1g, bash")
+libqt6network6 (>= 6.4), libqt6svg6 (>= 6.4), libopengl0, libglx0, qt6-qpa-plugins, qt6-image-formats-plugins, \
+libplist3, zlib1g, bash")
 # A browser to drive, the desktop's opener of links and its database of link handlers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | google-chrome-stable | brave-browser | microsoft-edge-stable, \
 xdg-utils, desktop-file-utils")
