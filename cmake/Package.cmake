@@ -6,9 +6,8 @@ set(CPACK_PACKAGE_NAME "tessavine-x")
 set(CPACK_PACKAGE_VENDOR "Quenzel")
 set(CPACK_PACKAGE_CONTACT "Quenzel <tessavine@quenzel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turns web sites into stand-alone desktop applications")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tessavine X makes a stand-alone application of a web site, with its own name, icon, windows\n"
-    "and browser profile, driven by an installed Chromium-family browser.")
+set(CPACK_PACKAGE_DESCRIPTION "Tessavine X makes a stand-alone application of a web site, with its own name, \
+icon, windows and browser profile, driven by an installed Chromium-family browser.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -120,7 +120,7 @@ std::optional<std::pair<QString, QString>> windowClassOf(pid_t pid, const QProce
         return std::nullopt;
     const QString line =
         outputOf(Xprop, {u"-id"_s, windows.section(u'\n', 0, 0), u"WM_CLASS"_s}, environment);
-    static const QRegularExpression pattern(uR"(^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$)"_s);
+    static const QRegularExpression pattern(uR"re(^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$)re"_s);
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;

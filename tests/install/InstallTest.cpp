@@ -33,14 +33,14 @@ constexpr int ToolDeadlineMs = 120'000;
 // A first start on a loaded machine, under the sanitizers, takes a while.
 constexpr int WindowDeadlineMs = 120'000;
 
-struct Run
+struct ToolRun
 {
     int exitCode = -1;
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+ToolRun run(const QString& program, const QStringList& arguments,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(m_destination.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DESTDIR"_s, m_destination.path());
-        const Run install = run(
+        const ToolRun install = run(
             QStringLiteral(TESSAVINE_CMAKE_COMMAND),
             {u"--install"_s, QStringLiteral(TESSAVINE_TEST_BINARY_DIR), u"--prefix"_s, Prefix}, environment);
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
@@ -130,7 +130,7 @@ TEST_F(InstallTest, InstallsTheBundleTheEntryTheIconsAndTheMetadata)
     EXPECT_TRUE(QByteArray(target, length).startsWith("../lib/tessavine-x/")) << target;
 
     const QString entry = installed(u"share/applications/"_s + DesktopId + u".desktop"_s);
-    const Run entryCheck = run(DesktopFileValidate, {entry});
+    const ToolRun entryCheck = run(DesktopFileValidate, {entry});
     EXPECT_EQ(entryCheck.exitCode, 0) << entryCheck.output.toStdString();
     EXPECT_TRUE(entryCheck.output.isEmpty()) << entryCheck.output.toStdString();
     EXPECT_EQ(entryValue(entry, u"Exec"_s), u"\"/usr/bin/tessavine-x\""_s);
@@ -139,7 +139,7 @@ TEST_F(InstallTest, InstallsTheBundleTheEntryTheIconsAndTheMetadata)
     EXPECT_FALSE(entryValue(entry, u"Categories"_s).isEmpty());
 
     const QString metainfo = installed(u"share/metainfo/"_s + DesktopId + u".metainfo.xml"_s);
-    const Run metainfoCheck = run(AppstreamCli, {u"validate"_s, u"--no-net"_s, metainfo});
+    const ToolRun metainfoCheck = run(AppstreamCli, {u"validate"_s, u"--no-net"_s, metainfo});
     EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
 
     for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
@@ -189,7 +189,7 @@ TEST_F(InstallTest, TheInstalledProgramShowsItsFirstWindow)
         QFileInfo(installed(QStringLiteral(TESSAVINE_INSTALL_BUNDLE_DIR)) + u"/Contents/MacOS/Tessavine X"_s)
             .canonicalFilePath());
     const QString windowClass = run(Xprop, {u"-id"_s, window, u"WM_CLASS"_s}, environment).output.trimmed();
-    static const QRegularExpression pattern(uR"(^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$)"_s);
+    static const QRegularExpression pattern(uR"re(^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$)re"_s);
     const QRegularExpressionMatch match = pattern.match(windowClass);
     ASSERT_TRUE(match.hasMatch()) << windowClass.toStdString();
     EXPECT_EQ(match.captured(2), entryValue(installed(u"share/applications/"_s + DesktopId + u".desktop"_s),
