@@ -1,4 +1,3 @@
-#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "platform/core/DesktopEntries.h"
