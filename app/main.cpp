@@ -82,7 +82,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The core shows alerts and panels through presenters; these are the real windows.
     WidgetPresenters::install();
+    // The class of our windows, which the installed desktop entry names in StartupWMClass.
     QApplication::setApplicationName(u"Tessavine X"_s);
+    // A Wayland desktop knows our windows by the name of that entry instead.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSAVINE_DESKTOP_ID));
     QApplication::setApplicationVersion(MainBundle::shortVersionString());
 
     // A later start hands its arguments to the running application, which applies them and

@@ -1,14 +1,25 @@
-# Helpers that place build products inside the application bundle of the build tree.
+# Helpers that place build products inside the application bundle of the build tree, and
+# install each of them at the same place in the installed bundle
+# (<prefix>/${TESSAVINE_INSTALL_BUNDLE_DIR}), so that both hold the same files.
 
 # Puts an executable target at Contents/MacOS/<output name> of the main bundle.
 function(tessavine_bundle_executable target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSAVINE_MACOS_DIR}")
+    install(TARGETS ${target} RUNTIME DESTINATION "${TESSAVINE_INSTALL_BUNDLE_DIR}/Contents/MacOS")
 endfunction()
 
 # Puts a helper program at a path relative to the main bundle's Resources folder,
 # for example "tessavinemessaginghost" or "TessavineHelper.app/Contents/MacOS".
 function(tessavine_resource_executable target relative_dir)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSAVINE_RESOURCES_DIR}/${relative_dir}")
+    install(TARGETS ${target} RUNTIME DESTINATION "${TESSAVINE_INSTALL_BUNDLE_DIR}/Contents/Resources/${relative_dir}")
+endfunction()
+
+# Installs a file that the build configured inside the bundle (an Info.plist) at the same
+# place in the installed bundle; path is relative to the bundle.
+function(tessavine_install_bundle_file path)
+    get_filename_component(folder "${path}" DIRECTORY)
+    install(FILES "${TESSAVINE_BUNDLE_DIR}/${path}" DESTINATION "${TESSAVINE_INSTALL_BUNDLE_DIR}/${folder}")
 endfunction()
 
 # Copies resource files into the main bundle's Resources folder whenever they change.
@@ -29,6 +40,8 @@ function(tessavine_copy_resources)
             COMMENT "Bundling ${rel}"
             VERBATIM)
         list(APPEND outputs "${out}")
+        get_filename_component(rel_folder "${ARG_DESTINATION}/${rel}" DIRECTORY)
+        install(FILES "${file}" DESTINATION "${TESSAVINE_INSTALL_BUNDLE_DIR}/Contents/Resources/${rel_folder}")
     endforeach()
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
 endfunction()
@@ -50,4 +63,7 @@ function(tessavine_resource_bundle target)
     endif()
     configure_file("${PROJECT_SOURCE_DIR}/cmake/CompanionInfo.plist.in" "${contents}/Info.plist" @ONLY)
     file(MAKE_DIRECTORY "${contents}/Resources")
+    tessavine_install_bundle_file("Contents/Resources/${target}.app/Contents/Info.plist")
+    install(DIRECTORY "${contents}/Resources" DESTINATION
+        "${TESSAVINE_INSTALL_BUNDLE_DIR}/Contents/Resources/${target}.app/Contents")
 endfunction()

@@ -1,5 +1,6 @@
 #include "GeneratedAppDesktopEntry.h"
 
+#include "AppConfigFile.h"
 #include "GeneratedAppInfo.h"
 #include "VKAppItem.h"
 #include "VKAppTracker.h"
@@ -134,6 +135,18 @@ DesktopEntries::IconPngs iconPngs(const QString& bundlePath, const QList<QImage>
     return pngs;
 }
 
+// An edit records the option in the app's configuration only (the bundle's Info.plist keeps
+// the registration it was made with), so the configuration decides where there is one; an app
+// without one (made elsewhere, or before configurations existed) has only its Info.plist.
+bool registersAsBrowser(const QString& appID, const QVariantMap& info)
+{
+    bool ok = false;
+    const QVariant option = AppConfigFile::read(appID, &ok).value(AppConfigFile::RegisterAsBrowser);
+    if (ok && option.metaType().id() == QMetaType::Bool)
+        return option.toBool();
+    return info.contains(u"CFBundleURLTypes"_s);
+}
+
 } // namespace
 
 bool GeneratedAppDesktopEntry::isEnabled()
@@ -162,7 +175,8 @@ bool publishWith(const QString& appID, const QString& bundlePath, const QList<QI
     entry.appID = appID;
     entry.name = name;
     entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
-    entry.registersAsBrowser = info.contains(u"CFBundleURLTypes"_s);
+    entry.registersAsBrowser = registersAsBrowser(appID, info);
+    entry.startupWMClass = DesktopEntries::windowClass(appID);
     QString error;
     if (!DesktopEntries::write(entry, iconPngs(bundlePath, iconBitmaps, missingIcons), &error)) {
         Log::nslog(u"The app's desktop entry was not written: "_s + error);

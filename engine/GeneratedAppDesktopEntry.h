@@ -20,8 +20,9 @@ public:
 
     /// Writes (or rewrites) the entry of the registered app from what its bundle says: the
     /// folder's name, the executable of its Info.plist, its icon file, whether it registers as a
-    /// browser. Nothing when the setting is off or the bundle has no usable Info.plist.
-    /// iconBitmaps, when given, are the bitmaps the icon file was just written from
+    /// browser (as its configuration says, else its Info.plist), and the window class its
+    /// launcher program gives its windows. Nothing when the setting is off or the bundle has no usable
+    /// Info.plist. iconBitmaps, when given, are the bitmaps the icon file was just written from
     /// (GeneratedAppParts::iconBitmaps): sizes the file lacks are scaled from them instead of
     /// from the file decoded again.
     static bool publish(const QString& appID, const QString& bundlePath,

@@ -9,8 +9,8 @@ packages=(
     libgl1-mesa-dev
     libplist-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    chromium xvfb xauth xdotool procps xdg-utils nodejs
-    desktop-file-utils libglib2.0-bin
+    chromium xvfb xauth xdotool x11-utils procps xdg-utils nodejs
+    desktop-file-utils libglib2.0-bin appstream
     at-spi2-core python3-pyatspi
 )
 

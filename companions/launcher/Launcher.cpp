@@ -88,6 +88,11 @@ std::string acceptedLink(std::string_view link)
     return WebLink::text(*parsed);
 }
 
+std::string scriptPath(const std::string& resources)
+{
+    return resources + '/' + setting(resources + "/AppSettings.plist", "LauncherScript", DefaultScript);
+}
+
 std::string toolFolder(const std::string& bundlePath)
 {
     return bundlePath + "/Contents/Resources/" + StandInTools::toolFolderName();
@@ -117,7 +122,7 @@ int run(const std::string& executablePath, const std::vector<std::string>& argum
     const std::string bundle = PathNames::clean(PathNames::folderOf(executable) + "/../..");
     const std::string resources = bundle + "/Contents/Resources";
     const std::string settings = resources + "/AppSettings.plist";
-    const std::string script = resources + '/' + setting(settings, "LauncherScript", DefaultScript);
+    const std::string script = scriptPath(resources);
     const std::string shell = setting(settings, "LauncherShell", DefaultShell);
     if (!PosixFiles::isFile(script)) {
         log("Launcher: no launcher script at " + script);

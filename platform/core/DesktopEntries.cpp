@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+const QString MimeTool = u"/usr/bin/xdg-mime"_s;
 const QString AppIDKey = u"X-Tessavine-AppID"_s;
 const QString MimeTypeKey = u"MimeType"_s;
 constexpr qint64 MaxEntryBytes = 64 * 1024;
@@ -108,6 +109,36 @@ void refreshDatabase()
         ToolRunner::run(DatabaseTool, {DesktopEntries::applicationsFolder()});
 }
 
+QStringList mimeTypesOf(const std::map<QString, QString>& keys)
+{
+    const auto types = keys.find(MimeTypeKey);
+    return types == keys.end() ? QStringList() : types->second.split(u';', Qt::SkipEmptyParts);
+}
+
+// The desktop's default handler of the type (a desktop entry's file name), as its own tool
+// answers; empty when there is none or the tool is not there.
+QString defaultHandler(const QString& type)
+{
+    if (!QFileInfo(MimeTool).isExecutable())
+        return {};
+    const ToolResult result = ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type});
+    return result.succeeded() ? QString::fromUtf8(result.standardOutput).trimmed() : QString();
+}
+
+// A type that no one chose a default for falls back to the first handler the desktop's
+// database lists, and it lists the user's own entries first: a new entry would become the
+// default browser just by being there. Whatever was the default before stays it, now written
+// down as the user's choice; a default someone chose is never touched.
+void keepDefaultHandlers(const std::map<QString, QString>& before, const QString& entryFileName)
+{
+    for (const auto& [type, handler] : before) {
+        if (handler.isEmpty() || handler == entryFileName || defaultHandler(type) != entryFileName)
+            continue;
+        if (!ToolRunner::run(MimeTool, {u"default"_s, handler, type}).succeeded())
+            Log::nslog(u"The default handler of %1 could not be kept: %2"_s.arg(type, handler));
+    }
+}
+
 } // namespace
 
 QString DesktopEntries::filePrefix()
@@ -128,6 +159,16 @@ QString DesktopEntries::entryPath(const QString& appID)
 QString DesktopEntries::iconName(const QString& appID)
 {
     return filePrefix() + appID;
+}
+
+QString DesktopEntries::windowClass(const QString& appID)
+{
+    return filePrefix() + appID;
+}
+
+QString DesktopEntries::browserMimeTypes()
+{
+    return u"x-scheme-handler/http;x-scheme-handler/https;text/html;"_s;
 }
 
 QString DesktopEntries::iconPath(const QString& appID, int size)
@@ -160,12 +201,16 @@ std::optional<QString> DesktopEntries::entryText(const Entry& entry)
 
     QString text = u"[Desktop Entry]\nType=Application\n"_s;
     text += u"Name="_s + escapedValue(entry.name) + u'\n';
-    text += u"Exec="_s + quotedExecArgument(entry.executable) + u'\n';
+    // The launcher program hands the link to the app's script; a plain start gets none.
+    text += u"Exec="_s + quotedExecArgument(entry.executable) +
+            (entry.registersAsBrowser ? u" %u"_s : QString()) + u'\n';
     text += u"TryExec="_s + escapedValue(entry.executable) + u'\n';
     if (entry.hasIcon)
         text += u"Icon="_s + iconName(entry.appID) + u'\n';
-    if (entry.registersAsBrowser)
+    if (entry.registersAsBrowser) {
         text += u"Categories=Network;WebBrowser;\n"_s;
+        text += MimeTypeKey + u'=' + browserMimeTypes() + u'\n';
+    }
     if (!entry.startupWMClass.isEmpty())
         text += u"StartupWMClass="_s + escapedValue(entry.startupWMClass) + u'\n';
     text += u"Terminal=false\n"_s;
@@ -207,16 +252,25 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     Error failure;
     const QString path = entryPath(entry.appID);
     const QByteArray bytes = text->toUtf8();
+    const QStringList newTypes = mimeTypesOf(keysOf(*text));
+    const QStringList oldTypes = mimeTypesOf(readKeys(path));
     // An entry replaced by one without MIME types still has its types to take out of the cache.
-    const bool changesMimeTypes = declaresMimeTypes(keysOf(*text)) || declaresMimeTypes(readKeys(path));
+    const bool changesMimeTypes = !newTypes.isEmpty() || !oldTypes.isEmpty();
+    std::map<QString, QString> defaultsBefore;
+    for (const QString& type : newTypes) {
+        if (!oldTypes.contains(type))
+            defaultsBefore[type] = defaultHandler(type);
+    }
     if (!FileUtils::ensureDirectory(applicationsFolder()) ||
         !FileUtils::writeAtomicallyWithoutSync(path, bytes, &failure)) {
         if (error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;
     }
-    if (changesMimeTypes)
+    if (changesMimeTypes) {
         refreshDatabase();
+        keepDefaultHandlers(defaultsBefore, QFileInfo(path).fileName());
+    }
     return true;
 }
 

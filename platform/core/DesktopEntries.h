@@ -23,7 +23,8 @@ public:
         QString name;
         /// The bundle's executable, absolute.
         QString executable;
-        /// Whether the app registers as a web browser.
+        /// Whether the app registers as a web browser: the entry then opens http and https
+        /// links and HTML files (it becomes one of their handlers, never their default).
         bool registersAsBrowser = false;
         /// The window class the app's windows carry; empty leaves the key out.
         QString startupWMClass;
@@ -44,6 +45,11 @@ public:
     static QString entryPath(const QString& appID);
     /// The icon's name in the theme: tessavine-<appID>.
     static QString iconName(const QString& appID);
+    /// The window class of the app's windows, tessavine-<appID>: its launcher program gives
+    /// it to the engine, and on Wayland it is also the entry's own name.
+    static QString windowClass(const QString& appID);
+    /// What an entry that registers as a browser opens.
+    static QString browserMimeTypes();
     /// $XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps/tessavine-<appID>.png.
     static QString iconPath(const QString& appID, int size);
 
@@ -56,7 +62,9 @@ public:
 
     /// Installs the icons and writes the entry (atomically), then refreshes the desktop
     /// database when its tool is installed and the new or the replaced entry has a MimeType
-    /// key (the database holds nothing else). False with nothing written for an entry that
+    /// key (the database holds nothing else). An entry that newly declares a type never
+    /// becomes its default handler: a default that held only because no one chose one is
+    /// written down as chosen (through xdg-mime). False with nothing written for an entry that
     /// entryText refuses; a file that cannot be written is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
     /// Removes the app's entry and icons; true when nothing of them is left. The desktop

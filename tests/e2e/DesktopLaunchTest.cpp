@@ -1,20 +1,30 @@
 // A generated app started the way the desktop starts it: through its desktop entry, by the
-// desktop's own launcher program, on a virtual display with Debian's Chromium.
+// desktop's own launcher program, on a virtual display with Debian's Chromium. Its windows
+// carry the class its entry names, and an app registered as a browser opens the links the
+// desktop gives it.
 
 #include "BrowserRun.h"
 #include "E2e.h"
+#include "LocalSites.h"
 #include "ProcessTable.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
 #include "engine/BrowserKind.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
 #include "platform/core/DesktopEntries.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -25,6 +35,11 @@ namespace {
 
 const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 const QString Gio = u"/usr/bin/gio"_s;
+const QString Xprop = u"/usr/bin/xprop"_s;
+const QString XdgMime = u"/usr/bin/xdg-mime"_s;
+const QString Xdotool = u"/usr/bin/xdotool"_s;
+// What an app registered as a browser opens, as the desktop's queries name them.
+const QStringList BrowserMimeTypes{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s};
 // The first start of an app builds its engine copy and a fresh profile; on a machine busy
 // with builds and other browser tests that takes minutes rather than seconds. (ctest gives
 // the browser tests more than this.)
@@ -46,6 +61,71 @@ protected:
     std::optional<XvfbDisplay> m_display;
     BrowserRun m_launch;
 };
+
+// What the program printed, trimmed; it runs with the environment given (the test's home and
+// display) and may take no longer than a wait of these tests.
+QString outputOf(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(E2e::DeadlineMs))
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The value of a key of the entry's main group.
+QString entryValue(const QString& entryPath, const QString& key)
+{
+    for (const QString& line : QString::fromUtf8(TestEnvironment::readFile(entryPath)).split(u'\n')) {
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+// Makes the app with the generator; its one appID, or empty when it was not made.
+QString createApp(const std::shared_ptr<VKBulkApp>& record)
+{
+    record->setCreationPath(TestEnvironment::home() + u"/Applications"_s);
+    E2e::createChromiumApp(record);
+    const QStringList appIDs = VKAppTracker::appIDsForPath(TestEnvironment::home() + u"/Applications/"_s +
+                                                           record->appName() + u".app"_s);
+    return appIDs.size() == 1 ? appIDs.first() : QString();
+}
+
+// The engine's program in the app's slot, as the launcher starts it.
+QString slotEngine(const QString& appName)
+{
+    return TestEnvironment::home() + u"/Applications/"_s + appName + u".app/Contents/Resources/"_s + appName +
+           u".app/Contents/MacOS/Chromium"_s;
+}
+
+// The app's running browser (its first process, not a helper), once there is one.
+std::optional<ProcessInfo> runningEngine(const QString& appName)
+{
+    for (const ProcessInfo& process : ProcessTable::browserStartedAs(slotEngine(appName), EngineBinary)) {
+        if (!process.isBrowserHelper())
+            return process;
+    }
+    return std::nullopt;
+}
+
+// The WM_CLASS of a visible window of the process, as xprop shows it: (instance, class).
+std::optional<std::pair<QString, QString>> windowClassOf(pid_t pid, const QProcessEnvironment& environment)
+{
+    const QString windows =
+        outputOf(Xdotool, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, environment);
+    if (windows.isEmpty())
+        return std::nullopt;
+    const QString line =
+        outputOf(Xprop, {u"-id"_s, windows.section(u'\n', 0, 0), u"WM_CLASS"_s}, environment);
+    static const QRegularExpression pattern(uR"re(^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$)re"_s);
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::make_pair(match.captured(1), match.captured(2));
+}
 
 // The processes still running in the test's home: the launcher, its script, the engine, the host.
 QList<ProcessInfo> processesOfTheTest()
@@ -105,6 +185,150 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     // Nothing the launch started outlives the test.
     ProcessTable::killEverythingInside(TestEnvironment::home());
     EXPECT_TRUE(processesOfTheTest().isEmpty());
+}
+
+// The measurement behind the entries' StartupWMClass: two apps on the same address, one in a
+// single-site window and one tabbed, started through their entries. Left to itself the browser
+// gives the first the address's class and the second the same class as every tabbed app.
+TEST_F(DesktopLaunchTest, EachAppsWindowsCarryTheClassItsEntryNames)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xprop, u"x11-utils"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xdotool, u"xdotool"_s));
+
+    m_display.emplace();
+    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display->name());
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    const QString address = sites.address(E2e::FirstSite, u"/start"_s);
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+
+    auto single = std::make_shared<VKBulkApp>();
+    single->setAppName(u"Single Site"_s);
+    single->setAppURL(address);
+    auto tabbed = std::make_shared<VKBulkApp>();
+    tabbed->setAppName(u"Tabbed Site"_s);
+    tabbed->setAppURL(address);
+    tabbed->setTabbedApp(true);
+    tabbed->setTabsList(makeTabList({VKTabModel::initWithUrlString(address)}));
+    std::map<QString, QString> entries;
+    for (const auto& record : {single, tabbed}) {
+        QString appID;
+        ASSERT_NO_FATAL_FAILURE(appID = createApp(record));
+        ASSERT_FALSE(appID.isEmpty());
+        entries[record->appName()] = DesktopEntries::entryPath(appID);
+    }
+
+    BrowserRun launches[2];
+    std::map<QString, std::pair<QString, QString>> classes;
+    int launch = 0;
+    for (const auto& [name, entry] : entries) {
+        ASSERT_TRUE(
+            launches[launch++].start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home()));
+        std::optional<std::pair<QString, QString>> windowClass;
+        ASSERT_TRUE(E2e::waitFor(
+            [&] {
+                const std::optional<ProcessInfo> engine = runningEngine(name);
+                return engine && (windowClass = windowClassOf(engine->pid, environment)).has_value();
+            },
+            EngineStartDeadlineMs))
+            << name.toStdString() << " showed no window";
+        classes[name] = *windowClass;
+        // The figures behind the entries' StartupWMClass.
+        std::cout << name.toStdString() << ": WM_CLASS = \"" << windowClass->first.toStdString() << "\", \""
+                  << windowClass->second.toStdString()
+                  << "\"; StartupWMClass=" << entryValue(entry, u"StartupWMClass"_s).toStdString()
+                  << std::endl;
+        EXPECT_EQ(windowClass->second, entryValue(entry, u"StartupWMClass"_s)) << name.toStdString();
+    }
+    EXPECT_NE(classes[u"Single Site"_s].second, classes[u"Tabbed Site"_s].second);
+    for (const auto& [name, entry] : entries)
+        EXPECT_EQ(entryValue(entry, u"StartupWMClass"_s), QFileInfo(entry).completeBaseName())
+            << name.toStdString();
+
+    ProcessTable::killEverythingInside(TestEnvironment::home());
+    for (BrowserRun& run : launches)
+        run.stop();
+}
+
+// An app registered as a browser is one of the desktop's handlers of web links, never their
+// default, and a link the desktop opens with it reaches the app that already runs.
+TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(XdgMime, u"xdg-utils"_s));
+
+    m_display.emplace();
+    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display->name());
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    sites.setPage(E2e::SecondSite, u"/linked"_s, E2e::PlainPage);
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+
+    const auto defaults = [&] {
+        QStringList answers;
+        for (const QString& type : BrowserMimeTypes)
+            answers << type + u": "_s + outputOf(XdgMime, {u"query"_s, u"default"_s, type}, environment);
+        return answers;
+    };
+    const QStringList defaultsBefore = defaults();
+
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(u"Link Site"_s);
+    record->setAppURL(sites.address(E2e::FirstSite, u"/start"_s));
+    record->setRegisterAsBrowser(true);
+    QString appID;
+    ASSERT_NO_FATAL_FAILURE(appID = createApp(record));
+    ASSERT_FALSE(appID.isEmpty());
+    const QString entry = DesktopEntries::entryPath(appID);
+    const QString entryName = QFileInfo(entry).fileName();
+
+    // The system's defaults stay as they were; the app is among the handlers of each type.
+    EXPECT_EQ(defaults(), defaultsBefore);
+    for (const QString& type : BrowserMimeTypes) {
+        const QString handlers = outputOf(Gio, {u"mime"_s, type}, environment);
+        EXPECT_TRUE(handlers.contains(u"Registered applications:"_s)) << handlers.toStdString();
+        EXPECT_TRUE(handlers.section(u"Registered applications:"_s, 1).contains(entryName))
+            << type.toStdString() << ":\n"
+            << handlers.toStdString();
+    }
+
+    ASSERT_TRUE(m_launch.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home()));
+    std::optional<ProcessInfo> engine;
+    ASSERT_TRUE(E2e::waitFor(
+        [&] {
+            return (engine = runningEngine(record->appName())).has_value() &&
+                   sites.requests().contains(E2e::FirstSite + u"/start"_s);
+        },
+        EngineStartDeadlineMs))
+        << "the app never showed its page:\n"
+        << m_launch.outputTail().constData();
+
+    const QString link = sites.address(E2e::SecondSite, u"/linked"_s);
+    BrowserRun linkLaunch;
+    ASSERT_TRUE(linkLaunch.start(Gio, {u"launch"_s, entry, link}, environment, TestEnvironment::home()));
+    EXPECT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::SecondSite + u"/linked"_s); }))
+        << "the link never reached the app:\n"
+        << linkLaunch.outputTail().constData();
+    // The running app took the link: its browser is still the one that runs, alone.
+    EXPECT_TRUE(E2e::waitFor([&] {
+        const QList<ProcessInfo> browsers =
+            ProcessTable::browserStartedAs(slotEngine(record->appName()), EngineBinary);
+        return browsers.size() == 1 && browsers.first().pid == engine->pid;
+    })) << "a second browser runs beside the app";
+
+    ProcessTable::killEverythingInside(TestEnvironment::home());
+    linkLaunch.stop();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
@@ -167,7 +168,7 @@ void expectGolden(const QByteArray& actual, const QString& golden)
 
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
 
-std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
+std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle, bool registersAsBrowser)
 {
     const QStringList sign{u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s};
     std::vector<ToolRunner::Call> calls{
@@ -176,7 +177,16 @@ std::vector<ToolRunner::Call> expectedToolCalls(const QString& bundle)
         {u"/usr/bin/xattr"_s, {u"-dr"_s, u"com.apple.ResourceFork"_s, bundle}, false},
         {u"/usr/bin/codesign"_s, sign + QStringList{bundle}, true},
     };
-    // The app's desktop entry declares no MIME types: the desktop's database is not run.
+    // Only the entry of an app registered as a browser declares MIME types: the desktop's
+    // defaults are read before it is written (so that it takes none over) and the database is
+    // refreshed after; for any other app neither tool runs.
+    if (registersAsBrowser) {
+        for (const QString& type : {u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s})
+            calls.push_back({u"/usr/bin/xdg-mime"_s, {u"query"_s, u"default"_s, type}, false});
+        calls.push_back({u"/usr/bin/update-desktop-database"_s,
+                         {Paths::applicationSupport() + u"/applications"_s},
+                         false});
+    }
     return calls;
 }
 
@@ -281,6 +291,9 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
 
         AlertRecorder alerts;
         ToolRecorder tools;
+        // The desktop's tools answer as on a desktop without a default browser.
+        tools.fake(u"/usr/bin/xdg-mime"_s, ToolResult{true, 0, {}, {}});
+        tools.fake(u"/usr/bin/update-desktop-database"_s, ToolResult{true, 0, {}, {}});
         LogCapture log;
         ApplicationManager manager;
         manager.setApplicationType(c.kind);
@@ -331,7 +344,7 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
                   QVariant(u"com.Quenzel.TessavineX.Nestlet"_s));
 
         const std::vector<ToolRunner::Call> calls = inFinalPlace(tools.calls());
-        const std::vector<ToolRunner::Call> expected = expectedToolCalls(app);
+        const std::vector<ToolRunner::Call> expected = expectedToolCalls(app, c.registerAsBrowser);
         EXPECT_TRUE(std::equal(calls.cbegin(), calls.cend(), expected.cbegin(), expected.cend(),
                                [](const ToolRunner::Call& a, const ToolRunner::Call& b) {
                                    return a.program == b.program && a.arguments == b.arguments &&

@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,15 @@ protected:
         return item;
     }
 
+    // How often the desktop's database was refreshed.
+    size_t databaseRefreshes() const
+    {
+        const auto calls = m_tools.calls();
+        return size_t(std::count_if(calls.begin(), calls.end(), [](const ToolRunner::Call& call) {
+            return call.program == u"/usr/bin/update-desktop-database"_s;
+        }));
+    }
+
     ToolRecorder m_tools;
 };
 
@@ -124,9 +135,10 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
     QString text = entryText(appID);
     EXPECT_TRUE(text.contains(u"\nName=Mail Box\n"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box\"\n"_s))
+    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box\" %u\n"_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"\nCategories=Network;WebBrowser;\n"_s));
+    EXPECT_TRUE(text.contains(u"\nStartupWMClass=tessavine-"_s + appID + u'\n')) << text.toStdString();
     EXPECT_EQ(iconColour(appID), QColor(Qt::red));
 
     // A rename rewrites the same entry; nothing of the old name stays.
@@ -134,7 +146,7 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Post"_s));
     text = entryText(appID);
     EXPECT_TRUE(text.contains(u"\nName=Post\n"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Post"_s) + u"/Contents/MacOS/Post\"\n"_s))
+    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Post"_s) + u"/Contents/MacOS/Post\" %u\n"_s))
         << text.toStdString();
     EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
 
@@ -154,6 +166,34 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     // The home screen's delete takes the entry and icons with the bundle.
     ASSERT_TRUE(AppBundleRemoval::removeBundle(replacement, u"Post"_s, bundle(u"Post"_s)));
     EXPECT_TRUE(desktopFiles().isEmpty());
+}
+
+// An edit records the option in the app's configuration only; the entry follows it both ways,
+// and the desktop's database learns of each change.
+TEST_F(DesktopEntryTest, AnEditThatChangesRegisteringAsABrowserChangesTheEntry)
+{
+    const QString browserLines = u"\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n"_s;
+    const QString appID = create(u"Web"_s, Qt::red, true);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+    EXPECT_TRUE(entryText(appID).contains(browserLines)) << entryText(appID).toStdString();
+    EXPECT_EQ(databaseRefreshes(), 1u);
+
+    VKEditorItem item = editorItem(appID, u"Web"_s);
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Web"_s, Image()));
+    QString text = entryText(appID);
+    EXPECT_FALSE(text.contains(u"MimeType"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"%u"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"WebBrowser"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nStartupWMClass=tessavine-"_s + appID + u'\n')) << text.toStdString();
+    EXPECT_EQ(databaseRefreshes(), 2u);
+    // A rebuild keeps what the edit chose.
+    ASSERT_TRUE(VKUpdaterHelper::updateApp(bundle(u"Web"_s)));
+    EXPECT_FALSE(entryText(appID).contains(u"MimeType"_s));
+
+    item.appItem()->setRegisterAsBrowser(true);
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Web"_s, Image()));
+    EXPECT_TRUE(entryText(appID).contains(browserLines)) << entryText(appID).toStdString();
+    EXPECT_EQ(databaseRefreshes(), 3u);
 }
 
 TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)

@@ -130,8 +130,11 @@ protected:
     static QStringList engineTail()
     {
         return QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
-               QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
+               QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s, windowClassSwitch()};
     }
+
+    // The launcher program gives every engine the window class of its app's appID.
+    static QString windowClassSwitch() { return u"--class=tessavine-"_s + AppID; }
 
     /// A file that nothing may make: what a smuggled command would touch.
     QString m_marker;
@@ -201,11 +204,11 @@ TEST_F(LauncherRunTest, FirstStartWithoutAFirstLaunchPageIsTheEngineAlone)
         TestEnvironment::writeFile(bundle + u"/Contents/Profile/First Run"_s, {});
         const QString engine =
             bundle + u"/Contents/Resources/"_s + options.name + u".app/Contents/MacOS/Google Chrome"_s;
-        const QStringList expected = tabbed ? QStringList{engine} + options.tabs + engineTail()
-                                            : QStringList{engine, u"--args"_s} +
-                                                  FakeEngineRecord::sandboxSwitch() +
-                                                  QStringList{u"--test-type"_s, u"--app="_s + options.address,
-                                                              u"--user-data-dir=./../Profile"_s};
+        const QStringList expected =
+            tabbed ? QStringList{engine} + options.tabs + engineTail()
+                   : QStringList{engine, u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
+                         QStringList{u"--test-type"_s, u"--app="_s + options.address,
+                                     u"--user-data-dir=./../Profile"_s, windowClassSwitch()};
 
         QFile::remove(m_engineLog);
         const QProcess* app = start(bundle);
@@ -256,18 +259,18 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
         QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() + QStringList{u"--test-type"_s};
 
     QProcess* first = start(bundle, {u"https://mail.example/read me"_s});
-    EXPECT_EQ(waitForEngine(),
-              QStringList({engine}) + appTail +
-                  QStringList({"--app=https://mail.example/read%20me", "--user-data-dir=./../Profile"}));
+    EXPECT_EQ(waitForEngine(), QStringList({engine}) + appTail +
+                                   QStringList({"--app=https://mail.example/read%20me",
+                                                "--user-data-dir=./../Profile", windowClassSwitch()}));
     first->closeWriteChannel();
     ASSERT_TRUE(first->waitForFinished(30000));
     ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
     QFile::remove(m_engineLog);
 
     start(bundle, {u"--renderer-cmd-prefix=touch "_s + m_marker});
-    EXPECT_EQ(waitForEngine(),
-              QStringList({engine}) + appTail +
-                  QStringList({"--app=https://mail.example/inbox", "--user-data-dir=./../Profile"}));
+    EXPECT_EQ(waitForEngine(), QStringList({engine}) + appTail +
+                                   QStringList({"--app=https://mail.example/inbox",
+                                                "--user-data-dir=./../Profile", windowClassSwitch()}));
     EXPECT_FALSE(QFileInfo::exists(m_marker));
 }
 

@@ -19,6 +19,7 @@ namespace {
 const QString AppID = u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s;
 const QString Validator = u"/usr/bin/desktop-file-validate"_s;
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
+const QString MimeTool = u"/usr/bin/xdg-mime"_s;
 
 DesktopEntries::IconPngs fourIcons()
 {
@@ -55,6 +56,18 @@ protected:
     {
         TestEnvironment::resetHome();
         m_tools.fake(DatabaseTool, ToolResult{true, 0, {}, {}});
+        m_tools.fake(MimeTool, ToolResult{true, 0, {}, {}});
+    }
+
+    // The calls of one tool since the first'th call.
+    std::vector<ToolRunner::Call> callsOf(const QString& program, size_t first = 0) const
+    {
+        std::vector<ToolRunner::Call> calls;
+        const auto all = m_tools.calls();
+        for (size_t i = first; i < all.size(); ++i)
+            if (all[i].program == program)
+                calls.push_back(all[i]);
+        return calls;
     }
 
     ToolRecorder m_tools;
@@ -91,12 +104,16 @@ TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
          u"Exec=\"/home/u/Applications/a\\\\\\\\b\""_s, u"TryExec=/home/u/Applications/a\\\\b"_s},
         {"non-ASCII", u"Ünïcødé ✓"_s, apps + u"Ü.app/Ü"_s, false, u"Name=Ünïcødé ✓"_s,
          u"Exec=\"/home/u/Applications/Ü.app/Ü\""_s, u"TryExec=/home/u/Applications/Ü.app/Ü"_s},
+        // A browser's entry takes the link it is opened with; the path's own "%" stays no field code.
         {"registered browser", u"Web"_s, apps + u"Web"_s, true, u"Name=Web"_s,
-         u"Exec=\"/home/u/Applications/Web\""_s, u"TryExec=/home/u/Applications/Web"_s},
+         u"Exec=\"/home/u/Applications/Web\" %u"_s, u"TryExec=/home/u/Applications/Web"_s},
+        {"registered browser with percent", u"Web"_s, apps + u"W%u"_s, true, u"Name=Web"_s,
+         u"Exec=\"/home/u/Applications/W%%u\" %u"_s, u"TryExec=/home/u/Applications/W%u"_s},
     };
     const bool canValidate = QFileInfo(Validator).isExecutable();
     for (const TextCase& c : cases) {
-        DesktopEntries::Entry entry{AppID, c.name, c.executable, c.browser, {}, false};
+        DesktopEntries::Entry entry{
+            AppID, c.name, c.executable, c.browser, DesktopEntries::windowClass(AppID), false};
         ASSERT_TRUE(DesktopEntries::write(entry, fourIcons())) << c.label;
         const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)));
         const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
@@ -108,6 +125,11 @@ TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
         EXPECT_TRUE(lines.contains(u"Icon=tessavine-"_s + AppID)) << c.label;
         EXPECT_TRUE(lines.contains(u"X-Tessavine-AppID="_s + AppID)) << c.label;
         EXPECT_EQ(lines.contains(u"Categories=Network;WebBrowser;"_s), c.browser) << c.label;
+        EXPECT_EQ(lines.contains(u"MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;"_s),
+                  c.browser)
+            << c.label;
+        EXPECT_EQ(text.contains(u"MimeType"_s), c.browser) << c.label;
+        EXPECT_TRUE(lines.contains(u"StartupWMClass=tessavine-"_s + AppID)) << c.label;
         if (canValidate) {
             const ToolResult result = ToolRunner::run(Validator, {DesktopEntries::entryPath(AppID)});
             EXPECT_TRUE(result.succeeded())
@@ -166,7 +188,8 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     EXPECT_TRUE(filesBelowDataHome().isEmpty());
     EXPECT_FALSE(DesktopEntries::remove(u"../x"_s));
 
-    // Our entries declare no MIME types, so the desktop's database has nothing to learn.
+    // Entries of apps that are no browsers declare no MIME types: the desktop's database has
+    // nothing to learn, nor its defaults anything to keep.
     EXPECT_TRUE(m_tools.calls().empty());
 }
 
@@ -191,6 +214,7 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
         const char* label;
         std::function<void()> change;
         size_t refreshes;
+        bool browserEntryLeft = false;
     } cases[] = {
         {"an entry without MIME types written",
          [&] {
@@ -224,6 +248,27 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
              ASSERT_EQ(DesktopEntries::removeStale().size(), 2);
          },
          1},
+        {"a browser's entry written",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+         },
+         1, true},
+        {"a browser's entry rewritten",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+         },
+         1, true},
+        {"a browser's entry rewritten for an app that is no browser any more",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, false}, {});
+         },
+         1},
+        {"a browser's entry removed",
+         [&] {
+             DesktopEntries::write({AppID, u"A"_s, exe, true}, {});
+             DesktopEntries::remove(AppID);
+         },
+         2},
         {"stale entries without MIME types removed",
          [&] {
              DesktopEntries::write({live, u"L"_s, u"/gone/1"_s}, {});
@@ -235,16 +280,16 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
     for (const Case& c : cases) {
         const size_t before = m_tools.calls().size();
         c.change();
-        const auto all = m_tools.calls();
-        const std::vector<ToolRunner::Call> calls(all.begin() + long(before), all.end());
+        const std::vector<ToolRunner::Call> calls = callsOf(DatabaseTool, before);
         EXPECT_EQ(calls.size(), c.refreshes) << c.label;
         for (const auto& call : calls) {
             EXPECT_EQ(call.program, DatabaseTool) << c.label;
             EXPECT_EQ(call.arguments, QStringList{DesktopEntries::applicationsFolder()}) << c.label;
         }
-        EXPECT_FALSE(QFileInfo::exists(DesktopEntries::entryPath(AppID)) &&
-                     TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"))
-            << c.label << ": the entry we write declares none";
+        EXPECT_EQ(QFileInfo::exists(DesktopEntries::entryPath(AppID)) &&
+                      TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"),
+                  c.browserEntryLeft)
+            << c.label << ": only a browser's entry declares MIME types";
     }
 }
 
@@ -279,6 +324,56 @@ TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
              << u"applications/tessavine-mismatch.desktop"_s;
     expected.sort();
     EXPECT_EQ(filesBelowDataHome(), expected);
+}
+
+// With the desktop's real tools, on a system whose only browser no one chose as default: the
+// database falls back to the first handler it lists, and it lists the user's entries first.
+TEST(DesktopEntriesDefaultsTest, ABrowsersEntryIsAHandlerButNeverTheDefault)
+{
+    for (const QString& tool : {DatabaseTool, MimeTool}) {
+        if (!QFileInfo(tool).isExecutable())
+            GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
+    }
+    TestEnvironment::resetHome();
+    const QString system = TestEnvironment::home() + u"/system"_s;
+    TestEnvironment::writeFile(system + u"/applications/other-browser.desktop"_s,
+                               "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
+                               "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n");
+    ASSERT_TRUE(ToolRunner::run(DatabaseTool, {system + u"/applications"_s}).succeeded());
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_DATA_DIRS", system.toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    const auto defaultOf = [](const QString& type) {
+        return QString::fromUtf8(ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type}).standardOutput)
+            .trimmed();
+    };
+    const QStringList types{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s};
+    for (const QString& type : types)
+        ASSERT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+
+    const QString second = u"11111111-2222-3333-4444-555555555555"_s;
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Web"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
+    ASSERT_TRUE(DesktopEntries::write({second, u"Two"_s, u"/opt/Two.app/Contents/MacOS/Two"_s, true}, {}));
+    const QString cache = QString::fromUtf8(
+        TestEnvironment::readFile(DesktopEntries::applicationsFolder() + u"/mimeinfo.cache"_s));
+    for (const QString& type : types) {
+        EXPECT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+        EXPECT_TRUE(cache.contains(u"tessavine-"_s + AppID + u".desktop"_s)) << cache.toStdString();
+        EXPECT_TRUE(cache.contains(u"tessavine-"_s + second + u".desktop"_s)) << cache.toStdString();
+    }
+
+    // The user's own choice of one of them stays, through rewrites and the others' removal.
+    const QString chosen = u"tessavine-"_s + AppID + u".desktop"_s;
+    ASSERT_TRUE(ToolRunner::run(MimeTool, {u"default"_s, chosen, u"x-scheme-handler/https"_s}).succeeded());
+    ASSERT_TRUE(DesktopEntries::write({AppID, u"Web 2"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
+    ASSERT_TRUE(DesktopEntries::remove(second));
+    EXPECT_EQ(defaultOf(u"x-scheme-handler/https"_s), chosen);
+    EXPECT_EQ(defaultOf(u"text/html"_s), u"other-browser.desktop"_s);
+
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    if (!desktop.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
 }
 
 } // namespace
