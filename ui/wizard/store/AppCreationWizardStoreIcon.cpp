@@ -81,11 +81,17 @@ void AppCreationWizardStore::fetchFavicon()
     OneShotTimer::singleShot(FaviconTimeLimit, QCoreApplication::instance(),
                              [helper] { helper->setIsCancelled(true); });
     const QPointer<AppCreationWizardStore> store(this);
-    helper->getFaviconWithAppURL(url, [store, helper](const Image& image) {
-        Dispatch::main([store, helper, image] {
+    helper->getFaviconWithAppURL(url, [store, helper, address](const Image& image) {
+        Dispatch::main([store, helper, image, address] {
             if (!store)
                 return;
             store->setIsLoadingFavicon(false);
+            // The address changed while the search ran: its icon belongs to another site, and
+            // the search the change asked for was refused while this one ran.
+            if (store->appURL() != address) {
+                store->fetchFavicon();
+                return;
+            }
             if (image.isNull() || image.isEmpty() || helper->isCancelled())
                 return;
             store->setAppIcon(image);
