@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wizard/store/ValidationError.h"
+
 #include <QWidget>
 
 #include <memory>

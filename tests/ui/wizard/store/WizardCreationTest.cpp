@@ -460,6 +460,7 @@ TEST_F(WizardUpdateTest, AfterARenameThatWentThroughAFailedUpdateIsRetriedFromTh
     // The configuration cannot be written while a folder stands in its place; the launcher,
     // icon and rename steps still run.
     const QString configPath = AppConfigFile::configPath(app.id);
+    const QByteArray configBytes = TestEnvironment::readFile(configPath);
     ASSERT_TRUE(QFile::remove(configPath));
     ASSERT_TRUE(QDir().mkpath(configPath));
     AlertRecorder alerts;
@@ -474,11 +475,12 @@ TEST_F(WizardUpdateTest, AfterARenameThatWentThroughAFailedUpdateIsRetriedFromTh
     EXPECT_EQ(store.editingApp()->name, u"Post"_s);
 
     ASSERT_TRUE(QDir(configPath).removeRecursively());
+    TestEnvironment::writeFile(configPath, configBytes);
     store.beginCreation();
     finishUpdate(store);
     EXPECT_TRUE(store.showingSuccess()) << store.creationError().value_or(QString()).toStdString();
     EXPECT_EQ(store.createdAppPath(), bundle(u"Post"_s));
-    EXPECT_EQ(config(app.id).value(u"appName"_s), u"Post"_s);
+    EXPECT_EQ(config(app.id).value(u"appName"_s), u"Post"_s) << "the step that failed ran again";
     EXPECT_TRUE(QFileInfo(bundle(u"Post"_s) + u"/Contents/MacOS/Post"_s).isFile());
 }
 
