@@ -77,7 +77,7 @@ QWidget* ExportConfigView::makeHeader()
     layout->addWidget(title);
     QLabel* line =
         ExportPanels::label(tr("Select the apps you want to export. Your configurations will be saved "
-                               "as a .tessavine file that can be imported on another Mac."),
+                               "as a .tessavine file that can be imported on another computer."),
                             SystemFont::font(13), Role::SecondaryLabel, header);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);

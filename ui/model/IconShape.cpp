@@ -14,8 +14,8 @@ struct ShapeInfo
 };
 
 constexpr ShapeInfo Shapes[] = {
-    {IconShape::circle, "circle", QT_TRANSLATE_NOOP("IconShape", "Circle (Classic macOS)"), "circle"},
-    {IconShape::roundedSquare, "roundedSquare", QT_TRANSLATE_NOOP("IconShape", "Rounded (Modern macOS)"),
+    {IconShape::circle, "circle", QT_TRANSLATE_NOOP("IconShape", "Circle (Classic)"), "circle"},
+    {IconShape::roundedSquare, "roundedSquare", QT_TRANSLATE_NOOP("IconShape", "Rounded (Modern)"),
      "app.fill"},
     {IconShape::square, "square", QT_TRANSLATE_NOOP("IconShape", "Square Frame"), "square"},
 };

@@ -132,9 +132,9 @@ AboutView::AboutView(const QImage& applicationImage, QWidget* parent)
     column->addLayout(nameBlock);
 
     m_description =
-        addLabel(tr("Tessavine is the most powerful way to turn websites into Mac apps. Build isolated, "
+        addLabel(tr("Tessavine is the most powerful way to turn websites into desktop apps. Build isolated, "
                     "lightweight apps powered by Chrome or other Chromium browsers, with full support "
-                    "for extensions, profiles, and native Mac behaviors."),
+                    "for extensions, profiles, and native desktop behaviors."),
                  DescriptionSize, QFont::Normal, u"descriptionLabel"_s);
     m_description->setWordWrap(true);
     m_description->setContentsMargins(DescriptionPadding, 0, DescriptionPadding, 0);

@@ -40,11 +40,11 @@ CompleteStepView::CompleteStepView(QWidget* parent) : QWidget(parent)
     heading->setObjectName(u"completionHeading"_s);
     heading->setAlignment(Qt::AlignHCenter);
     text->addWidget(heading);
-    auto* sentence = OnboardingPageLayout::bodyText(tr("Tessavine is ready to transform your favorite "
-                                                       "websites into native macOS apps. Start creating and "
-                                                       "enjoy the seamless experience!"),
-                                                    OnboardingPageLayout::BodyTextSize,
-                                                    OnboardingPageLayout::BodyTextMaximumWidth, body);
+    auto* sentence = OnboardingPageLayout::bodyText(
+        tr("Tessavine is ready to transform your favorite "
+           "websites into native desktop apps. Start creating and "
+           "enjoy the seamless experience!"),
+        OnboardingPageLayout::BodyTextSize, OnboardingPageLayout::BodyTextMaximumWidth, body);
     sentence->setObjectName(u"completionSentence"_s);
     text->addWidget(sentence, 0, Qt::AlignHCenter);
     bodyLayout->addLayout(text);

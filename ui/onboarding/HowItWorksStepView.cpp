@@ -45,7 +45,7 @@ QList<DemoStage> HowItWorksStepView::standardDemoSteps()
         {tr("Customize appearance"), u"paintbrush"_s,
          tr("Create beautiful icons and set up multi-tab layouts")},
         {tr("Launch your app"), u"rocket"_s,
-         tr("Your website is now a native macOS app in your Applications folder")},
+         tr("Your website is now a native desktop app in your Applications folder")},
     };
 }
 

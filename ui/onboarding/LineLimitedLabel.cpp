@@ -16,7 +16,15 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, const QFont& font, Color
     setSizePolicy(policy);
 }
 
-QStringList LineLimitedLabel::displayedLines(int width) const
+QStringList LineLimitedLabel::displayedLines() const
+{
+    // A line cut by the label's lower edge would show as a stripe of glyph tops; at least one
+    // line is drawn, however little room there is.
+    const int fitting = height() / QFontMetrics(font()).lineSpacing();
+    return wrappedLines(width(), qBound(1, fitting, m_maximumLines));
+}
+
+QStringList LineLimitedLabel::wrappedLines(int width, int lineLimit) const
 {
     QStringList lines;
     if (width <= 0 || m_text.isEmpty())
@@ -28,7 +36,7 @@ QStringList LineLimitedLabel::displayedLines(int width) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() == m_maximumLines - 1) {
+        if (lines.size() == lineLimit - 1) {
             // The last line allowed takes the rest of the text, shortened at its end.
             const QString rest = m_text.mid(line.textStart()).simplified();
             lines.append(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));

@@ -170,6 +170,8 @@ void OnboardingBrowserRowWithPath::refresh()
     m_path->setVisible(m_isInstalled);
     m_hint->setVisible(!m_isInstalled);
     m_download->setVisible(!m_isInstalled);
+    // A build without download pages has nothing for the button to open.
+    m_download->setEnabled(!BrowserKinds::forKind(m_browser.ordinal()).downloadPage().isEmpty());
     setAccessibleName(m_browser.displayName() + u", "_s + m_badgeText->text());
     m_picture->update();
     m_badgeDot->update();

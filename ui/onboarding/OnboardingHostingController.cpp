@@ -14,6 +14,7 @@
 #include "ui/wizard/views/AppCreationWizardView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -108,7 +109,29 @@ void OnboardingHostingController::buildOnboardingWindow()
     WindowFrame::center(m_onboardingWindow.get());
     WindowFrame::setFrameAutosaveName(m_onboardingWindow.get(), FrameAutosaveName);
     registerOnboardingObservers();
+    m_onboardingWindow->installEventFilter(this);
     WindowFrame::bringForward(m_onboardingWindow.get());
+}
+
+bool OnboardingHostingController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == m_onboardingWindow.get() && !m_closingWindow &&
+        event->isAccepted())
+        onboardingWindowClosedByUser();
+    return QObject::eventFilter(watched, event);
+}
+
+void OnboardingHostingController::onboardingWindowClosedByUser()
+{
+    // Setup stays incomplete, so the onboarding comes back at the next start.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window != m_onboardingWindow.get() && window->isVisible() &&
+            (type == Qt::Window || type == Qt::Dialog))
+            return;
+    }
+    Log::print(u"🪟 Onboarding window closed with no other window open: showing the homescreen"_s);
+    HomescreenIntegration::showHomescreenWindow();
 }
 
 void OnboardingHostingController::registerOnboardingObservers()
@@ -134,7 +157,9 @@ void OnboardingHostingController::closeOnboardingWindow()
 {
     if (!m_onboardingWindow)
         return;
+    m_closingWindow = true;
     m_onboardingWindow->close();
+    m_closingWindow = false;
     // The window may hold the sender of what led here; it goes after this turn.
     m_onboardingWindow.release()->deleteLater();
     m_view = nullptr;

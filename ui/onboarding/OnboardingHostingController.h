@@ -63,12 +63,21 @@ public:
     /// Closes the onboarding and opens the first-app window a moment later.
     void showFirstAppCreation();
 
+protected:
+    /// Watches the onboarding window for the user closing it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildOnboardingWindow();
     void registerOnboardingObservers();
     void onboardingCompleted();
     void closeOnboardingWindow();
+    /// The user closed the onboarding window: with no other window left, the home window
+    /// shows, so the program is never left without a window and a menu.
+    void onboardingWindowClosedByUser();
 
     std::unique_ptr<QWidget> m_onboardingWindow;
+    /// Set while the controller closes the window itself.
+    bool m_closingWindow = false;
     OnboardingView* m_view = nullptr;
 };

@@ -62,7 +62,7 @@ WelcomeStepView::WelcomeStepView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"WelcomeStepView"_s);
     QVBoxLayout* column = OnboardingPageLayout::makeColumn(
-        this, HorizontalPadding, tr("Welcome to Tessavine"), tr("Turn websites into native macOS apps"));
+        this, HorizontalPadding, tr("Welcome to Tessavine"), tr("Turn websites into native desktop apps"));
     // The comparison and the features stay together below the header.
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);

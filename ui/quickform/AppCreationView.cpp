@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 const QString AppCreationView::PlaceholderKey = u"OnePageFormAddressPlaceholder"_s;
@@ -153,7 +155,7 @@ QWidget* AppCreationView::makeHeader()
     titles->addWidget(new TokenLabel(tr("Create New Application"),
                                      SystemFont::font(SystemFont::TextStyle::Title2, QFont::DemiBold),
                                      ColorToken::system(SystemColors::Role::Label)));
-    titles->addWidget(new TokenLabel(tr("Turn any website into a native macOS app"),
+    titles->addWidget(new TokenLabel(tr("Turn any website into a native desktop app"),
                                      SystemFont::font(SystemFont::TextStyle::Subheadline),
                                      ColorToken::system(SystemColors::Role::SecondaryLabel)));
     titles->addStretch(1);
@@ -271,7 +273,8 @@ QWidget* AppCreationView::makeSettingsCard()
     m_tabbedToggle->setObjectName(u"tabbedToggle"_s);
     m_registerToggle = new TessavineToggle(
         tr("Register App as Browser"),
-        tr("When enabled, this app will be registered as a browser in macOS. This allows it to handle web "
+        tr("When enabled, this app will be registered as a browser on this desktop. This allows it to handle "
+           "web "
            "links "
            "and appear as a browser option in system settings. (Does not set as default browser)"));
     m_registerToggle->setObjectName(u"registerToggle"_s);
@@ -366,8 +369,8 @@ QWidget* AppCreationView::makeBottomBar()
     progress->addWidget(creating);
     row->addWidget(m_progressBox);
 
-    m_createButton = new TessavineButton(tr("Create App"), TessavineButton::Style::primary,
-                                         [this] { m_store->createApp(); });
+    m_createButton =
+        new TessavineButton(tr("Create App"), TessavineButton::Style::primary, [this] { createApp(); });
     m_createButton->setObjectName(u"createButton"_s);
     row->addWidget(m_createButton);
     return bar;
@@ -393,10 +396,11 @@ void AppCreationView::connectStore()
             m_store->validateLive();
         });
     });
+    // The live check only colours the fields: an alert at a keystroke would take the keys
+    // typed after it. Its message comes from "Create App".
     connect(store, &AppCreationStore::validationErrorsChanged, this, [this] {
         refreshErrors();
         refreshCreation();
-        scheduleAlerts();
     });
     connect(store, &AppCreationStore::selectedBrowserChanged, this, &AppCreationView::refreshBrowser);
     for (auto signal : {&AppCreationStore::isTabbedAppChanged, &AppCreationStore::registerAsBrowserChanged,
@@ -475,7 +479,7 @@ void AppCreationView::refreshCreation()
     const bool creating = m_store->isCreatingApp();
     m_progressBox->setVisible(creating);
     m_createButton->setVisible(!creating);
-    m_createButton->setEnabled(m_store->canCreate() && !creating);
+    m_createButton->setEnabled(m_store->canAttemptCreation() && !creating);
     m_progressBar->setValue(qRound(qBound(0.0, m_store->creationProgress(), 1.0) * 1000));
 }
 
@@ -483,6 +487,18 @@ void AppCreationView::refreshIcon()
 {
     m_iconView->setImage(m_store->appIcon());
     m_iconView->setLoading(m_store->isLoadingFavicon());
+}
+
+void AppCreationView::createApp()
+{
+    m_store->createApp();
+    // The full check found what stops the creation: say what it is.
+    if (m_store->isCreatingApp())
+        return;
+    if (const auto error = m_store->firstValidationError()) {
+        m_requestedValidationError = error;
+        scheduleAlerts();
+    }
 }
 
 void AppCreationView::setShowingBrowserSelection(bool showing)
@@ -516,7 +532,8 @@ void AppCreationView::presentAlerts()
 {
     m_alertsScheduled = false;
     const QPointer<AppCreationView> self(this);
-    if (const auto error = m_store->firstValidationError(); error && !m_validationAlertOpen) {
+    if (const auto error = std::exchange(m_requestedValidationError, std::nullopt);
+        error && !m_validationAlertOpen) {
         Alert alert;
         alert.messageText = tr("Validation Error");
         alert.informativeText = error->message();
@@ -527,6 +544,7 @@ void AppCreationView::presentAlerts()
                 return;
             self->m_validationAlertOpen = false;
             self->m_store->setValidationErrors({});
+            // A failure that came while the alert was up shows now.
             self->scheduleAlerts();
         });
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/wizard/store/ValidationError.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AppCreationStore;
 class AppIconView;
@@ -43,6 +46,9 @@ public:
 
     /// "Paste from Clipboard": the clipboard's text, as it is, becomes the address.
     void pasteFromClipboard();
+    /// "Create App": the store checks everything and starts the creation, or the
+    /// "Validation Error" alert tells what stopped it.
+    void createApp();
 
     TessavineTextField* nameField() const { return m_nameField; }
     QLineEdit* addressField() const { return m_addressField; }
@@ -87,13 +93,16 @@ private:
     void refreshTabs();
     void refreshCreation();
     void refreshIcon();
-    /// Shows the alert the state calls for, one main-loop turn after the change.
+    /// Shows the alert the state calls for, one main-loop turn after the change: the failure
+    /// alert, and the validation alert that "Create App" asked for.
     void scheduleAlerts();
     void presentAlerts();
 
     std::unique_ptr<AppCreationStore> m_store;
     bool m_showingBrowserSelection = false;
     bool m_alertsScheduled = false;
+    /// What stopped "Create App", for the alert that says so; the only way to that alert.
+    std::optional<ValidationError> m_requestedValidationError;
     bool m_validationAlertOpen = false;
     bool m_failureAlertOpen = false;
 

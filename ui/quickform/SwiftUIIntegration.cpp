@@ -1,6 +1,7 @@
 #include "SwiftUIIntegration.h"
 
 #include "AppCreationHostingController.h"
+#include "AppCreationView.h"
 
 #include "ui/kit/SystemStyleButton.h"
 
@@ -58,8 +59,13 @@ QWidget* SwiftUIIntegration::showAppCreationWindow()
     window->show();
     window->raise();
     window->activateWindow();
-    // The limits come after the window is shown, as the form's own size asks for more.
-    window->setMinimumSize(MinimumSize);
+    // The limits come after the window is shown. The lower one is the layout's: the form
+    // and the menu bar the application puts above it need more than MinimumSize, and a
+    // window smaller than they need would cut off "Create App".
+    static_assert(MinimumSize.width() <= AppCreationView::MinimumWidth &&
+                  MinimumSize.height() <= AppCreationView::MinimumHeight);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->activate();
     window->setMaximumSize(MaximumSize);
     return window;
 }

@@ -17,6 +17,8 @@ class SwiftUIIntegration final : public QObject
 
 public:
     static constexpr QSize WindowSize{700, 600};
+    /// The least a form window may be; the form itself, with the window's menu bar, needs
+    /// more, and the window's minimum is what they need.
     static constexpr QSize MinimumSize{600, 500};
     static constexpr QSize MaximumSize{1000, 800};
     /// The line written before the window of testSwiftUIIntegration opens.

@@ -127,7 +127,8 @@ QWidget* AppDefaultsSettingsView::makeDefaultsPanel()
     panel->setObjectName(u"defaultsPanel"_s);
     m_registerAsBrowser = new SettingToggleRow(
         tr("Register App as Browser"),
-        tr("When enabled, new apps will be registered as browsers in macOS. This allows them to handle web "
+        tr("When enabled, new apps will be registered as browsers on this desktop. This allows them to "
+           "handle web "
            "links and appear as browser options in system settings. (Does not set as default browser)"),
         m_store.defaultRegisterAsBrowser(), true, false, false, panel);
     m_registerAsBrowser->setObjectName(u"registerAsBrowserRow"_s);

@@ -3,6 +3,7 @@
 
 #include "ExportTestSupport.h"
 #include "ProgramMenuBars.h"
+#include "ShownTexts.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
 #include "ui/export/AppExportRow.h"
@@ -138,6 +139,7 @@ TEST_F(ExportWindowTest, ClicksAndKeysChooseAppsAndExportThem)
     ASSERT_EQ(view->state(), ExportConfigView::State::list);
     EXPECT_EQ(rowNames(view), (QStringList{u"Calendar.app"_s, u"Mail.app"_s, u"Post.app"_s}));
     EXPECT_EQ(view->countsLine()->text(), u"0 of 3 selected"_s);
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(view), QStringList()) << "texts say what is true here";
     EXPECT_EQ(view->selectAllBox()->symbol(), u"square"_s);
     EXPECT_FALSE(view->exportButton()->isEnabled());
 

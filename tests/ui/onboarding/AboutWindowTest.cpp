@@ -122,9 +122,9 @@ TEST_F(AboutWindowTest, ShowsItsTextsExactly)
     EXPECT_EQ(view.nameLabel()->text(), u"Tessavine"_s);
     EXPECT_EQ(
         view.descriptionLabel()->text(),
-        u"Tessavine is the most powerful way to turn websites into Mac apps. Build isolated, lightweight "
+        u"Tessavine is the most powerful way to turn websites into desktop apps. Build isolated, lightweight "
         "apps powered by Chrome or other Chromium browsers, with full support for extensions, profiles, "
-        "and native Mac behaviors."_s);
+        "and native desktop behaviors."_s);
     EXPECT_TRUE(view.descriptionLabel()->wordWrap());
     EXPECT_EQ(view.noticeLabel()->text(), AboutLinks::noticeText());
     EXPECT_FALSE(view.noticeLabel()->text().isEmpty());

@@ -7,6 +7,7 @@
 #include "shell/MainMenu.h"
 #include "shell/ShellEntryPoints.h"
 #include "shell/VKAppDelegate.h"
+#include "ui/home/HomescreenIntegration.h"
 #include "ui/onboarding/OnboardingHostingController.h"
 #include "ui/onboarding/store/OnboardingStore.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
@@ -118,6 +119,7 @@ TEST_F(FirstAppWindowTest, ShowFirstAppCreationClosesTheOnboardingAndOpensTheWiz
     EXPECT_NE(OnboardingHostingController::activeController(), nullptr) << "the controller stays";
     EXPECT_TRUE(OnboardingHostingController::shouldShowOnboarding()) << "the flags stay";
     EXPECT_EQ(firstAppWindow(), nullptr);
+    EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr) << "the first-app window is coming";
 
     timers.advance(OnboardingHostingController::FirstAppWindowDelay);
     QWidget* window = firstAppWindow();

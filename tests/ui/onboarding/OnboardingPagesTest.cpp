@@ -2,10 +2,12 @@
 // browser page's rows, paths, badges, downloads and notices, the tips grid, and the
 // two-line descriptions.
 
+#include "ShownTexts.h"
 #include "TestEnvironment.h"
 
 #include "ui/kit/MiddleElidedLabel.h"
 #include "ui/kit/SystemStyleButton.h"
+#include "ui/onboarding/AboutView.h"
 #include "ui/onboarding/BrowserSetupStepView.h"
 #include "ui/onboarding/CompleteStepView.h"
 #include "ui/onboarding/FeatureHighlight.h"
@@ -96,7 +98,7 @@ TEST_F(OnboardingPagesTest, TheWalkThroughLightsAStageEveryTwoSecondsAndStopsAft
     EXPECT_FALSE(page.isDemoTimerActive());
     EXPECT_EQ(timers.pendingCount(), 0);
     EXPECT_EQ(page.stageDescription()->text(),
-              u"Your website is now a native macOS app in your Applications folder"_s);
+              u"Your website is now a native desktop app in your Applications folder"_s);
 }
 
 TEST_F(OnboardingPagesTest, LeavingTheWalkThroughAndReturningStartsOverAtZero)
@@ -232,6 +234,37 @@ TEST_F(OnboardingPagesTest, DownloadOpensTheKindsSecurePageOnly)
     EXPECT_FALSE(fixture.row(BrowserType::chromium)->isInstalled()) << "the row keeps its state";
 }
 
+TEST_F(OnboardingPagesTest, DownloadIsOnOnlyWhereThereIsAPageToOpen)
+{
+    const struct
+    {
+        const char* name;
+        QMap<int, QString> pages; // empty: the build's own settings, none in a plain build
+        QList<BrowserType::Case> enabled;
+    } builds[] = {
+        {"a build without download pages", {}, {}},
+        {"one secure page and one plain one",
+         {{BrowserType::chromium, u"https://example.org/chromium/releases"_s},
+          {BrowserType::edge, u"http://example.org/edge"_s}},
+         {BrowserType::chromium}},
+    };
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.name);
+        BrowserKinds::setDownloadPagesForTesting(build.pages);
+        BrowserPageFixture fixture([](const QString&) { return false; });
+        fixture.page.show();
+        QCoreApplication::processEvents();
+        for (OnboardingBrowserRowWithPath* row : fixture.page.rows()) {
+            SCOPED_TRACE(row->browser().rawValue().toStdString());
+            const bool hasPage = !BrowserKinds::forKind(row->browser().ordinal()).downloadPage().isEmpty();
+            EXPECT_TRUE(row->downloadButton()->isVisible());
+            EXPECT_EQ(row->downloadButton()->isEnabled(), hasPage);
+            if (!build.pages.isEmpty())
+                EXPECT_EQ(hasPage, build.enabled.contains(row->browser().value()));
+        }
+    }
+}
+
 TEST_F(OnboardingPagesTest, TheExtensionNoticeIsOnTheTwoChromeRowsOnly)
 {
     BrowserPageFixture fixture([](const QString&) { return true; });
@@ -266,20 +299,36 @@ TEST_F(OnboardingPagesTest, TipsFillTwoColumnsRowByRow)
         EXPECT_LE(card->height(), TipCard::MaximumHeight);
 }
 
-TEST_F(OnboardingPagesTest, LongDescriptionsAreCutToTwoLinesAndCardsStayAtSixty)
+TEST_F(OnboardingPagesTest, LongDescriptionsShowTheWholeLinesThatFitAndCardsStayAtSixty)
 {
     const QString longText =
         u"A description that goes on and on about what the feature does, far longer than two lines "
         "could ever hold at the width of a card or a feature, and then some more words at the end"_s;
-    TipsAndTricksStepView tips(
-        {{u"eye.slash"_s, u"Long"_s, longText}, {u"link.circle"_s, u"Short"_s, u"Two"_s}});
+    const QString twoLines = u"Private browsing by default, with nothing kept after the window closes"_s;
+    TipsAndTricksStepView tips({{u"eye.slash"_s, u"Long"_s, longText},
+                                {u"link.circle"_s, u"Short"_s, u"Two"_s},
+                                {u"eye.slash"_s, u"Two lines"_s, twoLines}});
     tips.resize(800, 492);
     tips.show();
-    TipCard* card = tips.cards().first();
-    EXPECT_LE(card->height(), 60);
-    const QStringList lines = card->descriptionLabel()->displayedLines();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.last().endsWith(u"…"_s)) << lines.last().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tips.cards()[2]
+                  ->descriptionLabel()
+                  ->displayedLines(tips.cards()[2]->descriptionLabel()->width())
+                  .size(),
+              2)
+        << "the fixture wraps to two lines at the card's width";
+    for (TipCard* card : tips.cards()) {
+        SCOPED_TRACE(card->titleLabel()->text().toStdString());
+        EXPECT_LE(card->height(), TipCard::MaximumHeight);
+        const LineLimitedLabel* description = card->descriptionLabel();
+        const QStringList lines = description->displayedLines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size() * description->fontMetrics().lineSpacing(), description->height())
+            << "every line drawn is whole";
+        EXPECT_LE(description->geometry().bottom(), card->height()) << "inside the card";
+        if (description->text() != u"Two"_s)
+            EXPECT_TRUE(lines.last().endsWith(u"…"_s)) << lines.last().toStdString();
+    }
     EXPECT_EQ(tips.cards()[1]->descriptionLabel()->displayedLines(), QStringList{u"Two"_s});
 
     FeatureHighlight feature(u"shield.fill"_s, u"Title"_s, longText);
@@ -326,6 +375,50 @@ TEST_F(OnboardingPagesTest, BodyTextsGetTheHeightOfAllTheirLines)
         EXPECT_GE(text->displayedLines().size(), 2) << "these texts wrap in the frame";
         EXPECT_GE(text->height(), text->displayedLines().size() * text->fontMetrics().lineSpacing());
     }
+}
+
+TEST_F(OnboardingPagesTest, NoTextNamesASystemOtherThanThisDesktop)
+{
+    OnboardingStore::InstalledProbe noBrowsers([](const QString&) { return false; });
+    OnboardingStore store;
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> make;
+    } views[] = {
+        {"welcome",
+         [] {
+             return new WelcomeStepView;
+         }},
+        {"how it works",
+         [] {
+             return new HowItWorksStepView;
+         }},
+        {"browsers",
+         [&store] {
+             return new BrowserSetupStepView(store);
+         }},
+        {"tips",
+         [] {
+             return new TipsAndTricksStepView;
+         }},
+        {"complete",
+         [] {
+             return new CompleteStepView;
+         }},
+        {"about",
+         [] {
+             return new AboutView;
+         }},
+    };
+    for (const auto& view : views) {
+        const std::unique_ptr<QWidget> widget(view.make());
+        EXPECT_EQ(ShownTexts::namingAnotherSystem(widget.get()), QStringList()) << view.name;
+    }
+    QWidget stages;
+    for (const DemoStage& stage : HowItWorksStepView::standardDemoSteps())
+        new QLabel(stage.title + u" "_s + stage.description, &stages);
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(&stages), QStringList()) << "the walk-through's stages";
 }
 
 TEST_F(OnboardingPagesTest, TheWelcomePageShowsItsThreeFeatures)

@@ -230,14 +230,35 @@ TEST_F(OnboardingWindowTest, ReturnWalksThePagesAndStartCompletesAndHandsOverToH
     EXPECT_EQ(window, nullptr);
 }
 
-TEST_F(OnboardingWindowTest, ClosingTheWindowEndsNothing)
+TEST_F(OnboardingWindowTest, ClosingTheLastWindowShowsHomeAndLeavesSetupIncomplete)
 {
-    OnboardingHostingController::presentOnboarding();
-    onboardingWindow()->close();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(OnboardingHostingController::shouldShowOnboarding());
-    EXPECT_NE(OnboardingHostingController::activeController(), nullptr);
-    EXPECT_EQ(HomescreenIntegration::homescreenWindow(), nullptr);
+    const struct
+    {
+        const char* name;
+        bool otherWindowOpen;
+        bool homeShown;
+    } cases[] = {
+        {"no other window", false, true},
+        {"another window open", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QWidget other;
+        other.setWindowTitle(u"Other"_s);
+        if (c.otherWindowOpen)
+            other.show();
+        OnboardingHostingController::presentOnboarding();
+        LogCapture log;
+        onboardingWindow()->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(onboardingWindow()->isVisible());
+        EXPECT_TRUE(OnboardingHostingController::shouldShowOnboarding()) << "the next start shows it again";
+        EXPECT_NE(OnboardingHostingController::activeController(), nullptr);
+        QWidget* home = HomescreenIntegration::homescreenWindow();
+        EXPECT_EQ(home != nullptr && home->isVisible(), c.homeShown);
+        EXPECT_FALSE(log.contains(u"📥 Received OnboardingCompleted notification"_s));
+    }
 }
 
 TEST_F(OnboardingWindowTest, TheWindowKeepsItsFrame)

@@ -1,6 +1,9 @@
-// The one-page form: its first look, the live checks and their alert, the clipboard, the
-// options and the tab card, the browser notice, the favicon button, the reset, the failure.
+// The one-page form: its first look, the live checks typed key by key and the alert of
+// "Create App", the clipboard, the options and the tab card, the browser notice, the favicon
+// button, the reset, the failure.
 #include "OnePageTestSupport.h"
+#include "PersonTyping.h"
+#include "ShownTexts.h"
 
 #include "ui/kit/TessavineButton.h"
 #include "ui/kit/TessavineTextField.h"
@@ -51,48 +54,77 @@ TEST_F(AppCreationViewTest, ANewFormIsEmptyWithGoogleChromeAndCreateAppOff)
     EXPECT_FALSE(m_form->faviconButton()->isEnabled());
     EXPECT_EQ(m_form->addressField()->placeholderText(), AppCreationView::DefaultPlaceholder);
     EXPECT_EQ(m_window->findChildren<QDialog*>().size(), 0);
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(m_form), QStringList()) << "texts say what is true here";
 }
 
-TEST_F(AppCreationViewTest, ASlashInTheNameIsReportedAtEveryKeyUntilItGoes)
+TEST_F(AppCreationViewTest, TypingRaisesNoAlertAndTheLiveCheckColoursTheHelpLine)
+{
+    const struct
+    {
+        const char* address;
+        bool valid;
+    } cases[] = {
+        {"https://mail.example.com", true}, // "https://" on the way has no host
+        {"http://localhost:8080/inbox", true}, {"mail.example.com", true}, {"https://", false},
+        {"https://exa mple.com", false},
+    };
+    AlertRecorder alerts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        store().resetForm();
+        settleForm();
+        PersonTyping::typeText(m_form->nameField()->lineEdit(), u"Mail"_s);
+        PersonTyping::typeText(m_form->addressField(), QString::fromLatin1(c.address));
+        settleForm();
+        EXPECT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().size() << " alerts while typing";
+        EXPECT_EQ(store().appURL(), QString::fromLatin1(c.address));
+        EXPECT_EQ(helpColor(*m_form),
+                  role(c.valid ? SystemColors::Role::SecondaryLabel : SystemColors::Role::Red, *m_form));
+        EXPECT_EQ(m_form->createButton()->isEnabled(), c.valid);
+    }
+}
+
+TEST_F(AppCreationViewTest, ASlashInTheNameTurnsItRedAndCreateAppSaysWhy)
 {
     AlertRecorder alerts;
+    PersonTyping::typeText(m_form->addressField(), u"example.com"_s);
     typeInto(m_form->nameField()->lineEdit(), u"a/"_s);
-    EXPECT_TRUE(store().validationErrors().isEmpty()) << "the check runs a main-loop turn later";
-    EXPECT_TRUE(m_form->nameField()->isError() == false);
+    EXPECT_FALSE(m_form->nameField()->isError()) << "the check runs a main-loop turn later";
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_form->nameField()->isError());
+    PersonTyping::typeText(m_form->nameField()->lineEdit(), u"b"_s);
     settleForm();
+    EXPECT_TRUE(m_form->nameField()->isError());
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+
+    // "Create App" is how the user learns what is wrong; it creates nothing.
+    ASSERT_TRUE(m_form->createButton()->isEnabled());
+    click(m_form->createButton());
+    settleForm();
+    EXPECT_FALSE(store().isCreatingApp());
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().messageText, u"Validation Error"_s);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"App name contains invalid characters"_s);
     EXPECT_TRUE(store().validationErrors().isEmpty()) << "OK empties the errors";
     EXPECT_FALSE(m_form->nameField()->isError());
 
-    typeInto(m_form->nameField()->lineEdit(), u"b"_s);
+    PersonTyping::typeText(m_form->nameField()->lineEdit(), u"c"_s);
     settleForm();
-    EXPECT_EQ(alerts.alerts().size(), 2) << "back at the next key";
-
-    // With the slash still there and the alert answered, Create App is on; it creates nothing.
-    typeInto(m_form->addressField(), u"example.com"_s);
-    settleForm();
-    ASSERT_TRUE(m_form->createButton()->isEnabled());
-    const qsizetype before = alerts.alerts().size();
-    click(m_form->createButton());
-    settleForm();
-    EXPECT_FALSE(store().isCreatingApp());
-    ASSERT_EQ(alerts.alerts().size(), before + 1);
-    EXPECT_EQ(alerts.alerts().last().informativeText, u"App name contains invalid characters"_s);
+    EXPECT_TRUE(m_form->nameField()->isError()) << "red again at the next key";
+    EXPECT_EQ(alerts.alerts().size(), 1);
 }
 
-TEST_F(AppCreationViewTest, AnAddressWithoutAHostTurnsTheHelpLineRed)
+TEST_F(AppCreationViewTest, AnAddressWithoutAHostTurnsTheHelpLineRedUntilItHasOne)
 {
-    AlertRecorder alerts({u"OK"_s});
+    AlertRecorder alerts;
     typeInto(m_form->addressField(), u"https://"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::Red, *m_form));
     settleForm();
-    ASSERT_FALSE(alerts.alerts().isEmpty());
-    EXPECT_EQ(alerts.alerts().last().informativeText, u"Please enter a valid URL"_s);
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::Red, *m_form)) << "nothing took the error away";
+    PersonTyping::typeText(m_form->addressField(), u"a.test"_s);
+    settleForm();
     EXPECT_EQ(helpColor(*m_form), role(SystemColors::Role::SecondaryLabel, *m_form));
 }
 

@@ -14,6 +14,9 @@
 #include "ui/quickform/SwiftUIIntegration.h"
 #include "ui/wizard/views/BrowserCard.h"
 
+#include "shell/MainMenu.h"
+#include "shell/WindowMenuBars.h"
+
 #include "engine/AppConfigFile.h"
 #include "engine/VKAppTracker.h"
 
@@ -24,6 +27,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +71,7 @@ TEST_F(OnePageBridgeTest, EachWindowHasAFormAndAStoreOfItsOwn)
     for (QWidget* window : {first, second}) {
         EXPECT_EQ(window->windowTitle(), u"Create App - SwiftUI"_s);
         EXPECT_EQ(window->size(), QSize(700, 600));
-        EXPECT_EQ(window->minimumSize(), QSize(600, 500));
+        EXPECT_EQ(window->minimumSize(), QSize(700, 600)) << "what the form needs, above 600 x 500";
         EXPECT_EQ(window->maximumSize(), QSize(1000, 800));
         EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -84,6 +89,31 @@ TEST_F(OnePageBridgeTest, EachWindowHasAFormAndAStoreOfItsOwn)
     settleForm();
     EXPECT_TRUE(store.isNull()) << "the window takes its form and store with it";
     EXPECT_EQ(formWindows().size(), 1);
+}
+
+TEST_F(OnePageBridgeTest, AtItsSmallestTheWindowHoldsTheWholeFormBelowItsMenuBar)
+{
+    // The application gives every window its menu bar when it shows.
+    MainMenu menu;
+    WindowMenuBars menuBars(menu);
+    QWidget* window = SwiftUIIntegration::shared().showAppCreationWindow();
+    settleForm();
+    ASSERT_NE(window->layout()->menuBar(), nullptr);
+    const int menuHeight = window->layout()->menuBar()->sizeHint().height();
+    EXPECT_GE(window->minimumSize().width(), SwiftUIIntegration::MinimumSize.width());
+    EXPECT_GE(window->minimumSize().height(), AppCreationView::MinimumHeight + menuHeight);
+    EXPECT_EQ(window->maximumSize(), SwiftUIIntegration::MaximumSize);
+
+    window->resize(1, 1);
+    settleForm();
+    EXPECT_EQ(window->size(), window->minimumSize());
+    AppCreationView* form = formIn(window);
+    ASSERT_NE(form, nullptr);
+    const QRect inWindow(form->mapTo(window, QPoint()), form->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << "the form is whole";
+    EXPECT_GE(form->height(), AppCreationView::MinimumHeight);
+    const QRect create(form->createButton()->mapTo(window, QPoint()), form->createButton()->size());
+    EXPECT_TRUE(window->rect().contains(create)) << "Create App inside the window";
 }
 
 TEST_F(OnePageBridgeTest, TheCheckLineComesBeforeItsWindow)

@@ -1,10 +1,14 @@
-// Saves pictures of the one-page form (new, errors, multi-tab, creating, another browser with
-// the notice), its browser sheet (nothing installed, some installed) and its tab sheet (tabs,
-// empty), light and dark, to build/screenshots/ for people to look at.
+// Saves pictures of the one-page form with its menu bar (new, errors, multi-tab, creating,
+// another browser with the notice, at its minimum size), its browser sheet (nothing installed,
+// some installed) and its tab sheet (tabs, empty), light and dark, to build/screenshots/ for
+// people to look at.
 #include "OnePageTestSupport.h"
 
 #include "ui/quickform/AppCreationHostingController.h"
 #include "ui/quickform/SwiftUIIntegration.h"
+
+#include "shell/MainMenu.h"
+#include "shell/WindowMenuBars.h"
 
 #include "platform/core/OneShotTimer.h"
 
@@ -22,6 +26,8 @@ protected:
     {
         AppearanceTest::SetUp();
         QDir().mkpath(TestEnvironment::screenshotFolder());
+        // The window as the program shows it: with the menu bar the application gives it.
+        m_menuBars = std::make_unique<WindowMenuBars>(m_menu);
         m_window = SwiftUIIntegration::shared().showAppCreationWindow();
         m_form = m_window->findChild<AppCreationView*>();
         settleForm();
@@ -31,6 +37,7 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         settleForm();
+        m_menuBars.reset();
         AppearanceTest::TearDown();
     }
 
@@ -50,6 +57,8 @@ protected:
         save(m_form->scrollArea()->widget(), state + u"-page"_s);
     }
 
+    MainMenu m_menu;
+    std::unique_ptr<WindowMenuBars> m_menuBars;
     QWidget* m_window = nullptr;
     AppCreationView* m_form = nullptr;
 };
@@ -61,7 +70,7 @@ TEST_P(OnePageScreenshotTest, FormStates)
     AppCreationStore& store = m_form->store();
     saveForm(u"new"_s);
 
-    // The errors as the live check leaves them, before their alert is answered.
+    // The errors as the live check shows them.
     store.setAppName(u"Mail/Box"_s);
     store.setAppURL(u"https://"_s);
     QCoreApplication::processEvents();
@@ -87,6 +96,16 @@ TEST_P(OnePageScreenshotTest, FormStates)
     store.setSelectedBrowser(BrowserType::canary);
     settleForm();
     saveForm(u"warning"_s);
+}
+
+TEST_P(OnePageScreenshotTest, AtItsMinimumSize)
+{
+    m_form->store().setAppName(u"Mail Box"_s);
+    m_form->store().setAppURL(u"https://mail.example.com"_s);
+    m_window->resize(1, 1);
+    settleForm();
+    ASSERT_EQ(m_window->size(), m_window->minimumSize());
+    save(m_window, u"minimum"_s);
 }
 
 TEST_P(OnePageScreenshotTest, BrowserSheet)

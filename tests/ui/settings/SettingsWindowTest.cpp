@@ -3,6 +3,7 @@
 // as a sheet beside it.
 
 #include "SettingsTestSupport.h"
+#include "ShownTexts.h"
 #include "TestEnvironment.h"
 #include "tests/ui/settings/store/SettingsChangesTest.h"
 
@@ -166,10 +167,11 @@ TEST_F(SettingsWindowTest, EverySwitchAndShapeIsSavedAsTheUserSetsIt)
 
     // The shape picker: the next shape by keyboard, stored 0.1 s later.
     QComboBox* shapes = tab->iconShapePicker();
-    EXPECT_EQ(shapes->currentText(), u"Rounded (Modern macOS)"_s);
+    EXPECT_EQ(shapes->currentText(), u"Rounded (Modern)"_s);
     EXPECT_EQ(shapes->count(), 3);
-    EXPECT_EQ(shapes->itemText(0), u"Circle (Classic macOS)"_s);
+    EXPECT_EQ(shapes->itemText(0), u"Circle (Classic)"_s);
     EXPECT_EQ(shapes->itemText(2), u"Square Frame"_s);
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(tab), QStringList()) << "texts say what is true here";
     shapes->setFocus();
     QTest::keyClick(shapes, Qt::Key_Down);
     QCoreApplication::processEvents();

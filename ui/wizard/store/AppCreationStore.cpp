@@ -80,9 +80,13 @@ void AppCreationStore::refreshSaveLocation()
 
 bool AppCreationStore::canCreate() const
 {
+    return canAttemptCreation() && validationErrors().isEmpty();
+}
+
+bool AppCreationStore::canAttemptCreation() const
+{
     const QString url = appURL().trimmed();
-    return !appName().trimmed().isEmpty() && !url.isEmpty() && isValidURL(url) &&
-           validationErrors().isEmpty();
+    return !appName().trimmed().isEmpty() && !url.isEmpty() && isValidURL(url);
 }
 
 std::optional<AppCreationStore::ValidationError> AppCreationStore::firstValidationError() const

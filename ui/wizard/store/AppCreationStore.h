@@ -38,6 +38,9 @@ public:
 
     /// Name and address present, the address valid, and no error reported.
     bool canCreate() const;
+    /// Name and address present and the address valid: "Create App" may be pressed. What the
+    /// live check found does not count here, as pressing it is how its message is shown.
+    bool canAttemptCreation() const;
     /// The error the form reports first: the earliest in declaration order.
     std::optional<ValidationError> firstValidationError() const;
 

@@ -150,7 +150,8 @@ public:
     /// The name one host label suggests.
     static QString appNameFromHost(const QString& label);
     /// Looks for the site's icon and puts it into appIcon when it comes within FaviconTimeLimit,
-    /// then signals fetchedFaviconApplied.
+    /// then signals fetchedFaviconApplied. An icon found for an address that has changed
+    /// meanwhile is dropped, and the address now entered is searched instead.
     void fetchFavicon();
     /// Replaces a pending fetchFavicon with one FaviconLoadDelay from now. The timer is the
     /// store's, not a step's: a search scheduled just before the user leaves the basics step
@@ -199,6 +200,9 @@ public:
 
     /// User default under which the quick setups are stored (JSON data).
     static const QString CustomQuickSetupsKey;
+    /// User default that keeps, as a list, every stored value of the quick setups that could
+    /// not be read, moved there by the first save after it was found.
+    static const QString UnreadableQuickSetupsKey;
     /// Pause before a name is suggested for a typed address.
     static constexpr std::chrono::milliseconds NameDetectionDelay{500};
     /// A favicon search that has not answered after this long is cancelled.
@@ -259,6 +263,8 @@ private:
     Image requestIcon() const;
     // In-place update.
     void updateExistingApp();
+    /// Takes the bundle's path after a failed update as the edited app's own.
+    void followUpdatedBundle(const QString& bundlePath);
     void advanceUpdateProgress();
     void scheduleInPlaceUpdateCompletion();
     static void finishInPlaceUpdate(QPointer<AppCreationWizardStore> store, const TessavineApp& editedApp);
@@ -279,7 +285,8 @@ private:
     Published<bool> m_isAutoDetecting{false};
     Published<std::optional<QString>> m_autoDetectedName;
 
-    const std::optional<TessavineApp> m_editingApp;
+    /// The app being edited; its path and name follow the bundle when an update renamed it.
+    std::optional<TessavineApp> m_editingApp;
     bool m_isInitializing = true;
     bool m_didApplyInitialBrowserFromPickerOrder = false;
     bool m_isDetectingIconColor = false;
@@ -288,8 +295,9 @@ private:
     int m_iconColorDetection = 0;
     /// Set when a creation waits for a colour detection to end.
     bool m_creationAwaitsIconColor = false;
-    /// Set when the stored quick setups could not be read: they are then never overwritten.
-    bool m_storedQuickSetupsUnreadable = false;
+    /// What was stored under CustomQuickSetupsKey when it could not be read; the first save
+    /// moves it aside before it writes the list.
+    QVariant m_unreadableQuickSetups;
     /// The app asked for, handed to the engine when the progress animation ends.
     std::shared_ptr<VKBulkApp> m_creationRequest;
     int m_creationBrowserKind = 0;

@@ -34,6 +34,37 @@ ShapedIconDrawing::Outline outlineOf(IconShape shape)
     return ShapedIconDrawing::Outline::Square;
 }
 
+// The address a search for what the user entered asks for: trimmed, with "https://" in front
+// when it has no scheme of its own; none when it is too short to be one.
+std::optional<QString> searchAddressFor(const QString& entered)
+{
+    QString address = entered.trimmed();
+    if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://")) &&
+        !address.startsWith(QLatin1String("file://"))) {
+        if (address.size() < 4)
+            return std::nullopt;
+        address.prepend(u"https://"_s);
+    }
+    return address;
+}
+
+// True when what is entered now asks for the site that was searched: a trailing "/" or
+// blanks around it change nothing.
+bool asksForSameSite(const QString& searched, const QString& entered)
+{
+    const std::optional<QString> address = searchAddressFor(entered);
+    if (!address)
+        return false;
+    const auto site = [](const QString& text) {
+        QUrl url(text, QUrl::StrictMode);
+        // A site's address with no path is its root: "http://a.test" asks for "http://a.test/".
+        if (url.path().isEmpty())
+            url.setPath(u"/"_s);
+        return url.adjusted(QUrl::StripTrailingSlash | QUrl::NormalizePathSegments);
+    };
+    return site(searched) == site(*address);
+}
+
 } // namespace
 
 void AppCreationWizardStore::scheduleFaviconFetch()
@@ -58,15 +89,12 @@ void AppCreationWizardStore::fetchFavicon()
     }
 
     setIsLoadingFavicon(true);
-    QString address = appURL().trimmed();
-    if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://")) &&
-        !address.startsWith(QLatin1String("file://"))) {
-        if (address.size() < 4) {
-            setIsLoadingFavicon(false);
-            return;
-        }
-        address.prepend(u"https://"_s);
+    const std::optional<QString> searched = searchAddressFor(appURL());
+    if (!searched) {
+        setIsLoadingFavicon(false);
+        return;
     }
+    const QString address = *searched;
     setAppURL(address);
 
     const QUrl url(address, QUrl::StrictMode);
@@ -81,11 +109,17 @@ void AppCreationWizardStore::fetchFavicon()
     OneShotTimer::singleShot(FaviconTimeLimit, QCoreApplication::instance(),
                              [helper] { helper->setIsCancelled(true); });
     const QPointer<AppCreationWizardStore> store(this);
-    helper->getFaviconWithAppURL(url, [store, helper](const Image& image) {
-        Dispatch::main([store, helper, image] {
+    helper->getFaviconWithAppURL(url, [store, helper, address](const Image& image) {
+        Dispatch::main([store, helper, image, address] {
             if (!store)
                 return;
             store->setIsLoadingFavicon(false);
+            // The address changed while the search ran: its icon belongs to another site, and
+            // the search the change asked for was refused while this one ran.
+            if (!asksForSameSite(address, store->appURL())) {
+                store->fetchFavicon();
+                return;
+            }
             if (image.isNull() || image.isEmpty() || helper->isCancelled())
                 return;
             store->setAppIcon(image);

@@ -173,10 +173,15 @@ QString AppCreationWizardStore::appNameFromHost(const QString& label)
     QString text = label;
     text.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
 
-    // Only a leading article is one: "weather" holds no "the" worth removing.
-    const QString article = u"the"_s;
-    if (text.startsWith(article) && text.size() > article.size())
-        return u"The "_s + TextCase::capitalized(text.mid(article.size()));
+    // Only a leading "the" that stands as a word of its own is an article: "weather",
+    // "theatre" and "thesaurus" hold none, and "theverge" is found in the name tables. The
+    // separators left blanks, which are folded like those of any other name.
+    const QString article = u"the "_s;
+    if (text.startsWith(article)) {
+        const QString rest = text.mid(article.size()).simplified();
+        if (!rest.isEmpty())
+            return u"The "_s + TextCase::capitalized(rest);
+    }
 
     const QString key = text.toLower();
     for (const NameTable* table : {&knownAcronymNames(), &knownSiteNames(), &knownNewsSiteNames()}) {

@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 
 const QString AppCreationWizardStore::CustomQuickSetupsKey = u"CustomQuickSetups"_s;
+const QString AppCreationWizardStore::UnreadableQuickSetupsKey = u"CustomQuickSetupsUnreadable"_s;
 
 namespace {
 
@@ -33,10 +34,10 @@ void AppCreationWizardStore::loadCustomQuickSetups()
         setups = CustomQuickSetup::decodeList(stored.toByteArray());
     if (!setups) {
         // Whatever is stored may still be the user's setups (a newer format, a damaged
-        // file): keep it rather than replace it with a list that lacks them.
-        m_storedQuickSetupsUnreadable = true;
-        Log::print(u"⚠️ Saved quick setups could not be read; they are kept unchanged and "
-                   "changes to quick setups will not be saved"_s);
+        // file): the first save keeps it under a key of its own rather than lose it.
+        m_unreadableQuickSetups = stored;
+        Log::print(u"⚠️ Saved quick setups could not be read; they will be kept under \""_s +
+                   UnreadableQuickSetupsKey + u"\" when quick setups are next saved"_s);
         return;
     }
     std::stable_sort(
@@ -47,12 +48,19 @@ void AppCreationWizardStore::loadCustomQuickSetups()
 
 void AppCreationWizardStore::saveCustomQuickSetups()
 {
-    if (m_storedQuickSetupsUnreadable) {
-        Log::print(u"⚠️ Quick setups not saved: the stored ones could not be read and are kept"_s);
-        return;
+    UserDefaults& defaults = UserDefaults::standard();
+    if (m_unreadableQuickSetups.isValid()) {
+        // Once: another wizard may have moved the same value aside and saved since.
+        if (defaults.object(CustomQuickSetupsKey) == m_unreadableQuickSetups) {
+            QVariantList kept = defaults.array(UnreadableQuickSetupsKey);
+            kept.append(m_unreadableQuickSetups);
+            defaults.setObject(UnreadableQuickSetupsKey, kept);
+            Log::print(u"⚠️ Saved quick setups that could not be read were moved to \""_s +
+                       UnreadableQuickSetupsKey + u"\""_s);
+        }
+        m_unreadableQuickSetups = QVariant();
     }
-    UserDefaults::standard().setObject(CustomQuickSetupsKey,
-                                       CustomQuickSetup::encodeList(customQuickSetups()));
+    defaults.setObject(CustomQuickSetupsKey, CustomQuickSetup::encodeList(customQuickSetups()));
 }
 
 void AppCreationWizardStore::setClock(Clock clock)
@@ -128,16 +136,15 @@ QStringList AppCreationWizardStore::nonEmptyTabAddresses() const
 
 QString AppCreationWizardStore::suggestedQuickSetupName() const
 {
-    const QStringList urls = nonEmptyTabAddresses();
-    if (urls.isEmpty())
-        return tr("My Setup");
-
     QStringList hosts;
-    for (const QString& address : urls) {
+    for (const QString& address : nonEmptyTabAddresses()) {
         const QUrl url = WebAddress::fromTyped(address);
         if (url.isValid() && !url.host().isEmpty())
             hosts.append(url.host().remove(u"www."_s));
     }
+    // Addresses without a host name nothing to go by: the name a setup has without tabs.
+    if (hosts.isEmpty())
+        return tr("My Setup");
     if (hosts.size() == 1)
         return TextCase::capitalized(hosts.first()) + u" Setup"_s;
     if (hosts.size() > 3)

@@ -95,10 +95,13 @@ void AppCreationWizardStore::updateExistingApp()
     const QString newName = appName();
     Dispatch::global([store, item, editedApp, icon, newName] {
         const std::optional<QString> failure = updateAppStructure(*item, editedApp, icon, newName);
-        Dispatch::main([store, editedApp, failure] {
+        // The editor leaves the item at the bundle's path, renamed or not.
+        const QString bundlePath = item->path();
+        Dispatch::main([store, editedApp, failure, bundlePath] {
             if (!store)
                 return;
             if (failure) {
+                store->followUpdatedBundle(bundlePath);
                 store->handleCreationError(tr("The app could not be updated: ") + *failure);
                 // Some parts may have changed: let the lists show what is on disk now.
                 NotificationCenter::defaultCenter().post(AppCreationCompletedNotification);
@@ -108,6 +111,21 @@ void AppCreationWizardStore::updateExistingApp()
                                          [raw = store.data()] { raw->advanceUpdateProgress(); });
         });
     });
+}
+
+void AppCreationWizardStore::followUpdatedBundle(const QString& bundlePath)
+{
+    // A rename that went through before another step failed moved the bundle: the next
+    // attempt starts where it is now, under the name it has now.
+    if (!m_editingApp || bundlePath.isEmpty() || bundlePath == m_editingApp->appPath)
+        return;
+    QString name = QFileInfo(bundlePath).fileName();
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
+    m_editingApp->appPath = bundlePath;
+    m_editingApp->name = name;
+    setCreatedAppPath(bundlePath);
+    Log::print(u"📁 App moved by the partly failed update to: "_s + bundlePath);
 }
 
 void AppCreationWizardStore::advanceUpdateProgress()
@@ -161,7 +179,8 @@ void AppCreationWizardStore::finishInPlaceUpdate(QPointer<AppCreationWizardStore
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 const QString candidate = folder + QLatin1Char('/') + entry;
-                if (entry.endsWith(QLatin1String(".app")) && candidate.contains(store->appName())) {
+                // The entry's own name: the folder's path may hold the app's name too.
+                if (entry.endsWith(QLatin1String(".app")) && entry.contains(store->appName())) {
                     Log::print(u"🔍 Found renamed app at: "_s + candidate);
                     store->setCreatedAppPath(candidate);
                     break;

@@ -42,8 +42,9 @@ void AppCreationWizardStore::validateAll()
         errors.insert(ValidationError::emptyAppName);
     if (appURL().trimmed().isEmpty())
         errors.insert(ValidationError::emptyAppURL);
-    // The address and the name as entered: blanks around them make them invalid here.
-    if (!isValidURL(appURL()))
+    // The address is judged trimmed, as canCreate judges it and the creation sends it: blanks
+    // around an address that works are no reason to refuse it.
+    if (!isValidURL(appURL().trimmed()))
         errors.insert(ValidationError::invalidURL);
     if (hasPathSeparator(appName()))
         errors.insert(ValidationError::invalidAppName);

@@ -96,7 +96,8 @@ QWidget* SettingsStepView::makeGeneralSection()
     auto* card = new SettingsCard;
     m_registerRow = new SettingToggleRow(
         tr("Register App as Browser"),
-        tr("When enabled, this app will be registered as a browser in macOS. This allows it to handle web "
+        tr("When enabled, this app will be registered as a browser on this desktop. This allows it to handle "
+           "web "
            "links and appear as a browser option in system settings. (Does not set as default browser)"),
         m_store.registerAsBrowser(), true, false, false, card);
     m_registerRow->setObjectName(u"registerAsBrowserRow"_s);

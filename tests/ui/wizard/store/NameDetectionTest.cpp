@@ -29,10 +29,17 @@ TEST_F(NameDetectionTest, HostLabelsBecomeNames)
         {"bank-of-america", "Bank of America"},
         {"theverge", "The Verge"},
         {"theguardian", "The Guardian"},
-        // Only a leading "the" is an article.
+        // Only a leading "the" is an article, and only as a word of its own.
         {"weather", "Weather"},
         {"breathe", "Breathe"},
         {"the", "the"},
+        {"the-", "the"},
+        {"thesaurus", "Thesaurus"},
+        {"theatre", "Theatre"},
+        {"thenextweb", "Thenextweb"},
+        {"the-verge", "The Verge"},
+        {"the__daily--news", "The Daily News"},
+        {"the-art-of-war", "The Art Of War"},
         {"ai", "AI"},
         {"SaaS", "SaaS"},
         {"stackoverflow", "Stack Overflow"},

@@ -141,7 +141,7 @@ TEST_F(QuickSetupsTest, LoadingOrdersByLastUseElseCreationAndKeepsTiesInStoredOr
     EXPECT_EQ(names(AppCreationWizardStore().customQuickSetups()).first(), u"new"_s);
 }
 
-TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
+TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreMovedAsideOnceAndSavingGoesOn)
 {
     const QString id = u"11111111-1111-1111-1111-111111111111"_s;
     QJsonObject withoutCreation = setupObject(id, u"a"_s, 1.0);
@@ -161,25 +161,45 @@ TEST_F(QuickSetupsTest, UnreadableStoredSetupsAreKeptAndNeverOverwritten)
         {"a text for a date", QJsonDocument(QJsonArray{textDate}).toJson()},
         {"a text, not data", u"[]"_s},
     };
+    UserDefaults& defaults = UserDefaults::standard();
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);
         TestEnvironment::resetHome();
-        UserDefaults::standard().setObject(AppCreationWizardStore::CustomQuickSetupsKey, value);
+        defaults.setObject(AppCreationWizardStore::CustomQuickSetupsKey, value);
 
         LogCapture log;
         AppCreationWizardStore store;
+        AppCreationWizardStore other;
         EXPECT_TRUE(store.customQuickSetups().isEmpty());
-        EXPECT_TRUE(log.contains(u"⚠️ Saved quick setups could not be read; they are kept unchanged "
-                                 "and changes to quick setups will not be saved"_s));
+        EXPECT_TRUE(log.contains(u"⚠️ Saved quick setups could not be read; they will be kept under "
+                                 "\"CustomQuickSetupsUnreadable\" when quick setups are next saved"_s));
+        EXPECT_EQ(defaults.object(AppCreationWizardStore::CustomQuickSetupsKey), value)
+            << "reading alone changes nothing";
 
         store.addCustomQuickSetup(u"new"_s, QString(), {u"https://a.example"_s});
-        EXPECT_EQ(store.customQuickSetups().size(), 1) << "the wizard still offers what was added";
-        EXPECT_TRUE(log.contains(u"⚠️ Quick setups not saved: the stored ones could not be read and "
-                                 "are kept"_s));
-        const QVariant kept = UserDefaults::standard().object(AppCreationWizardStore::CustomQuickSetupsKey);
-        EXPECT_EQ(kept.metaType(), value.metaType());
-        EXPECT_EQ(kept, value);
+        EXPECT_TRUE(log.contains(
+            u"⚠️ Saved quick setups that could not be read were moved to \"CustomQuickSetupsUnreadable\""_s));
+        const QVariantList aside = defaults.array(AppCreationWizardStore::UnreadableQuickSetupsKey);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(aside.first().metaType(), value.metaType());
+        EXPECT_EQ(aside.first(), value);
+        EXPECT_EQ(names(AppCreationWizardStore().customQuickSetups()), QStringList{u"new"_s})
+            << "the new setup is saved and read back";
+
+        // The second wizard, which read the same value, finds it moved and does not move it again.
+        other.addCustomQuickSetup(u"other"_s, QString(), {u"https://b.example"_s});
+        EXPECT_EQ(defaults.array(AppCreationWizardStore::UnreadableQuickSetupsKey).size(), 1);
+        store.addCustomQuickSetup(u"third"_s, QString(), {u"https://c.example"_s});
+        EXPECT_EQ(defaults.array(AppCreationWizardStore::UnreadableQuickSetupsKey).size(), 1);
+        EXPECT_EQ(names(AppCreationWizardStore().customQuickSetups()).size(), 2);
     }
+
+    // A value found unreadable later joins the one kept before.
+    defaults.setObject(AppCreationWizardStore::CustomQuickSetupsKey, QByteArrayLiteral("{"));
+    AppCreationWizardStore later;
+    later.addCustomQuickSetup(u"later"_s, QString(), {u"https://d.example"_s});
+    EXPECT_EQ(defaults.array(AppCreationWizardStore::UnreadableQuickSetupsKey),
+              (QVariantList{cases.last().second, QByteArrayLiteral("{")}));
 }
 
 TEST_F(QuickSetupsTest, UpdatingChangesOnlyTheTextsAndPagesOfAKnownSetup)
@@ -254,7 +274,8 @@ TEST_F(QuickSetupsTest, SuggestedNamesAndDescriptionsFollowTheTabs)
          u"Mail.example.com + Docs.example.com Setup"_s,
          u"2 sites configuration"_s},
         {{u"a.test"_s, u"b.test"_s, u"c d.test"_s}, u"A.test + B.test Setup"_s, u"3 sites configuration"_s},
-        {{u"exa mple.com"_s}, u" Setup"_s, u"Single site configuration"_s},
+        {{u"exa mple.com"_s}, u"My Setup"_s, u"Single site configuration"_s},
+        {{u"exa mple.com"_s, u"http://"_s}, u"My Setup"_s, u"2 sites configuration"_s},
         {{u"a.test"_s, u"b.test"_s, u"c.test"_s, u"d.test"_s},
          u"Multi-Site Setup"_s,
          u"Multi-site configuration with 4 tabs"_s},

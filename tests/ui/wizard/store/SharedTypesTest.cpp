@@ -17,8 +17,8 @@ TEST(IconShapeTest, Table)
         const char* symbolName;
     };
     const Row rows[] = {
-        {IconShape::circle, "circle", "Circle (Classic macOS)", "circle"},
-        {IconShape::roundedSquare, "roundedSquare", "Rounded (Modern macOS)", "app.fill"},
+        {IconShape::circle, "circle", "Circle (Classic)", "circle"},
+        {IconShape::roundedSquare, "roundedSquare", "Rounded (Modern)", "app.fill"},
         {IconShape::square, "square", "Square Frame", "square"},
     };
     ASSERT_EQ(IconShape::allCases().size(), 3);

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QScopeGuard>
@@ -561,6 +562,61 @@ TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
     EXPECT_EQ(eventNames(),
               (QStringList{u"app_creation_started"_s, u"app_created"_s, u"app_creation_started"_s,
                            u"app_created"_s, u"app_creation_started"_s, u"error_occurred"_s}));
+}
+
+TEST_F(WizardUpdateTest, AfterARenameThatWentThroughAFailedUpdateIsRetriedFromTheNewPath)
+{
+    const TessavineApp app = createdApp(u"Mail"_s);
+    // The configuration cannot be written while a folder stands in its place; the launcher,
+    // icon and rename steps still run.
+    const QString configPath = AppConfigFile::configPath(app.id);
+    const QByteArray configBytes = TestEnvironment::readFile(configPath);
+    ASSERT_TRUE(QFile::remove(configPath));
+    ASSERT_TRUE(QDir().mkpath(configPath));
+    AlertRecorder alerts;
+    AppCreationWizardStore store(app);
+    store.setAppName(u"Post"_s);
+    store.beginCreation();
+    finishUpdate(store);
+    ASSERT_TRUE(store.showingError());
+    ASSERT_TRUE(QFileInfo::exists(bundle(u"Post"_s))) << "the rename went through";
+    EXPECT_FALSE(QFileInfo::exists(app.appPath));
+    EXPECT_EQ(store.editingApp()->appPath, bundle(u"Post"_s));
+    EXPECT_EQ(store.editingApp()->name, u"Post"_s);
+
+    ASSERT_TRUE(QDir(configPath).removeRecursively());
+    TestEnvironment::writeFile(configPath, configBytes);
+    store.beginCreation();
+    finishUpdate(store);
+    EXPECT_TRUE(store.showingSuccess()) << store.creationError().value_or(QString()).toStdString();
+    EXPECT_EQ(store.createdAppPath(), bundle(u"Post"_s));
+    EXPECT_EQ(config(app.id).value(u"appName"_s), u"Post"_s) << "the step that failed ran again";
+    EXPECT_TRUE(QFileInfo(bundle(u"Post"_s) + u"/Contents/MacOS/Post"_s).isFile());
+}
+
+TEST_F(WizardUpdateTest, TheRenamedBundleIsLookedForByTheEntrysOwnName)
+{
+    // The applications folder is ".../Apps": every entry's path holds the new name.
+    const TessavineApp app = createdApp(u"Mail"_s);
+    createdApp(u"Another"_s);
+    AlertRecorder alerts;
+    LogCapture log;
+    AppCreationWizardStore store(app);
+    store.setAppName(u"Apps"_s);
+    store.beginCreation();
+    // Once the editor is done, something else moves the bundle before the update ends.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            m_clock.advance(AppCreationWizardStore::UpdateProgressInterval);
+            return store.creationProgress() > 0.0;
+        },
+        20000));
+    ASSERT_TRUE(QDir().rename(bundle(u"Apps"_s), bundle(u"Old Apps"_s)));
+    finishUpdate(store);
+
+    EXPECT_TRUE(log.contains(u"❌ App not found at expected path: "_s + bundle(u"Apps"_s)));
+    EXPECT_TRUE(log.contains(u"🔍 Found renamed app at: "_s + bundle(u"Old Apps"_s)));
+    EXPECT_EQ(store.createdAppPath(), bundle(u"Old Apps"_s)) << "not " << bundle(u"Another"_s).toStdString();
 }
 
 TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)

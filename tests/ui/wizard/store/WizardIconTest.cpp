@@ -160,6 +160,37 @@ TEST_F(FaviconSearchTest, AnIconArrivingAfterTheTimeLimitIsDropped)
     EXPECT_EQ(applied.count(), 0);
 }
 
+TEST_F(FaviconSearchTest, AnAddressChangedDuringTheSearchIsSearchedAndTheOldIconIsDropped)
+{
+    serveIcon("http://old.test", Qt::red);
+    serveIcon("http://new.test", Qt::green);
+    m_server.setHoldAnswers(true);
+    AppCreationWizardStore store;
+    QSignalSpy applied(&store, &AppCreationWizardStore::fetchedFaviconApplied);
+    store.setAppURL(u"http://old.test"_s);
+    store.fetchFavicon();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+
+    // The user goes on typing; the search the change schedules finds one running and stops.
+    store.setAppURL(u"http://new.test"_s);
+    store.fetchFavicon();
+    EXPECT_EQ(m_server.requests().size(), 1);
+
+    m_server.setHoldAnswers(false);
+    m_server.releaseHeld();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            return m_server.requestedPaths().contains("http://new.test/i.png") && !store.isLoadingFavicon();
+        },
+        20000));
+    ASSERT_FALSE(store.appIcon().isNull());
+    EXPECT_EQ(store.appIcon().largestRepresentation().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(applied.count(), 1) << "the old site's icon never went on the app";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !store.isDetectingIconColor(); }));
+    EXPECT_EQ(store.selectedIconColor(), QColor(0, 252, 0));
+    EXPECT_EQ(store.appURL(), u"http://new.test"_s);
+}
+
 TEST_F(FaviconSearchTest, NothingIsSearchedWithoutAUsableAddressOrWhileAnIconIsSet)
 {
     struct Case

@@ -69,7 +69,7 @@ TEST(WizardValidationTest, NamesAndAddresses)
         ValidationErrorSet all;
     };
     const Case cases[] = {
-        {"blanks around both, no scheme", "  Mail ", " mail.example.com\n", true, {}, {E::invalidURL}},
+        {"blanks around both, no scheme", "  Mail ", " mail.example.com\n", true, {}, {}},
         {"plain", "Mail", "mail.example.com", true, {}, {}},
         {"a slash in the name",
          "Mail/Work",

@@ -145,7 +145,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
           {u"Tabs"_s, u"2 configured"_s},
           {u"Default Browser"_s, u"Enabled"_s},
           {u"Incognito Mode"_s, u"Enabled"_s},
-          {u"Custom Icon"_s, u"Enhanced with rounded (modern macos)"_s},
+          {u"Custom Icon"_s, u"Enhanced with rounded (modern)"_s},
           {u"Save Location"_s, location}}},
     };
     for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
     EXPECT_EQ(face->rows().last()->value(), location);
 
     m_store->setSelectedIconShape(IconShape::circle);
-    EXPECT_EQ(ReviewStepView::summaryItems(*m_store)[4].value, u"Enhanced with circle (classic macos)"_s);
+    EXPECT_EQ(ReviewStepView::summaryItems(*m_store)[4].value, u"Enhanced with circle (classic)"_s);
 }
 
 TEST(ReviewStepIcons, HeaderAndBadgeCases)

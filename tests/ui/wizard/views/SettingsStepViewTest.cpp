@@ -1,4 +1,5 @@
 // The settings step driven by clicks on its switches and buttons, over the wizard frame.
+#include "ShownTexts.h"
 #include "WizardViewsTestSupport.h"
 
 #include "ui/kit/MiddleElidedLabel.h"
@@ -293,6 +294,7 @@ TEST_F(SettingsStepViewTest, ConfigureTabsOpensOneTabSheet)
 TEST_F(SettingsStepViewTest, RegisterSwitchWritesTheStoreAndTheStepShowsChangesMadeElsewhere)
 {
     SettingsStepView* view = openSettings();
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(view), QStringList()) << "texts say what is true here";
     click(view->registerRow()->toggle());
     EXPECT_TRUE(store().registerAsBrowser());
     store().setRegisterAsBrowser(false);

@@ -1,0 +1,53 @@
+#pragma once
+
+// The texts a window shows or announces, for tests that check what they say. Include this
+// only in test programs that link QtWidgets.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+namespace ShownTexts {
+
+/// Every text of the widget and its descendants: label and button texts, placeholders,
+/// combo box items, window titles, tool tips and the names and descriptions announced to
+/// screen readers (custom-drawn texts are announced by their accessible names).
+inline QStringList of(const QWidget* root)
+{
+    QStringList texts;
+    QList<const QWidget*> widgets{root};
+    for (const QWidget* child : root->findChildren<QWidget*>())
+        widgets.append(child);
+    for (const QWidget* widget : widgets) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts.append(label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts.append(button->text());
+        if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+            texts.append(field->placeholderText());
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            for (int index = 0; index < combo->count(); ++index)
+                texts.append(combo->itemText(index));
+        texts << widget->windowTitle() << widget->toolTip() << widget->accessibleName()
+              << widget->accessibleDescription();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+/// The texts that name a system this program does not run on here.
+inline QStringList namingAnotherSystem(const QWidget* root)
+{
+    static const QRegularExpression systemName(QStringLiteral("\\b(macOS|Mac|OS X)\\b"));
+    QStringList found;
+    for (const QString& text : of(root))
+        if (systemName.match(text).hasMatch())
+            found.append(text);
+    return found;
+}
+
+} // namespace ShownTexts
