@@ -616,6 +616,115 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     delete editor;
 }
 
+// An address typed without a scheme is saved with "http://" in front, as creation writes it,
+// also when "Get Favicon" has shown it so in the field only.
+TEST_F(VKAppEditorTest, AnAddressWithoutSchemeIsSavedOverHttp)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    const QString launcherPath = created + u"/Contents/Resources/script"_s;
+    for (const QString& host : {u"post.example.com"_s, u"news.example.com"_s}) {
+        const bool fetchedFirst = host == u"news.example.com"_s;
+        SCOPED_TRACE(fetchedFirst ? "after Get Favicon" : "typed");
+        auto [item, appItem] = editorItemsFor(created);
+        ASSERT_TRUE(item && appItem);
+        VKAppEditor* editor = openEditor(item, false, appItem);
+        type(editor->urlField(), host);
+        // "Get Favicon" shows the completed address in the field only; the record keeps the
+        // typed one.
+        if (fetchedFirst)
+            editor->urlField()->setText(u"http://"_s + host);
+        AlertRecorder alerts;
+        editor->backButton()->click();
+        EXPECT_TRUE(alerts.alerts().isEmpty());
+        const QString launcher = QString::fromUtf8(TestEnvironment::readFile(launcherPath));
+        EXPECT_TRUE(launcher.contains(u"\nlaunchArray[4]=\"--app=http://%1\"\n"_s.arg(host)))
+            << launcher.toStdString();
+        EXPECT_TRUE(launcher.contains(u"\nHOMEPAGE=\"http://%1\"\n"_s.arg(host)));
+        EXPECT_EQ(appItem->urls(), QStringList{u"http://"_s + host});
+        delete editor;
+    }
+}
+
+// A rename that fails half-way: the listed app is what the list reads from disk, not the
+// name that was typed.
+TEST_F(VKAppEditorTest, AFailedRenameListsWhatIsOnDisk)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    // The executable cannot be renamed (a folder holds its new name); the bundle folder can.
+    TestEnvironment::writeFile(created + u"/Contents/MacOS/Post/in-the-way"_s, "x");
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    type(editor->appNameField(), u"Post"_s);
+    AlertRecorder alerts;
+    editor->backButton()->click();
+    const QString now = appItem->path();
+    EXPECT_EQ(alerts.alerts().size(), 1) << "the failure is reported";
+    ASSERT_TRUE(QFileInfo::exists(now));
+    const QStringList ids = VKAppTracker::appIDsForPath(now);
+    ASSERT_FALSE(ids.isEmpty());
+    const VKAppItemPtr fromDisk = VKRecentAppsManager::appItemForRecord(ids.value(0), now);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(appItem->name(), fromDisk->name());
+    EXPECT_EQ(appItem->name(), u"Mail"_s);
+    delete editor;
+}
+
+// The Tabs button opens the tab sheet over the page's tabs; its Save gives the app those tabs,
+// and a single-site app with tabs becomes a tabbed app, as creation decides.
+TEST_F(VKAppEditorTest, TheTabSheetEditsTheTabsAndTheSaveWritesThem)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    EXPECT_FALSE(item->appItem()->tabbedApp());
+
+    // Cancel leaves the tabs as they were.
+    editor->tabsButton()->click();
+    auto* sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(sheet->fields().size(), 1);
+    EXPECT_EQ(sheet->fields().first()->text(), u"https://mail.example.com"_s)
+        << "the app's own address first";
+    sheet->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(item->appItem()->tabsList()->isEmpty());
+
+    editor->tabsButton()->click();
+    sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->addButton()->click();
+    QTest::keyClicks(sheet->fields().last(), u"not an address"_s);
+    sheet->saveButton()->click();
+    EXPECT_TRUE(sheet->isVisible()) << "a refused tab keeps the sheet";
+    EXPECT_EQ(sheet->problemLabel()->text(), u"Tab 2: \"not an address\" is not a web address."_s);
+    sheet->fields().last()->clear();
+    QTest::keyClicks(sheet->fields().last(), u"docs.example.com"_s);
+    sheet->addButton()->click(); // an empty row is left out
+    sheet->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_window->findChild<ClassicTabSheet*>(), nullptr);
+
+    QStringList tabs;
+    for (const VKTabModelPtr& tab : *item->appItem()->tabsList())
+        tabs << tab->tabUrlString();
+    EXPECT_EQ(tabs, (QStringList{u"https://mail.example.com"_s, u"http://docs.example.com"_s}));
+    EXPECT_TRUE(item->appItem()->tabbedApp());
+    EXPECT_EQ(editor->tabsButton()->text(), u"2"_s);
+
+    AlertRecorder alerts;
+    editor->backButton()->click();
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    const QVariantMap data = VKRecentAppsManager::getAppData(created);
+    EXPECT_EQ(data.value(u"isTabbed"_s).toString(), u"Yes"_s);
+    EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), tabs);
+    EXPECT_EQ(appItem->type(), u"Tabbed app"_s);
+    delete editor;
+}
+
 /// Every item below the folder, links left out, with its permission bits.
 QMap<QString, uint> modesBelow(const QString& folder)
 {
@@ -690,545 +799,434 @@ TEST_F(VKAppEditorTest, TheBrowserProfileKeepsItsModesThroughCreationEditAndRebu
     ASSERT_TRUE(VKUpdaterHelper::updateApp(created));
     EXPECT_EQ(modesBelow(profile), modes) << "after the rebuild";
     expectOnlyProgramsRun(created);
+}
 
-    // An address typed without a scheme is saved with "http://" in front, as creation writes it,
-    // also when "Get Favicon" has shown it so in the field only.
-    TEST_F(VKAppEditorTest, AnAddressWithoutSchemeIsSavedOverHttp)
+TEST_F(VKAppEditorTest, AnEditWithoutAListedAppIsSavedAndClosesThePage)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    auto [item, appItem] = editorItemsFor(created);
+    m_delegate.removed.clear();
+    VKAppEditor* editor = openEditor(item, false, nullptr);
+    type(editor->urlField(), u"https://post.example.com"_s);
+    editor->backButton()->click();
+    EXPECT_EQ(VKRecentAppsManager::getAppData(created).value(u"appURLs"_s).toStringList(),
+              QStringList{u"https://post.example.com"_s});
+    EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor});
+    EXPECT_EQ(appItem->urls(), QStringList{u"https://mail.example.com"_s}) << "nothing listed to refresh";
+    delete editor;
+}
+
+TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    install(u"Calendar"_s, u"https://calendar.example.com"_s);
+    const auto before = folderSnapshot(m_applications);
+    const QString config = AppConfigFile::configPath(VKAppTracker::appIDsForPath(created).value(0));
+    const QByteArray configBefore = TestEnvironment::readFile(config);
+    struct Case
     {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        const QString launcherPath = created + u"/Contents/Resources/script"_s;
-        for (const QString& host : {u"post.example.com"_s, u"news.example.com"_s}) {
-            const bool fetchedFirst = host == u"news.example.com"_s;
-            SCOPED_TRACE(fetchedFirst ? "after Get Favicon" : "typed");
-            auto [item, appItem] = editorItemsFor(created);
-            ASSERT_TRUE(item && appItem);
-            VKAppEditor* editor = openEditor(item, false, appItem);
-            type(editor->urlField(), host);
-            // "Get Favicon" shows the completed address in the field only; the record keeps the
-            // typed one.
-            if (fetchedFirst)
-                editor->urlField()->setText(u"http://"_s + host);
-            AlertRecorder alerts;
-            editor->backButton()->click();
-            EXPECT_TRUE(alerts.alerts().isEmpty());
-            const QString launcher = QString::fromUtf8(TestEnvironment::readFile(launcherPath));
-            EXPECT_TRUE(launcher.contains(u"\nlaunchArray[4]=\"--app=http://%1\"\n"_s.arg(host)))
-                << launcher.toStdString();
-            EXPECT_TRUE(launcher.contains(u"\nHOMEPAGE=\"http://%1\"\n"_s.arg(host)));
-            EXPECT_EQ(appItem->urls(), QStringList{u"http://"_s + host});
-            delete editor;
-        }
-    }
-
-    // A rename that fails half-way: the listed app is what the list reads from disk, not the
-    // name that was typed.
-    TEST_F(VKAppEditorTest, AFailedRenameListsWhatIsOnDisk)
-    {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        auto [item, appItem] = editorItemsFor(created);
-        ASSERT_TRUE(item && appItem);
-        // The executable cannot be renamed (a folder holds its new name); the bundle folder can.
-        TestEnvironment::writeFile(created + u"/Contents/MacOS/Post/in-the-way"_s, "x");
-        VKAppEditor* editor = openEditor(item, false, appItem);
-        type(editor->appNameField(), u"Post"_s);
-        AlertRecorder alerts;
-        editor->backButton()->click();
-        const QString now = appItem->path();
-        EXPECT_EQ(alerts.alerts().size(), 1) << "the failure is reported";
-        ASSERT_TRUE(QFileInfo::exists(now));
-        const QStringList ids = VKAppTracker::appIDsForPath(now);
-        ASSERT_FALSE(ids.isEmpty());
-        const VKAppItemPtr fromDisk = VKRecentAppsManager::appItemForRecord(ids.value(0), now);
-        ASSERT_TRUE(fromDisk);
-        EXPECT_EQ(appItem->name(), fromDisk->name());
-        EXPECT_EQ(appItem->name(), u"Mail"_s);
-        delete editor;
-    }
-
-    // The Tabs button opens the tab sheet over the page's tabs; its Save gives the app those tabs,
-    // and a single-site app with tabs becomes a tabbed app, as creation decides.
-    TEST_F(VKAppEditorTest, TheTabSheetEditsTheTabsAndTheSaveWritesThem)
-    {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        auto [item, appItem] = editorItemsFor(created);
-        ASSERT_TRUE(item && appItem);
-        VKAppEditor* editor = openEditor(item, false, appItem);
-        EXPECT_FALSE(item->appItem()->tabbedApp());
-
-        // Cancel leaves the tabs as they were.
-        editor->tabsButton()->click();
-        auto* sheet = m_window->findChild<ClassicTabSheet*>();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-        ASSERT_EQ(sheet->fields().size(), 1);
-        EXPECT_EQ(sheet->fields().first()->text(), u"https://mail.example.com"_s)
-            << "the app's own address first";
-        sheet->cancelButton()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(item->appItem()->tabsList()->isEmpty());
-
-        editor->tabsButton()->click();
-        sheet = m_window->findChild<ClassicTabSheet*>();
-        ASSERT_NE(sheet, nullptr);
-        sheet->addButton()->click();
-        QTest::keyClicks(sheet->fields().last(), u"not an address"_s);
-        sheet->saveButton()->click();
-        EXPECT_TRUE(sheet->isVisible()) << "a refused tab keeps the sheet";
-        EXPECT_EQ(sheet->problemLabel()->text(), u"Tab 2: \"not an address\" is not a web address."_s);
-        sheet->fields().last()->clear();
-        QTest::keyClicks(sheet->fields().last(), u"docs.example.com"_s);
-        sheet->addButton()->click(); // an empty row is left out
-        sheet->saveButton()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(m_window->findChild<ClassicTabSheet*>(), nullptr);
-
-        QStringList tabs;
-        for (const VKTabModelPtr& tab : *item->appItem()->tabsList())
-            tabs << tab->tabUrlString();
-        EXPECT_EQ(tabs, (QStringList{u"https://mail.example.com"_s, u"http://docs.example.com"_s}));
-        EXPECT_TRUE(item->appItem()->tabbedApp());
-        EXPECT_EQ(editor->tabsButton()->text(), u"2"_s);
-
-        AlertRecorder alerts;
-        editor->backButton()->click();
-        EXPECT_TRUE(alerts.alerts().isEmpty());
-        const QVariantMap data = VKRecentAppsManager::getAppData(created);
-        EXPECT_EQ(data.value(u"isTabbed"_s).toString(), u"Yes"_s);
-        EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), tabs);
-        EXPECT_EQ(appItem->type(), u"Tabbed app"_s);
-        delete editor;
-    }
-
-    TEST_F(VKAppEditorTest, AnEditWithoutAListedAppIsSavedAndClosesThePage)
-    {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        auto [item, appItem] = editorItemsFor(created);
-        m_delegate.removed.clear();
-        VKAppEditor* editor = openEditor(item, false, nullptr);
-        type(editor->urlField(), u"https://post.example.com"_s);
-        editor->backButton()->click();
-        EXPECT_EQ(VKRecentAppsManager::getAppData(created).value(u"appURLs"_s).toStringList(),
-                  QStringList{u"https://post.example.com"_s});
-        EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor});
-        EXPECT_EQ(appItem->urls(), QStringList{u"https://mail.example.com"_s}) << "nothing listed to refresh";
-        delete editor;
-    }
-
-    TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
-    {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        install(u"Calendar"_s, u"https://calendar.example.com"_s);
-        const auto before = folderSnapshot(m_applications);
-        const QString config = AppConfigFile::configPath(VKAppTracker::appIDsForPath(created).value(0));
-        const QByteArray configBefore = TestEnvironment::readFile(config);
-        struct Case
-        {
-            QString name;
-            QString message;
-        };
-        const Case cases[] = {
-            {u"Mail/Box"_s, u"Invalid Application Name. Please correct the name."_s},
-            {QString(), u"Invalid Application Name. Please correct the name."_s},
-            {u"Calendar"_s, u"Application already exists with that name."_s},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name.toStdString());
-            auto [item, appItem] = editorItemsFor(created);
-            m_delegate.removed.clear();
-            VKAppEditor* editor = openEditor(item, false, appItem);
-            type(editor->appNameField(), c.name);
-            AlertRecorder alerts;
-            editor->backButton()->click();
-            ASSERT_EQ(alerts.alerts().size(), 1);
-            EXPECT_EQ(alerts.alerts()[0].informativeText, c.message);
-            EXPECT_EQ(editor->parentWidget(), m_window) << "the page stays";
-            EXPECT_TRUE(m_delegate.removed.isEmpty());
-            EXPECT_EQ(folderSnapshot(m_applications), before);
-            EXPECT_EQ(TestEnvironment::readFile(config), configBefore);
-            EXPECT_EQ(appItem->path(), created);
-        }
-    }
-
-    TEST_F(VKAppEditorTest, AFailedSaveShowsItsReasonAndThePageCloses)
-    {
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        // A launcher that is no text cannot be rewritten: that step fails.
-        TestEnvironment::writeFile(created + u"/Contents/Resources/script"_s,
-                                   QByteArray("\xff\xfe\x00broken", 9));
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"Mail/Box"_s, u"Invalid Application Name. Please correct the name."_s},
+        {QString(), u"Invalid Application Name. Please correct the name."_s},
+        {u"Calendar"_s, u"Application already exists with that name."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         auto [item, appItem] = editorItemsFor(created);
         m_delegate.removed.clear();
         VKAppEditor* editor = openEditor(item, false, appItem);
-        type(editor->urlField(), u"https://other.example.com"_s);
+        type(editor->appNameField(), c.name);
         AlertRecorder alerts;
         editor->backButton()->click();
         ASSERT_EQ(alerts.alerts().size(), 1);
-        EXPECT_EQ(alerts.alerts()[0].messageText, u"Tessavine Error"_s);
-        EXPECT_FALSE(alerts.alerts()[0].informativeText.isEmpty());
-        EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor}) << "the page closes after saying why";
-        delete editor;
+        EXPECT_EQ(alerts.alerts()[0].informativeText, c.message);
+        EXPECT_EQ(editor->parentWidget(), m_window) << "the page stays";
+        EXPECT_TRUE(m_delegate.removed.isEmpty());
+        EXPECT_EQ(folderSnapshot(m_applications), before);
+        EXPECT_EQ(TestEnvironment::readFile(config), configBefore);
+        EXPECT_EQ(appItem->path(), created);
     }
+}
 
-    // Debug ▸ "Classic Windows": "New App…" opens install mode over a blank app in a window of
-    // its own; "Edit App…" asks for a generated app first. The window goes when the page leaves.
-    TEST_F(VKAppEditorTest, TheTwoMenuWindowsHoldTheEditorUntilItLeaves)
-    {
-        UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, u"edge"_s);
-        QPointer<VKAppEditor> editor(VKAppEditorWindows::showNewApp());
-        ASSERT_TRUE(editor);
-        QPointer<ClassicPageHost> host(qobject_cast<ClassicPageHost*>(editor->window()));
-        ASSERT_TRUE(host);
-        EXPECT_TRUE(host->isVisible());
-        EXPECT_EQ(host->page(), editor.data());
-        EXPECT_EQ(editor->presenter(), host.data());
-        EXPECT_EQ(editor->delegate(), host.data());
-        EXPECT_TRUE(editor->isInstall());
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s);
-        EXPECT_EQ(host->windowTitle(), u"Install application"_s);
-        editor->backButton()->click(); // "Cancel"
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(host);
-        EXPECT_FALSE(editor);
+TEST_F(VKAppEditorTest, AFailedSaveShowsItsReasonAndThePageCloses)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    // A launcher that is no text cannot be rewritten: that step fails.
+    TestEnvironment::writeFile(created + u"/Contents/Resources/script"_s,
+                               QByteArray("\xff\xfe\x00broken", 9));
+    auto [item, appItem] = editorItemsFor(created);
+    m_delegate.removed.clear();
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    type(editor->urlField(), u"https://other.example.com"_s);
+    AlertRecorder alerts;
+    editor->backButton()->click();
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts()[0].messageText, u"Tessavine Error"_s);
+    EXPECT_FALSE(alerts.alerts()[0].informativeText.isEmpty());
+    EXPECT_EQ(m_delegate.removed, QList<QWidget*>{editor}) << "the page closes after saying why";
+    delete editor;
+}
 
-        const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
-        std::optional<QString> answer = created;
-        OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
-        VKAppEditorWindows::showEditApp();
-        VKAppEditor* edit = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<ClassicPageHost*>(window); candidate && candidate->isVisible())
-                edit = qobject_cast<VKAppEditor*>(candidate->page());
-        }
-        ASSERT_NE(edit, nullptr);
-        EXPECT_FALSE(edit->isInstall());
-        EXPECT_EQ(edit->appItem()->path(), created);
-        EXPECT_EQ(edit->appNameField()->text(), u"Mail"_s);
-        EXPECT_EQ(edit->appEditorItem()->browser(), u"chromium"_s);
-        edit->window()->close();
+// Debug ▸ "Classic Windows": "New App…" opens install mode over a blank app in a window of
+// its own; "Edit App…" asks for a generated app first. The window goes when the page leaves.
+TEST_F(VKAppEditorTest, TheTwoMenuWindowsHoldTheEditorUntilItLeaves)
+{
+    UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, u"edge"_s);
+    QPointer<VKAppEditor> editor(VKAppEditorWindows::showNewApp());
+    ASSERT_TRUE(editor);
+    QPointer<ClassicPageHost> host(qobject_cast<ClassicPageHost*>(editor->window()));
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->page(), editor.data());
+    EXPECT_EQ(editor->presenter(), host.data());
+    EXPECT_EQ(editor->delegate(), host.data());
+    EXPECT_TRUE(editor->isInstall());
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s);
+    EXPECT_EQ(host->windowTitle(), u"Install application"_s);
+    editor->backButton()->click(); // "Cancel"
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(host);
+    EXPECT_FALSE(editor);
 
-        AlertRecorder alerts;
-        answer = m_applications;
-        VKAppEditorWindows::showEditApp();
-        EXPECT_EQ(alerts.alerts().size(), 1) << "a folder that is no generated app";
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    std::optional<QString> answer = created;
+    OpenPanel::setResponder([&](const OpenPanel&) { return answer; });
+    VKAppEditorWindows::showEditApp();
+    VKAppEditor* edit = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<ClassicPageHost*>(window); candidate && candidate->isVisible())
+            edit = qobject_cast<VKAppEditor*>(candidate->page());
     }
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isInstall());
+    EXPECT_EQ(edit->appItem()->path(), created);
+    EXPECT_EQ(edit->appNameField()->text(), u"Mail"_s);
+    EXPECT_EQ(edit->appEditorItem()->browser(), u"chromium"_s);
+    edit->window()->close();
 
-    // The row of tiles: centred, one step of w + 16 apart, 12 above the bottom.
-    TEST(VKAppEditorGeometry, TheTilesAreCentredInSinglePrecision)
-    {
-        const QList<QRectF> two = VKAppEditor::browserTileFrames(600, QSizeF(100, 120), 2);
-        ASSERT_EQ(two.size(), 2);
-        EXPECT_EQ(two[0], QRectF(192, 12, 100, 120));
-        EXPECT_EQ(two[1], QRectF(308, 12, 100, 120));
-        EXPECT_EQ(VKAppEditor::panelFrame(two[0], 440), QRect(192, 308, 100, 120));
-        const QList<QRectF> one = VKAppEditor::browserTileFrames(640, QSizeF(88, 104), 1);
-        EXPECT_DOUBLE_EQ(one[0].center().x(), 320.0) << "a lone tile sits in the middle";
-        EXPECT_TRUE(VKAppEditor::browserTileFrames(640, QSizeF(88, 104), 0).isEmpty());
-    }
+    AlertRecorder alerts;
+    answer = m_applications;
+    VKAppEditorWindows::showEditApp();
+    EXPECT_EQ(alerts.alerts().size(), 1) << "a folder that is no generated app";
+}
 
-    class VKAppEditorPanelTest : public VKAppEditorTest
+// The row of tiles: centred, one step of w + 16 apart, 12 above the bottom.
+TEST(VKAppEditorGeometry, TheTilesAreCentredInSinglePrecision)
+{
+    const QList<QRectF> two = VKAppEditor::browserTileFrames(600, QSizeF(100, 120), 2);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0], QRectF(192, 12, 100, 120));
+    EXPECT_EQ(two[1], QRectF(308, 12, 100, 120));
+    EXPECT_EQ(VKAppEditor::panelFrame(two[0], 440), QRect(192, 308, 100, 120));
+    const QList<QRectF> one = VKAppEditor::browserTileFrames(640, QSizeF(88, 104), 1);
+    EXPECT_DOUBLE_EQ(one[0].center().x(), 320.0) << "a lone tile sits in the middle";
+    EXPECT_TRUE(VKAppEditor::browserTileFrames(640, QSizeF(88, 104), 0).isEmpty());
+}
+
+class VKAppEditorPanelTest : public VKAppEditorTest
+{
+protected:
+    /// Points every path setting at a fake executable for the installed tokens and at
+    /// nothing for the others.
+    void installOnly(const QStringList& tokens)
     {
-    protected:
-        /// Points every path setting at a fake executable for the installed tokens and at
-        /// nothing for the others.
-        void installOnly(const QStringList& tokens)
-        {
-            for (const BrowserKindInfo& kind : BrowserKinds::all()) {
-                const QString fake = TestEnvironment::home() + u"/bin/"_s + kind.token;
-                if (tokens.contains(kind.token)) {
-                    TestEnvironment::writeExecutable(fake, "#!/bin/sh\n");
-                    UserDefaults::standard().setString(kind.pathSetting, fake);
-                } else {
-                    UserDefaults::standard().setString(kind.pathSetting, fake + u"-missing"_s);
-                }
+        for (const BrowserKindInfo& kind : BrowserKinds::all()) {
+            const QString fake = TestEnvironment::home() + u"/bin/"_s + kind.token;
+            if (tokens.contains(kind.token)) {
+                TestEnvironment::writeExecutable(fake, "#!/bin/sh\n");
+                UserDefaults::standard().setString(kind.pathSetting, fake);
+            } else {
+                UserDefaults::standard().setString(kind.pathSetting, fake + u"-missing"_s);
             }
         }
-
-        VKAppEditor* openPanel(const QString& token, bool incognito = false)
-        {
-            auto item = blankItem(token);
-            item->appItem()->setIncognito(incognito);
-            VKAppEditor* editor = openEditor(item, true);
-            editor->browserButton()->click();
-            finishClassicSlides(m_window);
-            return editor;
-        }
-
-        static QStringList visibleTiles(VKAppEditor* editor)
-        {
-            QStringList tokens;
-            for (const QString& token :
-                 {u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s}) {
-                if (editor->wrapperView(token)->isVisible())
-                    tokens << token;
-            }
-            return tokens;
-        }
-    };
-
-    TEST_F(VKAppEditorPanelTest, TheInstalledBrowsersGetTilesAndTheAppsBrowserIsHighlighted)
-    {
-        installOnly({u"chrome"_s, u"brave"_s, u"edge"_s});
-        VKAppEditor* editor = openPanel(u"brave"_s);
-        QWidget* panel = editor->browserSelectView();
-        EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(panel->pos(), QPoint(0, 0));
-        EXPECT_FALSE(editor->isVisible()) << "the page slid away";
-        EXPECT_EQ(visibleTiles(editor), (QStringList{u"chrome"_s, u"brave"_s, u"edge"_s}));
-        const QList<QRectF> frames =
-            VKAppEditor::browserTileFrames(VKAppEditor::PageWidth, QSizeF(88, 104), 3);
-        EXPECT_EQ(editor->wrapperView(u"brave"_s)->geometry(),
-                  VKAppEditor::panelFrame(frames[1], VKAppEditor::PageHeight));
-        EXPECT_TRUE(editor->foundInstalledBrowsersLabel()->isVisible());
-        EXPECT_FALSE(editor->noInstalledBrowsersLabel()->isVisible());
-        auto background = [&](const QString& token) {
-            return static_cast<ClassicTileHighlight*>(editor->containerView(token))->backgroundColor();
-        };
-        EXPECT_EQ(background(u"brave"_s), VKAppEditor::browserSelectionBackgroundColor());
-        EXPECT_FALSE(background(u"chrome"_s).isValid());
-        EXPECT_EQ(editor->wrapperView(u"brave"_s)->labelColor(), QColor(255, 255, 255));
-        EXPECT_EQ(editor->wrapperView(u"chrome"_s)->labelColor(), QColor(160, 210, 250));
-        EXPECT_EQ(VKAppEditor::browserSelectionBackgroundColor(),
-                  QColor::fromRgbF(160 / 255.f, 210 / 255.f, 250 / 255.f, 0.15f));
-        EXPECT_FALSE(editor->chromeNote()->isVisible());
-
-        // A click chooses the browser for the app and for the next new app.
-        QTest::mouseClick(editor->wrapperView(u"chrome"_s), Qt::LeftButton);
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"chrome"_s);
-        EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"chrome"_s);
-        EXPECT_EQ(background(u"chrome"_s), VKAppEditor::browserSelectionBackgroundColor());
-        EXPECT_FALSE(background(u"brave"_s).isValid());
-        EXPECT_TRUE(editor->chromeNote()->isVisible()) << "Google Chrome ignores the app's own extension";
-        EXPECT_EQ(editor->chromeNote()->text(), BrowserKinds::extensionNotice());
-        editor->wrapperView(u"edge"_s)->setFocus();
-        QTest::keyClick(editor->wrapperView(u"edge"_s), Qt::Key_Space);
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s);
-        EXPECT_FALSE(editor->chromeNote()->isVisible());
-
-        panel->findChild<QPushButton*>(u"backBrowserSelectButton"_s)->click();
-        finishClassicSlides(m_window);
-        EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(editor->pos(), QPoint(0, 0));
-        EXPECT_FALSE(panel->isVisible());
-        EXPECT_EQ(editor->browserButton()->text(), u"Microsoft Edge…"_s);
     }
 
-    TEST_F(VKAppEditorPanelTest, AMissingBrowserIsNotHighlightedButStaysTheAppsBrowser)
+    VKAppEditor* openPanel(const QString& token, bool incognito = false)
     {
-        installOnly({u"chrome"_s, u"edge"_s});
-        VKAppEditor* editor = openPanel(u"brave"_s);
-        for (const QString& token : visibleTiles(editor)) {
-            EXPECT_FALSE(static_cast<ClassicTileHighlight*>(editor->containerView(token))
-                             ->backgroundColor()
-                             .isValid());
-            EXPECT_EQ(editor->wrapperView(token)->labelColor(), VKAppEditor::browserLabelColor());
-        }
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"brave"_s);
-        EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"brave"_s);
-    }
-
-    // A Chromium-only machine, usual on Linux, can choose Chromium: its one tile sits in the
-    // middle, and every other browser is offered for download.
-    TEST_F(VKAppEditorPanelTest, OnlyChromiumShowsOneCentredTile)
-    {
-        installOnly({u"chromium"_s});
-        VKAppEditor* editor = openPanel(u"chrome"_s);
-        EXPECT_EQ(visibleTiles(editor), QStringList{u"chromium"_s});
-        const QRect tile = editor->wrapperView(u"chromium"_s)->geometry();
-        EXPECT_EQ(tile.center().x() + 1, VKAppEditor::PageWidth / 2);
-        EXPECT_EQ(tile.bottom() + 1, VKAppEditor::PageHeight - VKAppEditor::TileBottom);
-        EXPECT_EQ(editor->wrapperView(u"chromium"_s)->label()->text(), u"Chromium"_s);
-        editor->wrapperView(u"chromium"_s)->click();
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"chromium"_s);
-        EXPECT_FALSE(editor->chromeNote()->isVisible());
-
-        editor->downloadButton()->click();
-        QMenu* menu = editor->downloadMenu();
-        ASSERT_NE(menu, nullptr);
-        QStringList titles;
-        for (QAction* action : menu->actions()) {
-            titles << action->text();
-            EXPECT_EQ(action->icon().availableSizes().value(0), QSize(16, 16));
-            EXPECT_FALSE(action->isEnabled()) << "a build without download pages has nowhere to go";
-        }
-        EXPECT_EQ(titles, (QStringList{u"Google Chrome"_s, u"Google Canary"_s, u"Brave Browser"_s,
-                                       u"Microsoft Edge"_s, u"Opera"_s}));
-        EXPECT_GE(menu->width(), editor->downloadButton()->width());
-        EXPECT_EQ(menu->pos(),
-                  editor->downloadButton()->mapToGlobal(QPoint(0, editor->downloadButton()->height() + 4)));
-        menu->close();
-    }
-
-    TEST_F(VKAppEditorPanelTest, WithoutBrowsersTheOtherHeadingShowsAndADownloadOpensItsPage)
-    {
-        installOnly({});
-        BrowserKinds::setDownloadPagesForTesting(
-            {{ApplicationTypeBrave, u"https://brave.example.com/download"_s},
-             {ApplicationTypeOpera, u"http://opera.example.com/"_s}});
-        VKAppEditor* editor = openPanel(u"chrome"_s);
-        EXPECT_TRUE(visibleTiles(editor).isEmpty());
-        EXPECT_FALSE(editor->foundInstalledBrowsersLabel()->isVisible());
-        EXPECT_TRUE(editor->noInstalledBrowsersLabel()->isVisible());
-
-        ToolRecorder tools;
-        tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
-        editor->downloadButton()->click();
-        ASSERT_TRUE(editor->downloadMenu());
-        for (QAction* action : editor->downloadMenu()->actions())
-            EXPECT_EQ(action->isEnabled(), action->objectName() == u"braveDownload"_s)
-                << action->objectName().toStdString();
-        editor->downloadMenu()->findChild<QAction*>(u"braveDownload"_s)->trigger();
-        editor->operaDownload(); // not an https page: opens nothing
-        editor->edgeDownload();  // no page: opens nothing
-        std::vector<ToolRunner::Call> calls = tools.calls();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].program, Workspace::openTool());
-        EXPECT_EQ(calls[0].arguments, QStringList{u"https://brave.example.com/download"_s});
-    }
-
-    TEST_F(VKAppEditorPanelTest, WithEveryBrowserTheDownloadMenuIsEmpty)
-    {
-        installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
-        VKAppEditor* editor = openPanel(u"chrome"_s);
-        EXPECT_EQ(visibleTiles(editor).size(), 6);
-        editor->downloadButton()->click();
-        ASSERT_TRUE(editor->downloadMenu());
-        EXPECT_TRUE(editor->downloadMenu()->actions().isEmpty());
-        editor->downloadMenu()->close();
-    }
-
-    TEST_F(VKAppEditorPanelTest, TheNotesFollowTheChoiceAndIncognito)
-    {
-        installOnly({u"chrome"_s, u"canary"_s, u"opera"_s, u"brave"_s});
-        struct Case
-        {
-            QString choose;
-            bool incognito;
-            bool warning;
-            bool chromeNote;
-        };
-        const Case cases[] = {
-            {u"opera"_s, false, true, false},  {u"chrome"_s, false, false, true},
-            {u"canary"_s, false, false, true}, {u"chrome"_s, true, true, true},
-            {u"brave"_s, false, false, false}, {u"brave"_s, true, true, false},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.choose.toStdString() + (c.incognito ? " incognito" : ""));
-            VKAppEditor* editor = openPanel(u"brave"_s, c.incognito);
-            editor->wrapperView(c.choose)->click();
-            EXPECT_EQ(editor->warningNote()->isVisible(), c.warning);
-            EXPECT_EQ(editor->chromeNote()->isVisible(), c.chromeNote);
-        }
-        // A menu item only changes the app's browser.
-        VKAppEditor* editor = openPanel(u"brave"_s);
-        editor->selectBrowser(u"opera"_s);
-        EXPECT_EQ(editor->appEditorItem()->browser(), u"opera"_s);
-        EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"brave"_s);
-    }
-
-    // Pictures of every state of the page and the panel, in both appearances.
-    class VKAppEditorPictures : public VKAppEditorPanelTest,
-                                public ::testing::WithParamInterface<Appearance::Scheme>
-    {
-    protected:
-        void SetUp() override
-        {
-            VKAppEditorPanelTest::SetUp();
-            QApplication::setPalette(Appearance::standardPalette(GetParam()));
-        }
-        void TearDown() override
-        {
-            QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
-            VKAppEditorPanelTest::TearDown();
-        }
-        QString scheme() const { return GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s; }
-    };
-
-    TEST_P(VKAppEditorPictures, EveryState)
-    {
-        installOnly({u"chrome"_s, u"brave"_s, u"chromium"_s});
-        auto item = blankItem(u"brave"_s);
-        item->appItem()->setAppName(u"Mail Box"_s);
-        item->appItem()->setAppURL(u"https://mail.example.com"_s);
-        item->appItem()->setAppIcon(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
+        auto item = blankItem(token);
+        item->appItem()->setIncognito(incognito);
         VKAppEditor* editor = openEditor(item, true);
-        saveScreenshot(m_window, u"editor-install-"_s + scheme());
-
-        m_server.setHoldAnswers(true);
-        type(editor->urlField(), u"mail.test"_s);
-        editor->getFavicon();
-        saveScreenshot(m_window, u"editor-fetching-"_s + scheme());
-        editor->cancelRequests();
-        m_server.releaseHeld();
-        m_server.setHoldAnswers(false);
-        ASSERT_TRUE(waitForFavicon(editor));
-
-        editor->setAppIconImage(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
-        editor->styleButton()->click();
-        ASSERT_TRUE(editor->iconPopover());
-        QImage withPopover(m_window->size() + QSize(260, 40), QImage::Format_ARGB32_Premultiplied);
-        withPopover.fill(Qt::gray);
-        {
-            QPainter painter(&withPopover);
-            m_window->render(&painter, QPoint(0, 0));
-            ClassicPopover* popover = editor->iconPopover();
-            const QPoint at = popover->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
-            popover->render(&painter, at);
-        }
-        saveScreenshot(withPopover, u"editor-popover-"_s + scheme());
-        editor->iconPopover()->close();
-
         editor->browserButton()->click();
         finishClassicSlides(m_window);
-        saveScreenshot(m_window, u"editor-panel-some-"_s + scheme());
-        editor->wrapperView(u"chrome"_s)->click();
-        saveScreenshot(m_window, u"editor-panel-chrome-note-"_s + scheme());
-        item->appItem()->setIncognito(true);
-        editor->wrapperView(u"brave"_s)->click();
-        saveScreenshot(m_window, u"editor-panel-warning-note-"_s + scheme());
-        item->appItem()->setIncognito(false);
-        editor->updateWarningLabel();
-
-        installOnly({});
-        editor->setupSelectableBrowsers();
-        saveScreenshot(m_window, u"editor-panel-none-"_s + scheme());
-        installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
-        editor->setupSelectableBrowsers();
-        editor->wrapperView(u"edge"_s)->setFocus();
-        saveScreenshot(m_window, u"editor-panel-all-"_s + scheme());
-
-        auto [editItem, appItem] = std::pair(blankItem(u"edge"_s), std::make_shared<VKAppItem>());
-        editItem->appItem()->setAppName(u"Calendar"_s);
-        editItem->appItem()->setAppURL(u"https://calendar.example.com"_s);
-        editItem->setPath(m_applications + u"/Calendar.app"_s);
-        editItem->appItem()->setTabsList(
-            makeTabList({VKTabModel::initWithUrlString(u"https://calendar.example.com"_s),
-                         VKTabModel::initWithUrlString(u"https://mail.example.com"_s),
-                         VKTabModel::initWithUrlString(u"https://docs.example.com"_s)}));
-        VKAppEditor* editEditor = openEditor(editItem, false, appItem);
-        saveScreenshot(m_window, u"editor-edit-"_s + scheme());
-
-        // The tab sheet over the editor's tabs.
-        editEditor->tabsButton()->click();
-        auto* sheet = m_window->findChild<ClassicTabSheet*>();
-        ASSERT_NE(sheet, nullptr);
-        QCoreApplication::processEvents();
-        const QSize canvas = m_window->size().expandedTo(sheet->size());
-        QImage withSheet(canvas, QImage::Format_ARGB32_Premultiplied);
-        withSheet.fill(Qt::gray);
-        {
-            QPainter painter(&withSheet);
-            m_window->render(&painter, QPoint(0, 0));
-            painter.fillRect(QRect(QPoint(0, 0), canvas), QColor(0, 0, 0, 60));
-            sheet->render(&painter, QPoint((canvas.width() - sheet->width()) / 2, 0));
-        }
-        saveScreenshot(withSheet, u"editor-tab-sheet-"_s + scheme());
-        sheet->reject();
+        return editor;
     }
 
-    INSTANTIATE_TEST_SUITE_P(
-        Appearances, VKAppEditorPictures,
-        ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark), [](const auto& info) {
-            return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
-        });
+    static QStringList visibleTiles(VKAppEditor* editor)
+    {
+        QStringList tokens;
+        for (const QString& token :
+             {u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s}) {
+            if (editor->wrapperView(token)->isVisible())
+                tokens << token;
+        }
+        return tokens;
+    }
+};
+
+TEST_F(VKAppEditorPanelTest, TheInstalledBrowsersGetTilesAndTheAppsBrowserIsHighlighted)
+{
+    installOnly({u"chrome"_s, u"brave"_s, u"edge"_s});
+    VKAppEditor* editor = openPanel(u"brave"_s);
+    QWidget* panel = editor->browserSelectView();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), QPoint(0, 0));
+    EXPECT_FALSE(editor->isVisible()) << "the page slid away";
+    EXPECT_EQ(visibleTiles(editor), (QStringList{u"chrome"_s, u"brave"_s, u"edge"_s}));
+    const QList<QRectF> frames = VKAppEditor::browserTileFrames(VKAppEditor::PageWidth, QSizeF(88, 104), 3);
+    EXPECT_EQ(editor->wrapperView(u"brave"_s)->geometry(),
+              VKAppEditor::panelFrame(frames[1], VKAppEditor::PageHeight));
+    EXPECT_TRUE(editor->foundInstalledBrowsersLabel()->isVisible());
+    EXPECT_FALSE(editor->noInstalledBrowsersLabel()->isVisible());
+    auto background = [&](const QString& token) {
+        return static_cast<ClassicTileHighlight*>(editor->containerView(token))->backgroundColor();
+    };
+    EXPECT_EQ(background(u"brave"_s), VKAppEditor::browserSelectionBackgroundColor());
+    EXPECT_FALSE(background(u"chrome"_s).isValid());
+    EXPECT_EQ(editor->wrapperView(u"brave"_s)->labelColor(), QColor(255, 255, 255));
+    EXPECT_EQ(editor->wrapperView(u"chrome"_s)->labelColor(), QColor(160, 210, 250));
+    EXPECT_EQ(VKAppEditor::browserSelectionBackgroundColor(),
+              QColor::fromRgbF(160 / 255.f, 210 / 255.f, 250 / 255.f, 0.15f));
+    EXPECT_FALSE(editor->chromeNote()->isVisible());
+
+    // A click chooses the browser for the app and for the next new app.
+    QTest::mouseClick(editor->wrapperView(u"chrome"_s), Qt::LeftButton);
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"chrome"_s);
+    EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"chrome"_s);
+    EXPECT_EQ(background(u"chrome"_s), VKAppEditor::browserSelectionBackgroundColor());
+    EXPECT_FALSE(background(u"brave"_s).isValid());
+    EXPECT_TRUE(editor->chromeNote()->isVisible()) << "Google Chrome ignores the app's own extension";
+    EXPECT_EQ(editor->chromeNote()->text(), BrowserKinds::extensionNotice());
+    editor->wrapperView(u"edge"_s)->setFocus();
+    QTest::keyClick(editor->wrapperView(u"edge"_s), Qt::Key_Space);
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s);
+    EXPECT_FALSE(editor->chromeNote()->isVisible());
+
+    panel->findChild<QPushButton*>(u"backBrowserSelectButton"_s)->click();
+    finishClassicSlides(m_window);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), QPoint(0, 0));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(editor->browserButton()->text(), u"Microsoft Edge…"_s);
+}
+
+TEST_F(VKAppEditorPanelTest, AMissingBrowserIsNotHighlightedButStaysTheAppsBrowser)
+{
+    installOnly({u"chrome"_s, u"edge"_s});
+    VKAppEditor* editor = openPanel(u"brave"_s);
+    for (const QString& token : visibleTiles(editor)) {
+        EXPECT_FALSE(
+            static_cast<ClassicTileHighlight*>(editor->containerView(token))->backgroundColor().isValid());
+        EXPECT_EQ(editor->wrapperView(token)->labelColor(), VKAppEditor::browserLabelColor());
+    }
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"brave"_s);
+    EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"brave"_s);
+}
+
+// A Chromium-only machine, usual on Linux, can choose Chromium: its one tile sits in the
+// middle, and every other browser is offered for download.
+TEST_F(VKAppEditorPanelTest, OnlyChromiumShowsOneCentredTile)
+{
+    installOnly({u"chromium"_s});
+    VKAppEditor* editor = openPanel(u"chrome"_s);
+    EXPECT_EQ(visibleTiles(editor), QStringList{u"chromium"_s});
+    const QRect tile = editor->wrapperView(u"chromium"_s)->geometry();
+    EXPECT_EQ(tile.center().x() + 1, VKAppEditor::PageWidth / 2);
+    EXPECT_EQ(tile.bottom() + 1, VKAppEditor::PageHeight - VKAppEditor::TileBottom);
+    EXPECT_EQ(editor->wrapperView(u"chromium"_s)->label()->text(), u"Chromium"_s);
+    editor->wrapperView(u"chromium"_s)->click();
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"chromium"_s);
+    EXPECT_FALSE(editor->chromeNote()->isVisible());
+
+    editor->downloadButton()->click();
+    QMenu* menu = editor->downloadMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles << action->text();
+        EXPECT_EQ(action->icon().availableSizes().value(0), QSize(16, 16));
+        EXPECT_FALSE(action->isEnabled()) << "a build without download pages has nowhere to go";
+    }
+    EXPECT_EQ(titles, (QStringList{u"Google Chrome"_s, u"Google Canary"_s, u"Brave Browser"_s,
+                                   u"Microsoft Edge"_s, u"Opera"_s}));
+    EXPECT_GE(menu->width(), editor->downloadButton()->width());
+    EXPECT_EQ(menu->pos(),
+              editor->downloadButton()->mapToGlobal(QPoint(0, editor->downloadButton()->height() + 4)));
+    menu->close();
+}
+
+TEST_F(VKAppEditorPanelTest, WithoutBrowsersTheOtherHeadingShowsAndADownloadOpensItsPage)
+{
+    installOnly({});
+    BrowserKinds::setDownloadPagesForTesting({{ApplicationTypeBrave, u"https://brave.example.com/download"_s},
+                                              {ApplicationTypeOpera, u"http://opera.example.com/"_s}});
+    VKAppEditor* editor = openPanel(u"chrome"_s);
+    EXPECT_TRUE(visibleTiles(editor).isEmpty());
+    EXPECT_FALSE(editor->foundInstalledBrowsersLabel()->isVisible());
+    EXPECT_TRUE(editor->noInstalledBrowsersLabel()->isVisible());
+
+    ToolRecorder tools;
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    editor->downloadButton()->click();
+    ASSERT_TRUE(editor->downloadMenu());
+    for (QAction* action : editor->downloadMenu()->actions())
+        EXPECT_EQ(action->isEnabled(), action->objectName() == u"braveDownload"_s)
+            << action->objectName().toStdString();
+    editor->downloadMenu()->findChild<QAction*>(u"braveDownload"_s)->trigger();
+    editor->operaDownload(); // not an https page: opens nothing
+    editor->edgeDownload();  // no page: opens nothing
+    std::vector<ToolRunner::Call> calls = tools.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, Workspace::openTool());
+    EXPECT_EQ(calls[0].arguments, QStringList{u"https://brave.example.com/download"_s});
+}
+
+TEST_F(VKAppEditorPanelTest, WithEveryBrowserTheDownloadMenuIsEmpty)
+{
+    installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
+    VKAppEditor* editor = openPanel(u"chrome"_s);
+    EXPECT_EQ(visibleTiles(editor).size(), 6);
+    editor->downloadButton()->click();
+    ASSERT_TRUE(editor->downloadMenu());
+    EXPECT_TRUE(editor->downloadMenu()->actions().isEmpty());
+    editor->downloadMenu()->close();
+}
+
+TEST_F(VKAppEditorPanelTest, TheNotesFollowTheChoiceAndIncognito)
+{
+    installOnly({u"chrome"_s, u"canary"_s, u"opera"_s, u"brave"_s});
+    struct Case
+    {
+        QString choose;
+        bool incognito;
+        bool warning;
+        bool chromeNote;
+    };
+    const Case cases[] = {
+        {u"opera"_s, false, true, false},  {u"chrome"_s, false, false, true},
+        {u"canary"_s, false, false, true}, {u"chrome"_s, true, true, true},
+        {u"brave"_s, false, false, false}, {u"brave"_s, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choose.toStdString() + (c.incognito ? " incognito" : ""));
+        VKAppEditor* editor = openPanel(u"brave"_s, c.incognito);
+        editor->wrapperView(c.choose)->click();
+        EXPECT_EQ(editor->warningNote()->isVisible(), c.warning);
+        EXPECT_EQ(editor->chromeNote()->isVisible(), c.chromeNote);
+    }
+    // A menu item only changes the app's browser.
+    VKAppEditor* editor = openPanel(u"brave"_s);
+    editor->selectBrowser(u"opera"_s);
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"opera"_s);
+    EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"brave"_s);
+}
+
+// Pictures of every state of the page and the panel, in both appearances.
+class VKAppEditorPictures : public VKAppEditorPanelTest,
+                            public ::testing::WithParamInterface<Appearance::Scheme>
+{
+protected:
+    void SetUp() override
+    {
+        VKAppEditorPanelTest::SetUp();
+        QApplication::setPalette(Appearance::standardPalette(GetParam()));
+    }
+    void TearDown() override
+    {
+        QApplication::setPalette(Appearance::standardPalette(Appearance::Scheme::Light));
+        VKAppEditorPanelTest::TearDown();
+    }
+    QString scheme() const { return GetParam() == Appearance::Scheme::Dark ? u"dark"_s : u"light"_s; }
+};
+
+TEST_P(VKAppEditorPictures, EveryState)
+{
+    installOnly({u"chrome"_s, u"brave"_s, u"chromium"_s});
+    auto item = blankItem(u"brave"_s);
+    item->appItem()->setAppName(u"Mail Box"_s);
+    item->appItem()->setAppURL(u"https://mail.example.com"_s);
+    item->appItem()->setAppIcon(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
+    VKAppEditor* editor = openEditor(item, true);
+    saveScreenshot(m_window, u"editor-install-"_s + scheme());
+
+    m_server.setHoldAnswers(true);
+    type(editor->urlField(), u"mail.test"_s);
+    editor->getFavicon();
+    saveScreenshot(m_window, u"editor-fetching-"_s + scheme());
+    editor->cancelRequests();
+    m_server.releaseHeld();
+    m_server.setHoldAnswers(false);
+    ASSERT_TRUE(waitForFavicon(editor));
+
+    editor->setAppIconImage(Image(TestPictures::solid(256, 256, QColor(40, 120, 220))));
+    editor->styleButton()->click();
+    ASSERT_TRUE(editor->iconPopover());
+    QImage withPopover(m_window->size() + QSize(260, 40), QImage::Format_ARGB32_Premultiplied);
+    withPopover.fill(Qt::gray);
+    {
+        QPainter painter(&withPopover);
+        m_window->render(&painter, QPoint(0, 0));
+        ClassicPopover* popover = editor->iconPopover();
+        const QPoint at = popover->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
+        popover->render(&painter, at);
+    }
+    saveScreenshot(withPopover, u"editor-popover-"_s + scheme());
+    editor->iconPopover()->close();
+
+    editor->browserButton()->click();
+    finishClassicSlides(m_window);
+    saveScreenshot(m_window, u"editor-panel-some-"_s + scheme());
+    editor->wrapperView(u"chrome"_s)->click();
+    saveScreenshot(m_window, u"editor-panel-chrome-note-"_s + scheme());
+    item->appItem()->setIncognito(true);
+    editor->wrapperView(u"brave"_s)->click();
+    saveScreenshot(m_window, u"editor-panel-warning-note-"_s + scheme());
+    item->appItem()->setIncognito(false);
+    editor->updateWarningLabel();
+
+    installOnly({});
+    editor->setupSelectableBrowsers();
+    saveScreenshot(m_window, u"editor-panel-none-"_s + scheme());
+    installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
+    editor->setupSelectableBrowsers();
+    editor->wrapperView(u"edge"_s)->setFocus();
+    saveScreenshot(m_window, u"editor-panel-all-"_s + scheme());
+
+    auto [editItem, appItem] = std::pair(blankItem(u"edge"_s), std::make_shared<VKAppItem>());
+    editItem->appItem()->setAppName(u"Calendar"_s);
+    editItem->appItem()->setAppURL(u"https://calendar.example.com"_s);
+    editItem->setPath(m_applications + u"/Calendar.app"_s);
+    editItem->appItem()->setTabsList(
+        makeTabList({VKTabModel::initWithUrlString(u"https://calendar.example.com"_s),
+                     VKTabModel::initWithUrlString(u"https://mail.example.com"_s),
+                     VKTabModel::initWithUrlString(u"https://docs.example.com"_s)}));
+    VKAppEditor* editEditor = openEditor(editItem, false, appItem);
+    saveScreenshot(m_window, u"editor-edit-"_s + scheme());
+
+    // The tab sheet over the editor's tabs.
+    editEditor->tabsButton()->click();
+    auto* sheet = m_window->findChild<ClassicTabSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    const QSize canvas = m_window->size().expandedTo(sheet->size());
+    QImage withSheet(canvas, QImage::Format_ARGB32_Premultiplied);
+    withSheet.fill(Qt::gray);
+    {
+        QPainter painter(&withSheet);
+        m_window->render(&painter, QPoint(0, 0));
+        painter.fillRect(QRect(QPoint(0, 0), canvas), QColor(0, 0, 0, 60));
+        sheet->render(&painter, QPoint((canvas.width() - sheet->width()) / 2, 0));
+    }
+    saveScreenshot(withSheet, u"editor-tab-sheet-"_s + scheme());
+    sheet->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, VKAppEditorPictures,
+                         ::testing::Values(Appearance::Scheme::Light, Appearance::Scheme::Dark),
+                         [](const auto& info) {
+                             return std::string(info.param == Appearance::Scheme::Dark ? "Dark" : "Light");
+                         });
 
 } // namespace
