@@ -21,9 +21,25 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// True when both paths name one file: the second is a hard link of the first.
+bool isSameFile(const QString& first, const QString& second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return ::lstat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::lstat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
 
 const QString EngineLineStart = u"exec \"$PWD\""_s;
 const QString EngineSwitches = u"--no-sandbox --test-type  --args "_s;
@@ -325,7 +341,12 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
     const QString current = LauncherReader::executableName(bundle);
     const QString executable = current.isEmpty() ? item.appItem()->appName() : current;
     const QString renamedExecutable = macOS + newName;
-    const bool linked = executable != newName && !FileUtils::itemExists(renamedExecutable);
+    // A link of the executable under the new name is what a killed rename left; anything
+    // else in that place is in the way, and Info.plist must never name it.
+    const bool present = executable != newName && FileUtils::itemExists(renamedExecutable);
+    if (present && !isSameFile(macOS + executable, renamedExecutable))
+        return fail(error, 0, u"The executable of \"%1\" could not be renamed."_s.arg(oldFolderName));
+    const bool linked = executable != newName && !present;
     if (linked && !FileUtils::linkItem(macOS + executable, renamedExecutable))
         return fail(error, 0, u"The executable of \"%1\" could not be renamed."_s.arg(oldFolderName));
     const auto undoLink = [&] {

@@ -23,6 +23,7 @@
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,6 +187,10 @@ public:
         if (staged.isEmpty())
             return false;
         BundlePartsSwap::aboutToChange(u"write "_s + target);
+        // A file written anew keeps the modes of the one it replaces: inside the profile they
+        // are the user's, and signing never goes there to set them again.
+        if (!permissions && QFileInfo::exists(target))
+            permissions = QFile::permissions(target);
         Error error;
         // The staging folder is made durable as a whole, or not at all: no sync per file.
         if (!FileUtils::writeAtomicallyWithoutSync(staged, bytes, &error, permissions))

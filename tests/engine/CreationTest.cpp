@@ -414,19 +414,15 @@ TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
     {
         const char* what;
         std::function<void()> arrange;
+        QString why;
     };
+    // The copy of the launcher's files checks the program it copies, so a creation without a
+    // startable program fails there, before anything is moved into place.
+    const QString notCopied = u"The app's launcher files could not be copied."_s;
     const std::vector<Case> cases = {
-        {"missing",
-         [] {
-         }},
-        {"a folder",
-         [&] {
-             ASSERT_TRUE(QDir().mkpath(program));
-         }},
-        {"not executable",
-         [&] {
-             TestEnvironment::writeFile(program, "#!/bin/sh\n");
-         }},
+        {"missing", [] {}, notCopied},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(program)); }, notCopied},
+        {"not executable", [&] { TestEnvironment::writeFile(program, "#!/bin/sh\n"); }, notCopied},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -450,8 +446,7 @@ TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
         EXPECT_EQ(outcome, ApplicationManager::Outcome::Failed);
         ASSERT_EQ(alerts.alerts().size(), 1);
         EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
-        EXPECT_EQ(alerts.alerts().first().informativeText,
-                  u"The app's launcher program could not be installed."_s);
+        EXPECT_EQ(alerts.alerts().first().informativeText, test.why);
         EXPECT_TRUE(manager.bulkInstalledApps().isEmpty());
     }
 }

@@ -341,7 +341,12 @@ protected:
             [&] { return (record = FakeEngineRecord::read(m_engineLog)).has_value(); }, 30000))
             << "the engine never started";
         QFile::remove(m_engineLog);
-        return record.value_or(FakeEngineRecord()).arguments;
+        // The launcher program names the app's own window class last, where the script names
+        // an app id; that switch is the launcher program's, not the converted text's.
+        QStringList arguments = record.value_or(FakeEngineRecord()).arguments;
+        if (!arguments.isEmpty() && arguments.constLast().startsWith(u"--class=tessavine-"_s))
+            arguments.removeLast();
+        return arguments;
     }
 
     static QString engineOf(const QString& bundle, const QString& name, const QString& browser)

@@ -4,6 +4,8 @@
 #include "ui/home/AppRow.h"
 #include "ui/kit/KitPainting.h"
 
+#include "engine/AppConfigFile.h"
+
 #include "platform/core/Workspace.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/Appearance.h"
@@ -188,6 +190,9 @@ TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
     EXPECT_TRUE(store.editingApp()->appPath.isEmpty());
     EXPECT_TRUE(store.showingAppEdit());
 
+    // An app is exported from its configuration; one without any has nothing to write.
+    ASSERT_TRUE(AppConfigFile::write(
+        appID, {{u"appName"_s, u"Mail"_s}, {u"appURL"_s, u"https://mail.example.com"_s}}));
     int savePanels = 0;
     SavePanel::setResponder([&](const SavePanel&) -> std::optional<QString> {
         ++savePanels;

@@ -249,14 +249,18 @@ TEST_F(OnePageRoadTest, AFailedAppShowsTheStoresMessageAndACancelledOneNothing)
         EXPECT_TRUE(form->createButton()->isVisible());
     }
 
-    // What the failure left is in the way now; the user keeps it.
+    // A failed creation leaves nothing behind; an app of the same name made since is in the
+    // way now, and the user keeps it.
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail"_s)));
     TestMainBundle::install();
+    ASSERT_TRUE(QDir().mkpath(bundle(u"Mail"_s) + u"/Contents"_s));
     AlertRecorder alerts({u"Cancel"_s});
     create(*form);
     ASSERT_EQ(alerts.alerts().size(), 1) << "only the engine's question";
     EXPECT_EQ(alerts.alerts().first().messageText,
               u"An App with this name already exists. Do you want to replace it?"_s);
     EXPECT_TRUE(form->createButton()->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s) + u"/Contents"_s));
 }
 
 } // namespace

@@ -254,7 +254,7 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
     EXPECT_TRUE(shown.first().contains(fileLink(m_applications))) << shown.first().toStdString();
 }
 
-TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationReturnsToTheBasics)
+TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationStaysOnTheReview)
 {
     auto first = shownWizard();
     fillBasics(*first, u"https://tools.example.com"_s, u"Tools"_s);
@@ -288,8 +288,10 @@ TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationReturnsToTheBa
     ASSERT_TRUE(finishCreation(again->store()));
     finishSlide(*again);
     EXPECT_FALSE(m_alerts.alerts().isEmpty());
-    EXPECT_EQ(again->store().currentStep(), WizardStep::basics);
+    // A cancel is the user's choice, not a failure: the wizard stays where it was, unchanged.
+    EXPECT_EQ(again->store().currentStep(), WizardStep::review);
     EXPECT_FALSE(again->store().showingSuccess());
+    EXPECT_FALSE(again->store().showingError());
 }
 
 } // namespace
