@@ -224,8 +224,9 @@ TEST_F(FailingDiskTest, EveryOperationReportsTheFailureAndLeavesTheAppAsItWas)
         EXPECT_FALSE(succeeded) << "the failure was reported as success";
         const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
         EXPECT_EQ(apps.keys(), QStringList{Original}) << "only the app that was there is listed";
-        if (apps.contains(Original))
+        if (apps.contains(Original)) {
             EXPECT_EQ(AppOnDisk::wholeness(apps.value(Original)->path()), QString());
+        }
         EXPECT_EQ(QDir(m_applications).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{Original + u".app"_s})
             << "nothing half made beside it";

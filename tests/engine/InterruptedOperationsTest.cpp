@@ -255,8 +255,9 @@ TEST_F(InterruptedOperationsTest, AKilledDeletionLeavesTheAppOrRemovesItWhole)
     interrupt(
         "delete",
         [&] {
-            if (!AppOnDisk::listedApps().contains(Original))
+            if (!AppOnDisk::listedApps().contains(Original)) {
                 ASSERT_TRUE(createApp(Original, u"https://mail.example.com/inbox"_s));
+            }
             app = AppOnDisk::listedApps().value(Original);
             ASSERT_TRUE(app);
         },
@@ -293,8 +294,9 @@ TEST_F(InterruptedOperationsTest, AKilledImportLeavesOnlyWholeListedAppsAndTheRe
     const auto removeImported = [&] {
         const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
         for (const QString& name : names)
-            if (const VKAppItemPtr app = apps.value(name))
+            if (const VKAppItemPtr app = apps.value(name)) {
                 ASSERT_TRUE(AppBundleRemoval::removeApp(app->appId(), name, app->path()));
+            }
     };
     UserDefaults::standard().setString(u"applicationsPath"_s, m_applications);
     const auto import = [&] {
@@ -331,8 +333,9 @@ TEST_F(InterruptedOperationsTest, AKilledDuplicateLeavesNoHalfCopyAndTheRetryMak
     interrupt(
         "duplicate",
         [&] {
-            if (const VKAppItemPtr copy = AppOnDisk::listedApps().value(copyName))
+            if (const VKAppItemPtr copy = AppOnDisk::listedApps().value(copyName)) {
                 ASSERT_TRUE(AppBundleRemoval::removeApp(copy->appId(), copyName, copy->path()));
+            }
         },
         duplicate,
         [&](Tally&) {

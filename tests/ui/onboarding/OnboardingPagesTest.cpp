@@ -259,8 +259,9 @@ TEST_F(OnboardingPagesTest, DownloadIsOnOnlyWhereThereIsAPageToOpen)
             const bool hasPage = !BrowserKinds::forKind(row->browser().ordinal()).downloadPage().isEmpty();
             EXPECT_TRUE(row->downloadButton()->isVisible());
             EXPECT_EQ(row->downloadButton()->isEnabled(), hasPage);
-            if (!build.pages.isEmpty())
+            if (!build.pages.isEmpty()) {
                 EXPECT_EQ(hasPage, build.enabled.contains(row->browser().value()));
+            }
         }
     }
 }
@@ -326,8 +327,9 @@ TEST_F(OnboardingPagesTest, LongDescriptionsShowTheWholeLinesThatFitAndCardsStay
         EXPECT_LE(lines.size() * description->fontMetrics().lineSpacing(), description->height())
             << "every line drawn is whole";
         EXPECT_LE(description->geometry().bottom(), card->height()) << "inside the card";
-        if (description->text() != u"Two"_s)
+        if (description->text() != u"Two"_s) {
             EXPECT_TRUE(lines.last().endsWith(u"…"_s)) << lines.last().toStdString();
+        }
     }
     EXPECT_EQ(tips.cards()[1]->descriptionLabel()->displayedLines(), QStringList{u"Two"_s});
 
