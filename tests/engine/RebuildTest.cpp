@@ -277,23 +277,6 @@ TEST_F(RebuildTest, TheAllowListChoiceSurvivesARebuild)
     }
 }
 
-/// Every item below the folder, links left out, with its permission bits.
-QMap<QString, uint> modesBelow(const QString& folder)
-{
-    QMap<QString, uint> modes;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat status
-        {
-        };
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISLNK(status.st_mode))
-            modes.insert(path.mid(folder.size() + 1), status.st_mode & 07777);
-    }
-    return modes;
-}
-
 // An app of an earlier version had "chmod -R 755" run over all of it, profile included:
 // its first rebuild gives the profile back to its owner alone and takes the execute bit
 // from data files; later rebuilds leave the profile's modes to the browser and the user.

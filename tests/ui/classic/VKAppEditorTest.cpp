@@ -725,23 +725,6 @@ TEST_F(VKAppEditorTest, TheTabSheetEditsTheTabsAndTheSaveWritesThem)
     delete editor;
 }
 
-/// Every item below the folder, links left out, with its permission bits.
-QMap<QString, uint> modesBelow(const QString& folder)
-{
-    QMap<QString, uint> modes;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat status
-        {
-        };
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISLNK(status.st_mode))
-            modes.insert(path.mid(folder.size() + 1), status.st_mode & 07777);
-    }
-    return modes;
-}
-
 /// The bundle's own files outside the profile: only folders and programs may run.
 void expectOnlyProgramsRun(const QString& bundle)
 {
