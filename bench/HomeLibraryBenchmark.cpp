@@ -1,6 +1,8 @@
-// The home window's library with 1,000 generated apps: one keystroke in the search field,
+// The home window's library with generated apps (1,000, or 4,000 to show that the drawing
+// follows the rows in view, not the rows the filter keeps): one keystroke in the search field,
 // through the store's filter run, to the pane drawn again with its rows, the list sorted by
-// name (argument 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke.
+// name (by_date 0) or by date (1). The target is one frame, 16 ms, for the slowest keystroke
+// with 1,000 apps.
 // Each keystroke's wall time and its processor time on this thread are reported (median,
 // fastest, slowest): on a busy machine the wall time is mostly waiting for a processor.
 // The keystrokes come back to back, faster than the list's cross-fade ends, as a fast
@@ -28,8 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int AppCount = 1000;
-
 void press(QWidget* target, int key, const QString& text)
 {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -50,12 +50,13 @@ double threadCpuMs()
 void searchKeystroke(benchmark::State& state)
 {
     BenchHome home;
-    BenchApps::write(home.path() + u"/Applications"_s, AppCount);
+    const int appCount = int(state.range(1));
+    BenchApps::write(home.path() + u"/Applications"_s, appCount);
     HomescreenView view;
     view.resize(750, 500);
     view.show();
     QCoreApplication::processEvents();
-    if (view.store()->apps().size() != AppCount) {
+    if (view.store()->apps().size() != appCount) {
         state.SkipWithError("the list is incomplete");
         return;
     }
@@ -103,8 +104,9 @@ void searchKeystroke(benchmark::State& state)
 } // namespace
 
 BENCHMARK(searchKeystroke)
-    ->ArgName("by_date")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"by_date", "apps"})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({0, 4000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
