@@ -4,6 +4,15 @@
 #include <QPainter>
 #include <QTextLayout>
 
+namespace {
+
+// Glyph advances are fractional while the label is whole pixels wide: a line that overhangs
+// the label by less than half a pixel rounds to the label's width and draws inside it, so it
+// is neither broken nor shortened for that.
+constexpr qreal PixelRounding = 0.5;
+
+} // namespace
+
 LineLimitedLabel::LineLimitedLabel(const QString& text, const QFont& font, ColorToken color, int maximumLines,
                                    Qt::Alignment alignment, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color), m_maximumLines(qMax(1, maximumLines)),
@@ -35,11 +44,13 @@ QStringList LineLimitedLabel::wrappedLines(int width, int lineLimit) const
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
+        line.setLineWidth(width + PixelRounding);
         if (lines.size() == lineLimit - 1) {
-            // The last line allowed takes the rest of the text, shortened at its end.
+            // The last line allowed takes the rest of the text, shortened at its end when it
+            // does not fit.
             const QString rest = m_text.mid(line.textStart()).simplified();
-            lines.append(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
+            const bool fits = QFontMetricsF(font()).horizontalAdvance(rest) < width + PixelRounding;
+            lines.append(fits ? rest : QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
             break;
         }
         lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());

@@ -434,4 +434,34 @@ TEST_F(OnboardingPagesTest, TheWelcomePageShowsItsThreeFeatures)
                                    u"Multi-Tab Support / rectangle.on.rectangle"_s}));
 }
 
+// Each description fits two lines at the feature's width, one of them within a fraction of a
+// pixel: shown on the page, every one is whole, in whole lines, without an ellipsis.
+TEST_F(OnboardingPagesTest, EveryWelcomeFeatureShowsItsWholeDescriptionAtTheWidthThePageGivesIt)
+{
+    const std::pair<QString, QString> features[] = {
+        {u"Isolated Apps"_s, u"Each app runs separately with its own data"_s},
+        {u"Chrome Extensions"_s, u"Full Chrome extension support included"_s},
+        {u"Multi-Tab Support"_s, u"Organize multiple pages in one app"_s},
+    };
+    WelcomeStepView page;
+    // The page area of the 800 x 600 frame.
+    page.resize(800, 492);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.features().size(), std::size(features));
+    for (int index = 0; index < page.features().size(); ++index) {
+        const auto& [title, description] = features[index];
+        SCOPED_TRACE(title.toStdString());
+        const FeatureHighlight* feature = page.features()[index];
+        ASSERT_EQ(feature->titleLabel()->text(), title);
+        const LineLimitedLabel* label = feature->descriptionLabel();
+        ASSERT_EQ(label->text(), description);
+        EXPECT_EQ(label->width(), FeatureHighlight::MaximumWidth);
+        const QStringList lines = label->displayedLines();
+        EXPECT_EQ(lines.join(u' '), description) << "shown: " << lines.join(u'|').toStdString();
+        EXPECT_LE(lines.size(), FeatureHighlight::DescriptionLines);
+        EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->height()) << "whole lines";
+    }
+}
+
 } // namespace
