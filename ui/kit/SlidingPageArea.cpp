@@ -44,6 +44,8 @@ void SlidingPageArea::slideIn(QWidget* page, bool forward)
     m_leaving = m_page;
     m_page = page;
     const int distance = width();
+    suspendEffectsInside(page);
+    suspendEffectsInside(m_leaving);
     auto* group = new QParallelAnimationGroup(this);
     addSlide(group, page, QPoint(forward ? distance : -distance, 0), QPoint(0, 0), 0.0, 1.0);
     addSlide(group, m_leaving, QPoint(0, 0), QPoint(forward ? -distance : distance, 0), 1.0, 0.0);
@@ -75,6 +77,30 @@ void SlidingPageArea::finishTransition()
         m_page->setGraphicsEffect(nullptr);
         m_page->setGeometry(rect());
     }
+    resumeSuspendedEffects();
+}
+
+// Qt cannot draw a graphics effect inside another one: a fading text inside a sliding page
+// left parts of the page unpainted. While the pages slide under their own fade, the effects inside
+// them are off; they come back on when the new page rests.
+void SlidingPageArea::suspendEffectsInside(QWidget* page)
+{
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        QGraphicsEffect* effect = child->graphicsEffect();
+        if (effect && effect->isEnabled()) {
+            effect->setEnabled(false);
+            m_suspendedEffects.append(effect);
+        }
+    }
+}
+
+void SlidingPageArea::resumeSuspendedEffects()
+{
+    for (const QPointer<QGraphicsEffect>& effect : std::as_const(m_suspendedEffects)) {
+        if (effect)
+            effect->setEnabled(true);
+    }
+    m_suspendedEffects.clear();
 }
 
 void SlidingPageArea::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QWidget>
+
+class QGraphicsEffect;
 
 /// An area that shows one page at a time. A new page slides in from the trailing edge while
 /// the old one leaves to the leading edge when going forward, the other way round when
@@ -42,8 +45,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void suspendEffectsInside(QWidget* page);
+    void resumeSuspendedEffects();
+
     const LeftPage m_leftPage;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_leaving;
     QPointer<QParallelAnimationGroup> m_transition;
+    QList<QPointer<QGraphicsEffect>> m_suspendedEffects;
 };

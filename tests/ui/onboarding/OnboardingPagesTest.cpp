@@ -15,6 +15,7 @@
 #include "ui/onboarding/HowItWorksStepView.h"
 #include "ui/onboarding/LineLimitedLabel.h"
 #include "ui/onboarding/OnboardingBrowserRowWithPath.h"
+#include "ui/onboarding/OnboardingPageArea.h"
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/onboarding/TipsAndTricksStepView.h"
 #include "ui/onboarding/WelcomeStepView.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,61 @@ TEST_F(OnboardingPagesTest, LeavingTheWalkThroughAndReturningStartsOverAtZero)
     EXPECT_EQ(page->currentDemo(), 0) << "the earlier page's timer went with it";
     timers.advance(1s);
     EXPECT_EQ(page->currentDemo(), 1);
+}
+
+// Qt's warnings while it lives, for paints that must go without a painter conflict.
+class QtWarnings final
+{
+public:
+    QtWarnings() { s_previous = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines.clear();
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_lines << message;
+        s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+TEST_F(OnboardingPagesTest, LeavingTheWalkThroughWhileItsTextFadesInPaintsEveryFrame)
+{
+    ManualTimers timers;
+    OnboardingStore::InstalledProbe noBrowsers([](const QString&) { return false; });
+    OnboardingView frame;
+    frame.resize(800, 560);
+    frame.show();
+    frame.primaryButton()->click();
+    frame.pageArea()->finishTransition();
+    auto* page = qobject_cast<HowItWorksStepView*>(frame.currentPage());
+    ASSERT_NE(page, nullptr);
+    // The next stage's text starts fading in; the person goes on before it has.
+    timers.advance(HowItWorksStepView::DemoInterval);
+    ASSERT_EQ(page->currentDemo(), 1);
+    auto* textFade = page->findChild<QPropertyAnimation*>();
+    ASSERT_NE(textFade, nullptr);
+    textFade->setCurrentTime(HowItWorksStepView::TextFadeDuration / 2);
+
+    frame.primaryButton()->click();
+    ASSERT_EQ(frame.pageArea()->leavingPage(), page);
+    QtWarnings warnings;
+    for (int time : {0, OnboardingPageArea::TransitionDuration / 2}) {
+        frame.pageArea()->transition()->setCurrentTime(time);
+        frame.grab();
+    }
+    EXPECT_TRUE(warnings.lines().isEmpty())
+        << "both pages are drawn in the middle of the slide: " << warnings.lines().join(u'\n').toStdString();
 }
 
 // Browser set-up
