@@ -8,6 +8,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Qt takes a starting folder that does not exist for a file to select, and shows its name as
+// the one to open (a fresh home has no Documents folder): the panel starts in the nearest
+// folder above it that exists instead.
+QString startingFolder(const QString& directory)
+{
+    if (directory.isEmpty())
+        return directory;
+    QDir folder(QDir::cleanPath(QDir(directory).absolutePath()));
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.path()).path());
+    return folder.path();
+}
+
 std::optional<QString> chosenPath(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -67,7 +80,7 @@ void configureOpenDialog(FileOrFolderDialog& dialog, const OpenPanel& panel)
 
 std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
 {
-    FileOrFolderDialog dialog(nullptr, panel.title, panel.directory);
+    FileOrFolderDialog dialog(nullptr, panel.title, startingFolder(panel.directory));
     configureOpenDialog(dialog, panel);
     return chosenPath(dialog);
 }
@@ -75,7 +88,7 @@ std::optional<QString> FileDialogs::runOpenPanel(const OpenPanel& panel)
 void FileDialogs::beginOpenSheet(const OpenPanel& panel, QWidget* window,
                                  std::function<void(std::optional<QString>)> done)
 {
-    auto* dialog = new FileOrFolderDialog(window, panel.title, panel.directory);
+    auto* dialog = new FileOrFolderDialog(window, panel.title, startingFolder(panel.directory));
     configureOpenDialog(*dialog, panel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -91,7 +104,8 @@ void FileDialogs::beginOpenSheet(const OpenPanel& panel, QWidget* window,
 
 std::optional<QString> FileDialogs::runSavePanel(const SavePanel& panel)
 {
-    QFileDialog dialog(nullptr, panel.title, panel.directory);
+    const QString folder = startingFolder(panel.directory);
+    QFileDialog dialog(nullptr, panel.title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!panel.canCreateDirectories)
@@ -99,7 +113,7 @@ std::optional<QString> FileDialogs::runSavePanel(const SavePanel& panel)
     // The dialog adds the suffix before it asks whether to replace an existing file.
     dialog.setDefaultSuffix(panel.defaultSuffix);
     if (!panel.nameFieldStringValue.isEmpty())
-        dialog.selectFile(QDir(panel.directory).filePath(panel.nameFieldStringValue));
+        dialog.selectFile(QDir(folder).filePath(panel.nameFieldStringValue));
     if (!panel.message.isEmpty())
         dialog.setLabelText(QFileDialog::LookIn, panel.message);
     return chosenPath(dialog);

@@ -1,4 +1,6 @@
 #include "platform/widgets/WidgetPresenters.h"
+
+#include "QtPrinters.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/AlertSheet.h"
 #include "platform/gui/ColorPanel.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -236,6 +239,60 @@ TEST_F(WidgetPresentersTest, AFolderPanelAsksForADirectoryAndAnImagePanelFilters
     ASSERT_EQ(filters.size(), 1);
     for (const char* type : {"*.png", "*.jpg", "*.gif"})
         EXPECT_TRUE(filters.first().contains(QLatin1String(type))) << type;
+}
+
+// A fresh home has no Documents folder: the panels start in the nearest folder that exists,
+// not with the missing folder's name typed in as the file to open.
+TEST_F(WidgetPresentersTest, APanelWhoseFolderIsMissingStartsInTheNearestFolderThatExists)
+{
+    QTemporaryDir home;
+    const QString missing = home.path() + u"/Documents/Exports"_s;
+    struct Seen
+    {
+        QString folder;
+        QString typedName;
+    };
+    const auto seen = [](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        return Seen{dialog->directory().absolutePath(), name ? name->text() : u"?"_s};
+    };
+    Seen open;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        open = seen(dialog);
+        dialog->reject();
+    });
+    OpenPanel openPanel;
+    openPanel.allowedFileTypes = {u"tessavine"_s};
+    openPanel.directory = missing;
+    EXPECT_EQ(openPanel.runModal(), std::nullopt);
+    EXPECT_EQ(open.folder, home.path());
+    EXPECT_EQ(open.typedName, QString());
+
+    QWidget window;
+    window.show();
+    openPanel.beginSheet(&window, [](std::optional<QString>) {});
+    auto* sheet = window.findChild<QFileDialog*>();
+    ASSERT_NE(sheet, nullptr);
+    const Seen inSheet = seen(sheet);
+    sheet->reject();
+    EXPECT_EQ(inSheet.folder, home.path());
+    EXPECT_EQ(inSheet.typedName, QString());
+
+    Seen save;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        save = seen(dialog);
+        dialog->reject();
+    });
+    SavePanel savePanel;
+    savePanel.directory = missing;
+    savePanel.nameFieldStringValue = u"apps_config.tessavine"_s;
+    EXPECT_EQ(savePanel.runModal(), std::nullopt);
+    EXPECT_EQ(save.folder, home.path());
+    EXPECT_EQ(save.typedName, u"apps_config.tessavine"_s);
 }
 
 // A name typed without the extension is saved with it, so the panel's question about
