@@ -179,7 +179,9 @@ QWidget* AppLibraryPanel::buildSearchField()
     transparent.setColor(QPalette::Base, Qt::transparent);
     m_searchField->setPalette(transparent);
     m_searchField->setText(m_store->searchText());
-    connect(m_searchField, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Every change of the text is the user's, also one made through the accessibility interface
+    // (voice control, screen readers), which emits no textEdited.
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_store)
             m_store->setSearchText(text);
     });

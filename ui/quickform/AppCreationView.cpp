@@ -200,7 +200,9 @@ QWidget* AppCreationView::makeDetailsCard()
     m_addressField->setPlaceholderText(addressPlaceholder());
     m_addressField->setAccessibleName(tr("Website URL"));
     addressLabel->setBuddy(m_addressField);
-    connect(m_addressField, &QLineEdit::textEdited, this,
+    // Every change of the text is the user's, also one made through the accessibility interface
+    // (voice control, screen readers), which emits no textEdited.
+    connect(m_addressField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_store->setAppURL(text); });
     addressRow->addWidget(m_addressField, 1);
     m_faviconButton =

@@ -34,7 +34,9 @@ TabRow::TabRow(TabItemPtr tab, int index, DeleteAction onDelete, QWidget* parent
     m_field->setPlaceholderText(tr("Enter URL"));
     m_field->setAccessibleName(tr("Tab %1 URL").arg(index + 1));
     m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_tab->setUrl(text); });
+    // Every change of the text is the user's, also one made through the accessibility interface
+    // (voice control, screen readers), which emits no textEdited.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_tab->setUrl(text); });
     connect(m_tab.get(), &TabItem::urlChanged, m_field, [this] {
         if (m_field->text() != m_tab->url())
             m_field->setText(m_tab->url());

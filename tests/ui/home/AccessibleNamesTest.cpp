@@ -4,6 +4,7 @@
 // say and a role other than a bare client area; every window has a title.
 
 #include "LoopbackHttpServer.h"
+#include "QtPrinters.h"
 #include "tests/support/TestMainBundle.h"
 #include "tests/ui/home/store/HomeStoreFixture.h"
 #include "tests/ui/suggestions/SuggestionsTestSupport.h"
@@ -46,6 +47,8 @@
 #include "ui/wizard/sheets/WizardTabConfigurationSheet.h"
 #include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
+#include "ui/wizard/views/AppCreationWizardView.h"
+#include "ui/wizard/views/BasicsStepView.h"
 #include "ui/wizard/views/WizardSheet.h"
 
 #include "engine/AppConfigFile.h"
@@ -58,6 +61,7 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QUuid>
@@ -582,6 +586,82 @@ TEST_F(AccessibleSwitchesTest, SettingsSwitchesAndTabsWorkThroughTheirAccessible
     auto* view = window->findChild<TessavineSettingsView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->selectedTab(), SettingsTab::browsers);
+}
+
+// Voice control and screen readers can set a field's text through the accessibility
+// interface (over the bus: SetTextContents) instead of typing it: the text the field then
+// shows must be the text the form works with.
+TEST_F(AccessibleSwitchesTest, TextSetThroughTheAccessibleInterfaceIsTheTextTheFormsUse)
+{
+    HomescreenIntegration::showHomescreenWindow();
+    QCoreApplication::processEvents();
+    HomescreenView& home =
+        *HomescreenHostingController::of(HomescreenIntegration::homescreenWindow())->hostingController();
+    auto* library = home.findChild<AppLibraryPanel*>();
+    ASSERT_NE(library, nullptr);
+    home.setShowingAppCreation(true);
+    QCoreApplication::processEvents();
+    AppCreationWizardView* wizard = home.creationSheet()->dialog()->findChild<AppCreationWizardView*>();
+    ASSERT_NE(wizard, nullptr);
+    auto* basics = wizard->findChild<BasicsStepView*>();
+    ASSERT_NE(basics, nullptr);
+    wizard->store().setIsTabbedApp(true);
+    wizard->store().setShowingTabConfiguration(true);
+    QCoreApplication::processEvents();
+    auto* wizardTab = wizard->tabConfigurationSheet()->dialog()->findChild<QLineEdit*>(u"urlField"_s);
+    ASSERT_NE(wizardTab, nullptr);
+    QWidget* formWindow = SwiftUIIntegration::shared().testSwiftUIIntegration();
+    auto* form = formWindow->findChild<AppCreationView*>();
+    ASSERT_NE(form, nullptr);
+    form->store().setIsTabbedApp(true);
+    QCoreApplication::processEvents();
+    form->configureTabsButton()->click();
+    QCoreApplication::processEvents();
+    auto* firstTab = form->tabSheet()->dialog()->findChild<QLineEdit*>(u"tabURLField"_s);
+    ASSERT_NE(firstTab, nullptr);
+
+    const struct
+    {
+        const char* field;
+        QLineEdit* edit;
+        QString text;
+        std::function<QString()> used;
+    } fields[] = {
+        {"home search", library->searchField(), u"Mail"_s,
+         [&] {
+             return home.store()->searchText();
+         }},
+        {"wizard address", basics->urlField(), u"https://mail.example.com"_s,
+         [&] {
+             return wizard->store().appURL();
+         }},
+        {"wizard name", basics->nameField(), u"Mail Box"_s,
+         [&] {
+             return wizard->store().appName();
+         }},
+        {"wizard tab", wizardTab, u"https://calendar.example.com"_s,
+         [&] {
+             return wizard->store().tabs().constFirst()->url();
+         }},
+        {"one-page address", form->addressField(), u"https://mail.example.com"_s,
+         [&] {
+             return form->store().appURL();
+         }},
+        {"one-page tab", firstTab, u"https://calendar.example.com"_s,
+         [&] {
+             return form->store().tabs().constFirst()->url();
+         }},
+    };
+    for (const auto& [field, edit, text, used] : fields) {
+        SCOPED_TRACE(field);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->editableTextInterface(), nullptr);
+        element->editableTextInterface()->replaceText(0, int(edit->text().size()), text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_EQ(used(), text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AccessibleNamesTest, ::testing::ValuesIn(roads),

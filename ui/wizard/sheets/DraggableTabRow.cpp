@@ -67,7 +67,9 @@ DraggableTabRow::DraggableTabRow(TabItemPtr tab, int index, bool isFirst, bool c
     m_urlField->setObjectName(u"urlField"_s);
     m_urlField->setPlaceholderText(tr("Enter URL"));
     m_urlField->setAccessibleName(m_urlField->placeholderText());
-    connect(m_urlField, &QLineEdit::textEdited, this, [this](const QString& text) { m_tab->setUrl(text); });
+    // Every change of the text is the user's, also one made through the accessibility interface
+    // (voice control, screen readers), which emits no textEdited.
+    connect(m_urlField, &QLineEdit::textChanged, this, [this](const QString& text) { m_tab->setUrl(text); });
     connect(m_tab.get(), &TabItem::urlChanged, this, [this] {
         if (m_urlField->text() != m_tab->url())
             m_urlField->setText(m_tab->url());

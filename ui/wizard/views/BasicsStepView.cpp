@@ -137,9 +137,11 @@ BasicsStepView::BasicsStepView(AppCreationWizardStore& store, QWidget* parent)
 
     m_urlField->setText(store.appURL());
     m_nameField->setText(store.appName());
-    connect(m_urlField, &QLineEdit::textEdited, this,
+    // Every change of the text is the user's, also one made through the accessibility interface
+    // (voice control, screen readers), which emits no textEdited.
+    connect(m_urlField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_store.setAppURL(text); });
-    connect(m_nameField, &QLineEdit::textEdited, this,
+    connect(m_nameField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_store.setAppName(text); });
     m_nameField->installEventFilter(this);
 
