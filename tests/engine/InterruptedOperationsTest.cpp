@@ -43,6 +43,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Original = u"Mail Box"_s;
+constexpr quint32 Seed = 55;
 
 int killRuns()
 {
@@ -63,11 +64,29 @@ Image picture(const QColor& colour)
     return Image(image);
 }
 
-/// What one operation left, for the figures of a campaign.
+/// What one check found wrong, by how bad it is for the user.
+struct Findings
+{
+    /// An app listed but not whole, a shared file that does not parse, the neighbour changed,
+    /// the operation not done or something of the killed attempt left behind.
+    QStringList broken;
+    /// A bundle on disk that the list does not show.
+    QStringList unlisted;
+    /// An app that should be there and is neither listed nor on disk.
+    QStringList lost;
+
+    bool isEmpty() const { return broken.isEmpty() && unlisted.isEmpty() && lost.isEmpty(); }
+};
+
+/// The figures of one operation's kills, for a campaign's summary.
 struct Tally
 {
     int kills = 0;
-    int broken = 0;
+    int killsInside = 0;
+    int brokenAfterKill = 0;
+    int brokenAfterRetry = 0;
+    int unlistedAfterRetry = 0;
+    int lostAfterRetry = 0;
     int retriesAskingToReplace = 0;
 };
 
@@ -114,18 +133,17 @@ protected:
         return found;
     }
 
-    /// Checks what a run left: shared files parse, every listed app is whole, every bundle of
-    /// the folder is listed, the neighbour is untouched. Counts a broken run once.
-    void expectSound(const QString& when, Tally& tally)
+    /// What a run left wrong: shared files that do not parse, listed apps that are not whole,
+    /// bundles of the folder that are not listed, a changed neighbour.
+    void findUnsound(Findings& found) const
     {
-        QStringList problems;
         const QString registry = VKAppTracker::trackerPath();
         if (QFileInfo::exists(registry) && Plist::read(registry).metaType().id() != QMetaType::QVariantMap)
-            problems << u"the registry does not parse"_s;
+            found.broken << u"the registry does not parse"_s;
         const QDir support(VKAppTracker::getAppBundle());
         for (const QString& file : support.entryList({u"*.config"_s}, QDir::Files))
             if (Plist::read(support.filePath(file)).metaType().id() != QMetaType::QVariantMap)
-                problems << file + u" does not parse"_s;
+                found.broken << file + u" does not parse"_s;
 
         const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
         QSet<QString> listedPaths;
@@ -133,67 +151,121 @@ protected:
             listedPaths.insert(item->path());
             const QString wholeness = AppOnDisk::wholeness(item->path());
             if (!wholeness.isEmpty())
-                problems << item->name() + u" is listed but not whole: "_s + wholeness;
+                found.broken << item->name() + u" is listed but not whole: "_s + wholeness;
             if (LauncherReader::appID(item->path()) != item->appId())
-                problems << item->name() + u" is listed under another appID"_s;
+                found.broken << item->name() + u" is listed under another appID"_s;
         }
         for (const QString& entry : QDir(m_applications).entryList({u"*.app"_s}, QDir::Dirs))
             if (!listedPaths.contains(m_applications + QLatin1Char('/') + entry))
-                problems << entry + u" is not listed"_s;
+                found.unlisted << entry + u" is not listed"_s;
         if (AppOnDisk::bundleSnapshot(bundle(u"Neighbour"_s)) != m_neighbour)
-            problems << u"the neighbour changed"_s;
-        EXPECT_EQ(problems, QStringList()) << when.toStdString();
-        if (!problems.isEmpty())
-            ++tally.broken;
+            found.broken << u"the neighbour changed"_s;
+    }
+
+    /// An app that should be listed under name: unlisted when its bundle is on disk, else lost.
+    void findListed(const QMap<QString, VKAppItemPtr>& apps, const QString& name, Findings& found) const
+    {
+        if (apps.contains(name))
+            return;
+        if (FileUtils::itemExists(bundle(name)))
+            found.unlisted << name + u" is not listed"_s;
+        else
+            found.lost << name + u" is neither listed nor on disk"_s;
+    }
+
+    static void expectNone(const Findings& found, const QString& when)
+    {
+        EXPECT_EQ(found.broken, QStringList()) << "broken, " << when.toStdString();
+        EXPECT_EQ(found.unlisted, QStringList()) << "unlisted, " << when.toStdString();
+        EXPECT_EQ(found.lost, QStringList()) << "lost, " << when.toStdString();
     }
 
     /// Kills the operation at random moments (and before every change when asked), checks
-    /// what each kill left, and lets retry finish the operation.
+    /// what each kill left, lets retry finish the operation and checks the result with
+    /// findDone, which adds what the operation should have done and did not.
     void interrupt(const char* operation, const std::function<void()>& prepare,
                    const std::function<void()>& work, const std::function<void(Tally&)>& retry,
-                   const std::function<void(const QString&)>& expectDone)
+                   const std::function<void(Findings&)>& findDone)
     {
         AlertRecorder alerts;
-        Tally tally;
         prepare();
         QElapsedTimer timer;
         timer.start();
         work();
         const qint64 durationUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
-        expectDone(u"uninterrupted"_s);
+        Findings uninterrupted;
+        findUnsound(uninterrupted);
+        findDone(uninterrupted);
+        expectNone(uninterrupted, u"uninterrupted"_s);
 
-        QList<std::function<void()>> kills;
         // A fixed seed: a run that fails, fails again.
-        QRandomGenerator random(55);
+        QRandomGenerator random(Seed);
+        Tally atRandom;
         for (int run = 0; run < killRuns(); ++run) {
+            // A random moment of the operation (or just after it), not a condition to wait for.
             const qint64 delayUs = qint64(random.bounded(quint64(durationUs + durationUs / 4)));
-            kills << [&work, delayUs] {
-                Interruptions::killAfter(delayUs, work);
-            };
+            killAndRetry(
+                u"%1, kill %2 after %3 us"_s.arg(QLatin1String(operation)).arg(run).arg(delayUs), prepare,
+                [&] { return Interruptions::killAfter(delayUs, work); }, retry, findDone, atRandom);
         }
-        if (killBeforeEveryChange()) {
-            prepare();
-            const std::optional<int> changes = Interruptions::countChanges(work);
-            if (!changes)
-                ADD_FAILURE() << "the operation cannot be traced here";
-            for (int change = 1; changes && change <= *changes; ++change)
-                kills << [&work, change] {
-                    Interruptions::killBeforeChange(change, work);
-                };
-        }
-        for (qsizetype run = 0; run < kills.size(); ++run) {
-            const QString when = u"%1, run %2"_s.arg(QLatin1String(operation)).arg(run);
-            prepare();
-            kills[run]();
-            ++tally.kills;
-            expectSound(when + u" after the kill"_s, tally);
-            retry(tally);
-            expectSound(when + u" after the retry"_s, tally);
-            expectDone(when);
-            EXPECT_EQ(leftovers(), QStringList()) << when.toStdString();
-        }
-        std::printf("[ campaign ] %s: %d kills, %d runs left broken, %d retries asked to replace apps\n",
-                    operation, tally.kills, tally.broken, tally.retriesAskingToReplace);
+        print(operation, "random moments", durationUs, atRandom);
+
+        if (!killBeforeEveryChange())
+            return;
+        prepare();
+        const std::optional<int> changes = Interruptions::countChanges(work);
+        ASSERT_TRUE(changes) << "the operation cannot be traced here";
+        std::printf("[ campaign ] %s makes %d changes on its main thread\n", operation, *changes);
+        std::fflush(stdout);
+        Tally beforeChanges;
+        for (int change = 1; change <= *changes; ++change)
+            killAndRetry(
+                u"%1, kill before change %2"_s.arg(QLatin1String(operation)).arg(change), prepare,
+                [&] { return Interruptions::killBeforeChange(change, work); }, retry, findDone,
+                beforeChanges);
+        print(operation, qPrintable(u"before each of %1 changes"_s.arg(*changes)), durationUs, beforeChanges);
+        EXPECT_EQ(beforeChanges.killsInside, *changes) << "every change was reached";
+    }
+
+    /// One kill, the checks of what it left, the retry and the checks of its result.
+    void killAndRetry(const QString& when, const std::function<void()>& prepare,
+                      const std::function<bool()>& kill, const std::function<void(Tally&)>& retry,
+                      const std::function<void(Findings&)>& findDone, Tally& tally)
+    {
+        prepare();
+        ++tally.kills;
+        if (kill())
+            ++tally.killsInside;
+        Findings afterKill;
+        findUnsound(afterKill);
+        expectNone(afterKill, when + u", after the kill"_s);
+        if (!afterKill.isEmpty())
+            ++tally.brokenAfterKill;
+
+        retry(tally);
+        Findings afterRetry;
+        findUnsound(afterRetry);
+        findDone(afterRetry);
+        const QStringList left = leftovers();
+        if (!left.isEmpty())
+            afterRetry.broken << u"left behind: "_s + left.join(u", "_s);
+        expectNone(afterRetry, when + u", after the retry"_s);
+        if (!afterRetry.broken.isEmpty())
+            ++tally.brokenAfterRetry;
+        if (!afterRetry.unlisted.isEmpty())
+            ++tally.unlistedAfterRetry;
+        if (!afterRetry.lost.isEmpty())
+            ++tally.lostAfterRetry;
+    }
+
+    static void print(const char* operation, const char* mode, qint64 durationUs, const Tally& t)
+    {
+        std::printf("[ campaign ] %s, %s (seed %u, one run %lld ms): %d kills, %d inside the operation; "
+                    "broken right after the kill: %d; after the retry: %d broken, %d unlisted, %d lost; "
+                    "%d retries asked to replace apps\n",
+                    operation, mode, Seed, durationUs / 1000, t.kills, t.killsInside, t.brokenAfterKill,
+                    t.brokenAfterRetry, t.unlistedAfterRetry, t.lostAfterRetry, t.retriesAskingToReplace);
+        std::fflush(stdout);
     }
 
     QMap<QString, QByteArray> m_neighbour;
@@ -236,16 +308,26 @@ TEST_F(InterruptedOperationsTest, AKilledEditLeavesTheOldOrTheNewAppAndTheRetryF
             ASSERT_TRUE(app) << "the app is neither listed under its old nor its new name";
             edit(app);
         },
-        [&](const QString& when) {
+        [&](Findings& found) {
             const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
-            ASSERT_TRUE(apps.contains(names[target])) << when.toStdString();
-            EXPECT_FALSE(apps.contains(names[1 - target])) << when.toStdString();
-            const VKAppItemPtr app = apps.value(names[target]);
-            EXPECT_EQ(app->path(), bundle(names[target])) << when.toStdString();
-            EXPECT_EQ(app->urls(), QStringList{addresses[target]}) << when.toStdString();
-            EXPECT_FALSE(FileUtils::itemExists(bundle(names[1 - target]))) << when.toStdString();
-            EXPECT_EQ(VKAppTracker::appIDsForPath(app->path()), QStringList{app->appId()})
-                << when.toStdString();
+            const QString& name = names[target];
+            const QString& oldName = names[1 - target];
+            if (apps.contains(oldName))
+                found.broken << u"still listed as "_s + oldName;
+            else if (!FileUtils::itemExists(bundle(oldName)))
+                findListed(apps, name, found);
+            if (FileUtils::itemExists(bundle(oldName)))
+                found.broken << oldName + u".app is still there"_s;
+            const VKAppItemPtr app = apps.value(name);
+            if (!app)
+                return;
+            if (app->path() != bundle(name))
+                found.broken << name + u" is listed at "_s + app->path();
+            if (app->urls() != QStringList{addresses[target]})
+                found.broken << name + u" opens "_s + app->urls().join(u", "_s);
+            if (VKAppTracker::appIDsForPath(app->path()) != QStringList{app->appId()})
+                found.broken << name + u" has records "_s +
+                                    VKAppTracker::appIDsForPath(app->path()).join(u", "_s);
         });
 }
 
@@ -269,11 +351,13 @@ TEST_F(InterruptedOperationsTest, AKilledDeletionLeavesTheAppOrRemovesItWhole)
                     << error.localizedDescription.toStdString();
             }
         },
-        [&](const QString& when) {
-            AppOnDisk::listedApps();
-            EXPECT_FALSE(FileUtils::itemExists(bundle(Original))) << when.toStdString();
-            EXPECT_FALSE(VKAppTracker::getTracker().contains(app->appId())) << when.toStdString();
-            EXPECT_TRUE(AppOnDisk::listedApps().contains(u"Neighbour"_s)) << when.toStdString();
+        [&](Findings& found) {
+            const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
+            if (FileUtils::itemExists(bundle(Original)))
+                found.broken << Original + u".app is still there"_s;
+            if (VKAppTracker::getTracker().contains(app->appId()))
+                found.broken << u"the record is still there"_s;
+            findListed(apps, u"Neighbour"_s, found);
         });
 }
 
@@ -313,10 +397,10 @@ TEST_F(InterruptedOperationsTest, AKilledImportLeavesOnlyWholeListedAppsAndTheRe
                 }))
                 ++tally.retriesAskingToReplace;
         },
-        [&](const QString& when) {
+        [&](Findings& found) {
             const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
-            for (const QString& name : names)
-                EXPECT_TRUE(apps.contains(name)) << when.toStdString() << ": " << name.toStdString();
+            for (const QString& name : std::as_const(names))
+                findListed(apps, name, found);
         });
 }
 
@@ -342,11 +426,14 @@ TEST_F(InterruptedOperationsTest, AKilledDuplicateLeavesNoHalfCopyAndTheRetryMak
             if (!AppOnDisk::listedApps().contains(copyName))
                 duplicate();
         },
-        [&](const QString& when) {
+        [&](Findings& found) {
             const QMap<QString, VKAppItemPtr> apps = AppOnDisk::listedApps();
-            EXPECT_TRUE(apps.contains(copyName)) << when.toStdString();
-            EXPECT_FALSE(apps.contains(Original + u" 3"_s)) << when.toStdString();
-            EXPECT_EQ(VKAppTracker::appIDsForPath(bundle(copyName)).size(), 1) << when.toStdString();
+            findListed(apps, Original, found);
+            findListed(apps, copyName, found);
+            if (apps.contains(Original + u" 3"_s))
+                found.broken << u"a third copy was made"_s;
+            if (apps.contains(copyName) && VKAppTracker::appIDsForPath(bundle(copyName)).size() != 1)
+                found.broken << copyName + u" has more than one record"_s;
         });
 }
 

@@ -39,11 +39,15 @@ pid_t startChild(const std::function<void()>& work, bool traced)
     ::_exit(0);
 }
 
-void reap(pid_t child)
+/// Waits for the child's end; true when a signal ended it.
+bool reap(pid_t child)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
     }
+    return WIFSIGNALED(status);
 }
 
 // Whether the descriptor of the traced process is a file (not a pipe, socket or terminal).
@@ -156,16 +160,16 @@ std::optional<int> follow(pid_t child, int killAt)
 
 } // namespace
 
-void killAfter(qint64 delayUs, const std::function<void()>& work)
+bool killAfter(qint64 delayUs, const std::function<void()>& work)
 {
     const pid_t child = startChild(work, false);
     if (child < 0)
-        return;
+        return false;
     // The point of interruption is a moment, not a condition to wait for.
     const timespec delay{time_t(delayUs / 1000000), long(delayUs % 1000000) * 1000};
     ::nanosleep(&delay, nullptr);
     ::kill(child, SIGKILL);
-    reap(child);
+    return reap(child);
 }
 
 std::optional<int> countChanges(const std::function<void()>& work)
@@ -181,7 +185,7 @@ bool killBeforeChange(int n, const std::function<void()>& work)
     const pid_t child = startChild(work, true);
     if (child < 0)
         return false;
-    return follow(child, n).has_value();
+    return follow(child, n) == n;
 }
 
 } // namespace Interruptions

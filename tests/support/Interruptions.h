@@ -11,7 +11,8 @@
 namespace Interruptions {
 
 /// Runs work in a child and kills it after delayUs (or lets it end first when it is quicker).
-void killAfter(qint64 delayUs, const std::function<void()>& work);
+/// True when the kill fell inside the work.
+bool killAfter(qint64 delayUs, const std::function<void()>& work);
 
 /// The number of file-system changes the main thread of work makes (folders and links made,
 /// files opened for writing, written, renamed, removed, their modes changed); nothing when the
@@ -19,7 +20,7 @@ void killAfter(qint64 delayUs, const std::function<void()>& work);
 std::optional<int> countChanges(const std::function<void()>& work);
 
 /// Runs work in a traced child and kills it right before the n-th (from 1) of those changes.
-/// False when the child cannot be traced.
+/// False when the child cannot be traced or ends before it.
 bool killBeforeChange(int n, const std::function<void()>& work);
 
 } // namespace Interruptions
