@@ -5,7 +5,8 @@
 //
 // TESSAVINE_KILL_RUNS sets the number of kills at random moments per operation (20 by default);
 // TESSAVINE_KILL_EVERY_CHANGE=1 also kills each operation right before every file-system change
-// of its main thread, one run per change.
+// of its main thread, one run per change, and TESSAVINE_KILL_EVERY_CHANGE=<first>-<last> right
+// before those changes only (counted from 1), so that a long campaign can run in parts.
 
 #include "AppOnDisk.h"
 #include "GeneratorFixture.h"
@@ -49,12 +50,24 @@ int killRuns()
 {
     bool ok = false;
     const int runs = qEnvironmentVariableIntValue("TESSAVINE_KILL_RUNS", &ok);
-    return ok && runs > 0 ? runs : 20;
+    return ok && runs >= 0 ? runs : 20;
 }
 
-bool killBeforeEveryChange()
+/// The changes to kill before, from 1; none when not asked for.
+std::pair<int, int> changesToKillBefore(int changes)
 {
-    return qEnvironmentVariableIntValue("TESSAVINE_KILL_EVERY_CHANGE") == 1;
+    const QString asked = qEnvironmentVariable("TESSAVINE_KILL_EVERY_CHANGE");
+    if (asked == u"1"_s)
+        return {1, changes};
+    const QStringList range = asked.split(QLatin1Char('-'));
+    if (range.size() != 2)
+        return {1, 0};
+    return {std::max(range[0].toInt(), 1), std::min(range[1].toInt(), changes)};
+}
+
+bool killBeforeChanges()
+{
+    return qEnvironmentVariableIsSet("TESSAVINE_KILL_EVERY_CHANGE");
 }
 
 Image picture(const QColor& colour)
@@ -175,9 +188,9 @@ protected:
 
     static void expectNone(const Findings& found, const QString& when)
     {
-        EXPECT_EQ(found.broken, QStringList()) << "broken, " << when.toStdString();
-        EXPECT_EQ(found.unlisted, QStringList()) << "unlisted, " << when.toStdString();
-        EXPECT_EQ(found.lost, QStringList()) << "lost, " << when.toStdString();
+        EXPECT_EQ(found.broken.join(u"; "_s), QString()) << "broken, " << when.toStdString();
+        EXPECT_EQ(found.unlisted.join(u"; "_s), QString()) << "unlisted, " << when.toStdString();
+        EXPECT_EQ(found.lost.join(u"; "_s), QString()) << "lost, " << when.toStdString();
     }
 
     /// Kills the operation at random moments (and before every change when asked), checks
@@ -208,23 +221,27 @@ protected:
                 u"%1, kill %2 after %3 us"_s.arg(QLatin1String(operation)).arg(run).arg(delayUs), prepare,
                 [&] { return Interruptions::killAfter(delayUs, work); }, retry, findDone, atRandom);
         }
-        print(operation, "random moments", durationUs, atRandom);
+        if (atRandom.kills > 0)
+            print(operation, "random moments", durationUs, atRandom);
 
-        if (!killBeforeEveryChange())
+        if (!killBeforeChanges())
             return;
         prepare();
         const std::optional<int> changes = Interruptions::countChanges(work);
         ASSERT_TRUE(changes) << "the operation cannot be traced here";
         std::printf("[ campaign ] %s makes %d changes on its main thread\n", operation, *changes);
         std::fflush(stdout);
+        const auto [first, last] = changesToKillBefore(*changes);
         Tally beforeChanges;
-        for (int change = 1; change <= *changes; ++change)
+        for (int change = first; change <= last; ++change)
             killAndRetry(
                 u"%1, kill before change %2"_s.arg(QLatin1String(operation)).arg(change), prepare,
                 [&] { return Interruptions::killBeforeChange(change, work); }, retry, findDone,
                 beforeChanges);
-        print(operation, qPrintable(u"before each of %1 changes"_s.arg(*changes)), durationUs, beforeChanges);
-        EXPECT_EQ(beforeChanges.killsInside, *changes) << "every change was reached";
+        print(operation,
+              qPrintable(u"before each of changes %1 to %2 of %3"_s.arg(first).arg(last).arg(*changes)),
+              durationUs, beforeChanges);
+        EXPECT_EQ(beforeChanges.killsInside, std::max(last - first + 1, 0)) << "every change was reached";
     }
 
     /// One kill, the checks of what it left, the retry and the checks of its result.

@@ -1,6 +1,7 @@
 #include "Interruptions.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QThreadPool>
 
@@ -15,16 +16,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Interruptions {
 
 namespace {
+
+// How long a thread that has ended may take to leave the process.
+constexpr int ThreadExitWaitMs = 5000;
+
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Waits until the test runs on its main thread alone, or for at most ThreadExitWaitMs.
+void waitUntilAlone()
+{
+    const timespec pause{0, 1000000};
+    for (int waited = 0; threadCount() > 1 && waited < ThreadExitWaitMs; ++waited)
+        ::nanosleep(&pause, nullptr);
+}
 
 pid_t startChild(const std::function<void()>& work, bool traced)
 {
     // A child has only the forking thread. Threads of the shared pool that it would believe it
     // still has (Qt scales and encodes images on them) would leave its work waiting forever:
-    // the pool lets them all end first, so that the child starts threads of its own.
+    // the pool lets them all end first, so that the child starts threads of its own. And a
+    // thread that has ended still gives back what it held as it leaves (the sanitizers'
+    // allocator takes its locks then): a child forked in that moment inherits a lock that no
+    // thread of its own ever releases, and waits forever at its next allocation.
     QThreadPool::globalInstance()->waitForDone();
+    waitUntilAlone();
     const pid_t child = ::fork();
     if (child != 0)
         return child;
