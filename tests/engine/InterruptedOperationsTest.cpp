@@ -188,9 +188,9 @@ protected:
 
     static void expectNone(const Findings& found, const QString& when)
     {
-        EXPECT_EQ(found.broken.join(u"; "_s), QString()) << "broken, " << when.toStdString();
-        EXPECT_EQ(found.unlisted.join(u"; "_s), QString()) << "unlisted, " << when.toStdString();
-        EXPECT_EQ(found.lost.join(u"; "_s), QString()) << "lost, " << when.toStdString();
+        EXPECT_EQ(found.broken.join(u"; "_s).toStdString(), "") << "broken, " << when.toStdString();
+        EXPECT_EQ(found.unlisted.join(u"; "_s).toStdString(), "") << "unlisted, " << when.toStdString();
+        EXPECT_EQ(found.lost.join(u"; "_s).toStdString(), "") << "lost, " << when.toStdString();
     }
 
     /// Kills the operation at random moments (and before every change when asked), checks
