@@ -2,6 +2,7 @@
 // configurations) are whole and readable afterwards, and creating the app again works.
 
 #include "GeneratorFixture.h"
+#include "Interruptions.h"
 #include "TestEnvironment.h"
 
 #include "engine/ApplicationManager.h"
@@ -73,7 +74,7 @@ TEST_F(InterruptedCreationTest, AKilledCreationLeavesReadableFilesAndTheNameCanB
     // A fixed seed: a run that fails, fails again.
     QRandomGenerator random(21);
     for (int run = 0; run < Runs; ++run) {
-        const pid_t child = ::fork();
+        const pid_t child = Interruptions::forkAlone();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // The creating process; it never returns into the test.

@@ -9,6 +9,7 @@
 #include "BashSyntax.h"
 #include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
+#include "Interruptions.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -122,8 +123,7 @@ protected:
     /// before its change number stopAtChange. True when the kill fell inside the rebuild.
     bool killedRebuild(std::optional<qint64> delayUs, int stopAtChange = -1)
     {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
+        const pid_t child = Interruptions::forkAlone();
         if (child < 0)
             return false;
         if (child == 0) {

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -40,15 +41,7 @@ void waitUntilAlone()
 
 pid_t startChild(const std::function<void()>& work, bool traced)
 {
-    // A child has only the forking thread. Threads of the shared pool that it would believe it
-    // still has (Qt scales and encodes images on them) would leave its work waiting forever:
-    // the pool lets them all end first, so that the child starts threads of its own. And a
-    // thread that has ended still gives back what it held as it leaves (the sanitizers'
-    // allocator takes its locks then): a child forked in that moment inherits a lock that no
-    // thread of its own ever releases, and waits forever at its next allocation.
-    QThreadPool::globalInstance()->waitForDone();
-    waitUntilAlone();
-    const pid_t child = ::fork();
+    const pid_t child = forkAlone();
     if (child != 0)
         return child;
     // The child never returns into the test; it leaves without the exit handlers (leak checks,
@@ -182,6 +175,20 @@ std::optional<int> follow(pid_t child, int killAt)
 }
 
 } // namespace
+
+pid_t forkAlone()
+{
+    // A child has only the forking thread. Threads of the shared pool that it would believe it
+    // still has (Qt scales and encodes images on them) would leave its work waiting forever:
+    // the pool lets them all end first, so that the child starts threads of its own. And a
+    // thread that has ended still gives back what it held as it leaves (the sanitizers'
+    // allocator takes its locks then): a child forked in that moment inherits a lock that no
+    // thread of its own ever releases, and waits forever at its next allocation.
+    QThreadPool::globalInstance()->waitForDone();
+    waitUntilAlone();
+    std::fflush(nullptr);
+    return ::fork();
+}
 
 bool killAfter(qint64 delayUs, const std::function<void()>& work)
 {

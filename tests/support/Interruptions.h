@@ -5,10 +5,17 @@
 #include <functional>
 #include <optional>
 
+#include <sys/types.h>
+
 /// Kills a writer part way, as a crash, a forced quit or a lost session would: the work runs in
 /// a forked child of the test, which is SIGKILLed and reaped before the call returns. The test
 /// then checks what the work left behind.
 namespace Interruptions {
+
+/// fork(), once the test runs on its main thread alone (or after a few seconds): a child has
+/// only the forking thread, and must not believe it has others or inherit a lock one of them
+/// held. For every test that forks a child that goes on running the product's code.
+pid_t forkAlone();
 
 /// Runs work in a child and kills it after delayUs (or lets it end first when it is quicker).
 /// True when the kill fell inside the work.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Interruptions.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -61,8 +63,7 @@ inline bool enterPrivateMountNamespace()
 /// standard error.
 inline std::optional<int> runInChild(const std::function<int()>& body)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = Interruptions::forkAlone();
     if (child < 0)
         return std::nullopt;
     if (child == 0) {
