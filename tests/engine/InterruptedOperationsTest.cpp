@@ -3,7 +3,8 @@
 // creation), every file that others read parses, and doing the operation again finishes it and
 // leaves nothing of the killed attempt behind.
 //
-// TESSAVINE_KILL_RUNS sets the number of kills at random moments per operation (20 by default);
+// TESSAVINE_KILL_RUNS sets the number of kills at random moments per operation (20 by default,
+// seeded; TESSAVINE_KILL_SEED changes the seed);
 // TESSAVINE_KILL_EVERY_CHANGE=1 also kills each operation right before every file-system change
 // of its main thread, one run per change, and TESSAVINE_KILL_EVERY_CHANGE=<first>-<last> right
 // before those changes only (counted from 1), so that a long campaign can run in parts.
@@ -44,7 +45,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Original = u"Mail Box"_s;
-constexpr quint32 Seed = 55;
+
+/// A fixed seed: a run that fails, fails again. TESSAVINE_KILL_SEED picks other moments.
+quint32 seed()
+{
+    bool ok = false;
+    const uint asked = qEnvironmentVariable("TESSAVINE_KILL_SEED").toUInt(&ok);
+    return ok ? asked : 55;
+}
 
 int killRuns()
 {
@@ -211,8 +219,7 @@ protected:
         findDone(uninterrupted);
         expectNone(uninterrupted, u"uninterrupted"_s);
 
-        // A fixed seed: a run that fails, fails again.
-        QRandomGenerator random(Seed);
+        QRandomGenerator random(seed());
         Tally atRandom;
         for (int run = 0; run < killRuns(); ++run) {
             // A random moment of the operation (or just after it), not a condition to wait for.
@@ -280,7 +287,7 @@ protected:
         std::printf("[ campaign ] %s, %s (seed %u, one run %lld ms): %d kills, %d inside the operation; "
                     "broken right after the kill: %d; after the retry: %d broken, %d unlisted, %d lost; "
                     "%d retries asked to replace apps\n",
-                    operation, mode, Seed, durationUs / 1000, t.kills, t.killsInside, t.brokenAfterKill,
+                    operation, mode, seed(), durationUs / 1000, t.kills, t.killsInside, t.brokenAfterKill,
                     t.brokenAfterRetry, t.unlistedAfterRetry, t.lostAfterRetry, t.retriesAskingToReplace);
         std::fflush(stdout);
     }
