@@ -213,11 +213,14 @@ protected:
         QElapsedTimer timer;
         timer.start();
         work();
-        const qint64 durationUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+        const qint64 inTestUs = timer.nsecsElapsed() / 1000;
         Findings uninterrupted;
         findUnsound(uninterrupted);
         findDone(uninterrupted);
         expectNone(uninterrupted, u"uninterrupted"_s);
+        // The random moments span the operation as it runs where it is killed.
+        prepare();
+        const qint64 durationUs = std::max<qint64>({inTestUs, Interruptions::durationInChildUs(work), 1000});
 
         QRandomGenerator random(seed());
         Tally atRandom;

@@ -190,6 +190,37 @@ pid_t forkAlone()
     return ::fork();
 }
 
+qint64 durationInChildUs(const std::function<void()>& work)
+{
+    // From the fork, as a kill's delay counts, to the end of the work: the child's exit, which
+    // gives back its memory, is no part of it. The child sends the moment its work ended.
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return 0;
+    const auto now = [] {
+        timespec time{};
+        ::clock_gettime(CLOCK_MONOTONIC, &time);
+        return qint64(time.tv_sec) * 1000000 + time.tv_nsec / 1000;
+    };
+    const pid_t child = forkAlone();
+    const qint64 forkedAt = now();
+    if (child == 0) {
+        ::close(ends[0]);
+        work();
+        const qint64 endedAt = now();
+        const ssize_t written = ::write(ends[1], &endedAt, sizeof endedAt);
+        ::_exit(written == sizeof endedAt ? 0 : 1);
+    }
+    ::close(ends[1]);
+    qint64 endedAt = forkedAt;
+    if (child > 0 && ::read(ends[0], &endedAt, sizeof endedAt) != sizeof endedAt)
+        endedAt = forkedAt;
+    ::close(ends[0]);
+    if (child > 0)
+        reap(child);
+    return endedAt - forkedAt;
+}
+
 bool killAfter(qint64 delayUs, const std::function<void()>& work)
 {
     const pid_t child = startChild(work, false);

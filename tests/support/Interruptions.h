@@ -17,6 +17,10 @@ namespace Interruptions {
 /// held. For every test that forks a child that goes on running the product's code.
 pid_t forkAlone();
 
+/// How long work takes in a child, from the fork to its end, in microseconds: longer than in
+/// the test itself, since the child first copies the pages it writes to.
+qint64 durationInChildUs(const std::function<void()>& work);
+
 /// Runs work in a child and kills it after delayUs (or lets it end first when it is quicker).
 /// True when the kill fell inside the work.
 bool killAfter(qint64 delayUs, const std::function<void()>& work);
