@@ -256,13 +256,17 @@ TEST_F(WidgetPresentersTest, APanelWhoseFolderIsMissingStartsInTheNearestFolderT
         auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
         return Seen{dialog->directory().absolutePath(), name ? name->text() : u"?"_s};
     };
+    // The modal panel that opens next is read, then closed.
+    const auto seeNextModalPanel = [&seen](Seen& into) {
+        QTimer::singleShot(0, [&seen, &into] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            into = seen(dialog);
+            dialog->reject();
+        });
+    };
     Seen open;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        open = seen(dialog);
-        dialog->reject();
-    });
+    seeNextModalPanel(open);
     OpenPanel openPanel;
     openPanel.allowedFileTypes = {u"tessavine"_s};
     openPanel.directory = missing;
@@ -281,12 +285,7 @@ TEST_F(WidgetPresentersTest, APanelWhoseFolderIsMissingStartsInTheNearestFolderT
     EXPECT_EQ(inSheet.typedName, QString());
 
     Seen save;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        save = seen(dialog);
-        dialog->reject();
-    });
+    seeNextModalPanel(save);
     SavePanel savePanel;
     savePanel.directory = missing;
     savePanel.nameFieldStringValue = u"apps_config.tessavine"_s;
