@@ -46,21 +46,6 @@ namespace {
 
 const QString Original = u"Mail Box"_s;
 
-/// A fixed seed: a run that fails, fails again. TESSAVINE_KILL_SEED picks other moments.
-quint32 seed()
-{
-    bool ok = false;
-    const uint asked = qEnvironmentVariable("TESSAVINE_KILL_SEED").toUInt(&ok);
-    return ok ? asked : 55;
-}
-
-int killRuns()
-{
-    bool ok = false;
-    const int runs = qEnvironmentVariableIntValue("TESSAVINE_KILL_RUNS", &ok);
-    return ok && runs >= 0 ? runs : 20;
-}
-
 /// The changes to kill before, from 1; none when not asked for.
 std::pair<int, int> changesToKillBefore(int changes)
 {
@@ -99,17 +84,7 @@ struct Findings
     bool isEmpty() const { return broken.isEmpty() && unlisted.isEmpty() && lost.isEmpty(); }
 };
 
-/// The figures of one operation's kills, for a campaign's summary.
-struct Tally
-{
-    int kills = 0;
-    int killsInside = 0;
-    int brokenAfterKill = 0;
-    int brokenAfterRetry = 0;
-    int unlistedAfterRetry = 0;
-    int lostAfterRetry = 0;
-    int retriesAskingToReplace = 0;
-};
+using Interruptions::Tally;
 
 class InterruptedOperationsTest : public GeneratorFixture
 {
@@ -222,9 +197,9 @@ protected:
         prepare();
         const qint64 durationUs = std::max<qint64>({inTestUs, Interruptions::durationInChildUs(work), 1000});
 
-        QRandomGenerator random(seed());
+        QRandomGenerator random(Interruptions::seed());
         Tally atRandom;
-        for (int run = 0; run < killRuns(); ++run) {
+        for (int run = 0; run < Interruptions::randomKillRuns(); ++run) {
             // A random moment of the operation (or just after it), not a condition to wait for.
             const qint64 delayUs = qint64(random.bounded(quint64(durationUs + durationUs / 4)));
             killAndRetry(
@@ -290,8 +265,9 @@ protected:
         std::printf("[ campaign ] %s, %s (seed %u, one run %lld ms): %d kills, %d inside the operation; "
                     "broken right after the kill: %d; after the retry: %d broken, %d unlisted, %d lost; "
                     "%d retries asked to replace apps\n",
-                    operation, mode, seed(), durationUs / 1000, t.kills, t.killsInside, t.brokenAfterKill,
-                    t.brokenAfterRetry, t.unlistedAfterRetry, t.lostAfterRetry, t.retriesAskingToReplace);
+                    operation, mode, Interruptions::seed(), durationUs / 1000, t.kills, t.killsInside,
+                    t.brokenAfterKill, t.brokenAfterRetry, t.unlistedAfterRetry, t.lostAfterRetry,
+                    t.retriesAskingToReplace);
         std::fflush(stdout);
     }
 

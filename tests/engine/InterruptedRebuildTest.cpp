@@ -2,14 +2,15 @@
 // the app is whole in its old or its new form, listed and startable, and a retry makes it
 // whole in its new form and clears what the killed rebuild left.
 //
-// TESSAVINE_KILL_RUNS sets the number of kills at random moments (default 20); the figures
-// are printed at the end, for runs with many more kills than the suite makes.
+// TESSAVINE_KILL_RUNS sets the number of kills at random moments (default 20) and
+// TESSAVINE_KILL_SEED their seed; the figures are printed at the end, for runs with many more
+// kills than the suite makes.
 
 #include "AppStart.h"
 #include "BashSyntax.h"
 #include "FolderSnapshot.h"
-#include "GeneratorFixture.h"
 #include "Interruptions.h"
+#include "OutdatedAppFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -43,33 +44,24 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Name = u"Mail Box"_s;
-constexpr int DefaultRandomKills = 20;
+// A tabbed app with its extension: every part is replaced by the rebuild.
+const OutdatedApp TabbedWithExtension{
+    "tabbed, with its extension",
+    ApplicationTypeChrome,
+    true,
+    {u"https://mail.example.com/inbox"_s, u"https://calendar.example.com/"_s},
+    false,
+    true};
+using Interruptions::Tally;
 
-int randomKills()
-{
-    bool ok = false;
-    const int runs = qEnvironmentVariableIntValue("TESSAVINE_KILL_RUNS", &ok);
-    return ok && runs > 0 ? runs : DefaultRandomKills;
-}
-
-struct Figures
-{
-    int kills = 0;
-    int killsInside = 0;
-    int brokenBeforeRetry = 0;
-    int brokenAfterRetry = 0;
-    int unlistedAfterRetry = 0;
-    int lostAfterRetry = 0;
-};
-
-class InterruptedRebuildTest : public GeneratorFixture
+class InterruptedRebuildTest : public OutdatedAppFixture
 {
 protected:
     void SetUp() override
     {
         GeneratorFixture::SetUp();
         ASSERT_TRUE(AppStart::presentStubChrome());
-        m_bundle = createOutdated();
+        m_bundle = createOutdated(TabbedWithExtension);
         m_pristine = TestEnvironment::home() + u"/pristine.app"_s;
         ASSERT_TRUE(FileUtils::copyItem(m_bundle, m_pristine));
         m_old = folderSnapshot(m_bundle);
@@ -88,30 +80,6 @@ protected:
     }
 
     void TearDown() override { BundlePartsSwap::setChangeObserverForTesting({}); }
-
-    /// A tabbed app with its extension, as an older version left it: every part is replaced.
-    QString createOutdated()
-    {
-        UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);
-        auto app = std::make_shared<VKBulkApp>();
-        app->setAppName(Name);
-        app->setAppURL(u"https://mail.example.com/inbox"_s);
-        app->setCreationPath(m_applications);
-        app->setTabbedApp(true);
-        VKTabListPtr tabs = makeTabList();
-        tabs->append(VKTabModel::initWithUrlString(u"https://mail.example.com/inbox"_s));
-        tabs->append(VKTabModel::initWithUrlString(u"https://calendar.example.com/"_s));
-        app->setTabsList(tabs);
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.bulkApps() = {app};
-        EXPECT_TRUE(manager.create(false, [] {}));
-        const QString bundle = this->bundle(Name);
-        QVariantMap info = Plist::readDictionary(bundle + u"/Contents/Info.plist"_s);
-        info.insert(u"CFBundleShortVersionString"_s, u"1.0"_s);
-        EXPECT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s, info));
-        return bundle;
-    }
 
     void restoreOldApp()
     {
@@ -213,7 +181,7 @@ protected:
     }
 
     /// One kill, its checks, the retry and its checks.
-    void killAndRetry(const QString& label, std::optional<qint64> delayUs, int stopAtChange, Figures& figures)
+    void killAndRetry(const QString& label, std::optional<qint64> delayUs, int stopAtChange, Tally& figures)
     {
         SCOPED_TRACE(label.toStdString());
         restoreOldApp();
@@ -225,7 +193,7 @@ protected:
         EXPECT_EQ(before, QString()) << "right after the kill";
         EXPECT_TRUE(isListed()) << "right after the kill";
         if (!before.isEmpty())
-            ++figures.brokenBeforeRetry;
+            ++figures.brokenAfterKill;
 
         const bool retried = VKUpdaterHelper::updateApp(m_bundle);
         EXPECT_TRUE(retried) << "the retry failed";
@@ -244,12 +212,12 @@ protected:
         }
     }
 
-    void print(const char* what, const Figures& f) const
+    void print(const char* what, const Tally& f) const
     {
         std::printf(
             "%s (one rebuild %lld ms, %d changes): %d kills, %d inside the rebuild; broken right after "
             "the kill: %d; after the retry: %d broken, %d unlisted, %d lost\n",
-            what, m_oneRebuildUs / 1000, m_changes, f.kills, f.killsInside, f.brokenBeforeRetry,
+            what, m_oneRebuildUs / 1000, m_changes, f.kills, f.killsInside, f.brokenAfterKill,
             f.brokenAfterRetry, f.unlistedAfterRetry, f.lostAfterRetry);
     }
 
@@ -263,10 +231,9 @@ protected:
 
 TEST_F(InterruptedRebuildTest, KilledAtRandomMomentsTheAppStaysWholeAndARetryCompletesIt)
 {
-    Figures figures;
-    // A fixed seed: a run that fails, fails again.
-    QRandomGenerator random(55);
-    const int runs = randomKills();
+    Tally figures;
+    QRandomGenerator random(Interruptions::seed());
+    const int runs = Interruptions::randomKillRuns();
     for (int run = 0; run < runs; ++run) {
         // A random moment of the rebuild (or just after it), not a condition to wait for.
         const qint64 delayUs = qint64(random.bounded(quint64(m_oneRebuildUs + m_oneRebuildUs / 4)));
@@ -292,7 +259,7 @@ constexpr int LastSliceStart = 40;
 
 TEST_P(InterruptedRebuildSliceTest, KilledRightBeforeEachChangeTheAppStaysWholeAndARetryCompletesIt)
 {
-    Figures figures;
+    Tally figures;
     ASSERT_GT(m_changes, 20) << "the rebuild announces its changes";
     const int first = GetParam();
     const int end = first == LastSliceStart ? m_changes : std::min(first + SliceLength, m_changes);

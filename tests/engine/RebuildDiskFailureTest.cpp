@@ -4,7 +4,7 @@
 
 #include "AppStart.h"
 #include "FolderSnapshot.h"
-#include "GeneratorFixture.h"
+#include "OutdatedAppFixture.h"
 #include "PrivateMounts.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
@@ -32,39 +32,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Name = u"Mail Box"_s;
-const QString OldVersion = u"1.0"_s;
+// A tabbed app with its extension, so that a rebuild writes every kind of part.
+const OutdatedApp TabbedWithExtension{"tabbed, with its extension",
+                                      ApplicationTypeChrome,
+                                      true,
+                                      {u"https://mail.example.com/inbox"_s},
+                                      false,
+                                      true};
 
-class RebuildDiskFailureTest : public GeneratorFixture
+class RebuildDiskFailureTest : public OutdatedAppFixture
 {
 protected:
     void SetUp() override
     {
         GeneratorFixture::SetUp();
         ASSERT_TRUE(AppStart::presentStubChrome());
-    }
-
-    /// A tabbed app with its extension, as an older version left it.
-    QString createOutdated()
-    {
-        UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, true);
-        auto app = std::make_shared<VKBulkApp>();
-        app->setAppName(Name);
-        app->setAppURL(u"https://mail.example.com/inbox"_s);
-        app->setCreationPath(m_applications);
-        app->setTabbedApp(true);
-        VKTabListPtr tabs = makeTabList();
-        tabs->append(VKTabModel::initWithUrlString(u"https://mail.example.com/inbox"_s));
-        app->setTabsList(tabs);
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.bulkApps() = {app};
-        EXPECT_TRUE(manager.create(false, [] {}));
-        const QString bundle = this->bundle(Name);
-        QVariantMap info = Plist::readDictionary(bundle + u"/Contents/Info.plist"_s);
-        info.insert(u"CFBundleShortVersionString"_s, OldVersion);
-        EXPECT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s, info));
-        return bundle;
     }
 
     /// What the child reports when the app changed: every entry that differs.
@@ -137,7 +119,7 @@ TEST_F(RebuildDiskFailureTest, AFolderThatCannotBeWrittenLeavesTheAppAsItWas)
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        bundle = createOutdated();
+        bundle = createOutdated(TabbedWithExtension);
         if (c.unregistered) {
             for (const QString& appID : VKAppTracker::appIDsForPath(bundle))
                 VKAppTracker::deleteAppFromTracker(appID);
@@ -164,7 +146,7 @@ TEST_F(RebuildDiskFailureTest, AFolderThatCannotBeWrittenLeavesTheAppAsItWas)
 
 TEST_F(RebuildDiskFailureTest, AFileSystemThatFillsUpLeavesTheAppAsItWas)
 {
-    const QString bundle = createOutdated();
+    const QString bundle = createOutdated(TabbedWithExtension);
     const QString pristine = TestEnvironment::home() + u"/pristine.app"_s;
     ASSERT_TRUE(FileUtils::copyItem(bundle, pristine));
     const qint64 launcher =

@@ -1,7 +1,7 @@
 #include "AppStart.h"
 #include "FolderSnapshot.h"
 #include "GeneratedBundle.h"
-#include "GeneratorFixture.h"
+#include "OutdatedAppFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -41,52 +41,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct RebuildCase
-{
-    const char* label;
-    int kind = ApplicationTypeChrome;
-    bool tabbed = false;
-    QStringList tabs = {};
-    bool incognito = false;
-    bool extension = false;
-};
+using RebuildCase = OutdatedApp;
 
-class RebuildTest : public GeneratorFixture
+class RebuildTest : public OutdatedAppFixture
 {
 protected:
-    /// Creates the app with the generator, then makes it look written by an older version.
-    QString createOutdated(const RebuildCase& c, const QString& name = u"Mail Box"_s,
-                           const QString& address = u"https://mail.example.com/inbox"_s)
-    {
-        UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, c.extension);
-        auto app = std::make_shared<VKBulkApp>();
-        app->setAppName(name);
-        app->setAppURL(address);
-        app->setCreationPath(m_applications);
-        app->setTabbedApp(c.tabbed);
-        app->setIncognito(c.incognito);
-        VKTabListPtr tabs = makeTabList();
-        for (const QString& tab : c.tabs)
-            tabs->append(VKTabModel::initWithUrlString(tab));
-        app->setTabsList(tabs);
-        AlertRecorder alerts;
-        ApplicationManager manager;
-        manager.setApplicationType(c.kind);
-        manager.bulkApps() = {app};
-        EXPECT_TRUE(manager.create(false, [] {}));
-        const QString bundle = this->bundle(name);
-        setVersion(bundle, u"1.0"_s);
-        return bundle;
-    }
-
-    static void setVersion(const QString& bundle, const QString& version)
-    {
-        const QString path = bundle + u"/Contents/Info.plist"_s;
-        QVariantMap info = Plist::readDictionary(path);
-        info.insert(u"CFBundleShortVersionString"_s, version);
-        ASSERT_TRUE(Plist::writeXml(path, info));
-    }
-
     static QString version(const QString& bundle)
     {
         return Plist::readDictionary(bundle + u"/Contents/Info.plist"_s)

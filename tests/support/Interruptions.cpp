@@ -249,4 +249,18 @@ bool killBeforeChange(int n, const std::function<void()>& work)
     return follow(child, n) == n;
 }
 
+int randomKillRuns()
+{
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("TESSAVINE_KILL_RUNS", &ok);
+    return ok && runs >= 0 ? runs : 20;
+}
+
+quint32 seed()
+{
+    bool ok = false;
+    const uint asked = qEnvironmentVariable("TESSAVINE_KILL_SEED").toUInt(&ok);
+    return ok ? asked : 55;
+}
+
 } // namespace Interruptions

@@ -12,6 +12,26 @@
 /// then checks what the work left behind.
 namespace Interruptions {
 
+/// What a kill campaign found, for its summary.
+struct Tally
+{
+    int kills = 0;
+    /// Kills that fell while the work still ran.
+    int killsInside = 0;
+    int brokenAfterKill = 0;
+    int brokenAfterRetry = 0;
+    int unlistedAfterRetry = 0;
+    int lostAfterRetry = 0;
+    int retriesAskingToReplace = 0;
+};
+
+/// The kills at random moments a test makes: TESSAVINE_KILL_RUNS (0 for none), else the suite's 20.
+int randomKillRuns();
+
+/// The seed of the random moments: TESSAVINE_KILL_SEED, else a fixed one, so that a run that
+/// fails, fails again.
+quint32 seed();
+
 /// fork(), once the test runs on its main thread alone (or after a few seconds): a child has
 /// only the forking thread, and must not believe it has others or inherit a lock one of them
 /// held. For every test that forks a child that goes on running the product's code.
