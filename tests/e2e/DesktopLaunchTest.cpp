@@ -58,7 +58,19 @@ protected:
         m_launch.stop();
     }
 
+    /// A virtual display of the test's own, the environment that shows programs on it, and the
+    /// engine standing in as the desktop's Chromium.
+    void startDisplay()
+    {
+        m_display.emplace();
+        ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(u"DISPLAY"_s, m_display->name());
+        ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+    }
+
     std::optional<XvfbDisplay> m_display;
+    QProcessEnvironment m_environment;
     BrowserRun m_launch;
 };
 
@@ -144,12 +156,8 @@ TEST_F(DesktopLaunchTest, TheDesktopEntryStartsTheAppsEngine)
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
 
-    m_display.emplace();
-    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display->name());
-
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    const QProcessEnvironment& environment = m_environment;
 
     // A name with a blank and characters the entry must quote. (Not "%": GLib checks the
     // program of Exec before it undoes the "%%" escape, so it never loads such an entry.)
@@ -198,15 +206,12 @@ TEST_F(DesktopLaunchTest, EachAppsWindowsCarryTheClassItsEntryNames)
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xprop, u"x11-utils"_s));
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xdotool, u"xdotool"_s));
 
-    m_display.emplace();
-    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display->name());
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    const QProcessEnvironment& environment = m_environment;
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
     sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
     const QString address = sites.address(E2e::FirstSite, u"/start"_s);
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
 
     auto single = std::make_shared<VKBulkApp>();
     single->setAppName(u"Single Site"_s);
@@ -265,15 +270,12 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(XdgMime, u"xdg-utils"_s));
 
-    m_display.emplace();
-    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display->name());
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    const QProcessEnvironment& environment = m_environment;
     LocalSites sites;
     ASSERT_TRUE(sites.isListening());
     sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
     sites.setPage(E2e::SecondSite, u"/linked"_s, E2e::PlainPage);
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
 
     const auto defaults = [&] {
         QStringList answers;
