@@ -275,6 +275,16 @@ protected:
         }
         return app;
     }
+
+    /// A creation of the app that must fail: it reports false and never calls back.
+    static ApplicationManager::Outcome createFailing(ApplicationManager& manager, const VKBulkAppPtr& app)
+    {
+        manager.bulkApps() = {app};
+        ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Created;
+        EXPECT_FALSE(manager.create(
+            false, [] { FAIL() << "no callback for a failed creation"; }, &outcome));
+        return outcome;
+    }
 };
 
 TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
@@ -391,8 +401,7 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
     ToolRecorder tools;
     LogCapture log;
     ApplicationManager manager;
-    manager.bulkApps() = {record(CreationCase())};
-    EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
+    createFailing(manager, record(CreationCase()));
 
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
@@ -438,12 +447,7 @@ TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
         // copy executable: here it fails.
         tools.fake(u"/bin/chmod"_s, ToolResult{true, 1, {}, {}});
         ApplicationManager manager;
-        manager.bulkApps() = {record(CreationCase())};
-        ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Created;
-        EXPECT_FALSE(manager.create(
-            false, [] { FAIL() << "no callback for a failed creation"; }, &outcome));
-
-        EXPECT_EQ(outcome, ApplicationManager::Outcome::Failed);
+        EXPECT_EQ(createFailing(manager, record(CreationCase())), ApplicationManager::Outcome::Failed);
         ASSERT_EQ(alerts.alerts().size(), 1);
         EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
         EXPECT_EQ(alerts.alerts().first().informativeText, test.why);
@@ -475,11 +479,7 @@ TEST_F(CreationTest, ADamagedRegistryIsStartedAfreshAndAnUnwritableOneFailsTheCr
     NotificationCenter::defaultCenter().addObserver(VKAppTracker::UpdateNotification, &context,
                                                     [&](const Notification&) { ++heard; });
     ApplicationManager manager;
-    manager.bulkApps() = {record(CreationCase())};
-    ApplicationManager::Outcome outcome = ApplicationManager::Outcome::Created;
-    EXPECT_FALSE(manager.create(
-        false, [] { FAIL() << "no callback for a failed creation"; }, &outcome));
-    EXPECT_EQ(outcome, ApplicationManager::Outcome::Failed);
+    EXPECT_EQ(createFailing(manager, record(CreationCase())), ApplicationManager::Outcome::Failed);
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_TRUE(alerts.alerts().first().informativeText.startsWith(u"The app could not be registered"_s))
         << alerts.alerts().first().informativeText.toStdString();
@@ -601,8 +601,7 @@ TEST_F(CreationTest, IconWithoutRepresentationStopsTheCreation)
     ApplicationManager manager;
     auto app = record(CreationCase());
     app->setAppIcon(Image(QList<QImage>{}));
-    manager.bulkApps() = {app};
-    EXPECT_FALSE(manager.create(false, [] { FAIL() << "no callback for a failed creation"; }));
+    createFailing(manager, app);
 
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().informativeText, u"Error creating icon."_s);
