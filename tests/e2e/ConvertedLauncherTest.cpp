@@ -9,7 +9,7 @@
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
-#include "ui/classic/ClassicLauncherConversion.h"
+#include "engine/ClassicLauncherConversion.h"
 
 #include "engine/LauncherReader.h"
 #include "engine/VKBulkApp.h"

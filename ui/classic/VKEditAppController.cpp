@@ -5,7 +5,6 @@
 #include "ClassicIconButtons.h"
 #include "ClassicIconFile.h"
 #include "ClassicImageView.h"
-#include "ClassicLauncherConversion.h"
 #include "ClassicPageButton.h"
 #include "ClassicPageHost.h"
 #include "ClassicPageSlide.h"
@@ -13,6 +12,7 @@
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppNameRules.h"
+#include "engine/ClassicLauncherConversion.h"
 #include "engine/GeneratedAppParts.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"

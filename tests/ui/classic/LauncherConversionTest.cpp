@@ -7,7 +7,7 @@
 #include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
-#include "ui/classic/ClassicLauncherConversion.h"
+#include "engine/ClassicLauncherConversion.h"
 
 #include "engine/BrowserKind.h"
 #include "engine/VKAppEditHelper.h"

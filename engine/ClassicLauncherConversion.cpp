@@ -1,10 +1,10 @@
 #include "ClassicLauncherConversion.h"
 
-#include "engine/BrowserKind.h"
-#include "engine/LauncherReader.h"
-#include "engine/VKAppEditHelper.h"
-#include "engine/VKAppScriptHelper.h"
-#include "engine/VeskError.h"
+#include "BrowserKind.h"
+#include "LauncherReader.h"
+#include "VKAppEditHelper.h"
+#include "VKAppScriptHelper.h"
+#include "VeskError.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
