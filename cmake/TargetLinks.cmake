@@ -1,0 +1,70 @@
+# Writes what each product target links, as the build files say it, for the architecture test
+# to hold the map of docs/architecture.md against. It runs once the top-level list is read
+# whole, so links added in any folder are in.
+#
+# One line per library or program of a product folder (every folder but tests/ and bench/):
+#   <folder>|<target>|<STATIC_LIBRARY or EXECUTABLE>|<public links>|<private links>
+# with the links separated by ";" in the order the build files give them. Qt's resource
+# objects, which Qt's own macros link, are not links of ours and are left out.
+
+function(tessavine_target_links_of target out_public out_private)
+    get_target_property(all ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(NOT all)
+        set(all "")
+    endif()
+    if(NOT interface)
+        set(interface "")
+    endif()
+    set(public "")
+    set(private "")
+    foreach(item IN LISTS all)
+        if(item MATCHES "^\\$<")
+            continue()
+        endif()
+        if(TARGET ${item})
+            get_target_property(type ${item} TYPE)
+            if(type STREQUAL "OBJECT_LIBRARY")
+                continue()
+            endif()
+        endif()
+        # A program's links are all private: nothing links a program.
+        get_target_property(own_type ${target} TYPE)
+        if(NOT own_type STREQUAL "EXECUTABLE" AND item IN_LIST interface)
+            list(APPEND public ${item})
+        else()
+            list(APPEND private ${item})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES public)
+    list(REMOVE_DUPLICATES private)
+    set(${out_public} "${public}" PARENT_SCOPE)
+    set(${out_private} "${private}" PARENT_SCOPE)
+endfunction()
+
+function(tessavine_write_target_links file)
+    get_property(folders DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+    set(lines "")
+    foreach(dir IN LISTS folders)
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${dir}")
+        if(folder MATCHES "^(tests|bench)(/|$)")
+            continue()
+        endif()
+        get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+                continue()
+            endif()
+            tessavine_target_links_of(${target} public private)
+            list(JOIN public ";" public)
+            list(JOIN private ";" private)
+            string(APPEND lines "${folder}|${target}|${type}|${public}|${private}\n")
+        endforeach()
+    endforeach()
+    file(WRITE "${file}" "${lines}")
+endfunction()
+
+set(TESSAVINE_TARGET_LINKS_FILE "${PROJECT_BINARY_DIR}/target-links.txt")
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL tessavine_write_target_links
+    "${TESSAVINE_TARGET_LINKS_FILE}")
