@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     if (argc < 5) {
@@ -36,9 +38,8 @@ int main(int argc, char** argv)
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
         painter.end();
-        const QString target = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-        if (!QDir().mkpath(target) ||
-            !image.save(target + QLatin1Char('/') + name + QStringLiteral(".png"))) {
+        const QString target = u"%1/%2x%2/apps"_s.arg(folder).arg(size);
+        if (!QDir().mkpath(target) || !image.save(target + QLatin1Char('/') + name + u".png"_s)) {
             std::fprintf(stderr, "%s: cannot write the %d-pixel icon below %s\n", argv[0], size, argv[2]);
             return 1;
         }

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 std::optional<FakeEngineRecord> FakeEngineRecord::read(const QString& path)
 {
     QList<QByteArray> items = TestEnvironment::readFile(path).split('\0');
@@ -21,5 +23,5 @@ std::optional<FakeEngineRecord> FakeEngineRecord::read(const QString& path)
 
 QStringList FakeEngineRecord::sandboxSwitch()
 {
-    return ::geteuid() == 0 ? QStringList{QStringLiteral("--no-sandbox")} : QStringList();
+    return ::geteuid() == 0 ? QStringList{u"--no-sandbox"_s} : QStringList();
 }

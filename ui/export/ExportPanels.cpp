@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace ExportPanels {
 
 namespace {
@@ -102,7 +104,7 @@ QLabel* symbol(const QString& name, int side, const QColor& color, QWidget* pare
 QWidget* loadingPanel(QWidget* parent)
 {
     auto* panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("loadingState"));
+    panel->setObjectName(u"loadingState"_s);
     auto* layout = new QVBoxLayout(panel);
     layout->setSpacing(20);
     layout->addStretch();
