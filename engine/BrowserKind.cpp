@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/core/Workspace.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -54,11 +55,26 @@ QString BrowserKindInfo::downloadPage() const
 {
     const QMap<int, QString>& replaced = downloadPagesForTesting();
     const QString page = replaced.isEmpty() ? downloadPageSetting : replaced.value(kind);
-    // The pages are build settings; anything but an https address opens nothing.
+    // The pages are build settings; anything but a well-formed https address opens nothing.
+    // A tolerant reading would mend a malformed one into an address nobody chose.
     const QUrl url(page, QUrl::StrictMode);
-    if (url.scheme() != u"https"_s || url.host().isEmpty())
+    if (!url.isValid() || url.scheme() != u"https"_s || url.host().isEmpty())
         return {};
     return page;
+}
+
+bool BrowserKindInfo::openDownloadPage() const
+{
+    const QString page = downloadPage();
+    if (page.isEmpty())
+        return false;
+    Error error;
+    if (!Workspace::openURL(QUrl(page, QUrl::StrictMode), &error)) {
+        Log::nslog(
+            u"Could not open the download page of %1: %2"_s.arg(displayName, error.localizedDescription));
+        return false;
+    }
+    return true;
 }
 
 const QList<BrowserKindInfo>& BrowserKinds::all()

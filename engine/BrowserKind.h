@@ -45,9 +45,12 @@ struct BrowserKindInfo
     QString bundleFolder() const;
     /// The executable inside bundleFolder(): the default engine executable.
     QString defaultExecutable() const;
-    /// Where the user can get the browser: empty unless an https address (an empty one
-    /// opens nothing).
+    /// Where the user can get the browser: empty unless a well-formed https address (an
+    /// empty one opens nothing).
     QString downloadPage() const;
+    /// Opens downloadPage() in the user's default web browser, for every window that offers
+    /// it. False when there is no page; false with a log line when the desktop cannot open it.
+    bool openDownloadPage() const;
     /// The executable the path setting names, else defaultExecutable(). A setting that is
     /// not text, is empty or names the browser's usual macOS location means the default.
     QString configuredExecutable() const;

@@ -6,7 +6,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/core/Workspace.h"
 #include "platform/gui/Alert.h"
 
 #include <QDir>
@@ -387,6 +389,9 @@ TEST(BrowserKindTest, DownloadPagesAreWebPagesOverHttpsOnly)
         {u"https://"_s, {}},
         {u"file:///etc/passwd"_s, {}},
         {u"javascript:alert(1)"_s, {}},
+        // Malformed: a tolerant reading would open the mended "get%20it" page.
+        {u"https://example.org/get it"_s, {}},
+        {u"https://example.org/%zz"_s, {}},
         {{}, {}},
     };
     for (const auto& c : cases) {
@@ -398,6 +403,50 @@ TEST(BrowserKindTest, DownloadPagesAreWebPagesOverHttpsOnly)
     // The build settings are empty by default: nothing is opened.
     for (const BrowserKindInfo& kind : BrowserKinds::all())
         EXPECT_TRUE(kind.downloadPage().isEmpty()) << kind.token.toStdString();
+}
+
+// Every window that offers a download page opens it through the kind: the desktop's opener gets
+// the page itself, a missing or malformed page opens nothing, and a failed start is logged.
+TEST(BrowserKindTest, ADownloadPageOpensOnlyAWellFormedHttpsPage)
+{
+    const struct
+    {
+        QString page;
+        bool openerStarts;
+        bool opened;
+        QStringList openerCalls;
+        QStringList systemLines;
+    } cases[] = {
+        {u"https://brave.example/download?os=linux"_s,
+         true,
+         true,
+         {u"https://brave.example/download?os=linux"_s},
+         {}},
+        {u"https://brave.example/get it"_s, true, false, {}, {}},
+        {u"http://brave.example/download"_s, true, false, {}, {}},
+        {{}, true, false, {}, {}},
+        {u"https://brave.example/download"_s,
+         false,
+         false,
+         {u"https://brave.example/download"_s},
+         {u"Could not open the download page of Brave Browser: Could not start "_s + Workspace::openTool()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        BrowserKinds::setDownloadPagesForTesting({{ApplicationTypeBrave, c.page}});
+        ToolRecorder tools;
+        tools.fake(Workspace::openTool(), ToolResult{c.openerStarts, 0, {}, {}});
+        LogCapture log;
+        EXPECT_EQ(BrowserKinds::forKind(ApplicationTypeBrave).openDownloadPage(), c.opened);
+        QStringList openerCalls;
+        for (const ToolRunner::Call& call : tools.calls()) {
+            EXPECT_EQ(call.program, Workspace::openTool());
+            openerCalls += call.arguments;
+        }
+        EXPECT_EQ(openerCalls, c.openerCalls);
+        EXPECT_EQ(log.systemLines(), c.systemLines);
+    }
+    BrowserKinds::setDownloadPagesForTesting({});
 }
 
 TEST(BrowserKindTest, OnlyTheChromeKindsCarryTheExtensionNotice)

@@ -9,7 +9,6 @@
 
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/core/Workspace.h"
 #include "platform/gui/Appearance.h"
 
 #include <QHBoxLayout>
@@ -324,10 +323,7 @@ void VKAppEditor::showBrowserDownload(QWidget* sender)
 
 void VKAppEditor::downloadBrowser(const QString& token)
 {
-    // Only the build's own https pages are opened; an empty one opens nothing.
-    const QString page = BrowserKinds::forToken(token).downloadPage();
-    if (!page.isEmpty())
-        Workspace::openURL(QUrl(page));
+    BrowserKinds::forToken(token).openDownloadPage();
 }
 
 void VKAppEditor::chromeDownload()

@@ -9,14 +9,11 @@
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "engine/BrowserKind.h"
-#include "platform/core/Log.h"
-#include "platform/core/Workspace.h"
 #include "platform/gui/SystemColors.h"
 
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -139,15 +136,7 @@ void BrowserSetupStepView::loadBrowserPaths()
 
 void BrowserSetupStepView::openDownloadPage(BrowserType browser)
 {
-    const QString page = BrowserKinds::forKind(browser.ordinal()).downloadPage();
-    if (page.isEmpty())
-        return;
-    const QUrl url(page, QUrl::StrictMode);
-    if (!url.isValid())
-        return;
-    Error error;
-    if (!Workspace::openURL(url, &error))
-        Log::nslog(u"Could not open the download page: "_s + error.localizedDescription);
+    BrowserKinds::forKind(browser.ordinal()).openDownloadPage();
 }
 
 void BrowserSetupStepView::refreshRows()

@@ -10,7 +10,6 @@
 #include "engine/BrowserKind.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
-#include "platform/core/Workspace.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/ResourceImages.h"
@@ -20,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -200,16 +198,9 @@ void BrowserConfigRow::refresh()
 
 void BrowserConfigRow::download()
 {
-    const QString page = m_store.browserDownloadURLs().value(m_browser);
-    if (page.isEmpty())
-        return;
-    const QUrl url(page, QUrl::StrictMode);
-    if (!url.isValid())
-        return;
-    Error error;
-    if (!Workspace::openURL(url, &error))
-        Log::print(u"Could not open the download page of %1: %2"_s.arg(m_browser.displayName(),
-                                                                       error.localizedDescription));
+    // The store's table holds the kinds' pages; the kind opens its own.
+    if (m_store.browserDownloadURLs().contains(m_browser))
+        BrowserKinds::forKind(m_browser.ordinal()).openDownloadPage();
 }
 
 void BrowserConfigRow::configure()

@@ -1066,6 +1066,27 @@ TEST_F(VKAppEditorPanelTest, WithoutBrowsersTheOtherHeadingShowsAndADownloadOpen
     EXPECT_EQ(calls[0].arguments, QStringList{u"https://brave.example.com/download"_s});
 }
 
+// The menu's download opens the page as every other window does: a malformed page opens
+// nothing, and a desktop that cannot open one leaves a log line.
+TEST_F(VKAppEditorPanelTest, AMalformedDownloadPageOpensNothingAndAFailedOpeningIsLogged)
+{
+    installOnly({});
+    BrowserKinds::setDownloadPagesForTesting({{ApplicationTypeBrave, u"https://brave.example.com/get it"_s},
+                                              {ApplicationTypeEdge, u"https://edge.example.com/download"_s}});
+    VKAppEditor* editor = openPanel(u"chrome"_s);
+    ToolRecorder tools;
+    tools.fake(Workspace::openTool(), ToolResult{false, 0, {}, {}});
+    LogCapture log;
+    editor->braveDownload();
+    editor->edgeDownload();
+    std::vector<ToolRunner::Call> calls = tools.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, QStringList{u"https://edge.example.com/download"_s});
+    EXPECT_TRUE(log.contains(u"Could not open the download page of Microsoft Edge: Could not start "_s +
+                             Workspace::openTool()))
+        << log.lines().join(u'\n').toStdString();
+}
+
 TEST_F(VKAppEditorPanelTest, WithEveryBrowserTheDownloadMenuIsEmpty)
 {
     installOnly({u"chrome"_s, u"canary"_s, u"brave"_s, u"edge"_s, u"opera"_s, u"chromium"_s});
