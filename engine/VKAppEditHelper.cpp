@@ -2,6 +2,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "AppResourceNames.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -43,7 +45,15 @@ bool isSameFile(const QString& first, const QString& second)
 
 const QString EngineLineStart = u"exec \"$PWD\""_s;
 const QString EngineSwitches = u"--no-sandbox --test-type  --args "_s;
-const QString HostName = u"com.quenzel.tessavine.helper"_s;
+
+/// Whether a launcher text tells the engine to load the app's extension: a launch entry
+/// (`launchArray[<n>]="--load-extension=…"`, any indent), as the classic conversion reads it. A
+/// tab address or a name that merely holds the switch's text does not count.
+bool loadsExtension(const QString& launcherText)
+{
+    static const QRegularExpression entry(uR"re((^|\n)[ \t]*launchArray\[\d+\]="--load-extension=)re"_s);
+    return entry.match(launcherText).hasMatch();
+}
 
 QString contentsPath(const VKEditorItem& item, const QString& relative)
 {
@@ -197,8 +207,13 @@ bool VKAppEditHelper::rewriteLauncher(const VKEditorItem& item, const QString& n
     const std::optional<QString> text = readLauncher(path, error);
     if (!text)
         return false;
+    // The app keeps the extension switch it had. Every launcher names the native-messaging
+    // host, so the host name says nothing about the extension; and a switch whose folder is
+    // gone makes the browser show an error dialog before the site at every start.
     const QString parsed = VKAppScriptHelper::scriptForParsing(*text);
-    const bool shouldIncludeWLExt = parsed.contains(HostName);
+    const bool shouldIncludeWLExt =
+        loadsExtension(parsed) &&
+        QFileInfo(contentsPath(item, u"Resources/"_s + AppResourceNames::Extension)).isDir();
 
     const VKBulkApp& app = *item.appItem();
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(

@@ -32,7 +32,8 @@ public:
                         Error* error = nullptr);
     /// Updates <support folder>/<appId>.config from the record; a missing file stays missing.
     static bool saveAppConfig(const VKEditorItem& item, Error* error = nullptr);
-    /// Writes a new launcher for the edited values into Contents/Resources/script.
+    /// Writes a new launcher for the edited values into Contents/Resources/script. It loads
+    /// the app's extension when the old one did and the extension folder is there.
     static bool updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
     /// Patches the single-site launcher that is the bundle's executable (older apps).
     static bool updateAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);

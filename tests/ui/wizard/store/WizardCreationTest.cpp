@@ -519,6 +519,7 @@ TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
               (QStringList{u"https://post.example.org"_s, u"https://news.example"_s}));
     const QByteArray script = TestEnvironment::readFile(bundle(u"Post"_s) + u"/Contents/Resources/script"_s);
     EXPECT_TRUE(script.contains("https://news.example"));
+    EXPECT_FALSE(script.contains("--load-extension=")) << "an app made without the extension";
     EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(u"appPath"_s).toString(),
               bundle(u"Post"_s));
 
