@@ -454,11 +454,14 @@ TEST_F(EditTest, LauncherThatIsNotTextIsLeftUntouched)
     const QString scriptPath = item.path() + u"/Contents/Resources/script"_s;
     TestEnvironment::writeFile(scriptPath, binary);
     Error error;
+    const QVariantMap config = Plist::readDictionary(configPath(item));
+    item.appItem()->setTabbedApp(true);
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Still Renamed"_s, Image(), &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
     // The launcher kept every byte, and the edit stopped there: a failed edit does not go on to
-    // rename the app.
+    // rename the app, and its configuration, written first, is put back.
     EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s), binary);
+    EXPECT_EQ(Plist::readDictionary(configPath(item)), config);
     EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
     EXPECT_TRUE(QFileInfo::exists(m_applications + u"/Mail Box.app/Contents/MacOS/Mail Box"_s));
     EXPECT_FALSE(QFileInfo::exists(m_applications + u"/Still Renamed.app"_s));
