@@ -61,6 +61,9 @@ struct Conversion
     QString entry6; // E6, empty when there is none
     bool extension = false;
     bool incognito = false;
+    // The app's address before the change, as the text writes it: its first home page; null
+    // in the earliest layout, which has none and whose address is its first tab.
+    QString oldAddress;
 
     QString slotExecutable() const { return u"$PWD/"_s + name + u".app/Contents/MacOS/"_s + browser; }
     // Where the incognito switch goes: after the last optional entry.
@@ -196,7 +199,30 @@ Conversion conversionFor(const QStringList& lines, const ClassicLauncherConversi
         c.entry5 = extensionEntry;
     }
     c.incognito = anyLine(lines, [](const QString& l) { return isEntry(l, u"--incognito\""_s); });
+    const auto homepage = std::find_if(lines.cbegin(), lines.cend(), isHomepageLine);
+    if (homepage != lines.cend()) {
+        c.oldAddress = homepage->mid(u"HOMEPAGE=\""_s.size());
+        if (c.oldAddress.endsWith(QLatin1Char('"')))
+            c.oldAddress.chop(1);
+    }
     return c;
+}
+
+// A tabbed app's list of start pages (`Tabs="…"` at any indent, or `TABS="…"`) with its first
+// page following the address change: the tabs were opened from the old address, and would
+// keep opening it. A first page that is not the old address was chosen apart from it and
+// stays. Other lines come back unchanged.
+QString withFirstTabFollowing(const QString& line, const Conversion& c)
+{
+    static const QRegularExpression form(uR"re(^(\s*(?:Tabs|TABS)=")([^"]+)"$)re"_s);
+    const QRegularExpressionMatch match = form.match(line);
+    if (!match.hasMatch())
+        return line;
+    QStringList tabs = match.captured(2).split(QLatin1Char(' '));
+    if (!c.oldAddress.isNull() && tabs.constFirst() != c.oldAddress)
+        return line;
+    tabs.first() = c.address;
+    return match.captured(1) + tabs.join(QLatin1Char(' ')) + QLatin1Char('"');
 }
 
 void appendLinkLaunch(QStringList& s, const Conversion& c, const QString& firstIndent, const QString& indent,
@@ -509,6 +535,9 @@ ClassicLauncherConversion::Result ClassicLauncherConversion::convert(const QStri
                 }
             }
             break;
+        } else if (const QString followed = c.tabbed ? withFirstTabFollowing(line, c) : line;
+                   followed != line) {
+            out.push_back(followed);
         } else if (c.needTabLayout && !c.tabbed && !tabsMended && isTabsLine(line)) {
             // A single-site app's first TABS line is read back as its address.
             out.push_back(u"TABS="_s + quoted(c.address));

@@ -2,6 +2,7 @@
 
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
+#include "AppResourceNames.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -41,9 +43,50 @@ bool isSameFile(const QString& first, const QString& second)
            a.st_ino == b.st_ino;
 }
 
+/// Largest file an edit backs up: launchers are kilobytes, icon files a few MiB.
+constexpr qint64 MaxBackupBytes = 64 * 1024 * 1024;
+
 const QString EngineLineStart = u"exec \"$PWD\""_s;
 const QString EngineSwitches = u"--no-sandbox --test-type  --args "_s;
-const QString HostName = u"com.quenzel.tessavine.helper"_s;
+
+/// Whether a launcher text tells the engine to load the app's extension: a launch entry
+/// (`launchArray[<n>]="--load-extension=…"`, any indent), as the classic conversion reads it. A
+/// tab address or a name that merely holds the switch's text does not count.
+bool loadsExtension(const QString& launcherText)
+{
+    static const QRegularExpression entry(uR"re((^|\n)[ \t]*launchArray\[\d+\]="--load-extension=)re"_s);
+    return entry.match(launcherText).hasMatch();
+}
+
+/// Puts back the keys that an edit sets (AppConfigFile::saveEditedApp) as the configuration
+/// had them before: each takes its old value, or goes when it had none. Every other key keeps
+/// its present value; the file's lock is taken as for every update, and a missing file stays
+/// missing.
+bool restoreEditedKeys(const QString& appID, const QVariantMap& before)
+{
+    static const QStringList keys{AppConfigFile::NeedTab,
+                                  AppConfigFile::IsWhitelistingEnabled,
+                                  AppConfigFile::RegisterAsBrowser,
+                                  AppConfigFile::UseIncognito,
+                                  AppConfigFile::AppName,
+                                  AppConfigFile::BrowserType,
+                                  AppConfigFile::TabList};
+    const QString path = AppConfigFile::configPath(appID);
+    if (path.isEmpty())
+        return false;
+    return Plist::updateDictionaryFile(
+        path,
+        [&before](QVariantMap& config) {
+            for (const QString& key : keys) {
+                if (before.contains(key))
+                    config.insert(key, before.value(key));
+                else
+                    config.remove(key);
+            }
+            return true;
+        },
+        Plist::Missing::Skip);
+}
 
 QString contentsPath(const VKEditorItem& item, const QString& relative)
 {
@@ -143,8 +186,13 @@ bool VKAppEditHelper::saveApp(VKEditorItem& item, const QString& newName, const 
     // further (a full disk would still have it renamed) while the edit says it failed. Each
     // step replaces whole files, so the app stays whole and startable between the steps.
     // The configuration names the app as the bundle will be named after the rename.
+    const Backup backup = backUp(item);
     const bool edited = writeConfig(item, newName, error) && updateLauncher(item, newName, error) &&
                         changeAppIcon(item, newIcon, error) && renameBundle(item, newName, error);
+    // A failed edit leaves the app as it was: the configuration, which the next edit and the
+    // export read, must not describe an app that is not on disk.
+    if (!edited)
+        putBack(backup);
     GeneratedAppDesktopEntry::publish(item.appId(), item.path());
     return edited;
 }
@@ -197,8 +245,13 @@ bool VKAppEditHelper::rewriteLauncher(const VKEditorItem& item, const QString& n
     const std::optional<QString> text = readLauncher(path, error);
     if (!text)
         return false;
+    // The app keeps the extension switch it had. Every launcher names the native-messaging
+    // host, so the host name says nothing about the extension; and a switch whose folder is
+    // gone makes the browser show an error dialog before the site at every start.
     const QString parsed = VKAppScriptHelper::scriptForParsing(*text);
-    const bool shouldIncludeWLExt = parsed.contains(HostName);
+    const bool shouldIncludeWLExt =
+        loadsExtension(parsed) &&
+        QFileInfo(contentsPath(item, u"Resources/"_s + AppResourceNames::Extension)).isDir();
 
     const VKBulkApp& app = *item.appItem();
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
@@ -403,6 +456,75 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
     if (!ok)
         return fail(error, 0, failure);
     return true;
+}
+
+VKAppEditHelper::Backup VKAppEditHelper::backUp(const VKEditorItem& item)
+{
+    Backup backup;
+    backup.appId = item.appId();
+    backup.path = item.path();
+    backup.executable = LauncherReader::executableName(item.path());
+    bool configRead = false;
+    const QVariantMap config = AppConfigFile::read(item.appId(), &configRead);
+    if (configRead)
+        backup.config = config;
+    // The launcher is the script in Resources, or, in older apps, the executable itself.
+    const QString script = LauncherReader::scriptPath(item.path());
+    QStringList paths{contentsPath(item, u"Resources/icon.icns"_s)};
+    if (QFileInfo::exists(script))
+        paths.prepend(script);
+    else if (!backup.executable.isEmpty())
+        paths.prepend(contentsPath(item, u"MacOS/"_s) + backup.executable);
+    for (const QString& path : std::as_const(paths)) {
+        Backup::File file{path, std::nullopt, QFile::permissions(path)};
+        if (FileUtils::itemExists(path)) {
+            bool read = false;
+            file.bytes = FileUtils::readCapped(path, MaxBackupBytes, &read);
+            // A file that cannot be read cannot be put back; it is left as the edit leaves it.
+            if (!read)
+                continue;
+        }
+        backup.files.append(file);
+    }
+    return backup;
+}
+
+bool VKAppEditHelper::putBack(const Backup& backup, Error* error)
+{
+    // Once the rename has moved something, what the steps before it wrote names the new name.
+    if (!QFileInfo(backup.path).isDir() || LauncherReader::executableName(backup.path) != backup.executable)
+        return true;
+    bool restored = true;
+    QString failure;
+    const auto failed = [&](const QString& path) {
+        restored = false;
+        if (failure.isEmpty())
+            failure = u"\"%1\" could not be put back as it was before the edit."_s.arg(path);
+    };
+    // Only what changed is written again: on a full disk, rewriting an unchanged file would
+    // fail for nothing.
+    if (backup.config) {
+        bool read = false;
+        const QVariantMap now = AppConfigFile::read(backup.appId, &read);
+        if (read && now != *backup.config && !restoreEditedKeys(backup.appId, *backup.config))
+            failed(AppConfigFile::configPath(backup.appId));
+    }
+    for (const Backup::File& file : backup.files) {
+        if (!file.bytes) {
+            if (FileUtils::itemExists(file.path) && !FileUtils::removeItem(file.path))
+                failed(file.path);
+            continue;
+        }
+        bool read = false;
+        const QByteArray now = FileUtils::readCapped(file.path, MaxBackupBytes, &read);
+        if (read && now == *file.bytes)
+            continue;
+        if (!FileUtils::writeAtomically(file.path, *file.bytes, nullptr, file.permissions))
+            failed(file.path);
+    }
+    if (!restored)
+        fail(error, 0, failure);
+    return restored;
 }
 
 std::optional<Error> VKAppEditHelper::replaceChromeWithAppName(const QString& folder,

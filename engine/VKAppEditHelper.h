@@ -5,9 +5,11 @@
 #include "platform/core/Error.h"
 #include "platform/gui/Image.h"
 
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,7 +34,8 @@ public:
                         Error* error = nullptr);
     /// Updates <support folder>/<appId>.config from the record; a missing file stays missing.
     static bool saveAppConfig(const VKEditorItem& item, Error* error = nullptr);
-    /// Writes a new launcher for the edited values into Contents/Resources/script.
+    /// Writes a new launcher for the edited values into Contents/Resources/script. It loads
+    /// the app's extension when the old one did and the extension folder is there.
     static bool updateNewAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
     /// Patches the single-site launcher that is the bundle's executable (older apps).
     static bool updateAppData(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
@@ -83,6 +86,32 @@ public:
     /// own, the configurations' and, for a new name, the one holding the bundle): an edit
     /// that cannot finish is better not started.
     static bool canWriteEverything(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+
+    /// What an edit rewrites in place before its rename, as it was: the configuration, the
+    /// launcher and the icon file, with the names the bundle and its executable had.
+    struct Backup
+    {
+        QString appId;
+        QString path;
+        QString executable;
+        /// The configuration as it was; none when there was none or it could not be read.
+        std::optional<QVariantMap> config;
+        /// Each file with its bytes and permission bits; no bytes when it did not exist.
+        struct File
+        {
+            QString path;
+            std::optional<QByteArray> bytes;
+            QFile::Permissions permissions;
+        };
+        QList<File> files;
+    };
+    /// Takes the backup of the record's app before an edit.
+    static Backup backUp(const VKEditorItem& item);
+    /// After an edit that failed: puts the configuration's edited keys, the launcher and the
+    /// icon back as the backup has them, so that the app is again as it was. Nothing is put
+    /// back once the rename has moved the bundle or its executable: the files written before
+    /// it name the new name, and stay. False when something could not be put back.
+    static bool putBack(const Backup& backup, Error* error = nullptr);
 
     VKAppEditHelper() = delete;
 

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 
 #include <QDir>
@@ -39,6 +40,8 @@ struct AppSpec
     bool registerAsBrowser = false;
     int kind = ApplicationTypeChrome;
     bool withConfig = true;
+    /// Made with the app's own extension (the user default that asks for it).
+    bool extension = false;
     /// An older app: its executable is the launcher script itself.
     QString oldStyleLauncher;
 };
@@ -77,6 +80,7 @@ protected:
 
         AlertRecorder alerts;
         ToolRecorder tools;
+        UserDefaults::standard().setBool(u"AutoIncludeWhitelisting"_s, spec.extension);
         ApplicationManager generator;
         generator.setApplicationType(spec.kind);
         generator.bulkApps() = {record};
@@ -124,9 +128,9 @@ protected:
     static QString configPath(const VKEditorItem& item) { return AppConfigFile::configPath(item.appId()); }
 
     /// Bundle, executable, engine copy, launcher, Info.plist, registry and configuration all
-    /// describe the app as the record has it. Every launcher names the native-messaging host in
-    /// its manifest line, so a rebuilt one always loads the app's extension.
-    static void expectConsistent(const VKEditorItem& item)
+    /// describe the app as the record has it; the launcher loads the extension when the app
+    /// has one.
+    static void expectConsistent(const VKEditorItem& item, bool extension = false)
     {
         const VKBulkApp& app = *item.appItem();
         const QString name = app.appName();
@@ -143,7 +147,7 @@ protected:
         EXPECT_EQ(script.toStdString(),
                   VKAppScriptHelper::createExecutableScriptWithAppName(
                       name, app.appURL(), item.browser(), app.tabbedApp(), app.whitelistingEnabled(),
-                      app.incognito(), *app.tabsList(), item.appId(), QString(), true)
+                      app.incognito(), *app.tabsList(), item.appId(), QString(), extension)
                       .toStdString());
         EXPECT_TRUE(QFileInfo(contents + u"Resources/script"_s).isExecutable());
 
@@ -279,6 +283,60 @@ TEST_F(EditTest, WizardStepsInItsOrderGiveTheSameResult)
     EXPECT_EQ(QColor(written.read().pixel(10, 10)), QColor(Qt::red));
 }
 
+// An edit keeps the extension switch the app had: the classic editor's whole edit and the
+// wizard's single steps, for apps made with and without the extension. A switch whose folder
+// has gone is dropped: the browser would show an error before the site at every start.
+TEST_F(EditTest, EditsKeepTheExtensionSwitchTheAppHad)
+{
+    struct Case
+    {
+        const char* name;
+        bool made;
+        bool tabbed;
+        bool wizard;
+        bool folderRemoved;
+        bool loads;
+    };
+    const QList<Case> cases{
+        {"without, whole edit", false, false, false, false, false},
+        {"without, wizard steps", false, false, true, false, false},
+        {"without, tabbed", false, true, false, false, false},
+        {"with, whole edit", true, false, false, false, true},
+        {"with, wizard steps", true, false, true, false, true},
+        {"with, tabbed", true, true, true, false, true},
+        {"with, its folder gone", true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AppSpec spec;
+        spec.extension = c.made;
+        spec.tabbed = c.tabbed;
+        if (c.tabbed)
+            spec.tabs = {u"https://a.example.com"_s, u"https://b.example.com"_s};
+        VKEditorItem item = create(spec);
+        const QString script = item.path() + u"/Contents/Resources/script"_s;
+        ASSERT_EQ(TestEnvironment::readFile(script).contains("--load-extension="), c.made);
+        if (c.folderRemoved)
+            ASSERT_TRUE(QDir(item.path() + u"/Contents/Resources/Tessavine_Extension"_s).removeRecursively());
+        item.appItem()->setAppURL(u"https://edited.example"_s);
+        item.appItem()->setAppName(u"Edited"_s);
+        if (c.wizard) {
+            ASSERT_TRUE(VKAppEditHelper::saveAppConfig(item));
+            ASSERT_TRUE(VKAppEditHelper::updateNewAppData(item, u"Edited"_s));
+            ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Edited"_s));
+        } else {
+            Error error;
+            ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Edited"_s, Image(), &error))
+                << error.localizedDescription.toStdString();
+        }
+        const QString text =
+            QString::fromUtf8(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s));
+        EXPECT_EQ(text.contains(u"--load-extension="_s), c.loads);
+        expectConsistent(item, c.loads);
+    }
+}
+
 TEST_F(EditTest, RenameOntoAnExistingAppChangesNothing)
 {
     AppSpec other;
@@ -396,11 +454,14 @@ TEST_F(EditTest, LauncherThatIsNotTextIsLeftUntouched)
     const QString scriptPath = item.path() + u"/Contents/Resources/script"_s;
     TestEnvironment::writeFile(scriptPath, binary);
     Error error;
+    const QVariantMap config = Plist::readDictionary(configPath(item));
+    item.appItem()->setTabbedApp(true);
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Still Renamed"_s, Image(), &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
     // The launcher kept every byte, and the edit stopped there: a failed edit does not go on to
-    // rename the app.
+    // rename the app, and its configuration, written first, is put back.
     EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s), binary);
+    EXPECT_EQ(Plist::readDictionary(configPath(item)), config);
     EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
     EXPECT_TRUE(QFileInfo::exists(m_applications + u"/Mail Box.app/Contents/MacOS/Mail Box"_s));
     EXPECT_FALSE(QFileInfo::exists(m_applications + u"/Still Renamed.app"_s));

@@ -6,6 +6,7 @@
 // the test does not run as root.
 
 #include "AppOnDisk.h"
+#include "FileSizeLimit.h"
 #include "GeneratorFixture.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -37,31 +38,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Original = u"Mail Box"_s;
-
-/// While it lives, no file of this process may grow past the limit.
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        ::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    sighandler_t m_handler = nullptr;
-};
 
 /// While it lives, the folder cannot be written by anyone but root.
 class ReadOnlyFolder final

@@ -10,6 +10,7 @@
 #include "engine/ClassicLauncherConversion.h"
 
 #include "engine/BrowserKind.h"
+#include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppScriptHelper.h"
 
@@ -400,6 +401,41 @@ TEST_F(ConvertedAppRunTest, TabbedAppReopensItsLastTabsOnceThenItsStartPages)
     EXPECT_EQ(waitForEngine(), QStringList{engine} + m_tabs + tail);
 }
 
+// A tabbed app's start pages follow a new address: the first page, when it was the app's old
+// address, becomes the new one; a first page chosen apart from the address stays. The engine
+// opens them, and the first TABS line, which the rebuild reads back, lists them too.
+TEST_F(ConvertedAppRunTest, TheFirstTabFollowsTheAddressItWas)
+{
+    struct Case
+    {
+        const char* name;
+        QString firstTab;
+        QString opened;
+    };
+    const QList<Case> cases{
+        {"the old address", u"https://old.example/"_s, NewAddress},
+        {"a page of its own", u"https://t1.example/"_s, u"https://t1.example/"_s},
+    };
+    const QString second = u"https://t2.example/b?c=1"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tabs = {c.firstTab, second};
+        const QString name = u"Tabs "_s + QString::fromUtf8(c.name);
+        const QString bundle = makeConvertedApp(name, true, {name, u"Google Chrome"_s, NewAddress});
+        const QString text = QString::fromUtf8(TestEnvironment::readFile(LauncherReader::scriptPath(bundle)));
+        EXPECT_EQ(LauncherReader::markerLineValue(text, u"TABS="_s),
+                  u"\""_s + c.opened + u" "_s + second + u"\""_s);
+
+        start(bundle);
+        const QStringList expected =
+            QStringList{engineOf(bundle, name, u"Google Chrome"_s), c.opened, second, u"--args"_s} +
+            FakeEngineRecord::sandboxSwitch() +
+            QStringList{u"--test-type"_s, u"--user-data-dir=./../Profile"_s};
+        EXPECT_EQ(waitForEngine(), expected);
+        stopAll();
+    }
+}
+
 // The older layouts, started after their conversion; their engine builder names the
 // browsers of this test's home.
 TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
@@ -414,8 +450,9 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
         {"old-layout-app", "Google Chrome",
          QStringList{u"--args"_s} + FakeEngineRecord::sandboxSwitch() +
              QStringList{u"--test-type"_s, u"--app="_s + NewAddress}},
+        // Its first tab is its address, and follows the new one.
         {"old-layout-tabs", "Microsoft Edge",
-         QStringList{u"https://a.example.com/"_s, u"https://b.example.com/"_s, u"--args"_s} +
+         QStringList{NewAddress, u"https://b.example.com/"_s, u"--args"_s} +
              FakeEngineRecord::sandboxSwitch() + QStringList{u"--test-type"_s}},
     };
     for (const Case& c : cases) {

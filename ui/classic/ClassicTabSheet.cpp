@@ -18,6 +18,14 @@ namespace {
 
 constexpr QSize SheetSize{460, 340};
 
+// A row's text as the sheet saves it: trimmed, and a web address completed as creation
+// writes it. Empty for an empty row.
+QString savedForm(const QString& row)
+{
+    const QString text = row.trimmed();
+    return AppAddressRules::isValidAddress(text) ? VKBulkApp::modifyURL(text) : text;
+}
+
 } // namespace
 
 ClassicTabSheet* ClassicTabSheet::openOver(QWidget* over, const VKTabListPtr& tabs, const QString& appAddress,
@@ -42,6 +50,10 @@ ClassicTabSheet* ClassicTabSheet::openOver(QWidget* over, const VKTabListPtr& ta
 ClassicTabSheet::ClassicTabSheet(const QStringList& addresses, SaveHandler saved, QWidget* parent)
     : QDialog(parent), m_saved(std::move(saved))
 {
+    for (const QString& address : addresses) {
+        if (const QString form = savedForm(address); !form.isEmpty())
+            m_opened << form;
+    }
     setObjectName(u"ClassicTabSheet"_s);
     setWindowTitle(tr("Tabs"));
     resize(SheetSize);
@@ -158,7 +170,7 @@ std::optional<QStringList> ClassicTabSheet::savedAddresses()
             m_fields.at(i)->setFocus();
             return std::nullopt;
         }
-        addresses << VKBulkApp::modifyURL(text);
+        addresses << savedForm(text);
     }
     m_problem->hide();
     return addresses;
@@ -169,6 +181,10 @@ void ClassicTabSheet::save()
     const std::optional<QStringList> addresses = savedAddresses();
     if (!addresses)
         return;
+    if (*addresses == m_opened) {
+        accept();
+        return;
+    }
     VKTabList tabs;
     for (const QString& address : *addresses)
         tabs << VKTabModel::initWithUrlString(address);

@@ -16,7 +16,9 @@ class QVBoxLayout;
 
 /// The sheet over a classic page in which the tabs of one app are edited: one address per
 /// row, in the order they open. "Save" hands the list to its owner and closes the sheet;
-/// "Cancel" leaves the tabs as they were.
+/// "Cancel" leaves the tabs as they were, and so does "Save" of the list the sheet opened with
+/// (a single-site app opens with its own address as the first tab, and only looking at it
+/// must not turn the app into a tabbed one).
 class ClassicTabSheet final : public QDialog
 {
     Q_OBJECT
@@ -48,13 +50,16 @@ public:
     /// without a scheme, as creation writes addresses. Nothing when a row holds no web
     /// address; the sheet then says which.
     std::optional<QStringList> savedAddresses();
-    /// Hands the tabs over and closes; a refused list keeps the sheet open.
+    /// Hands the tabs over, when they differ from those the sheet opened with, and closes; a
+    /// refused list keeps the sheet open.
     void save();
 
 private:
     void rebuildRemoveButtons();
 
     SaveHandler m_saved;
+    /// The list the sheet opened with, as savedAddresses() would give it.
+    QStringList m_opened;
     QVBoxLayout* m_rows = nullptr;
     QList<QLineEdit*> m_fields;
     QList<QPushButton*> m_removeButtons;

@@ -338,7 +338,8 @@ void VKBulkCell::addTabs()
         if (!record)
             return;
         record->setTabsList(makeTabList(tabs));
-        // An app with tabs is a tabbed app, as creation decides.
+        // An app given tabs is a tabbed app, as creation decides; the sheet hands over only
+        // a list that differs from the one it opened with.
         if (!tabs.isEmpty())
             self->m_isTabbed = true;
         self->tabsUpdated();

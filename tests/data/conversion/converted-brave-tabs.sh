@@ -86,7 +86,7 @@ if ! grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferen
     ! grep -q "\"restore_on_startup\":4" "$PWD/../Profile/Default/Secure Preferences" &&
     ! grep -q "\"restore_on_startup\":5" "$PWD/../Profile/Default/Secure Preferences" &&
     [ ! -d "$PWD/../Profile/Default/Sessions" ]; then
-Tabs="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+Tabs="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 elif ! grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferences" &&
     ! grep -q "\"restore_on_startup\":4" "$PWD/../Profile/Default/Secure Preferences" &&
     ! grep -q "\"restore_on_startup\":5" "$PWD/../Profile/Default/Secure Preferences" &&
@@ -99,7 +99,7 @@ elif grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferen
     [ -d "$PWD/../Profile/Default/Sessions" ]; then
 Tabs=""
 else
-Tabs="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+Tabs="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 fi
 
 setup "$PWD"
@@ -126,7 +126,7 @@ fi
 
 NEEDTAB=1
 
-TABS="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+TABS="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 
 HOMEPAGE="https://new.example.com/start?x=1"
 

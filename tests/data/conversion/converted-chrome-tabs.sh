@@ -74,7 +74,7 @@ sed -i '' "s/\"has_seen_welcome_page\":false/\"has_seen_welcome_page\":true/g" "
 if  ! grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferences" &&
     ! grep -q "\"restore_on_startup\":4" "$PWD/../Profile/Default/Secure Preferences" &&
     ! grep -q "\"restore_on_startup\":5" "$PWD/../Profile/Default/Secure Preferences"; then
-Tabs="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+Tabs="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 elif grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferences" &&
     [ -e "$PWD/../Profile/Default/Current Tabs" ]; then
 Tabs=""
@@ -82,7 +82,7 @@ elif grep -q "\"restore_on_startup\":1" "$PWD/../Profile/Default/Secure Preferen
     [ -d "$PWD/../Profile/Default/Sessions" ]; then
 Tabs=""
 else
-    Tabs="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+    Tabs="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 fi
 
 setup "$PWD"
@@ -109,7 +109,7 @@ fi
 
 NEEDTAB=1
 
-TABS="https://news.example.com/ https://mail.example.com/inbox https://calendar.example.com/week?view=1"
+TABS="https://new.example.com/start?x=1 https://mail.example.com/inbox https://calendar.example.com/week?view=1"
 
 HOMEPAGE="https://new.example.com/start?x=1"
 

@@ -46,7 +46,7 @@ DIR=$(dirname "$0");
 cd ..;
 cd Resources;
 
-Tabs="https://a.example.com/ https://b.example.com/"
+Tabs="https://new.example.com/start?x=1 https://b.example.com/"
 setup "$PWD"
 ARGS="$1"
 

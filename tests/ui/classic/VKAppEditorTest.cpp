@@ -17,6 +17,7 @@
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
+#include "ui/classic/VKBulkCell.h"
 #include "ui/classic/VKCheckBoxButton.h"
 
 #include "engine/AppConfigFile.h"
@@ -602,6 +603,9 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     const QVariantMap data = VKRecentAppsManager::getAppData(renamed);
     EXPECT_EQ(data.value(u"appName"_s).toString(), u"Post"_s);
     EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), QStringList{u"https://post.example.com"_s});
+    EXPECT_FALSE(
+        TestEnvironment::readFile(renamed + u"/Contents/Resources/script"_s).contains("--load-extension="))
+        << "an app made without the extension loads none after the edit";
     const QImage icon =
         VKAppItem::bundleIconPath(renamed).isEmpty() ? QImage() : QImage(VKAppItem::bundleIconPath(renamed));
     EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
@@ -723,6 +727,80 @@ TEST_F(VKAppEditorTest, TheTabSheetEditsTheTabsAndTheSaveWritesThem)
     EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), tabs);
     EXPECT_EQ(appItem->type(), u"Tabbed app"_s);
     delete editor;
+}
+
+// The tab sheet of the editor and of a bulk row opens a single-site app with its own address as
+// its first tab: only a list that differs from the one the sheet opened with is handed back,
+// so looking at the tabs and saving them unchanged never turns an app into a tabbed one.
+TEST_F(VKAppEditorTest, OnlyAChangedTabListChangesTheApp)
+{
+    const QString single = u"https://mail.example.com"_s;
+    const QStringList three{u"https://a.example.com"_s, u"https://b.example.com"_s,
+                            u"https://c.example.com"_s};
+    struct Case
+    {
+        const char* name;
+        QStringList tabsBefore; // none: a single-site app
+        std::function<void(ClassicTabSheet&)> change;
+        bool tabbed;
+        QStringList tabsAfter;
+    };
+    const auto addDocs = [](ClassicTabSheet& sheet) {
+        sheet.addButton()->click();
+        QTest::keyClicks(sheet.fields().last(), u"docs.example.com"_s);
+    };
+    const QList<Case> cases{
+        {"single-site, unchanged", {}, [](ClassicTabSheet&) {}, false, {}},
+        {"single-site, a tab added", {}, addDocs, true, {single, u"http://docs.example.com"_s}},
+        {"single-site, its tab removed", {}, [](ClassicTabSheet& sheet) { sheet.removeTab(0); }, false, {}},
+        {"tabbed, unchanged", three, [](ClassicTabSheet&) {}, true, three},
+        {"tabbed, a tab removed",
+         three,
+         [](ClassicTabSheet& sheet) { sheet.removeTab(1); },
+         true,
+         {three.at(0), three.at(2)}},
+    };
+    for (const Case& c : cases) {
+        for (const bool bulkRow : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bulkRow ? ", bulk row" : ", editor"));
+            auto item = blankItem();
+            const VKBulkAppPtr record = item->appItem();
+            record->setAppName(u"Mail"_s);
+            record->setAppURL(single);
+            VKTabList tabs;
+            for (const QString& tab : c.tabsBefore)
+                tabs << VKTabModel::initWithUrlString(tab);
+            record->setTabsList(makeTabList(tabs));
+            record->setTabbedApp(!tabs.isEmpty());
+
+            std::unique_ptr<VKBulkCell> cell;
+            QWidget* owner = nullptr;
+            if (bulkRow) {
+                cell = std::make_unique<VKBulkCell>();
+                cell->setBulkApp(record);
+                cell->setup();
+                cell->show();
+                cell->addTabs();
+                owner = cell.get();
+            } else {
+                openEditor(item, false)->tabsButton()->click();
+                owner = m_window;
+            }
+            auto* sheet = owner->findChild<ClassicTabSheet*>();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->fields().size(), c.tabsBefore.isEmpty() ? 1 : c.tabsBefore.size());
+            c.change(*sheet);
+            sheet->saveButton()->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(owner->findChild<ClassicTabSheet*>(), nullptr) << "Save closes the sheet";
+
+            EXPECT_EQ(record->tabbedApp(), c.tabbed);
+            QStringList after;
+            for (const VKTabModelPtr& tab : *record->tabsList())
+                after << tab->tabUrlString();
+            EXPECT_EQ(after, c.tabsAfter);
+        }
+    }
 }
 
 /// The bundle's own files outside the profile: only folders and programs may run.

@@ -26,8 +26,8 @@ namespace {
 
 // Runs the editor's steps on the caller's (background) thread, in the editor's order. The
 // first step that fails ends the update and is the one reported: a later step would change the
-// app further while the update says it failed. Nothing at all is written when the bundle cannot
-// take the new name.
+// app further while the update says it failed, and what the earlier steps rewrote is put back.
+// Nothing at all is written when the bundle cannot take the new name.
 std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp& editedApp,
                                           const Image& icon, const QString& newName)
 {
@@ -54,12 +54,16 @@ std::optional<QString> updateAppStructure(VKEditorItem& item, const TessavineApp
         return step(VKAppEditHelper::updateAppData(item, newName, &error),
                     u"✅ Updated regular app structure"_s);
     };
+    const VKAppEditHelper::Backup backup = VKAppEditHelper::backUp(item);
     const bool updated = step(VKAppEditHelper::saveAppConfig(item, &error), u"✅ App config updated"_s) &&
                          updateLauncher() &&
                          step(VKAppEditHelper::changeAppIcon(item, icon, &error), u"✅ App icon updated"_s) &&
                          step(VKAppEditHelper::changeAppName(item, newName, &error), u"✅ App name updated"_s);
     if (updated)
         return std::nullopt;
+    // The configuration is written first; a later step that fails must not leave it
+    // describing an edit that is not on disk, since the next edit and the export read it.
+    VKAppEditHelper::putBack(backup);
     return error.localizedDescription;
 }
 

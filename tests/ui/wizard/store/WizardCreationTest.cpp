@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
@@ -519,6 +520,7 @@ TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
               (QStringList{u"https://post.example.org"_s, u"https://news.example"_s}));
     const QByteArray script = TestEnvironment::readFile(bundle(u"Post"_s) + u"/Contents/Resources/script"_s);
     EXPECT_TRUE(script.contains("https://news.example"));
+    EXPECT_FALSE(script.contains("--load-extension=")) << "an app made without the extension";
     EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(u"appPath"_s).toString(),
               bundle(u"Post"_s));
 
@@ -562,6 +564,41 @@ TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
     EXPECT_EQ(eventNames(),
               (QStringList{u"app_creation_started"_s, u"app_created"_s, u"app_creation_started"_s,
                            u"app_created"_s, u"app_creation_started"_s, u"error_occurred"_s}));
+}
+
+// The disk fills up during the update, after the configuration (written first) and before the
+// launcher: the configuration, which the next edit and the export read, is put back, and the
+// app is as it was.
+TEST_F(WizardUpdateTest, AnUpdateThatFailsOnAFullDiskLeavesTheConfigurationAsItWas)
+{
+    const TessavineApp app = createdApp(u"Mail"_s);
+    // Without its icon the configuration is small enough to be written; the launcher is not.
+    QVariantMap before = config(app.id);
+    before.remove(u"appIcon"_s);
+    ASSERT_TRUE(Plist::writeXml(AppConfigFile::configPath(app.id), before));
+    const QString script = app.appPath + u"/Contents/Resources/script"_s;
+    const QByteArray launcher = TestEnvironment::readFile(script);
+    const qint64 limit = QFileInfo(AppConfigFile::configPath(app.id)).size() + 1024;
+    ASSERT_LT(limit, launcher.size());
+
+    AlertRecorder alerts;
+    AppCreationWizardStore store(app);
+    store.setAppName(u"Post"_s);
+    store.setIsTabbedApp(true);
+    setTabURLs(store, {u"https://mail.example.com"_s, u"https://news.example"_s});
+    {
+        const FileSizeLimit full{rlim_t(limit)};
+        store.beginCreation();
+        finishUpdate(store);
+    }
+
+    EXPECT_TRUE(store.showingError());
+    EXPECT_FALSE(store.showingSuccess());
+    EXPECT_EQ(config(app.id), before);
+    EXPECT_EQ(TestEnvironment::readFile(script), launcher);
+    EXPECT_TRUE(QFileInfo::exists(app.appPath));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Post"_s)));
+    EXPECT_EQ(VKAppTracker::getTracker().value(app.id).toMap().value(u"appPath"_s).toString(), app.appPath);
 }
 
 TEST_F(WizardUpdateTest, AfterARenameThatWentThroughAFailedUpdateIsRetriedFromTheNewPath)
