@@ -1,7 +1,8 @@
 # The Debian package of the installed application: cpack -G DEB in a build tree. Its
 # dependencies are Debian 12 package names: the libraries the programs link, the Qt plugins
-# they load (the X11 and Wayland platforms, the TIFF and ICNS image formats) and bash, which
-# runs every generated app's launcher script.
+# they load (the X11 and Wayland platforms, the TIFF and ICNS image formats), bash, which
+# runs every generated app's launcher script, and xdg-utils, whose xdg-mime keeps the user's
+# default browser when an app registers as one.
 set(CPACK_PACKAGE_NAME "tessavine-x")
 set(CPACK_PACKAGE_VENDOR "Quenzel")
 set(CPACK_PACKAGE_CONTACT "Quenzel <tessavine@quenzel.invalid>")
@@ -15,8 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libgcc-s1, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
 libqt6network6 (>= 6.4), libqt6svg6 (>= 6.4), libopengl0, libglx0, qt6-qpa-plugins, qt6-image-formats-plugins, \
-libplist3, zlib1g, bash")
-# A browser to drive, the desktop's opener of links and its database of link handlers.
+libplist3, zlib1g, bash, xdg-utils")
+# A browser to drive and the desktop's database of link handlers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | google-chrome-stable | brave-browser | microsoft-edge-stable, \
-xdg-utils, desktop-file-utils")
+desktop-file-utils")
 include(CPack)

@@ -29,20 +29,8 @@ public:
     /// executable, or whose launcher names neither an address nor tabs, is left untouched.
     /// Rebuilds of one bundle never overlap: a second one waits.
     static bool updateApp(const QString& bundlePath);
-    /// The rebuild's launcher text for the app record; also brings the registry record to
-    /// the bundle path (registering the app anew when neither the record nor the registry
-    /// has a usable appID for it) and refreshes the extension and the native-messaging files
-    /// in the given folders, in place.
-    static QString latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
-                                          const QString& resourceDirectory, const QVariantMap& appData);
-    /// Replaces the launcher executable and the launcher resources.
-    static void setupWrapper(const QString& executablePath, const QString& resourceDirectory);
     /// Writes the native-messaging manifest and puts a fresh host into the Resources folder.
     static void configureNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory);
-    /// Writes the app's extension anew, with data.json for the addresses; whether the app keeps
-    /// to its allow list is taken from the data.json it had. The identifier is not used.
-    static void copyExtension(const QString& identifier, const QString& profileDirectory,
-                              const QString& resourceDirectory, const QStringList& tabs);
     /// data.json's options for the addresses (each entry may hold several, blank-separated):
     /// every site allowed.
     static QVariantMap getWhiteListOptions(const QStringList& tabs);

@@ -385,27 +385,6 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     return true;
 }
 
-QString VKUpdaterHelper::latestVersionAppBinary(const QString& bundlePath, const QString& profileDirectory,
-                                                const QString& resourceDirectory, const QVariantMap& appData)
-{
-    const RebuildOptions options = optionsOf(appData);
-    const QString appID = appIDFor(appData, bundlePath);
-    VKAppTracker::updateAppTracker(appID, bundlePath);
-    const QString script = launcherText(options, appID);
-    if (options.extension)
-        copyExtension(QString(), profileDirectory, resourceDirectory, allowListAddresses(options));
-    configureNativeMessaging(profileDirectory, resourceDirectory);
-    return script;
-}
-
-void VKUpdaterHelper::setupWrapper(const QString& executablePath, const QString& resourceDirectory)
-{
-    FileUtils::removeItem(executablePath);
-    for (const QString& name : AppResourceNames::wrapperFiles())
-        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + name);
-    GeneratedAppParts::copyWrapperFiles(executablePath, resourceDirectory);
-}
-
 void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
                                                const QString& resourceDirectory)
 {
@@ -413,18 +392,6 @@ void VKUpdaterHelper::configureNativeMessaging(const QString& profileDirectory,
     Log::nslog(u"📡 Native messaging configured during update: manifest at %1, binary at %2"_s.arg(
         profileDirectory + u"/NativeMessagingHosts"_s,
         GeneratedAppParts::nativeMessagingHostPath(resourceDirectory)));
-}
-
-void VKUpdaterHelper::copyExtension(const QString& identifier, const QString& profileDirectory,
-                                    const QString& resourceDirectory, const QStringList& tabs)
-{
-    Q_UNUSED(identifier)
-    // What earlier forms of the extension left behind.
-    RetiredExtension::removeFolders(resourceDirectory);
-    for (const QString& name : AppResourceNames::extensionFiles())
-        FileUtils::removeItem(resourceDirectory + QLatin1Char('/') + name);
-    GeneratedAppParts::writeExtensionFiles(resourceDirectory, profileDirectory,
-                                           getWhiteListOptions(tabs, keepsToItsAllowList(resourceDirectory)));
 }
 
 QVariantMap VKUpdaterHelper::getWhiteListOptions(const QStringList& tabs)

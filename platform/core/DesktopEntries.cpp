@@ -7,13 +7,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
-const QString MimeTool = u"/usr/bin/xdg-mime"_s;
+const QString MimeToolName = u"xdg-mime"_s;
 const QString AppIDKey = u"X-Tessavine-AppID"_s;
 const QString MimeTypeKey = u"MimeType"_s;
 constexpr qint64 MaxEntryBytes = 64 * 1024;
@@ -115,14 +116,24 @@ QStringList mimeTypesOf(const std::map<QString, QString>& keys)
     return types == keys.end() ? QStringList() : types->second.split(u';', Qt::SkipEmptyParts);
 }
 
-// The desktop's default handler of the type (a desktop entry's file name), as its own tool
-// answers; empty when there is none or the tool is not there.
-QString defaultHandler(const QString& type)
+// The desktop's tool for default handlers, where the user's PATH finds it; empty when it is
+// not installed.
+QString mimeTool()
 {
-    if (!QFileInfo(MimeTool).isExecutable())
-        return {};
-    const ToolResult result = ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type});
-    return result.succeeded() ? QString::fromUtf8(result.standardOutput).trimmed() : QString();
+    return QStandardPaths::findExecutable(MimeToolName);
+}
+
+// The desktop's default handler of the type (a desktop entry's file name, empty when there is
+// none), as its own tool answers; nothing when the tool is not there or gives no answer.
+std::optional<QString> defaultHandler(const QString& type)
+{
+    const QString tool = mimeTool();
+    if (tool.isEmpty())
+        return std::nullopt;
+    const ToolResult result = ToolRunner::run(tool, {u"query"_s, u"default"_s, type});
+    if (!result.succeeded())
+        return std::nullopt;
+    return QString::fromUtf8(result.standardOutput).trimmed();
 }
 
 // A type that no one chose a default for falls back to the first handler the desktop's
@@ -134,7 +145,7 @@ void keepDefaultHandlers(const std::map<QString, QString>& before, const QString
     for (const auto& [type, handler] : before) {
         if (handler.isEmpty() || handler == entryFileName || defaultHandler(type) != entryFileName)
             continue;
-        if (!ToolRunner::run(MimeTool, {u"default"_s, handler, type}).succeeded())
+        if (!ToolRunner::run(mimeTool(), {u"default"_s, handler, type}).succeeded())
             Log::nslog(u"The default handler of %1 could not be kept: %2"_s.arg(type, handler));
     }
 }
@@ -257,9 +268,16 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     // An entry replaced by one without MIME types still has its types to take out of the cache.
     const bool changesMimeTypes = !newTypes.isEmpty() || !oldTypes.isEmpty();
     std::map<QString, QString> defaultsBefore;
+    // Without the tool (or its answer) the defaults cannot be kept: the refresh would make the
+    // entry the fallback default of every type nobody chose for, the very thing the reading
+    // is for. The entry then stays out of the database, and the desktop takes it from there.
+    bool defaultsKnown = newTypes.isEmpty() || !mimeTool().isEmpty();
     for (const QString& type : newTypes) {
-        if (!oldTypes.contains(type))
-            defaultsBefore[type] = defaultHandler(type);
+        if (oldTypes.contains(type))
+            continue;
+        const std::optional<QString> handler = defaultHandler(type);
+        defaultsKnown = defaultsKnown && handler.has_value();
+        defaultsBefore[type] = handler.value_or(QString());
     }
     if (!FileUtils::ensureDirectory(applicationsFolder()) ||
         !FileUtils::writeAtomicallyWithoutSync(path, bytes, &failure)) {
@@ -267,7 +285,10 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
             *error = u"The desktop entry could not be written to %1."_s.arg(path);
         return false;
     }
-    if (changesMimeTypes) {
+    if (changesMimeTypes && !defaultsKnown) {
+        Log::nslog(u"The desktop database was not refreshed for %1: the default handlers of its types "
+                   "could not be read (is xdg-mime installed?)."_s.arg(QFileInfo(path).fileName()));
+    } else if (changesMimeTypes) {
         refreshDatabase();
         keepDefaultHandlers(defaultsBefore, QFileInfo(path).fileName());
     }

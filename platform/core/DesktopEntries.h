@@ -64,7 +64,9 @@ public:
     /// database when its tool is installed and the new or the replaced entry has a MimeType
     /// key (the database holds nothing else). An entry that newly declares a type never
     /// becomes its default handler: a default that held only because no one chose one is
-    /// written down as chosen (through xdg-mime). False with nothing written for an entry that
+    /// written down as chosen (through xdg-mime, found on the PATH); where the defaults
+    /// cannot be read (no xdg-mime, or no answer from it), the entry is written but the
+    /// database is not refreshed for it. False with nothing written for an entry that
     /// entryText refuses; a file that cannot be written is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
     /// Removes the app's entry and icons; true when nothing of them is left. The desktop

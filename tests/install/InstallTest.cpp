@@ -2,6 +2,7 @@
 // desktop entry and the AppStream metadata checked by the desktop's own validators, and the
 // installed program started, from another folder, on a virtual display.
 
+#include "FolderSnapshot.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
@@ -17,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +81,20 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
+// "<path> <octal mode>" of every file and folder below the folder. The build's modes follow
+// its user's umask; what is installed is 755 where the build's owner may run or enter it, 644
+// elsewhere, so the build's are given in that form when asked.
+QStringList modeList(const QString& folder, bool asInstalled)
+{
+    QStringList list;
+    const QMap<QString, uint> modes = modesBelow(folder);
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it) {
+        const uint mode = asInstalled ? ((it.value() & S_IXUSR) ? 0755u : 0644u) : it.value();
+        list << it.key() + u' ' + QString::number(mode, 8);
+    }
+    return list;
+}
+
 QString entryValue(const QString& entryPath, const QString& key)
 {
     for (const QString& line : QString::fromUtf8(TestEnvironment::readFile(entryPath)).split(u'\n')) {
@@ -85,30 +104,120 @@ QString entryValue(const QString& entryPath, const QString& key)
     return {};
 }
 
+// The build tree's folders that an installation could write into: the top, where cmake
+// --install writes its list of installed files, and the folder of the script that writes
+// the desktop entry.
+QStringList buildFoldersWatched()
+{
+    const QString tree = QStringLiteral(TESSAVINE_TEST_BINARY_DIR);
+    return {tree, tree + u"/resources/desktop"_s};
+}
+
+// What happened to files in the folders while it lived ("created x", "written x", ...),
+// through inotify; other tests running beside it write none of these folders' files. The
+// list of installed files is cmake's own and left out: every installation rewrites it, and
+// the build made it, so it keeps its owner.
+class BuildTreeWatch final
+{
+public:
+    explicit BuildTreeWatch(const QStringList& folders) : m_descriptor(::inotify_init1(IN_NONBLOCK))
+    {
+        for (const QString& folder : folders) {
+            const int watch = ::inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(),
+                                                  IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_TO |
+                                                      IN_MOVED_FROM | IN_DELETE);
+            if (watch >= 0)
+                m_folders[watch] = folder;
+        }
+    }
+    ~BuildTreeWatch() { ::close(m_descriptor); }
+    BuildTreeWatch(const BuildTreeWatch&) = delete;
+    BuildTreeWatch& operator=(const BuildTreeWatch&) = delete;
+
+    bool watching(int folders) const { return m_descriptor >= 0 && int(m_folders.size()) == folders; }
+
+    QStringList changes()
+    {
+        QStringList changes;
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t length = 0;
+        while ((length = ::read(m_descriptor, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                // Folders others' tests make in the tree (their screenshots) are no files.
+                if ((event->mask & IN_ISDIR) || name == u"install_manifest.txt"_s)
+                    continue;
+                const char* what = (event->mask & IN_CREATE)                       ? "created "
+                                   : (event->mask & IN_MODIFY)                     ? "written "
+                                   : (event->mask & IN_ATTRIB)                     ? "modes or owner changed "
+                                   : (event->mask & (IN_MOVED_TO | IN_MOVED_FROM)) ? "renamed "
+                                                                                   : "removed ";
+                changes << QString::fromLatin1(what) + m_folders[event->wd] + u'/' + name;
+            }
+        }
+        changes.removeDuplicates();
+        return changes;
+    }
+
+private:
+    int m_descriptor;
+    std::map<int, QString> m_folders;
+};
+
+// One installation of the build tree per test program, into its own temporary DESTDIR.
+struct Installation
+{
+    QString missing;
+    QTemporaryDir destination;
+    ToolRun install;
+    bool watched = false;
+    QStringList buildTreeChanges;
+    bool manifestMadeByTheBuild = false;
+};
+
+const Installation& installation()
+{
+    static const std::unique_ptr<Installation> once = [] {
+        auto made = std::make_unique<Installation>();
+        made->missing = missingTool();
+        if (!made->missing.isEmpty() || !made->destination.isValid())
+            return made;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DESTDIR"_s, made->destination.path());
+        made->manifestMadeByTheBuild =
+            QFileInfo::exists(QStringLiteral(TESSAVINE_TEST_BINARY_DIR) + u"/install_manifest.txt"_s);
+        BuildTreeWatch watch(buildFoldersWatched());
+        made->watched = watch.watching(int(buildFoldersWatched().size()));
+        made->install = run(
+            QStringLiteral(TESSAVINE_CMAKE_COMMAND),
+            {u"--install"_s, QStringLiteral(TESSAVINE_TEST_BINARY_DIR), u"--prefix"_s, Prefix}, environment);
+        made->buildTreeChanges = watch.changes();
+        return made;
+    }();
+    return *once;
+}
+
 class InstallTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
-        if (const QString missing = missingTool(); !missing.isEmpty()) {
+        const Installation& done = installation();
+        if (!done.missing.isEmpty()) {
             if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << missing.toStdString() << " (CI is set: every prerequisite must be there)";
-            GTEST_SKIP() << missing.toStdString();
+                FAIL() << done.missing.toStdString() << " (CI is set: every prerequisite must be there)";
+            GTEST_SKIP() << done.missing.toStdString();
         }
-        ASSERT_TRUE(m_destination.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DESTDIR"_s, m_destination.path());
-        const ToolRun install = run(
-            QStringLiteral(TESSAVINE_CMAKE_COMMAND),
-            {u"--install"_s, QStringLiteral(TESSAVINE_TEST_BINARY_DIR), u"--prefix"_s, Prefix}, environment);
-        ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
-        m_root = m_destination.path() + Prefix;
+        ASSERT_TRUE(done.destination.isValid());
+        ASSERT_EQ(done.install.exitCode, 0) << done.install.output.toStdString();
+        m_root = done.destination.path() + Prefix;
     }
 
     QString installed(const QString& path) const { return m_root + u'/' + path; }
 
-    QTemporaryDir m_destination;
     QString m_root;
 };
 
@@ -117,6 +226,8 @@ TEST_F(InstallTest, InstallsTheBundleTheEntryTheIconsAndTheMetadata)
     // Every file of the build's bundle, programs and resources alike.
     const QString bundle = installed(QStringLiteral(TESSAVINE_INSTALL_BUNDLE_DIR));
     EXPECT_EQ(filesBelow(bundle), filesBelow(QStringLiteral(TESSAVINE_TEST_BUNDLE_PATH)));
+    // Each with the mode it has in the build's bundle: what runs there runs installed.
+    EXPECT_EQ(modeList(bundle, false), modeList(QStringLiteral(TESSAVINE_TEST_BUNDLE_PATH), true));
     EXPECT_TRUE(QFileInfo(bundle + u"/Contents/MacOS/Tessavine X"_s).isExecutable());
     EXPECT_TRUE(
         QFileInfo(bundle + u"/Contents/Resources/Launcher.app/Contents/MacOS/Launcher"_s).isExecutable());
@@ -150,6 +261,16 @@ TEST_F(InstallTest, InstallsTheBundleTheEntryTheIconsAndTheMetadata)
     }
     EXPECT_TRUE(
         QFileInfo::exists(installed(u"share/icons/hicolor/scalable/apps/"_s + DesktopId + u".svg"_s)));
+}
+
+// Installations of one tree, at once or as root, never share a file of the tree: nothing of
+// the installation is written there but cmake's own list of what it installed.
+TEST_F(InstallTest, LeavesTheBuildTreeAsItWas)
+{
+    ASSERT_TRUE(installation().watched) << "the build tree's folders could not be watched";
+    EXPECT_EQ(installation().buildTreeChanges, QStringList());
+    // That list is there before any installation, so one run as root rewrites the user's file.
+    EXPECT_TRUE(installation().manifestMadeByTheBuild);
 }
 
 // The installed program runs from any folder, finds what it needs beside its real path, and

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -290,6 +291,44 @@ TEST_F(DesktopEntriesTest, TheDatabaseIsRefreshedOnlyWhenMimeTypesComeOrGo)
                       TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("MimeType"),
                   c.browserEntryLeft)
             << c.label << ": only a browser's entry declares MIME types";
+    }
+}
+
+// Where the defaults cannot be read, nothing tells a default that held only because no one
+// chose one from the entry that would take it over: the browser's entry is written, but it
+// stays out of the database, so it never becomes the default by being there.
+TEST_F(DesktopEntriesTest, ABrowsersEntryStaysOutOfTheDatabaseWhenTheDefaultsCannotBeRead)
+{
+    const QString exe = u"/home/u/Applications/Web.app/Contents/MacOS/Web"_s;
+    const QString noTools = TestEnvironment::home() + u"/no-tools"_s;
+    ASSERT_TRUE(QDir().mkpath(noTools));
+    const QByteArray path = qgetenv("PATH");
+    const struct
+    {
+        const char* label;
+        QByteArray path;
+        std::optional<ToolResult> query;
+        size_t refreshes;
+    } cases[] = {
+        {"xdg-mime answers", path, ToolResult{true, 0, "other.desktop\n", {}}, 1},
+        {"xdg-mime absent from PATH", noTools.toUtf8(), std::nullopt, 0},
+        {"xdg-mime fails", path, ToolResult{true, 1, {}, "xdg-mime: no method available\n"}, 0},
+        {"xdg-mime cannot be started", path, ToolResult{false, -1, {}, {}}, 0},
+    };
+    for (const auto& c : cases) {
+        TestEnvironment::resetHome();
+        ASSERT_TRUE(QDir().mkpath(noTools));
+        if (c.query)
+            m_tools.fake(MimeTool, *c.query);
+        const size_t before = m_tools.calls().size();
+        qputenv("PATH", c.path);
+        const bool written = DesktopEntries::write({AppID, u"Web"_s, exe, true}, {});
+        qputenv("PATH", path);
+
+        EXPECT_TRUE(written) << c.label;
+        EXPECT_TRUE(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("\nMimeType="))
+            << c.label;
+        EXPECT_EQ(callsOf(DatabaseTool, before).size(), c.refreshes) << c.label;
     }
 }
 

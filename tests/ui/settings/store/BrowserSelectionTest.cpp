@@ -63,12 +63,12 @@ TEST(BrowserSelectionTest, TakesABundlesExecutableAndRefusesWhatIsNoBrowser)
          {}},
         {"any other folder", [](const QString& home) { return makeBundle(home + u"/Documents"_s, {}); }, {}},
         {"a file that is not executable",
-         [](const QString& home) {
+         [](const QString& home) -> QString {
              TestEnvironment::writeFile(home + u"/opera.txt"_s, "text");
              return home + u"/opera.txt"_s;
          },
          {}},
-        {"nothing there", [](const QString& home) { return home + u"/missing"_s; }, {}},
+        {"nothing there", [](const QString& home) -> QString { return home + u"/missing"_s; }, {}},
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
