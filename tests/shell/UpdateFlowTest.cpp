@@ -355,17 +355,27 @@ VKAutoUpdateManager::Updater failingWith(std::function<QString(const QString&)> 
     };
 }
 
+// Installs the test bundle and its browsers and makes an app written by an older version for
+// each name, in the user's applications folder; their bundle paths, in the order given.
+QStringList outdatedApps(const QStringList& names)
+{
+    TestMainBundle::install();
+    TestMainBundle::installBrowsers();
+    QStringList bundles;
+    for (const QString& name : names) {
+        bundles << createApp(Paths::defaultApplicationsFolder(), name);
+        makeOutdated(bundles.last());
+    }
+    return bundles;
+}
+
 // Chosen from the menu, a run always closes with what happened: the count, and each app that
 // could not be updated with the reason, even when none could.
 TEST_F(UpdateFlowTest, ACheckChosenFromTheMenuAlwaysEndsWithWhatHappened)
 {
-    TestMainBundle::install();
-    TestMainBundle::installBrowsers();
-    const QString folder = Paths::defaultApplicationsFolder();
-    const QString alpha = createApp(folder, u"Alpha"_s);
-    const QString bravo = createApp(folder, u"Bravo"_s);
-    makeOutdated(alpha);
-    makeOutdated(bravo);
+    const QStringList bundles = outdatedApps({u"Alpha"_s, u"Bravo"_s});
+    const QString alpha = bundles.value(0);
+    const QString bravo = bundles.value(1);
     VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
     manager.setDelegate(delegate.get());
     const QString failures = u"\n\nThese apps could not be updated:\n"_s;
@@ -412,11 +422,7 @@ TEST_F(UpdateFlowTest, ACheckChosenFromTheMenuAlwaysEndsWithWhatHappened)
 // no second run starts over the same apps.
 TEST_F(UpdateFlowTest, ALaunchRunIsSilentUnlessTheCheckIsChosenWhileItRuns)
 {
-    TestMainBundle::install();
-    TestMainBundle::installBrowsers();
-    const QString folder = Paths::defaultApplicationsFolder();
-    const QString alpha = createApp(folder, u"Alpha"_s);
-    makeOutdated(alpha);
+    outdatedApps({u"Alpha"_s});
     storeSetupComplete(false);
     VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
     std::atomic<int> rebuilds{0};
@@ -533,13 +539,7 @@ TEST_F(UpdateFlowTest, HiddenSheetKeepsTakingTextsAndAnEmptyRunShowsNothing)
 
 TEST_F(UpdateFlowTest, ARealBackgroundRunShowsUpdateCompleteBeforeAppsUpdated)
 {
-    TestMainBundle::install();
-    TestMainBundle::installBrowsers();
-    const QString folder = Paths::defaultApplicationsFolder();
-    const QString first = createApp(folder, u"Alpha"_s);
-    const QString second = createApp(folder, u"Bravo"_s);
-    makeOutdated(first);
-    makeOutdated(second);
+    const QString second = outdatedApps({u"Alpha"_s, u"Bravo"_s}).value(1);
     storeSetupComplete(false);
     UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
     VKAutoUpdateManager::sharedManager().setUpdater(
