@@ -225,10 +225,9 @@ QString withFirstTabFollowing(const QString& line, const Conversion& c)
     return match.captured(1) + tabs.join(QLatin1Char(' ')) + QLatin1Char('"');
 }
 
-void appendLinkLaunch(QStringList& s, const Conversion& c, const QString& firstIndent, const QString& indent,
-                      const QString& address)
+void appendLinkLaunch(QStringList& s, const Conversion& c, const QString& firstIndent, const QString& indent)
 {
-    s << VKAppScriptHelper::linkLaunchLines(c.slotExecutable(), address, c.extension, firstIndent, indent);
+    s << VKAppScriptHelper::linkLaunchLines(c.slotExecutable(), c.extension, firstIndent, indent);
 }
 
 QStringList runningChecks(const Conversion& c)
@@ -249,11 +248,11 @@ QStringList runningChecks(const Conversion& c)
     s << u"pgrepResult3=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"_s
       << u"if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then"_s;
     if (c.tabbed) {
-        appendLinkLaunch(s, c, u"      "_s, u"    "_s, QString());
+        appendLinkLaunch(s, c, u"      "_s, u"    "_s);
     } else {
         const QString indent = u"        "_s;
         s << u"    if [[ $pgrepResult3 == *$'\\n'* ]]; then"_s;
-        appendLinkLaunch(s, c, indent, indent, QString());
+        appendLinkLaunch(s, c, indent, indent);
         s << u"    else"_s
           << indent +
                  u"launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\""_s
@@ -262,7 +261,8 @@ QStringList runningChecks(const Conversion& c)
           << indent + u"launchArrayHelper[3]="_s + quoted(c.browser)
           << indent + u"open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
                       "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\" "_s;
-        appendLinkLaunch(s, c, indent, indent, c.address);
+        // The link alone, as the generator writes it.
+        appendLinkLaunch(s, c, indent, indent);
         s << u"fi"_s;
     }
     s << u"    exit;"_s << u"fi"_s << Separator << Separator;

@@ -125,9 +125,9 @@ void appendHeaderAndChecks(ScriptText& s, const LauncherValues& v)
         s << "";
 }
 
-void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& indent, const QString& address)
+void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& indent)
 {
-    s << VKAppScriptHelper::linkLaunchLines(slotExecutable(v), address, v.extension, indent, indent);
+    s << VKAppScriptHelper::linkLaunchLines(slotExecutable(v), v.extension, indent, indent);
 }
 
 void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& indent)
@@ -146,13 +146,15 @@ void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
       << "pgrepResult3=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
       << "if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then";
     if (v.needTab) {
-        appendLinkLaunch(s, v, u"    "_s, QString());
+        appendLinkLaunch(s, v, u"    "_s);
     } else {
         s << "    if [[ $pgrepResult3 == *$'\\n'* ]]; then";
-        appendLinkLaunch(s, v, u"        "_s, QString());
+        appendLinkLaunch(s, v, u"        "_s);
         s << "    else";
         appendHelperStart(s, v, u"        "_s);
-        appendLinkLaunch(s, v, u"        "_s, v.appAddress);
+        // The link alone: the running engine opens every address it is given, and the app's
+        // own address would open its start page again beside the link.
+        appendLinkLaunch(s, v, u"        "_s);
         s << "    fi";
     }
     s << "    exit"
@@ -605,9 +607,8 @@ QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString&
     return s.text();
 }
 
-QStringList VKAppScriptHelper::linkLaunchLines(const QString& executable, const QString& address,
-                                               bool extension, const QString& firstIndent,
-                                               const QString& indent)
+QStringList VKAppScriptHelper::linkLaunchLines(const QString& executable, bool extension,
+                                               const QString& firstIndent, const QString& indent)
 {
     QStringList lines{firstIndent + u"launchArray2[0]="_s + quoted(executable)};
     QStringList arguments{u"\"${launchArray2[0]}\""_s, u"\"$LINK\""_s};
@@ -617,8 +618,6 @@ QStringList VKAppScriptHelper::linkLaunchLines(const QString& executable, const 
         arguments << u"\"${launchArray2[%1]}\""_s.arg(index);
         ++index;
     };
-    if (!address.isNull())
-        add(address);
     add(u"--args"_s);
     add(u"--no-sandbox"_s);
     add(u"--test-type"_s);

@@ -51,11 +51,11 @@ public:
     static QString startPageRule(const QStringList& tabs, const QString& browser);
     /// The launcher's engine command line for a link that arrives while TessavineHelper
     /// runs: the launchArray2 assignments (the first indented by firstIndent, the others by
-    /// indent), then the exec line. address is the entry after the program in the
-    /// single-site form (null: none); only an app that loads its extension at start names
-    /// it, as the engine reports a missing extension folder at every link.
-    static QStringList linkLaunchLines(const QString& executable, const QString& address, bool extension,
-                                       const QString& firstIndent, const QString& indent);
+    /// indent), then the exec line. The link is the only address: the running engine opens
+    /// every address it is given. Only an app that loads its extension at start names it, as
+    /// the engine reports a missing extension folder at every link.
+    static QStringList linkLaunchLines(const QString& executable, bool extension, const QString& firstIndent,
+                                       const QString& indent);
     /// The page a new app opens in a second window on its first start: the build setting
     /// TESSAVINE_FIRST_LAUNCH_URL, empty unless the build names one. Without a page the
     /// launcher keeps its first-launch block, and its first start starts the engine alone.

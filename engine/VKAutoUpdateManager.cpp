@@ -116,12 +116,12 @@ void VKAutoUpdateManager::setClock(Clock clock)
     m_clock = std::move(clock);
 }
 
-void VKAutoUpdateManager::checkAndUpdateAppsInBackground()
+bool VKAutoUpdateManager::checkAndUpdateAppsInBackground()
 {
     Log::nslog(u"Auto-update: Starting automatic update check"_s);
     if (!isAutomaticUpdatesEnabled()) {
         Log::nslog(u"Auto-update: Automatic updates are disabled"_s);
-        return;
+        return false;
     }
     const QVariant lastCheck = UserDefaults::standard().object(LastCheckKey);
     if (lastCheck.metaType().id() == QMetaType::QDateTime) {
@@ -129,16 +129,17 @@ void VKAutoUpdateManager::checkAndUpdateAppsInBackground()
         // A check time in the future means the clock was set back; it must not stop updates.
         if (elapsed >= 0 && elapsed < CheckInterval) {
             Log::nslog(u"Auto-update: Skipping check - last update was less than 1 hour ago"_s);
-            return;
+            return false;
         }
     }
     if (hasOutdatedApps()) {
         Log::nslog(u"Auto-update: Found outdated apps, starting background update"_s);
         m_updateQueue->async([this] { performBackgroundUpdates(); });
-        return;
+        return true;
     }
     Log::nslog(u"Auto-update: No outdated apps found"_s);
     storeCheckTime();
+    return false;
 }
 
 bool VKAutoUpdateManager::hasOutdatedApps() const

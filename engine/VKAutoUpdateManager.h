@@ -65,7 +65,8 @@ public:
 
     /// Starts a background run when updates are on, the last check is at least an hour old
     /// (or lies in the future) and an app is outdated. Runs its checks on the calling thread.
-    void checkAndUpdateAppsInBackground();
+    /// True when it queued a run.
+    bool checkAndUpdateAppsInBackground();
     bool hasOutdatedApps() const;
     /// Bundle paths of the outdated apps, in registry order.
     QStringList getOutdatedApps() const;

@@ -235,7 +235,7 @@ void VKAppDelegate::applicationDidFinishLaunching()
 
     VKAutoUpdateManager& autoUpdate = VKAutoUpdateManager::sharedManager();
     autoUpdate.setDelegate(this);
-    autoUpdate.checkAndUpdateAppsInBackground();
+    m_backgroundRunQueued = autoUpdate.checkAndUpdateAppsInBackground();
 
     registerObservers();
 

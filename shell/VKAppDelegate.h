@@ -119,7 +119,7 @@ public:
     /// Rebuilds the entries whose "needsUpdate" is true, one after another, under a progress
     /// sheet; "Cancel" only dismisses the sheet.
     void performAppUpdates(const QVariantList& apps);
-    /// True while "Update Apps…" or a background update runs.
+    /// True while "Update Apps…" runs or a background update is queued or runs.
     bool isUpdating() const;
 
     /// Shows the compatibility information in a modal window and returns when it was closed;
@@ -174,6 +174,8 @@ private:
     void wireClassicWindowItems();
     void registerObservers();
     void appsUpdatedNotification(const Notification& notification);
+    /// The closing notice of a background run the user chose from the menu.
+    static void reportChosenRun(int updated, int total, const QStringList& failures);
     /// The active top-level window for a sheet; null: the sheet is application-modal.
     static QWidget* sheetWindow();
     void releaseCompatibilityWindow(QWidget* window);
@@ -190,6 +192,11 @@ private:
     std::unique_ptr<SoftwareUpdater> m_updaterObject;
     std::shared_ptr<AlertSheet> m_autoUpdateProgressAlert;
     QPointer<QProgressBar> m_autoUpdateProgressIndicator;
+    // The background run queued or running, if any, whether the user chose it from the menu
+    // (then it always ends with a notice), and the failures it reported so far ("name: why").
+    bool m_backgroundRunQueued = false;
+    bool m_backgroundRunChosen = false;
+    QStringList m_backgroundRunFailures;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<WindowMenuBars> m_windowMenuBars;
     QAction* m_userShareEmail = nullptr;

@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -95,7 +97,8 @@ void VKAppDelegate::testSwiftUIAppCreation()
 
 bool VKAppDelegate::isUpdating() const
 {
-    return (m_updateAllRun && m_updateAllRun->isRunning()) || m_autoUpdateProgressAlert;
+    return (m_updateAllRun && m_updateAllRun->isRunning()) || m_backgroundRunQueued ||
+           m_autoUpdateProgressAlert;
 }
 
 QWidget* VKAppDelegate::sheetWindow()
@@ -157,6 +160,10 @@ void VKAppDelegate::checkAutomaticUpdates()
 {
     if (isUpdating()) {
         Log::nslog(u"Auto-update: an update is already running"_s);
+        // A background run started at launch is silent when nothing could be updated; asked
+        // for now, it ends with what happened, as a run chosen here does.
+        if (m_backgroundRunQueued)
+            m_backgroundRunChosen = true;
         if (m_updateAllRun && m_updateAllRun->isRunning())
             m_updateAllRun->bringForward();
         else if (m_autoUpdateProgressAlert)
@@ -164,13 +171,16 @@ void VKAppDelegate::checkAutomaticUpdates()
         return;
     }
     // The user asked for a check: it runs now, whatever the switch and the time of the last
-    // one, and ends with what it found. A run reports through the progress sheet.
+    // one, and ends with what it found. A run reports through the progress sheet and always
+    // closes with a notice.
     VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
     if (!manager.hasOutdatedApps()) {
         notify(tr("Automatic Update Check"), tr("All your apps are up to date!"));
         return;
     }
     Log::nslog(u"Auto-update: update check chosen from the menu, starting an update"_s);
+    m_backgroundRunQueued = true;
+    m_backgroundRunChosen = true;
     manager.updateQueue().async([&manager] { manager.performBackgroundUpdates(); });
 }
 
@@ -338,6 +348,7 @@ void VKAppDelegate::autoUpdateFailed(const QString& appName, const QString& erro
     QMetaObject::invokeMethod(
         this,
         [this, appName, error] {
+            m_backgroundRunFailures << tr("%1: %2").arg(appName, error);
             if (m_autoUpdateProgressAlert)
                 m_autoUpdateProgressAlert->setInformativeText(
                     tr("Failed to update %1: %2").arg(appName, error));
@@ -356,11 +367,30 @@ void VKAppDelegate::autoUpdateCompleted(int updated, int total)
                 m_autoUpdateProgressAlert.reset();
                 delete m_autoUpdateProgressIndicator.data();
             }
-            if (updated > 0)
+            // The run is over before a notice holds the main thread in its own loop.
+            const bool chosen = std::exchange(m_backgroundRunChosen, false);
+            const QStringList failures = std::exchange(m_backgroundRunFailures, {});
+            m_backgroundRunQueued = false;
+            if (chosen)
+                reportChosenRun(updated, total, failures);
+            else if (updated > 0)
                 notify(tr("Update Complete"),
                        tr("Successfully updated %1 out of %2 app(s).").arg(updated).arg(total));
         },
         Qt::QueuedConnection);
+}
+
+void VKAppDelegate::reportChosenRun(int updated, int total, const QStringList& failures)
+{
+    // Another run may have updated them between the check and this run.
+    if (total == 0) {
+        notify(tr("Automatic Update Check"), tr("All your apps are up to date!"));
+        return;
+    }
+    QString text = tr("Successfully updated %1 out of %2 app(s).").arg(updated).arg(total);
+    if (!failures.isEmpty())
+        text += u"\n\n"_s + tr("These apps could not be updated:") + u'\n' + failures.join(u'\n');
+    notify(updated > 0 ? tr("Update Complete") : tr("Update Failed"), text);
 }
 
 void VKAppDelegate::appsUpdatedNotification(const Notification& notification)

@@ -276,6 +276,7 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
     ASSERT_TRUE(sites.isListening());
     sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
     sites.setPage(E2e::SecondSite, u"/linked"_s, E2e::PlainPage);
+    sites.setPage(E2e::SecondSite, u"/later"_s, E2e::PlainPage);
 
     const auto defaults = [&] {
         QStringList answers;
@@ -328,9 +329,20 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
             ProcessTable::browserStartedAs(slotEngine(record->appName()), EngineBinary);
         return browsers.size() == 1 && browsers.first().pid == engine->pid;
     })) << "a second browser runs beside the app";
+    // The browser opens every address it is handed at once; once a later link has arrived,
+    // the first link's have all been asked for, and the start page was not among them.
+    const QString later = sites.address(E2e::SecondSite, u"/later"_s);
+    BrowserRun laterLaunch;
+    ASSERT_TRUE(laterLaunch.start(Gio, {u"launch"_s, entry, later}, environment, TestEnvironment::home()));
+    EXPECT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::SecondSite + u"/later"_s); }))
+        << "the later link never reached the app:\n"
+        << laterLaunch.outputTail().constData();
+    EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
+        << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
 
     ProcessTable::killEverythingInside(TestEnvironment::home());
     linkLaunch.stop();
+    laterLaunch.stop();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with its stand-ins, a stub helper and a fake browser presented as a bundle-shaped folder.
 
 #include "FakeEngineRecord.h"
+#include "QtPrinters.h"
 #include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
@@ -25,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -272,6 +276,76 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
                                    QStringList({"--app=https://mail.example/inbox",
                                                 "--user-data-dir=./../Profile", windowClassSwitch()}));
     EXPECT_FALSE(QFileInfo::exists(m_marker));
+}
+
+// A helper that records its start as the stub does and then stays, as the real one stays
+// while the engine runs, until it is ended.
+constexpr const char* StayingHelper = "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$HELPER_LOG.$$.tmp\" && mv "
+                                      "\"$HELPER_LOG.$$.tmp\" \"$HELPER_LOG.$$\"\nread -r line < "
+                                      "\"$HELPER_LOG-hold\"\n";
+
+// Ends every helper recorded under the log; each record is named after its process.
+struct StayingHelpers
+{
+    explicit StayingHelpers(QString log) : log(std::move(log))
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(this->log + u"-hold"_s).constData(), 0600), 0);
+    }
+    ~StayingHelpers()
+    {
+        const QFileInfo info(log);
+        for (const QFileInfo& record :
+             QDir(info.absolutePath()).entryInfoList({info.fileName() + u".*"_s}, QDir::Files)) {
+            bool isNumber = false;
+            const pid_t pid = record.suffix().toInt(&isNumber);
+            if (isNumber && pid > 0)
+                ::kill(pid, SIGTERM);
+            QFile::remove(record.absoluteFilePath());
+        }
+        QFile::remove(log + u"-hold"_s);
+    }
+    QString log;
+};
+
+// A link for an app that runs goes to its engine alone: the engine opens every address it is
+// given, so the app's own address beside the link would open its start page once more.
+TEST_F(LauncherRunTest, ALinkForARunningAppReachesItsEngineAlone)
+{
+    struct Case
+    {
+        const char* what;
+        bool needTab;
+        int links;
+    };
+    const Case cases[] = {
+        {"app mode, its first link and the one after", false, 2},
+        {"tab mode", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppOptions options;
+        options.name = c.needTab ? u"Linked Tabs"_s : u"Linked App"_s;
+        options.address = u"https://home.example/start"_s;
+        options.needTab = c.needTab;
+        const QString bundle = makeApp(options);
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s, StayingHelper);
+        const StayingHelpers helpers(m_helperLog);
+        const QString engine = resources + u"/"_s + options.name + u".app/Contents/MacOS/Google Chrome"_s;
+
+        QFile::remove(m_engineLog);
+        start(bundle);
+        waitForEngine();
+        ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
+        for (int i = 1; i <= c.links; ++i) {
+            SCOPED_TRACE(i);
+            const QString link = u"https://linked.example/page-%1"_s.arg(i);
+            QFile::remove(m_engineLog);
+            start(bundle, {link});
+            EXPECT_EQ(waitForEngine(), QStringList({engine, link}) + engineTail());
+        }
+        stopAll();
+    }
 }
 
 TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)

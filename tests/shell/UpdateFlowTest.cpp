@@ -26,6 +26,8 @@
 #include <QMutex>
 #include <QProgressBar>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -328,6 +330,137 @@ TEST_F(UpdateFlowTest, CheckNowChecksWhateverTheSwitchAndTheHourAndSaysWhatItFou
     EXPECT_EQ(updated, QStringList{bundle});
 }
 
+// "name: why" of each app the updater fails for, in the order the updater takes them.
+QStringList failureLines(const std::function<QString(const QString&)>& reasonFor)
+{
+    QStringList lines;
+    for (const QString& path : VKAutoUpdateManager::sharedManager().getOutdatedApps()) {
+        if (const QString reason = reasonFor(path); !reason.isEmpty())
+            lines << QFileInfo(path).fileName() + u": "_s + reason;
+    }
+    return lines;
+}
+
+// A rebuild stand-in: succeeds unless the app's reason says "Update failed" (it returns
+// false) or another reason (it throws that reason).
+VKAutoUpdateManager::Updater failingWith(std::function<QString(const QString&)> reasonFor)
+{
+    return [reasonFor = std::move(reasonFor)](const QString& path) {
+        const QString reason = reasonFor(path);
+        if (reason.isEmpty())
+            return true;
+        if (reason == u"Update failed"_s)
+            return false;
+        throw std::runtime_error(reason.toStdString());
+    };
+}
+
+// Installs the test bundle and its browsers and makes an app written by an older version for
+// each name, in the user's applications folder; their bundle paths, in the order given.
+QStringList outdatedApps(const QStringList& names)
+{
+    TestMainBundle::install();
+    TestMainBundle::installBrowsers();
+    QStringList bundles;
+    for (const QString& name : names) {
+        bundles << createApp(Paths::defaultApplicationsFolder(), name);
+        makeOutdated(bundles.last());
+    }
+    return bundles;
+}
+
+// Chosen from the menu, a run always closes with what happened: the count, and each app that
+// could not be updated with the reason, even when none could.
+TEST_F(UpdateFlowTest, ACheckChosenFromTheMenuAlwaysEndsWithWhatHappened)
+{
+    const QStringList bundles = outdatedApps({u"Alpha"_s, u"Bravo"_s});
+    const QString alpha = bundles.value(0);
+    const QString bravo = bundles.value(1);
+    VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
+    manager.setDelegate(delegate.get());
+    const QString failures = u"\n\nThese apps could not be updated:\n"_s;
+    struct Case
+    {
+        const char* what;
+        std::function<QString(const QString&)> reasonFor; ///< empty: the rebuild succeeds
+        QString message;
+        QString counted;
+    };
+    const Case cases[] = {
+        {"every app updated", [](const QString&) { return QString(); }, u"Update Complete"_s,
+         u"Successfully updated 2 out of 2 app(s)."_s},
+        {"one of two failed",
+         [&](const QString& path) { return path == bravo ? u"Update failed"_s : QString(); },
+         u"Update Complete"_s, u"Successfully updated 1 out of 2 app(s)."_s},
+        {"none could be updated",
+         [&](const QString& path) { return path == alpha ? u"Update failed"_s : u"No space left"_s; },
+         u"Update Failed"_s, u"Successfully updated 0 out of 2 app(s)."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.setUpdater(failingWith(c.reasonFor));
+        AlertRecorder alerts;
+        AlertSheetRecorder sheets;
+        trigger(u"checkAutomaticUpdates"_s);
+        manager.updateQueue().waitForDone();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hasAlert(alerts, c.message); }))
+            << messages(alerts).join(u", "_s).toStdString();
+        const QStringList lines = failureLines(c.reasonFor);
+        const Alert notice = alerts.alerts().first();
+        EXPECT_EQ(notice.messageText, c.message);
+        EXPECT_EQ(notice.informativeText,
+                  lines.isEmpty() ? c.counted : c.counted + failures + lines.join(u'\n'));
+        EXPECT_EQ(sheets.openSheets(), 0);
+        EXPECT_FALSE(delegate->isUpdating());
+        // The "Apps Updated" notice of a run that updated some.
+        QCoreApplication::processEvents();
+    }
+}
+
+// Started at launch, a run in which nothing could be updated closes its sheet and says
+// nothing; chosen from the menu while it is on, the same run ends with what happened, and
+// no second run starts over the same apps.
+TEST_F(UpdateFlowTest, ALaunchRunIsSilentUnlessTheCheckIsChosenWhileItRuns)
+{
+    outdatedApps({u"Alpha"_s});
+    storeSetupComplete(false);
+    VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
+    std::atomic<int> rebuilds{0};
+    manager.setUpdater([&rebuilds](const QString&) {
+        ++rebuilds;
+        return false;
+    });
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen while it runs" : "left alone");
+        UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
+        UserDefaults::standard().removeObject(u"lastAutoUpdateCheck"_s);
+        rebuilds = 0;
+        delegate.reset();
+        delegate = std::make_unique<VKAppDelegate>();
+        AlertRecorder alerts;
+        AlertSheetRecorder sheets;
+        delegate->applicationWillFinishLaunching();
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(delegate->isUpdating()) << "the launch queued a run";
+        if (chosen)
+            trigger(u"checkAutomaticUpdates"_s);
+        manager.updateQueue().waitForDone();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !delegate->isUpdating(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rebuilds, 1);
+        EXPECT_EQ(sheets.openSheets(), 0);
+        if (!chosen) {
+            EXPECT_TRUE(alerts.alerts().isEmpty()) << messages(alerts).join(u", "_s).toStdString();
+            continue;
+        }
+        ASSERT_EQ(alerts.alerts().size(), 1) << messages(alerts).join(u", "_s).toStdString();
+        EXPECT_EQ(alerts.alerts().first().messageText, u"Update Failed"_s);
+        EXPECT_EQ(alerts.alerts().first().informativeText,
+                  u"Successfully updated 0 out of 1 app(s).\n\nThese apps could not be updated:\n"
+                  "Alpha.app: Update failed"_s);
+    }
+}
+
 // The background updater's reports
 
 TEST_F(UpdateFlowTest, ProgressSheetFollowsTheBackgroundRun)
@@ -406,13 +539,7 @@ TEST_F(UpdateFlowTest, HiddenSheetKeepsTakingTextsAndAnEmptyRunShowsNothing)
 
 TEST_F(UpdateFlowTest, ARealBackgroundRunShowsUpdateCompleteBeforeAppsUpdated)
 {
-    TestMainBundle::install();
-    TestMainBundle::installBrowsers();
-    const QString folder = Paths::defaultApplicationsFolder();
-    const QString first = createApp(folder, u"Alpha"_s);
-    const QString second = createApp(folder, u"Bravo"_s);
-    makeOutdated(first);
-    makeOutdated(second);
+    const QString second = outdatedApps({u"Alpha"_s, u"Bravo"_s}).value(1);
     storeSetupComplete(false);
     UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
     VKAutoUpdateManager::sharedManager().setUpdater(

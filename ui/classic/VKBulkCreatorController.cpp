@@ -200,7 +200,11 @@ std::optional<QString> VKBulkCreatorController::refusal() const
     if (!m_manager->appNamesAreValid()) {
         for (qsizetype i = 0; i < apps.size(); ++i) {
             const QString name = apps.at(i)->appName();
-            if (name.isEmpty() || name.contains(u'/'))
+            // An empty name is told in the name rules' own words, as the other name faults are.
+            QString why;
+            if (name.isEmpty() && !AppNameRules::isValidAppName(name, &why))
+                return tr("Row %1: %2").arg(row(i), why);
+            if (name.contains(u'/'))
                 return tr("Row %1: the app needs a name without \"/\".").arg(row(i));
         }
     }

@@ -39,13 +39,12 @@ if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
         launchArrayHelper[3]="Google Chrome"
         open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}" 
         launchArray2[0]="$PWD/Renamed App.app/Contents/MacOS/Google Chrome"
-        launchArray2[1]="https://new.example.com/start?x=1"
-        launchArray2[2]="--args"
-        launchArray2[3]="--no-sandbox"
-        launchArray2[4]="--test-type"
-        launchArray2[5]="--user-data-dir=./../Profile"
-        launchArray2[6]="--load-extension=./../Resources/Tessavine_Extension"
-        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" "${launchArray2[5]}" "${launchArray2[6]}" >/dev/null 2>&1
+        launchArray2[1]="--args"
+        launchArray2[2]="--no-sandbox"
+        launchArray2[3]="--test-type"
+        launchArray2[4]="--user-data-dir=./../Profile"
+        launchArray2[5]="--load-extension=./../Resources/Tessavine_Extension"
+        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" "${launchArray2[5]}" >/dev/null 2>&1
 fi
     exit;
 fi

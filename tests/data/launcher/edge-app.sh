@@ -33,12 +33,11 @@ if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
         launchArrayHelper[3]="Microsoft Edge"
         open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}"
         launchArray2[0]="$PWD/Edge Mail.app/Contents/MacOS/Microsoft Edge"
-        launchArray2[1]="https://outlook.example.com/"
-        launchArray2[2]="--args"
-        launchArray2[3]="--no-sandbox"
-        launchArray2[4]="--test-type"
-        launchArray2[5]="--user-data-dir=./../Profile"
-        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" "${launchArray2[5]}" >/dev/null 2>&1
+        launchArray2[1]="--args"
+        launchArray2[2]="--no-sandbox"
+        launchArray2[3]="--test-type"
+        launchArray2[4]="--user-data-dir=./../Profile"
+        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" >/dev/null 2>&1
     fi
     exit
 fi

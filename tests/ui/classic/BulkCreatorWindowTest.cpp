@@ -226,7 +226,10 @@ TEST_F(BulkCreatorWindowTest, RefusedRowsMakeNothing)
         QString message;
     };
     const QList<Case> cases{
-        {"no name", {{u""_s, u"example.com"_s}}, u"Row 1: the app needs a name without \"/\"."_s},
+        {"no name", {{u""_s, u"example.com"_s}}, u"Row 1: The app name cannot be empty."_s},
+        {"no name after a named row",
+         {{u"Mail"_s, u"example.com"_s}, {u""_s, u"a.io"_s}},
+         u"Row 2: The app name cannot be empty."_s},
         {"a slash",
          {{u"Mail"_s, u"example.com"_s}, {u"a/b"_s, u"example.org"_s}},
          u"Row 2: the app needs a name without \"/\"."_s},
