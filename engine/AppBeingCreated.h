@@ -19,8 +19,8 @@
 /// every creation step reads it, so nothing an earlier creation chose reaches a later one.
 struct AppBeingCreated
 {
-    /// What the caller chose for this creation before it started: the source browser
-    /// profile with its Secure Preferences, the profiles to copy and the extensions.
+    /// What the caller handed to this creation with its records: the source browser profile
+    /// with its Secure Preferences, the profiles to copy and the extensions.
     struct Choices
     {
         std::optional<QVariantMap> preferenceJson;

@@ -3,6 +3,7 @@
 #include "AppConfigFile.h"
 #include "AppNameRules.h"
 #include "BrowserKind.h"
+#include "BundleModes.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppParts.h"
 #include "VKAppTracker.h"
@@ -69,12 +70,6 @@ void ApplicationManager::setUsersArray(const QList<Profile>& users)
     m_app.choices.usersArray = users;
 }
 
-AppBeingCreated::Choices ApplicationManager::chosenForThisCreation() const
-{
-    QMutexLocker lock(&m_usersMutex);
-    return m_app.choices;
-}
-
 void ApplicationManager::forgetChoices()
 {
     QMutexLocker lock(&m_usersMutex);
@@ -135,7 +130,8 @@ bool ApplicationManager::isUsingChromium() const
     return false;
 }
 
-bool ApplicationManager::create(bool duplicate, const std::function<void()>& callback, Outcome* outcome)
+bool ApplicationManager::create(bool duplicate, const std::function<void()>& callback, Outcome* outcome,
+                                const Choices& choices)
 {
     // The running creation's fields would be overwritten under it (its replace prompt and error
     // alerts run event loops in which a caller's timer may ask for another).
@@ -154,14 +150,15 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
     log(u"Starting app creation (duplicate: %1)"_s.arg(yesNo(duplicate)));
     log(u"applicationType: %1"_s.arg(m_applicationType));
 
-    // The caller's choices apply to every record of this creation and to no later one.
-    const AppBeingCreated::Choices choices = chosenForThisCreation();
     Outcome last = Outcome::Failed;
     // Iterate over a snapshot: a callback may touch the caller's list.
     const QList<VKBulkAppPtr> records = m_bulkApps;
+    QList<VKBulkAppPtr> made;
     for (const VKBulkAppPtr& record : records) {
         try {
             last = createOne(record, duplicate, choices, callback);
+            if (last == Outcome::Created)
+                made << record;
         } catch (const std::exception& exception) {
             log(u"Exception during app creation: %1 - %2"_s.arg(u"std::exception"_s,
                                                                 QString::fromUtf8(exception.what())));
@@ -172,16 +169,24 @@ bool ApplicationManager::create(bool duplicate, const std::function<void()>& cal
         }
     }
     const bool result = last == Outcome::Created;
-    // A failed or cancelled creation keeps what was chosen for it, so a retry creates what
-    // was asked; a successful one uses it up, so nothing of it reaches a later creation.
-    if (result) {
-        forgetChoices();
-        m_bulkApps.clear();
-    }
+    // The choices came with this call and go with it: a window that may try again keeps its
+    // own. What was made is used up, so another try (the chooser's "Create App") makes only
+    // what is still missing, without asking to replace the apps just made.
+    forgetChoices();
+    m_bulkApps.removeIf([&made](const VKBulkAppPtr& record) { return made.contains(record); });
     log(u"App creation complete. Result: %1"_s.arg(result ? u"SUCCESS"_s : u"FAILURE"_s));
     if (outcome)
         *outcome = last;
     return result;
+}
+
+bool ApplicationManager::refuseWhileCreating() const
+{
+    if (!m_creating)
+        return false;
+    log(u"Refusing to fill the inputs of a creation while another one runs"_s);
+    showCreationAlreadyRunning();
+    return true;
 }
 
 void ApplicationManager::showCreationAlreadyRunning()
@@ -193,8 +198,7 @@ void ApplicationManager::showCreationAlreadyRunning()
         .runModal();
 }
 
-void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicate,
-                                       const AppBeingCreated::Choices& choices)
+void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicate, const Choices& choices)
 {
     AppBeingCreated app;
     app.choices = choices;
@@ -233,7 +237,7 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
 }
 
 ApplicationManager::Outcome ApplicationManager::createOne(const VKBulkAppPtr& record, bool duplicate,
-                                                          const AppBeingCreated::Choices& choices,
+                                                          const Choices& choices,
                                                           const std::function<void()>& callback)
 {
     log(u"Processing app: %1"_s.arg(record->appName()));
@@ -430,6 +434,10 @@ bool ApplicationManager::writeBundle(const QStringList& directories)
     if (!makeNewAppDirectoriesWithDirectories(directories, &error))
         return failWithAlert(error);
     Log::nslog(u"New app directories successfully created."_s);
+    // The profile will hold copies of the user's browser data (cookies, preferences): no
+    // other user may enter it from the start, and what is written into it is made owner-only
+    // once the last profile step is done.
+    BundleModes::makeProfileOwnerOnly(m_app.profileDirectory);
 
     if (!m_app.appIcon.isNull()) {
         if (!convertImagesWithSourceImage(m_app.appIcon, m_app.resourceDirectory, &error))
@@ -454,5 +462,6 @@ bool ApplicationManager::writeBundle(const QStringList& directories)
     Log::nslog(u"Executable successfully created."_s);
 
     createProfiles();
+    BundleModes::makeProfileOwnerOnly(m_app.profileDirectory);
     return true;
 }

@@ -19,12 +19,13 @@
 #include <optional>
 
 /// The generator: writes complete generated app bundles from VKBulkApp records into an
-/// applications folder. Callers fill bulkApps, set applicationType and applicationsPath,
-/// set what their creation needs of a source browser profile (usersArray,
-/// currentProfileKey, selectedExtensions, the preferences) and call create() on the main
-/// thread. Each record is settled into a fresh AppBeingCreated that every step reads; the
-/// caller's profile choices and records hold until a create() succeeds, which forgets them,
-/// so a failed or cancelled creation can be tried again as it was chosen.
+/// applications folder. Callers fill bulkApps, set applicationType and applicationsPath and
+/// call create() on the main thread, handing it what their creation takes of a source
+/// browser profile (the profiles to copy, the source profile, its preferences and the chosen
+/// extensions) with the call. Each record is settled into a fresh AppBeingCreated that every
+/// step reads. Nothing of those choices stays behind: a window that wants to try again with
+/// them keeps them itself, and every other creation starts without them. The records not
+/// made stay in bulkApps for another try.
 /// What the creation, the rebuild and the editor write alike lives in GeneratedAppParts.
 ///
 /// The creation steps are virtual so that tests can replace single steps.
@@ -48,19 +49,30 @@ public:
         Refused,   ///< another creation was running: nothing was changed, the user was told
     };
 
-    /// Creates every record of bulkApps in order; the callback runs after each app that was
-    /// created. Returns the result of the last record (false for an empty list); outcome is
-    /// that of the last record. On success the records and the profile choices are used up:
-    /// bulkApps is emptied and the choices are forgotten; otherwise both stay for another try.
+    /// What one creation takes of a source browser profile.
+    using Choices = AppBeingCreated::Choices;
+
+    /// Creates every record of bulkApps in order, each with the given choices; the callback
+    /// runs after each app that was created. Returns the result of the last record (false
+    /// for an empty list); outcome is that of the last record. Afterwards bulkApps holds the
+    /// records that were not made, and the generator holds no choices, whatever the outcome.
     /// Only one creation runs at a time: one asked for while another runs (from inside its
     /// modal alerts) is refused with an alert and changes nothing.
-    bool create(bool duplicate, const std::function<void()>& callback, Outcome* outcome = nullptr);
-    /// True while create() runs. Its inputs (bulkApps, applicationsPath, applicationType and
-    /// the profile choices) belong to that creation until it returns, so a caller fills them
-    /// only when this is false, right before it calls create().
+    bool create(bool duplicate, const std::function<void()>& callback, Outcome* outcome = nullptr,
+                const Choices& choices = {});
+    /// True while create() runs. Its inputs (bulkApps, applicationsPath, applicationType) and
+    /// the fields of the current app (the choices the readers below fill among them) belong
+    /// to that creation until it returns, so every caller fills them only when this is false,
+    /// right before it calls create().
     bool isCreating() const { return m_creating; }
+    /// For a caller about to fill the inputs: true while a creation runs, after the alert
+    /// that says so; the caller then leaves everything as it is.
+    bool refuseWhileCreating() const;
     /// The alert of a creation refused because another one runs.
     static void showCreationAlreadyRunning();
+    /// Clears the current app's profile choices, as a caller that read them with the readers
+    /// below and took what it needs leaves them.
+    void forgetChoices();
     /// Computes the current app's paths, runs createWithDirectories() and calls the
     /// callback on success.
     bool createForReal(const std::function<void()>& callback);
@@ -132,7 +144,7 @@ public:
     QString getPreferencePath(const QString& profileKey) const;
     /// Reads the source profile's Secure Preferences into preferenceJson and returns it;
     /// nothing when the file cannot be read (preferenceJson stays) or is no JSON object
-    /// (preferenceJson is cleared). Like the other choices it holds for the next create().
+    /// (preferenceJson is cleared). A caller hands what it keeps of it to create().
     std::optional<QVariantMap> getPreferenceJson();
     /// The "profile" member of a browser's Local State, read once per file and reused while
     /// later calls name the same file (another browser's file is read anew). Also picks the
@@ -256,11 +268,9 @@ private:
     /// Takes the source profile from the Local State read before ("last_used", else the first
     /// of "last_active_profiles") when none is set.
     void pickSourceProfile();
-    Outcome createOne(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices,
+    Outcome createOne(const VKBulkAppPtr& record, bool duplicate, const Choices& choices,
                       const std::function<void()>& callback);
-    void settleOptions(const VKBulkAppPtr& record, bool duplicate, const AppBeingCreated::Choices& choices);
-    AppBeingCreated::Choices chosenForThisCreation() const;
-    void forgetChoices();
+    void settleOptions(const VKBulkAppPtr& record, bool duplicate, const Choices& choices);
     bool confirmReplace(const QString& bundlePath);
     bool failWithAlert(const Error& error);
     QVariantMap appConfigFor(const QString& appURL) const;

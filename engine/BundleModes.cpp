@@ -54,7 +54,14 @@ bool BundleModes::mendProfileOfEarlierVersion(const QString& bundlePath)
         });
     if (!marked)
         return false;
-    FileUtils::changeModesBelow(profile,
+    makeProfileOwnerOnly(profile);
+    Log::nslog(u"Gave the browser profile of %1 owner-only modes"_s.arg(bundlePath));
+    return true;
+}
+
+void BundleModes::makeProfileOwnerOnly(const QString& profileFolder)
+{
+    FileUtils::changeModesBelow(profileFolder,
                                 [](const QString&, const struct stat& status) -> std::optional<mode_t> {
                                     if (S_ISDIR(status.st_mode))
                                         return PrivateFolderMode;
@@ -62,6 +69,4 @@ bool BundleModes::mendProfileOfEarlierVersion(const QString& bundlePath)
                                         return PrivateFileMode;
                                     return std::nullopt;
                                 });
-    Log::nslog(u"Gave the browser profile of %1 owner-only modes"_s.arg(bundlePath));
-    return true;
 }

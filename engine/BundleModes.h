@@ -6,7 +6,8 @@
 
 /// The file modes of a generated app. The bundle's own files are the system's: folders and
 /// what must run get 0755, everything else 0644. The browser profile (Contents/Profile) is
-/// the user's: its modes are the browser's and the user's, and no step of ours changes them.
+/// the user's alone: the creation makes what it writes there owner-only, as the browser makes
+/// its own, and after that the modes are the browser's and the user's.
 class BundleModes final
 {
 public:
@@ -22,6 +23,9 @@ public:
     /// executable file) gets owner-only modes, 0700 for folders and 0600 for files, once;
     /// a profile without that sign is left alone. True when it mended.
     static bool mendProfileOfEarlierVersion(const QString& bundlePath);
+    /// Gives the profile folder and every folder below it 0700 and every file 0600, never
+    /// following a link (the extension links point into the user's browser data).
+    static void makeProfileOwnerOnly(const QString& profileFolder);
 
     static constexpr mode_t FolderMode = 0755;
     static constexpr mode_t ProgramMode = 0755;

@@ -146,6 +146,10 @@ void reportSkipped(const QStringList& lines)
 
 void VKImporter::importConfig()
 {
+    // Asked for from inside a running creation's alerts, the import would fill that
+    // creation's inputs.
+    if (ApplicationManager::sharedManager().refuseWhileCreating())
+        return;
     OpenPanel panel;
     panel.allowedFileTypes = {ImportExtension};
     panel.directory = Paths::documents();
@@ -157,6 +161,8 @@ void VKImporter::importConfig()
 
 void VKImporter::importFile(const QString& path)
 {
+    if (ApplicationManager::sharedManager().refuseWhileCreating())
+        return;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         showInvalidFileAlert();
         return;
@@ -195,6 +201,8 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem, QStringL
         return false;
 
     ApplicationManager& manager = ApplicationManager::sharedManager();
+    if (manager.refuseWhileCreating())
+        return false;
     manager.setApplicationType(record->applicationType);
     VKTabListPtr tabs = makeTabList();
     for (const QString& tab : record->tabs)
@@ -213,6 +221,14 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem, QStringL
         profileProblems->append(profileProblem);
     getExtensions(record->extensions);
     manager.setSelectedExtensions(record->extensions);
+    // The record's own choices go with its creation; the readers' fields are left empty, so
+    // neither this record nor a window before it gives a later creation anything. An import
+    // copies no browser profile.
+    ApplicationManager::Choices choices;
+    choices.preferenceJson = manager.preferenceJson();
+    choices.currentProfileKey = manager.currentProfileKey();
+    choices.selectedExtensions = manager.selectedExtensions();
+    manager.forgetChoices();
 
     auto app = std::make_shared<VKBulkApp>();
     app->setAppName(record->name);
@@ -223,7 +239,8 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem, QStringL
     app->setWhitelistingEnabled(record->whitelisting);
     app->setTabbedApp(record->needTab);
     manager.setBulkApps({app});
-    return manager.create(false, [] {});
+    return manager.create(
+        false, [] {}, nullptr, choices);
 }
 
 Image VKImporter::dataImage(const QString& base64)

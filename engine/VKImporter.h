@@ -20,14 +20,18 @@ public:
 
     /// Asks for an export file with a modal open panel and imports it (see importFile).
     static void importConfig();
-    /// Imports every app of the file, in key order. A path where nothing exists, and a file
+    /// Imports every app of the file, in key order; while another creation runs, nothing but
+    /// the alert that says so (both entry points). A path where nothing exists, and a file
     /// that is no property-list dictionary (too large, damaged, or a tree beyond the
     /// property-list limits), give the "Invalid App Config File" alert and create nothing.
     /// Skipped records are reported in one alert, and a browser profile that could not be
     /// read in one alert of its own, after the import.
     static void importFile(const QString& path);
-    /// Creates one app of a file through the shared generator. A record that fails the
-    /// checks is refused before anything is written: false, and problem says why. Otherwise
+    /// Creates one app of a file through the shared generator, with the record's own source
+    /// profile and extensions and nothing another caller chose. While another creation runs
+    /// nothing is done but the alert that says so (false), as for a whole import. A record
+    /// that fails the checks is refused before anything is written: false, and problem says
+    /// why. Otherwise
     /// the generator's result (the generator reports its own failures). With profileProblems
     /// an unreadable Local State adds its reason there (once) instead of showing an alert.
     static bool createApp(const QVariantMap& config, QString* problem = nullptr,

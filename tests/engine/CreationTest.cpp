@@ -2,6 +2,7 @@
 // resources of the build and bundle-shaped stand-ins of the installed browsers.
 
 #include "FakeEngineRecord.h"
+#include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
@@ -234,13 +235,19 @@ protected:
         return data;
     }
 
-    /// What the profile chooser leaves: the source profile read, its preferences loaded and
-    /// "Profile 1" ticked for copying.
-    static void chooseSourceProfile(ApplicationManager& manager, const QString& data)
+    /// What the profile chooser hands to the creation: the source profile read, its
+    /// preferences loaded and "Profile 1" ticked for copying.
+    static ApplicationManager::Choices chooseSourceProfile(ApplicationManager& manager, const QString& data)
     {
         const std::optional<QVariantMap> profiles = manager.getProfilesFromPath(data + u"/Local State"_s);
-        ASSERT_TRUE(profiles);
-        ASSERT_TRUE(manager.getPreferenceJson());
+        EXPECT_TRUE(profiles);
+        ApplicationManager::Choices choices;
+        choices.preferenceJson = manager.getPreferenceJson();
+        EXPECT_TRUE(choices.preferenceJson);
+        choices.currentProfileKey = manager.currentProfileKey();
+        manager.forgetChoices();
+        if (!profiles)
+            return choices;
         QList<Profile> users;
         const QVariantMap cache = profiles->value(u"info_cache"_s).toMap();
         for (auto it = cache.cbegin(); it != cache.cend(); ++it) {
@@ -251,7 +258,19 @@ protected:
             profile.setShouldImport(it.key() == QLatin1String("Profile 1"));
             users << profile;
         }
-        manager.setUsersArray(users);
+        choices.usersArray = users;
+        return choices;
+    }
+
+    /// Creates "Mail Box" with what the chooser hands over: the source profile read,
+    /// "Profile 1" ticked, the source's extension chosen.
+    void createWithTheSourceProfile(ApplicationManager& manager, const QString& data) const
+    {
+        ApplicationManager::Choices choices = chooseSourceProfile(manager, data);
+        choices.selectedExtensions = {SourceExtension};
+        manager.bulkApps() = {record(CreationCase())};
+        ASSERT_TRUE(manager.create(
+            false, [] {}, nullptr, choices));
     }
 
     VKBulkAppPtr record(const CreationCase& c) const
@@ -307,11 +326,13 @@ TEST_F(CreationTest, CreatesCompleteAppsForEveryOptionSet)
         LogCapture log;
         ApplicationManager manager;
         manager.setApplicationType(c.kind);
-        manager.setCurrentProfileKey(c.profileKey);
-        manager.setSelectedExtensions(c.selectedExtensions);
+        ApplicationManager::Choices choices;
+        choices.currentProfileKey = c.profileKey;
+        choices.selectedExtensions = c.selectedExtensions;
         manager.bulkApps() = {record(c)};
         int callbacks = 0;
-        ASSERT_TRUE(manager.create(false, [&] { ++callbacks; }));
+        ASSERT_TRUE(manager.create(
+            false, [&] { ++callbacks; }, nullptr, choices));
         EXPECT_EQ(callbacks, 1);
         EXPECT_TRUE(alerts.alerts().isEmpty());
 
@@ -616,9 +637,10 @@ TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported
 
     AlertRecorder alerts;
     ApplicationManager manager;
-    chooseSourceProfile(manager, data);
+    const ApplicationManager::Choices choices = chooseSourceProfile(manager, data);
     manager.bulkApps() = {record(CreationCase())};
-    ASSERT_TRUE(manager.create(false, [] {}));
+    ASSERT_TRUE(manager.create(
+        false, [] {}, nullptr, choices));
 
     const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
     EXPECT_EQ(QFileInfo(profile + u"/Default/Extensions/"_s + SourceExtension).symLinkTarget(),
@@ -635,6 +657,35 @@ TEST_F(CreationTest, TheChosenProfilesAndExtensionsOfTheSourceBrowserAreImported
               QStringList{u"Profile 1"_s});
 }
 
+// The profile holds copies of the user's browser data: whatever the creation writes or copies
+// there is the user's alone, also when the source's files were readable by others.
+TEST_F(CreationTest, EverythingTheCreationPutsInTheProfileIsOwnerOnly)
+{
+    const QString data = writeSourceBrowser();
+    TestEnvironment::writeFile(data + u"/Profile 1/Cookies"_s, "session=1");
+    ASSERT_EQ(::chmod(QFile::encodeName(data + u"/Profile 1/Cookies"_s).constData(), 0644), 0);
+    AlertRecorder alerts;
+    ToolRecorder tools;
+    ApplicationManager manager;
+    createWithTheSourceProfile(manager, data);
+
+    const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
+    const QMap<QString, uint> modes = modesBelow(profile);
+    // What the import and the creation's own steps write, among the rest.
+    for (const char* item : {"Default", "Default/Secure Preferences", "Default/Extension State/LOG",
+                             "Local State", "First Run", "Profile 1/Cookies", "NativeMessagingHosts"})
+        EXPECT_TRUE(modes.contains(QLatin1String(item))) << item;
+    EXPECT_EQ(modesBelow(bundle(u"Mail Box"_s)).value(u"Contents/Profile"_s), 0700u);
+    for (const auto& [relative, mode] : modes.asKeyValueRange()) {
+        const bool folder = QFileInfo(profile + QLatin1Char('/') + relative).isDir();
+        EXPECT_EQ(mode, folder ? 0700u : 0600u) << relative.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(profile + u"/Default/Extensions/"_s + SourceExtension).isSymLink());
+    EXPECT_EQ(QFileInfo(data + u"/Profile 1/Cookies"_s).permissions() & QFileDevice::ReadOther,
+              QFileDevice::ReadOther)
+        << "the source is the browser's: its modes stay";
+}
+
 // What a caller chose for one creation (a source profile, ticked profiles, extensions)
 // must not reach the next app the same generator makes.
 TEST_F(CreationTest, AnAppCreatedAfterAProfileImportCopiesNothing)
@@ -642,10 +693,7 @@ TEST_F(CreationTest, AnAppCreatedAfterAProfileImportCopiesNothing)
     const QString data = writeSourceBrowser();
     AlertRecorder alerts;
     ApplicationManager manager;
-    chooseSourceProfile(manager, data);
-    manager.setSelectedExtensions({SourceExtension});
-    manager.bulkApps() = {record(CreationCase())};
-    ASSERT_TRUE(manager.create(false, [] {}));
+    createWithTheSourceProfile(manager, data);
     const QString firstID = VKAppTracker::appIDsForPath(bundle(u"Mail Box"_s)).value(0);
     ASSERT_TRUE(QFileInfo(bundle(u"Mail Box"_s) + u"/Contents/Profile/Profile 1"_s).isDir())
         << "the first app has the import";
@@ -677,32 +725,34 @@ TEST_F(CreationTest, AnAppCreatedAfterAProfileImportCopiesNothing)
         << "the first app keeps what was chosen for it";
 }
 
-// A creation that fails or is cancelled keeps what was chosen for it, so trying again
-// creates the app as it was asked for; the one that succeeds uses the choice and the
-// records up, so nothing of them reaches a later creation.
-TEST_F(CreationTest, AFailedCreationKeepsTheChoiceAndTheRecordsForARetry)
+// A creation that fails or is cancelled keeps its records, so the caller that made the
+// choice can try again with it; the generator keeps no choice, and the records made are
+// used up, so nothing of them reaches a later creation.
+TEST_F(CreationTest, AFailedCreationKeepsTheRecordsForARetryWithTheCallersChoice)
 {
     const QString data = writeSourceBrowser();
     ApplicationManager manager;
-    chooseSourceProfile(manager, data);
-    manager.setSelectedExtensions({SourceExtension});
+    ApplicationManager::Choices choices = chooseSourceProfile(manager, data);
+    choices.selectedExtensions = {SourceExtension};
     manager.bulkApps() = {record(CreationCase())};
     // An app of the same name is there already; the first answer to the prompt is Cancel.
     TestEnvironment::writeFile(bundle(u"Mail Box"_s) + u"/Contents/Info.plist"_s, "old");
     {
         AlertRecorder alerts({u"Cancel"_s});
-        EXPECT_FALSE(manager.create(false, [] {}));
+        EXPECT_FALSE(manager.create(
+            false, [] {}, nullptr, choices));
         ASSERT_EQ(alerts.alerts().size(), 1);
     }
-    EXPECT_EQ(manager.currentProfileKey(), u"Profile 1"_s);
-    EXPECT_TRUE(manager.preferenceJson());
-    EXPECT_EQ(manager.selectedExtensions(), QStringList{SourceExtension});
-    EXPECT_EQ(manager.usersArray().size(), 2);
+    EXPECT_TRUE(manager.currentProfileKey().isEmpty());
+    EXPECT_FALSE(manager.preferenceJson());
+    EXPECT_TRUE(manager.selectedExtensions().isEmpty());
+    EXPECT_TRUE(manager.usersArray().isEmpty());
     EXPECT_EQ(manager.bulkApps().size(), 1);
 
     {
         AlertRecorder alerts({u"Replace App"_s});
-        ASSERT_TRUE(manager.create(false, [] {}));
+        ASSERT_TRUE(manager.create(
+            false, [] {}, nullptr, choices));
     }
     const QString profile = bundle(u"Mail Box"_s) + u"/Contents/Profile"_s;
     EXPECT_TRUE(QFileInfo(profile + u"/Default/Extensions/"_s + SourceExtension).isSymLink());

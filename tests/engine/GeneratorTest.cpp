@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -85,11 +86,12 @@ protected:
         m_manager.setApplicationsPath(m_apps);
     }
 
-    bool create(QList<VKBulkAppPtr> records, bool duplicate = false)
+    bool create(QList<VKBulkAppPtr> records, bool duplicate = false,
+                const ApplicationManager::Choices& choices = {})
     {
         m_manager.bulkApps() = std::move(records);
         return m_manager.create(
-            duplicate, [this] { ++m_callbacks; }, &m_outcome);
+            duplicate, [this] { ++m_callbacks; }, &m_outcome, choices);
     }
 
     VKBulkAppPtr makeApp(const QString& name) const { return ::makeApp(name, m_apps); }
@@ -106,8 +108,9 @@ TEST_F(GeneratorTest, CreatesTheFolderSetAndRunsTheStepsInOrder)
     AlertRecorder alerts;
     auto app = makeApp(u"Mail"_s);
     app->setAppIcon(Image(QImage(32, 32, QImage::Format_ARGB32)));
-    m_manager.setPreferenceJson(QVariantMap{});
-    ASSERT_TRUE(create({app}));
+    ApplicationManager::Choices choices;
+    choices.preferenceJson = QVariantMap{};
+    ASSERT_TRUE(create({app}, false, choices));
 
     EXPECT_EQ(m_manager.steps,
               (QStringList{u"icon"_s, u"plist"_s, u"extensions"_s, u"executable"_s, u"profiles"_s}));
@@ -244,26 +247,42 @@ TEST_F(GeneratorTest, FailingStepStopsWithTheErrorAlertLeavesNothingAndLaterReco
     EXPECT_EQ(QDir(m_apps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// The choices come with one create() and go with it, whatever its outcome: what a reader
+// or a window left on the generator does not reach a creation that was not handed it.
 TEST_F(GeneratorTest, TheCallersChoicesHoldForEveryRecordOfOneCreationOnly)
 {
     Profile ticked;
     ticked.setProfileKey(u"Profile 1"_s);
     ticked.setShouldImport(true);
-    m_manager.setPreferenceJson(QVariantMap{{u"extensions"_s, QVariantMap{}}});
-    m_manager.setCurrentProfileKey(u"Profile 1"_s);
-    m_manager.setSelectedExtensions({u"aaaabbbbccccddddeeeeffffgggghhhh"_s});
-    m_manager.setUsersArray({ticked});
-    ASSERT_TRUE(create({makeApp(u"First"_s), makeApp(u"Second"_s)}));
+    ApplicationManager::Choices choices;
+    choices.preferenceJson = QVariantMap{{u"extensions"_s, QVariantMap{}}};
+    choices.currentProfileKey = u"Profile 1"_s;
+    choices.selectedExtensions = {u"aaaabbbbccccddddeeeeffffgggghhhh"_s};
+    choices.usersArray = {ticked};
+    const auto expectNoChoiceLeft = [this](const char* after) {
+        EXPECT_FALSE(m_manager.preferenceJson()) << after;
+        EXPECT_TRUE(m_manager.currentProfileKey().isEmpty()) << after;
+        EXPECT_TRUE(m_manager.selectedExtensions().isEmpty()) << after;
+        EXPECT_TRUE(m_manager.usersArray().isEmpty()) << after;
+    };
+    ASSERT_TRUE(create({makeApp(u"First"_s), makeApp(u"Second"_s)}, false, choices));
     EXPECT_EQ(m_manager.steps.count(u"extensions"_s), 2) << "both records of the creation";
+    expectNoChoiceLeft("a success");
 
-    EXPECT_FALSE(m_manager.preferenceJson());
-    EXPECT_TRUE(m_manager.currentProfileKey().isEmpty());
-    EXPECT_TRUE(m_manager.selectedExtensions().isEmpty());
-    EXPECT_TRUE(m_manager.usersArray().isEmpty());
+    AlertRecorder alerts({u"Cancel"_s});
+    EXPECT_FALSE(create({makeApp(u"First"_s)}, false, choices));
+    EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Cancelled);
+    expectNoChoiceLeft("a cancel");
 
+    // What the readers leave behind is no choice of a creation either.
+    m_manager.setPreferenceJson(choices.preferenceJson);
+    m_manager.setCurrentProfileKey(choices.currentProfileKey);
+    m_manager.setSelectedExtensions(choices.selectedExtensions);
+    m_manager.setUsersArray(choices.usersArray);
     m_manager.steps.clear();
     ASSERT_TRUE(create({makeApp(u"Third"_s)}));
     EXPECT_FALSE(m_manager.steps.contains(u"extensions"_s)) << "the next creation starts without them";
+    expectNoChoiceLeft("a creation without choices");
 }
 
 TEST_F(GeneratorTest, ResultIsThatOfTheLastRecord)
@@ -285,6 +304,43 @@ TEST_F(GeneratorTest, ResultIsThatOfTheLastRecord)
     alerts.answerWith({u"OK"_s, u"Cancel"_s});
     EXPECT_FALSE(create({makeApp(u"Third"_s), makeApp(u"Taken"_s)}));
     EXPECT_EQ(m_outcome, ApplicationManager::Outcome::Cancelled);
+}
+
+// After a creation only the records not made wait in the list for another try (the
+// chooser's "Create App" makes what the list holds): an app just made is not made again
+// behind the replace question.
+TEST_F(GeneratorTest, OnlyTheRecordsNotMadeStayForAnotherTry)
+{
+    struct Case
+    {
+        const char* label;
+        QStringList names;
+        QStringList left;
+    };
+    const Case cases[]{
+        {"the last fails", {u"One"_s, u"Two"_s, u"Boom"_s}, {u"Boom"_s}},
+        {"the first fails", {u"Boom"_s, u"One"_s, u"Two"_s}, {u"Boom"_s}},
+        {"all are made", {u"One"_s, u"Two"_s}, {}},
+        {"none is made", {u"Boom"_s}, {u"Boom"_s}},
+    };
+    AlertRecorder alerts;
+    m_manager.throwForApp = u"Boom"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const QString& name : c.names)
+            QDir(bundle(name)).removeRecursively();
+        QList<VKBulkAppPtr> records;
+        for (const QString& name : c.names)
+            records << makeApp(name);
+        create(records);
+        QStringList left;
+        for (const VKBulkAppPtr& record : m_manager.bulkApps())
+            left << record->appName();
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(std::all_of(m_manager.bulkApps().cbegin(), m_manager.bulkApps().cend(),
+                                [&records](const VKBulkAppPtr& left) { return records.contains(left); }))
+            << "the caller's own records";
+    }
 }
 
 TEST_F(GeneratorTest, ExceptionCountsAsFailureAndTheNextRecordRuns)

@@ -414,6 +414,9 @@ void VKAppEditor::installButtonClick()
     if (refuseAddress(record->appURL()))
         return;
     ApplicationManager& generator = ApplicationManager::sharedManager();
+    // Asked for from inside a running creation's alerts: its inputs stay as they are.
+    if (generator.refuseWhileCreating())
+        return;
     applyInstallBrowserKind();
     generator.bulkApps().clear();
     generator.bulkApps().append(record);

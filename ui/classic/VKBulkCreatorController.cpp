@@ -258,6 +258,12 @@ void VKBulkCreatorController::setCreating(bool creating)
 void VKBulkCreatorController::runCreation()
 {
     ApplicationManager& generator = ApplicationManager::sharedManager();
+    // Asked for from inside a running creation's alerts: its inputs stay as they are, and the
+    // rows stay for another try.
+    if (generator.refuseWhileCreating()) {
+        setCreating(false);
+        return;
+    }
     const QList<VKBulkAppPtr>& records = m_manager->appsToCreate();
     const qsizetype wanted = records.size();
     generator.setBulkApps(records);

@@ -223,11 +223,6 @@ QString VKChooseExtentionsController::settingsPath() const
     return BrowserKinds::forKind(m_manager.applicationType()).profileDataFolder;
 }
 
-std::optional<QVariantMap> VKChooseExtentionsController::settingsJson() const
-{
-    return m_manager.preferenceJson();
-}
-
 QVariantMap VKChooseExtentionsController::listedExtensions(const QVariantMap& preferences)
 {
     const QVariantMap settings =
@@ -249,17 +244,25 @@ QVariantMap VKChooseExtentionsController::listedExtensions(const QVariantMap& pr
 
 void VKChooseExtentionsController::reloadData()
 {
+    if (m_manager.isCreating())
+        return;
     if (!m_usersDatasource)
         m_usersDatasource = new VKUserDataSource(this);
+    // The readers work on the generator's fields: they start from this page's source profile,
+    // and what they leave there is taken back here, so no other creation finds it.
+    m_manager.forgetChoices();
+    m_manager.setCurrentProfileKey(m_sourceProfileKey);
     const std::optional<QVariantMap> profiles =
         m_manager.getProfilesFromPath(m_manager.browserDataFolder() + LocalStateName);
     Log::nslog(u"profileDictionary:%1"_s.arg(describe(profiles)));
-
     const std::optional<QVariantMap> preferences = m_manager.getPreferenceJson();
+    m_sourceProfileKey = m_manager.currentProfileKey();
+    m_manager.forgetChoices();
+
+    // Without them, neither the list nor the page may keep the previous profile's extensions:
+    // Confirm would build the app from a mix of two profiles.
+    m_settingsJson = preferences;
     if (!preferences) {
-        // Neither the list nor the generator may keep the previous profile's extensions:
-        // Confirm would build the app from a mix of two profiles.
-        m_manager.setPreferenceJson(std::nullopt);
         if (m_datasource)
             m_datasource->setExtentions({});
         m_exctentionslist->reloadData();
@@ -281,7 +284,7 @@ void VKChooseExtentionsController::refreshViews(const std::optional<QVariantMap>
 {
     m_profileController->update();
     if (m_datasource)
-        m_datasource->setUser(m_manager.currentProfileKey());
+        m_datasource->setUser(m_sourceProfileKey);
     m_exctentionslist->reloadData();
     if (infoCache)
         reloadComboBox(infoCache);
@@ -296,7 +299,7 @@ void VKChooseExtentionsController::reloadComboBox(const std::optional<QVariantMa
     for (int index = 0; index < count; ++index)
         m_userCombobox->addItem(m_usersDatasource->comboBoxObjectValueForItemAtIndex(index));
     // The combo box shows the current profile's name; a name no record has shows nothing.
-    const std::optional<QVariantMap> current = mapMember(*infoCache, m_manager.currentProfileKey());
+    const std::optional<QVariantMap> current = mapMember(*infoCache, m_sourceProfileKey);
     const QString name = current ? TypedValue::string(*current, u"name"_s) : QString();
     m_userCombobox->setCurrentIndex(name.isEmpty() ? -1 : m_userCombobox->findText(name, Qt::MatchExactly));
 }
@@ -321,7 +324,7 @@ void VKChooseExtentionsController::comboBoxSelectionDidChange(int index)
 {
     if (!m_usersDatasource || index < 0 || index >= m_usersDatasource->usersArray().size())
         return;
-    m_manager.setCurrentProfileKey(m_usersDatasource->usersArray().at(index)->profileKey());
+    m_sourceProfileKey = m_usersDatasource->usersArray().at(index)->profileKey();
     reloadData();
 }
 
@@ -348,29 +351,35 @@ void VKChooseExtentionsController::appWindowButtonClick()
         if (cell && cell->checkbox()->state() != VKCheckBoxButton::OffState)
             chosen << cell->key();
     }
-    keepOnlyChosenExtensions(chosen);
-    m_manager.setSelectedExtensions(chosen);
+    ApplicationManager::Choices choices;
+    choices.preferenceJson = withOnlyChosenExtensions(chosen);
+    choices.currentProfileKey = m_sourceProfileKey;
+    choices.selectedExtensions = chosen;
     if (m_datasource)
         m_datasource->writeUsersExtentions();
     if (m_usersDatasource)
-        m_manager.setUsersArray(m_usersDatasource->usersArrayCopy());
+        choices.usersArray = m_usersDatasource->usersArrayCopy();
 
     const QPointer<VKChooseExtentionsController> page(this);
-    m_manager.create(false, [page] {
-        if (page)
-            page->leave();
-    });
+    m_manager.create(
+        false,
+        [page] {
+            if (page)
+                page->leave();
+        },
+        nullptr, choices);
 }
 
-void VKChooseExtentionsController::keepOnlyChosenExtensions(const QStringList& chosen)
+std::optional<QVariantMap>
+VKChooseExtentionsController::withOnlyChosenExtensions(const QStringList& chosen) const
 {
-    std::optional<QVariantMap> preferences = m_manager.preferenceJson();
+    std::optional<QVariantMap> preferences = m_settingsJson;
     std::optional<QVariantMap> extensions =
         preferences ? mapMember(*preferences, u"extensions"_s) : std::optional<QVariantMap>();
     std::optional<QVariantMap> settings =
         extensions ? mapMember(*extensions, u"settings"_s) : std::optional<QVariantMap>();
     if (!settings)
-        return;
+        return preferences;
     // What is left is what the generator links into the new app: the unchecked rows go, and
     // so do the entries that were never offered (unpacked, shipped with the browser, without
     // a manifest), which the new app would otherwise get without the user having seen them.
@@ -382,16 +391,14 @@ void VKChooseExtentionsController::keepOnlyChosenExtensions(const QStringList& c
     }
     extensions->insert(u"settings"_s, *settings);
     preferences->insert(u"extensions"_s, *extensions);
-    m_manager.setPreferenceJson(preferences);
+    return preferences;
 }
 
 void VKChooseExtentionsController::backButtonClick()
 {
-    // The choice serves only a creation started here: nothing of it reaches a later one.
-    m_manager.setCurrentProfileKey(QString());
-    m_manager.setPreferenceJson(std::nullopt);
-    m_manager.setSelectedExtensions({});
-    m_manager.setUsersArray({});
+    // The choice serves only a creation started here.
+    m_sourceProfileKey.clear();
+    m_settingsJson.reset();
     leave();
 }
 

@@ -23,7 +23,8 @@ class VKUserDataSource;
 /// The page shown just before the generator creates the apps it holds: which web-store
 /// extensions of a source browser profile go into the new app (the combo box picks the
 /// profile) and which browser profiles are copied into it. Confirm hands the choice to the
-/// generator and creates; Back leaves without creating and takes the choice back.
+/// generator with the creation; the page keeps it for another try (after Cancel at the
+/// replace question), and nothing of it stays in the generator. Back leaves without creating.
 class VKChooseExtentionsController final : public QWidget,
                                            public MoveWindowProtocol,
                                            public VKExtensionProtocol
@@ -52,8 +53,10 @@ public:
     VKUserDataSource* usersDatasource() const { return m_usersDatasource; }
     void setUsersDatasource(VKUserDataSource* users) { m_usersDatasource = users; }
     ClassicTableView* exctentionslist() const { return m_exctentionslist; }
-    /// The source profile's Secure Preferences: the generator's own document.
-    std::optional<QVariantMap> settingsJson() const;
+    /// The source profile's Secure Preferences as read, whatever is checked.
+    std::optional<QVariantMap> settingsJson() const { return m_settingsJson; }
+    /// The key of the profile whose extensions are listed; empty when none is chosen.
+    QString sourceProfileKey() const { return m_sourceProfileKey; }
     QStackedWidget* tabView() const { return m_tabView; }
     QWidget* footerView() const { return m_footerView; }
     VKSegmentedControl* segControl() const { return m_segControl; }
@@ -62,10 +65,11 @@ public:
 
     /// The browser's data folder, below the real home, for the generator's browser kind.
     QString settingsPath() const;
-    /// Loads the profiles and the source profile's extensions; the tables are refreshed on
-    /// the next turn of the event loop. When the source profile's preferences cannot be read,
-    /// the extension list and the generator's preferences are cleared at once and the page
-    /// says so; the profiles stay as they were.
+    /// Loads the profiles and the source profile's extensions through the generator's
+    /// readers; the tables are refreshed on the next turn of the event loop. When the source
+    /// profile's preferences cannot be read, the extension list and the page's preferences
+    /// are cleared at once and the page says so; the profiles stay as they were. While a
+    /// creation runs the generator's fields are that creation's: nothing is read.
     void reloadData();
 
     // Actions.
@@ -77,7 +81,7 @@ public:
     /// Hands the choice to the generator and creates the apps it holds; the page leaves
     /// when the generator reports the creation.
     void appWindowButtonClick();
-    /// Leaves without creating; the generator forgets what the page chose.
+    /// Leaves without creating; the page forgets what it read and chose.
     void backButtonClick();
 
     // Its own delegate operations, for a page that was over it.
@@ -98,8 +102,8 @@ private:
     void reloadComboBox(const std::optional<QVariantMap>& infoCache);
     void updateEmptyStates();
     static QString noExtensionsText();
-    /// Removes from the generator's preferences every extension that is not chosen.
-    void keepOnlyChosenExtensions(const QStringList& chosen);
+    /// The source profile's preferences with only the chosen extensions left in them.
+    std::optional<QVariantMap> withOnlyChosenExtensions(const QStringList& chosen) const;
     /// Takes the page out of its parent and tells the delegate.
     void leave();
     /// Confirm has nothing to create while the generator holds no app records.
@@ -121,4 +125,8 @@ private:
     QLabel* m_noExtensions = nullptr;
     QLabel* m_noProfiles = nullptr;
     QPushButton* m_createButton = nullptr;
+    /// What the page read of the source profile, kept here rather than in the shared
+    /// generator, so that only this page's creations get it.
+    QString m_sourceProfileKey;
+    std::optional<QVariantMap> m_settingsJson;
 };

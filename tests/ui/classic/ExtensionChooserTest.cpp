@@ -201,7 +201,8 @@ TEST_F(ExtensionChooserTest, ListsOnlyWhatTheUserInstalledFromTheWebStore)
     EXPECT_EQ(extensionRow(1)->titleButton()->text(), u"Beta && Mail"_s) << "an ampersand is shown as itself";
     EXPECT_EQ(m_chooser->userCombobox()->currentText(), u"Work"_s);
     EXPECT_EQ(m_chooser->userCombobox()->count(), 2);
-    EXPECT_EQ(m_manager.currentProfileKey(), u"Profile 1"_s);
+    EXPECT_EQ(m_chooser->sourceProfileKey(), u"Profile 1"_s);
+    EXPECT_TRUE(m_manager.currentProfileKey().isEmpty()) << "the page keeps what it read";
     EXPECT_FALSE(m_chooser->findChild<QLabel*>(u"noExtensions"_s)->isVisible());
     // The segmented control switches the pages.
     m_chooser->segControl()->setSelectedSegment(1);
@@ -216,7 +217,7 @@ TEST_F(ExtensionChooserTest, AnotherSourceProfileShowsItsExtensionsWithTheirReme
     open();
     EXPECT_EQ(extensionRows(), (QStringList{u"Alpha Notes 0"_s, u"Beta & Mail 0"_s, u"Delta Tabs 1"_s}));
     chooseProfile(u"Personal"_s);
-    EXPECT_EQ(m_manager.currentProfileKey(), u"Default"_s);
+    EXPECT_EQ(m_chooser->sourceProfileKey(), u"Default"_s);
     EXPECT_EQ(extensionRows(), (QStringList{u"Calendar Helper 1"_s}));
     // A change made here is remembered for this run when coming back.
     extensionRow(0)->titleButton()->click();
@@ -238,7 +239,7 @@ TEST_F(ExtensionChooserTest, AProfileWhosePreferencesCannotBeReadListsNoExtensio
     chooseProfile(u"Personal"_s);
 
     EXPECT_TRUE(extensionRows().isEmpty());
-    EXPECT_FALSE(m_manager.preferenceJson());
+    EXPECT_FALSE(m_chooser->settingsJson());
     auto* note = m_chooser->findChild<QLabel*>(u"noExtensions"_s);
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), u"The extensions of this profile could not be read."_s);
@@ -429,7 +430,7 @@ TEST_F(ExtensionChooserTest, BackLeavesWithoutCreatingAndTakesTheChoiceBack)
     open();
     extensionRow(0)->checkbox()->click();
     profileRow(0)->checkBox()->click();
-    ASSERT_TRUE(m_manager.preferenceJson());
+    ASSERT_TRUE(m_chooser->settingsJson());
     m_chooser->findChild<QPushButton*>(u"backButton"_s)->click();
     EXPECT_TRUE(chooserLeft());
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Work Mail"_s)));
@@ -488,13 +489,13 @@ TEST_F(ExtensionChooserTest, APageThatMovesToMainLeavesAsBackDoesAndSaysSo)
     holder.show();
     settle();
     EXPECT_EQ(appDelegate.titleLabel()->text(), u"Customize"_s);
-    EXPECT_TRUE(m_manager.preferenceJson());
+    EXPECT_TRUE(chooser->settingsJson());
 
     chooser->viewMoveToMain(nullptr);
     EXPECT_EQ(pageDelegate.heard, (QStringList{u"removed"_s, u"moved to main"_s}));
     EXPECT_EQ(pageDelegate.views, (QList<QWidget*>{chooser, chooser}));
     EXPECT_EQ(chooser->parentWidget(), nullptr);
-    EXPECT_FALSE(m_manager.preferenceJson()) << "the choice is taken back as by Back";
+    EXPECT_FALSE(chooser->settingsJson()) << "the choice is taken back as by Back";
     delete chooser;
 }
 

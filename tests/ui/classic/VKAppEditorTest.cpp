@@ -832,9 +832,20 @@ TEST_F(VKAppEditorTest, TheBrowserProfileKeepsItsModesThroughCreationEditAndRebu
     work.setProfileName(u"Work"_s);
     work.setUserDict({{u"name"_s, u"Work"_s}});
     work.setShouldImport(true);
-    ApplicationManager::sharedManager().setUsersArray({work});
+    // The profile comes with a creation that is handed it, as the extension chooser's is.
+    ApplicationManager::Choices choices;
+    choices.usersArray = {work};
+    ApplicationManager& generator = ApplicationManager::sharedManager();
+    generator.setApplicationType(ApplicationTypeChromium);
+    auto mail = std::make_shared<VKBulkApp>();
+    mail->setAppName(u"Mail"_s);
+    mail->setAppURL(u"https://mail.example.com"_s);
+    mail->setCreationPath(m_applications);
+    generator.bulkApps() = {mail};
+    ASSERT_TRUE(generator.create(
+        false, [] {}, nullptr, choices));
 
-    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    const QString created = bundle(u"Mail"_s);
     const QString profile = created + u"/Contents/Profile"_s;
     const QMap<QString, uint> modes = modesBelow(profile);
     EXPECT_EQ(modes.value(u"Profile 1"_s), 0700u);
