@@ -5,8 +5,11 @@
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
 
+#include "platform/base/SharedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -274,6 +277,40 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     return true;
 }
 
+bool DesktopEntries::isWritten(const Entry& entry, const std::optional<QDateTime>& notBefore)
+{
+    const std::optional<QString> text = entryText(entry);
+    const QString path = entryPath(entry.appID);
+    bool ok = false;
+    if (!text || FileUtils::readCapped(path, MaxEntryBytes, &ok) != text->toUtf8() || !ok)
+        return false;
+    if (notBefore && QFileInfo(path).lastModified() < *notBefore)
+        return false;
+    return !entry.hasIcon || QFileInfo(iconPath(entry.appID, IconSizes.front())).isFile();
+}
+
+void DesktopEntries::removeAbandonedTemporaries()
+{
+    // ".<file name>.<random>", as SharedFile names them.
+    static const QRegularExpression temporary(
+        u"^\\.(%1[0-9A-Za-z-]{1,64}\\.(desktop|png))\\.[0-9a-z]{1,13}$"_s.arg(
+            QRegularExpression::escape(filePrefix())));
+    QStringList folders{applicationsFolder()};
+    for (const int size : IconSizes)
+        folders << QFileInfo(iconPath(u"x"_s, size)).path();
+    for (const QString& folder : std::as_const(folders)) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QSet<QString> files;
+        for (const QString& name : names) {
+            const QRegularExpressionMatch match = temporary.match(name);
+            if (match.hasMatch())
+                files.insert(match.captured(1));
+        }
+        for (const QString& file : std::as_const(files))
+            SharedFile::removeAbandonedTemporaries(QFile::encodeName(folder + u'/' + file).toStdString());
+    }
+}
+
 bool DesktopEntries::remove(const QString& appID)
 {
     bool mimeTypesRemoved = false;
@@ -304,7 +341,7 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* mimeTypesRemoved)
     return removed;
 }
 
-QStringList DesktopEntries::removeStale()
+QStringList DesktopEntries::removeStale(const QSet<QString>& keptAppIDs)
 {
     QStringList removed;
     bool anyMimeTypesRemoved = false;
@@ -319,7 +356,8 @@ QStringList DesktopEntries::removeStale()
         // Only an entry whose name and contents both say it is ours, and whose executable is
         // known, can be judged stale.
         if (appID == keys.end() || executable == keys.end() || !isOurAppID(appID->second) ||
-            entryPath(appID->second) != path || executable->second.isEmpty())
+            entryPath(appID->second) != path || executable->second.isEmpty() ||
+            keptAppIDs.contains(appID->second))
             continue;
         if (FileUtils::itemExists(executable->second))
             continue;
