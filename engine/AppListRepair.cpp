@@ -6,13 +6,12 @@
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
 
+#include "platform/core/AbandonedTemporaries.h"
 #include "platform/core/BuiltBeside.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
-
-#include "platform/base/SharedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,18 +57,8 @@ QHash<QString, QString> unregisteredBundlesIn(const QString& folder, const QSet<
 /// creation's configuration, named after a new appID, may never be written again.
 void removeAbandonedTemporaries(const QString& supportFolder)
 {
-    static const QRegularExpression temporary(
-        u"^\\.([0-9A-F-]{36}\\.config|tracker\\.plist)\\.[0-9a-z]{1,13}$"_s);
-    const QStringList entries = QDir(supportFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QSet<QString> files;
-    for (const QString& entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry);
-        if (match.hasMatch())
-            files.insert(match.captured(1));
-    }
-    for (const QString& file : std::as_const(files))
-        SharedFile::removeAbandonedTemporaries(
-            QFile::encodeName(supportFolder + QLatin1Char('/') + file).toStdString());
+    static const QRegularExpression ours(u"^([0-9A-F-]{36}\\.config|tracker\\.plist)$"_s);
+    AbandonedTemporaries::removeIn(supportFolder, ours);
 }
 
 /// The records whose bundle is missing, by the folder it was in.

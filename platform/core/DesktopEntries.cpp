@@ -1,11 +1,10 @@
 #include "platform/core/DesktopEntries.h"
 
+#include "platform/core/AbandonedTemporaries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
-
-#include "platform/base/SharedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -291,24 +290,11 @@ bool DesktopEntries::isWritten(const Entry& entry, const std::optional<QDateTime
 
 void DesktopEntries::removeAbandonedTemporaries()
 {
-    // ".<file name>.<random>", as SharedFile names them.
-    static const QRegularExpression temporary(
-        u"^\\.(%1[0-9A-Za-z-]{1,64}\\.(desktop|png))\\.[0-9a-z]{1,13}$"_s.arg(
-            QRegularExpression::escape(filePrefix())));
-    QStringList folders{applicationsFolder()};
+    static const QRegularExpression ours(
+        u"^%1[0-9A-Za-z-]{1,64}\\.(desktop|png)$"_s.arg(QRegularExpression::escape(filePrefix())));
+    AbandonedTemporaries::removeIn(applicationsFolder(), ours);
     for (const int size : IconSizes)
-        folders << QFileInfo(iconPath(u"x"_s, size)).path();
-    for (const QString& folder : std::as_const(folders)) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QSet<QString> files;
-        for (const QString& name : names) {
-            const QRegularExpressionMatch match = temporary.match(name);
-            if (match.hasMatch())
-                files.insert(match.captured(1));
-        }
-        for (const QString& file : std::as_const(files))
-            SharedFile::removeAbandonedTemporaries(QFile::encodeName(folder + u'/' + file).toStdString());
-    }
+        AbandonedTemporaries::removeIn(QFileInfo(iconPath(u"x"_s, size)).path(), ours);
 }
 
 bool DesktopEntries::remove(const QString& appID)
