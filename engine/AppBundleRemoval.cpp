@@ -77,11 +77,14 @@ void AppBundleRemoval::finishAbandonedRemovals(const QString& folder)
         if (leftover.purpose != BuiltBeside::Purpose::Removing)
             continue;
         const QString appID = LauncherReader::appID(leftover.path);
-        if (!appID.isEmpty() && !FileUtils::itemExists(leftover.finalPath) &&
-            VKAppTracker::appIDsForPath(leftover.finalPath).contains(appID)) {
-            if (!VKAppTracker::removeRecord(appID))
+        if (!appID.isEmpty() && !FileUtils::itemExists(leftover.finalPath)) {
+            if (VKAppTracker::appIDsForPath(leftover.finalPath).contains(appID) &&
+                !VKAppTracker::removeRecord(appID))
                 continue;
-            GeneratedAppDesktopEntry::withdraw(appID);
+            // Also when the deletion was killed after the record went and before the entry did:
+            // the entry would name the program of a bundle that is about to go.
+            if (!VKAppTracker::getTracker().contains(appID))
+                GeneratedAppDesktopEntry::withdraw(appID);
         }
         FileUtils::removeItem(leftover.path);
     }

@@ -1,15 +1,17 @@
 #include "AppListRepair.h"
 
 #include "AppBundleRemoval.h"
+#include "BundlePartsSwap.h"
+#include "GeneratedAppDesktopEntry.h"
 #include "LauncherReader.h"
 #include "VKAppTracker.h"
 
+#include "platform/core/AbandonedTemporaries.h"
 #include "platform/core/BuiltBeside.h"
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/core/UserDefaults.h"
-
-#include "platform/base/SharedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,18 +57,40 @@ QHash<QString, QString> unregisteredBundlesIn(const QString& folder, const QSet<
 /// creation's configuration, named after a new appID, may never be written again.
 void removeAbandonedTemporaries(const QString& supportFolder)
 {
-    static const QRegularExpression temporary(
-        u"^\\.([0-9A-F-]{36}\\.config|tracker\\.plist)\\.[0-9a-z]{1,13}$"_s);
-    const QStringList entries = QDir(supportFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QSet<QString> files;
-    for (const QString& entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry);
-        if (match.hasMatch())
-            files.insert(match.captured(1));
+    static const QRegularExpression ours(u"^([0-9A-F-]{36}\\.config|tracker\\.plist)$"_s);
+    AbandonedTemporaries::removeIn(supportFolder, ours);
+}
+
+/// The records whose bundle is missing, by the folder it was in.
+QHash<QString, QStringList> missingByFolder(const QHash<QString, QString>& paths)
+{
+    QHash<QString, QStringList> missing;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        if (!FileUtils::itemExists(it.value()))
+            missing[QFileInfo(it.value()).path()].append(it.key());
     }
-    for (const QString& file : std::as_const(files))
-        SharedFile::removeAbandonedTemporaries(
-            QFile::encodeName(supportFolder + QLatin1Char('/') + file).toStdString());
+    return missing;
+}
+
+/// What killed writers left of the desktop's side of the apps in place: entries never written
+/// or left naming the old program (a kill between a rename and its entry; the start's sweep
+/// would take those for stale), temporaries of entries and icons, and staging folders of
+/// rebuilds killed after their swap, in apps that are current and so never rebuilt again.
+void repairInPlaceApps(const QHash<QString, QString>& paths)
+{
+    const bool publishing = GeneratedAppDesktopEntry::isEnabled();
+    QSet<QString> swept;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        if (!FileUtils::itemExists(it.value()))
+            continue;
+        if (!swept.contains(it.value())) {
+            swept.insert(it.value());
+            BundlePartsSwap::removeAbandonedStagingFolders(it.value());
+        }
+        if (publishing && !GeneratedAppDesktopEntry::isPublished(it.key(), it.value()))
+            GeneratedAppDesktopEntry::publish(it.key(), it.value());
+    }
+    DesktopEntries::removeAbandonedTemporaries();
 }
 
 QString applicationsFolder()
@@ -96,14 +120,11 @@ void AppListRepair::repair()
     removeAbandonedTemporaries(VKAppTracker::getAppBundle());
 
     paths = recordPaths();
-    QHash<QString, QStringList> missingByFolder;
     QSet<QString> registeredPaths;
-    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
-        registeredPaths.insert(it.value());
-        if (!FileUtils::itemExists(it.value()))
-            missingByFolder[QFileInfo(it.value()).path()].append(it.key());
-    }
-    for (auto it = missingByFolder.cbegin(); it != missingByFolder.cend(); ++it) {
+    for (const QString& path : std::as_const(paths))
+        registeredPaths.insert(path);
+    const QHash<QString, QStringList> missing = missingByFolder(paths);
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
         if (!QFileInfo(it.key()).isDir())
             continue;
         const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
@@ -114,4 +135,28 @@ void AppListRepair::repair()
                 VKAppTracker::writeRecordQuietly(appID, bundle);
         }
     }
+
+    repairInPlaceApps(missing.isEmpty() ? paths : recordPaths());
+}
+
+QStringList AppListRepair::removeStaleDesktopEntries()
+{
+    // An app is there when its bundle is, or when a bundle of its folder carries its appID (a
+    // rename whose record the next list load puts right): only entries of other apps may go.
+    const QHash<QString, QString> paths = recordPaths();
+    QSet<QString> registeredPaths;
+    QSet<QString> there;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        registeredPaths.insert(it.value());
+        if (FileUtils::itemExists(it.value()))
+            there.insert(it.key());
+    }
+    const QHash<QString, QStringList> missing = missingByFolder(paths);
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
+        for (const QString& appID : it.value())
+            if (bundles.contains(appID))
+                there.insert(appID);
+    }
+    return DesktopEntries::removeStale(there);
 }

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,24 +80,32 @@ QString contentsOf(const QString& bundlePath)
 BundlePartsSwap::BundlePartsSwap(const QString& bundlePath) : m_bundlePath(bundlePath)
 {
     const QString contents = contentsOf(bundlePath);
-    const QDir folder(contents);
-    if (!folder.exists())
+    if (!QDir(contents).exists())
         return;
-    const QStringList leftovers = folder.entryList(
-        {StagingPrefix + u"*"_s}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : leftovers) {
-        aboutToChange(u"remove a staging folder left behind"_s);
-        FileUtils::removeItem(folder.filePath(name));
+    removeAbandonedStagingFolders(bundlePath);
+    // A sweeper that found the new folder before it was locked removes it: a fresh name then.
+    for (int attempt = 0; attempt < 4 && m_staging.isEmpty(); ++attempt) {
+        const QString staging =
+            contents + QLatin1Char('/') + StagingPrefix + QUuid::createUuid().toString(QUuid::Id128);
+        aboutToChange(u"make the staging folder"_s);
+        if (::mkdir(native(staging).constData(), 0700) != 0) {
+            Log::nslog(u"Could not make the staging folder in %1: %2"_s.arg(
+                contents, QString::fromLocal8Bit(std::strerror(errno))));
+            return;
+        }
+        const int fd = ::open(native(staging).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // A file system without locks still stages; only a folder taken by a sweeper is given up.
+        if ((locked || errno != EWOULDBLOCK) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+            m_staging = staging;
+            m_stagingLock = fd;
+        } else {
+            ::close(fd);
+        }
     }
-    const QString staging =
-        contents + QLatin1Char('/') + StagingPrefix + QUuid::createUuid().toString(QUuid::Id128);
-    aboutToChange(u"make the staging folder"_s);
-    if (::mkdir(native(staging).constData(), 0700) != 0) {
-        Log::nslog(u"Could not make the staging folder in %1: %2"_s.arg(
-            contents, QString::fromLocal8Bit(std::strerror(errno))));
-        return;
-    }
-    m_staging = staging;
 }
 
 BundlePartsSwap::~BundlePartsSwap()
@@ -112,6 +121,29 @@ void BundlePartsSwap::removeStagingFolder()
     FileUtils::removeItem(m_staging);
     m_staging.clear();
     m_parts.clear();
+    ::close(m_stagingLock);
+    m_stagingLock = -1;
+}
+
+void BundlePartsSwap::removeAbandonedStagingFolders(const QString& bundlePath)
+{
+    const QDir folder(contentsOf(bundlePath));
+    const QStringList leftovers = folder.entryList(
+        {StagingPrefix + u"*"_s}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : leftovers) {
+        const QString path = folder.filePath(name);
+        // Held while it is removed, so that no writer takes it up meanwhile. What is not a
+        // folder was never a writer's.
+        const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        aboutToChange(u"remove a staging folder left behind"_s);
+        FileUtils::removeItem(path);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 QString BundlePartsSwap::stagedPath(const QString& target)

@@ -15,14 +15,15 @@
 /// in one step, so a reader, or a kill at any moment, finds the old or the new part, never
 /// none. When a move fails, the parts moved so far are put back.
 ///
-/// A staging folder that a killed writer left is removed by the next one of the same
-/// bundle. The staging folder never lies in Contents/MacOS, where the first entry names the
-/// app's executable.
+/// The writer holds a lock (flock) on its staging folder while it lives, and the kernel drops
+/// it when the writer dies: a staging folder that can be locked was left by a killed writer,
+/// and is removed by the next writer of the same bundle or by the list load. The staging
+/// folder never lies in Contents/MacOS, where the first entry names the app's executable.
 class BundlePartsSwap final
 {
 public:
     /// Removes staging folders that earlier, interrupted writers left in the bundle, and makes
-    /// a fresh one; isReady() tells whether that worked.
+    /// a fresh one, locked; isReady() tells whether that worked.
     explicit BundlePartsSwap(const QString& bundlePath);
     /// Removes the staging folder with whatever it still holds (the replaced parts after a
     /// swap, the new ones after a failure).
@@ -47,6 +48,11 @@ public:
     /// The prefix of staging folders in a bundle's Contents.
     static const QString StagingPrefix; ///< ".rebuild-"
 
+    /// Removes the staging folders in the bundle's Contents that no live writer holds: a
+    /// writer killed after its swap may leave one in an app that is then current, and so
+    /// never rebuilt again.
+    static void removeAbandonedStagingFolders(const QString& bundlePath);
+
     /// Called before every change the engine's whole-bundle writers make to the file system
     /// (each write, copy, rename and removal), with what is about to change. For tests that
     /// stop a writer right before a given change; an empty function removes it.
@@ -70,5 +76,7 @@ private:
 
     QString m_bundlePath;
     QString m_staging;
+    /// The open staging folder that carries the writer's lock; -1 without one.
+    int m_stagingLock = -1;
     QList<Part> m_parts;
 };

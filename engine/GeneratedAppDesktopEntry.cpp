@@ -157,28 +157,38 @@ bool GeneratedAppDesktopEntry::isEnabled()
 
 namespace {
 
+// What the entry of the app says, from its bundle, but for registering as a browser, which
+// publish takes from the app's configuration; nothing without a usable Info.plist.
+std::optional<DesktopEntries::Entry> entryFor(const QString& appID, const QString& bundlePath,
+                                              QVariantMap& info)
+{
+    bool ok = false;
+    info = GeneratedAppInfo::read(bundlePath, &ok);
+    const QString executable = infoText(info, u"CFBundleExecutable"_s);
+    if (!ok || !PathComponent::isSingle(executable))
+        return std::nullopt;
+    DesktopEntries::Entry entry;
+    entry.appID = appID;
+    // The folder's name is the app's name as the user sees it: a rename changes it and the
+    // executable, never CFBundleName.
+    entry.name = QFileInfo(bundlePath).completeBaseName();
+    entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
+    entry.startupWMClass = DesktopEntries::windowClass(appID);
+    return entry;
+}
+
 bool publishWith(const QString& appID, const QString& bundlePath, const QList<QImage>& iconBitmaps,
                  const GeneratedAppDesktopEntry::PendingIcons& missingIcons)
 {
     if (!GeneratedAppDesktopEntry::isEnabled())
         return false;
-    bool ok = false;
-    const QVariantMap info = GeneratedAppInfo::read(bundlePath, &ok);
-    const QString executable = infoText(info, u"CFBundleExecutable"_s);
-    if (!ok || !PathComponent::isSingle(executable))
+    QVariantMap info;
+    std::optional<DesktopEntries::Entry> entry = entryFor(appID, bundlePath, info);
+    if (!entry)
         return false;
-    // The folder's name is the app's name as the user sees it: a rename changes it and the
-    // executable, never CFBundleName.
-    const QString name = QFileInfo(bundlePath).completeBaseName();
-
-    DesktopEntries::Entry entry;
-    entry.appID = appID;
-    entry.name = name;
-    entry.executable = QFileInfo(bundlePath).absoluteFilePath() + u"/Contents/MacOS/"_s + executable;
-    entry.registersAsBrowser = registersAsBrowser(appID, info);
-    entry.startupWMClass = DesktopEntries::windowClass(appID);
+    entry->registersAsBrowser = registersAsBrowser(appID, info);
     QString error;
-    if (!DesktopEntries::write(entry, iconPngs(bundlePath, iconBitmaps, missingIcons), &error)) {
+    if (!DesktopEntries::write(*entry, iconPngs(bundlePath, iconBitmaps, missingIcons), &error)) {
         Log::nslog(u"The app's desktop entry was not written: "_s + error);
         return false;
     }
@@ -213,6 +223,26 @@ void GeneratedAppDesktopEntry::publishForBundle(const QString& bundlePath, const
 {
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath))
         publishWith(appID, bundlePath, iconBitmaps, missingIcons);
+}
+
+bool GeneratedAppDesktopEntry::isPublished(const QString& appID, const QString& bundlePath)
+{
+    QVariantMap info;
+    std::optional<DesktopEntries::Entry> entry = entryFor(appID, bundlePath, info);
+    if (!entry)
+        return true;
+    const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
+    entry->hasIcon = !iconFile.isEmpty();
+    // An icon file newer than the entry was written by a writer that never got to the entry
+    // (or got only part way through the icons before it).
+    const std::optional<QDateTime> notBefore =
+        entry->hasIcon ? std::optional(QFileInfo(iconFile).lastModified()) : std::nullopt;
+    // Either registration: the configuration that decides it carries the app's whole icon,
+    // too much to read for every app at every list load.
+    if (DesktopEntries::isWritten(*entry, notBefore))
+        return true;
+    entry->registersAsBrowser = true;
+    return DesktopEntries::isWritten(*entry, notBefore);
 }
 
 void GeneratedAppDesktopEntry::withdraw(const QString& appID)

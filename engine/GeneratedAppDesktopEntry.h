@@ -40,6 +40,11 @@ public:
     /// the icon file holds is still copied from the file, and one made neither way is made then.
     static void publishForBundle(const QString& bundlePath, const QList<QImage>& iconBitmaps,
                                  const PendingIcons& missingIcons);
+    /// Whether the app's entry is there and says what publish() would write now: its name,
+    /// program and window class, and its icon when the bundle has one (the entry written no
+    /// earlier than the bundle's icon file). Either browser registration is taken. True for a
+    /// bundle that has no entry to publish (no usable Info.plist).
+    static bool isPublished(const QString& appID, const QString& bundlePath);
     /// Removes the app's entry and icons (whatever the setting, so a removed app never
     /// stays in the desktop's menus).
     static void withdraw(const QString& appID);

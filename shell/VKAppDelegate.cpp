@@ -7,8 +7,8 @@
 #include "shell/SoftwareUpdater.h"
 #include "shell/WindowMenuBars.h"
 
+#include "engine/AppListRepair.h"
 #include "engine/VKUpdaterHelper.h"
-#include "platform/core/DesktopEntries.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -230,8 +230,9 @@ void VKAppDelegate::applicationDidFinishLaunching()
     updateTessavineExtensionPath();
 
     // Desktop entries of apps whose bundle went away behind our back (moved to the Trash by
-    // hand) go once per start, away from the window that is opening.
-    Dispatch::global([] { DesktopEntries::removeStale(); });
+    // hand) go once per start, away from the window that is opening; those of apps still there
+    // under a new name stay for the list load to put right.
+    Dispatch::global([] { AppListRepair::removeStaleDesktopEntries(); });
 
     VKAutoUpdateManager& autoUpdate = VKAutoUpdateManager::sharedManager();
     autoUpdate.setDelegate(this);

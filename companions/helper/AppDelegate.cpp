@@ -162,19 +162,27 @@ bool AppDelegate::rebuildEngineSlot()
     // copy in the slot) would make this and every later clean-up of the app stop here.
     if (FileUtils::itemExists(temporary) && !FileUtils::removeItem(temporary))
         return false;
+    // A step that fails takes the copy with it: one left behind holds a whole inner app in the
+    // app's Resources until the next clean-up.
+    const auto abandon = [&temporary] {
+        FileUtils::removeItem(temporary);
+        return false;
+    };
     if (!FileUtils::copyItem(nestletTemplate, temporary))
-        return false;
-    if (!FileUtils::copyItem(appIcon, temporary + u"/Contents/Resources/icon.icns"_s))
-        return false;
+        return abandon();
+    // An app made without an icon has none to carry: its copy shows the template's own.
+    if (QFileInfo::exists(appIcon) &&
+        !FileUtils::copyItem(appIcon, temporary + u"/Contents/Resources/icon.icns"_s))
+        return abandon();
     const ToolResult signing =
         ToolRunner::run(CodesignTool, {u"--force"_s, u"--deep"_s, u"--sign"_s, u"-"_s, temporary});
     // The signing tool reports problems on its standard output; its notices go to standard error.
     if (!signing.started || !signing.standardOutput.isEmpty())
-        return false;
+        return abandon();
     runAndPrint(XattrTool, {u"-drs"_s, u"com.apple.quarantine"_s, temporary});
     if (!ToolRunner::run(TouchTool, {temporary}).started)
-        return false;
-    return FileUtils::moveItem(temporary, *slot);
+        return abandon();
+    return FileUtils::moveItem(temporary, *slot) || abandon();
 }
 
 void AppDelegate::quitHost(const QString& resourcesPath)

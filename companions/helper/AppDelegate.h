@@ -18,8 +18,8 @@ class Kessling;
 
 /// The browser-watch helper. Started by a generated app's launcher beside the engine, it
 /// finds the engine copy's running process, waits for it to end, then tells the app's host
-/// to quit, deletes the engine copy and puts a fresh Nestlet copy carrying the app's icon in
-/// the engine slot <Resources>/<app name>.app. Each run serves one run of the engine.
+/// to quit, deletes the engine copy and puts a fresh Nestlet copy carrying the app's icon (when it has one)
+/// in the engine slot <Resources>/<app name>.app. Each run serves one run of the engine.
 class AppDelegate final : public QObject
 {
     Q_OBJECT

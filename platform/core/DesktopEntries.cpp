@@ -1,5 +1,6 @@
 #include "platform/core/DesktopEntries.h"
 
+#include "platform/core/AbandonedTemporaries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -295,6 +297,27 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     return true;
 }
 
+bool DesktopEntries::isWritten(const Entry& entry, const std::optional<QDateTime>& notBefore)
+{
+    const std::optional<QString> text = entryText(entry);
+    const QString path = entryPath(entry.appID);
+    bool ok = false;
+    if (!text || FileUtils::readCapped(path, MaxEntryBytes, &ok) != text->toUtf8() || !ok)
+        return false;
+    if (notBefore && QFileInfo(path).lastModified() < *notBefore)
+        return false;
+    return !entry.hasIcon || QFileInfo(iconPath(entry.appID, IconSizes.front())).isFile();
+}
+
+void DesktopEntries::removeAbandonedTemporaries()
+{
+    static const QRegularExpression ours(
+        u"^%1[0-9A-Za-z-]{1,64}\\.(desktop|png)$"_s.arg(QRegularExpression::escape(filePrefix())));
+    AbandonedTemporaries::removeIn(applicationsFolder(), ours);
+    for (const int size : IconSizes)
+        AbandonedTemporaries::removeIn(QFileInfo(iconPath(u"x"_s, size)).path(), ours);
+}
+
 bool DesktopEntries::remove(const QString& appID)
 {
     bool mimeTypesRemoved = false;
@@ -325,7 +348,7 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* mimeTypesRemoved)
     return removed;
 }
 
-QStringList DesktopEntries::removeStale()
+QStringList DesktopEntries::removeStale(const QSet<QString>& keptAppIDs)
 {
     QStringList removed;
     bool anyMimeTypesRemoved = false;
@@ -340,7 +363,8 @@ QStringList DesktopEntries::removeStale()
         // Only an entry whose name and contents both say it is ours, and whose executable is
         // known, can be judged stale.
         if (appID == keys.end() || executable == keys.end() || !isOurAppID(appID->second) ||
-            entryPath(appID->second) != path || executable->second.isEmpty())
+            entryPath(appID->second) != path || executable->second.isEmpty() ||
+            keptAppIDs.contains(appID->second))
             continue;
         if (FileUtils::itemExists(executable->second))
             continue;

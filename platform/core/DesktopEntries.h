@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -69,13 +71,22 @@ public:
     /// database is not refreshed for it. False with nothing written for an entry that
     /// entryText refuses; a file that cannot be written is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
+    /// Whether the entry's file holds exactly the text entryText gives for entry, was written no
+    /// earlier than notBefore (when given) and, when it names an icon, the icon of the smallest
+    /// size is installed. An entry is written after its icons, so one no older than notBefore
+    /// has icons no older either. What a killed writer left half done, or a rename left naming
+    /// the old program, is not written.
+    static bool isWritten(const Entry& entry, const std::optional<QDateTime>& notBefore = std::nullopt);
+    /// Removes the temporaries of the atomic writes of entries and icons that no writer holds
+    /// any more: a killed writer leaves them, named after an appID that no later write may meet.
+    static void removeAbandonedTemporaries();
     /// Removes the app's entry and icons; true when nothing of them is left. The desktop
     /// database is refreshed only when the entry had a MimeType key.
     static bool remove(const QString& appID);
     /// Removes our entries whose executable no longer exists, with their icons, and returns
     /// their appIDs. Entries without our prefix or without an X-Tessavine-AppID are never
-    /// touched.
-    static QStringList removeStale();
+    /// touched, nor those of keptAppIDs (apps whose bundle is there under another name).
+    static QStringList removeStale(const QSet<QString>& keptAppIDs = {});
 
     DesktopEntries() = delete;
 

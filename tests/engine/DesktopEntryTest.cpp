@@ -2,8 +2,10 @@
 #include "TestEnvironment.h"
 
 #include "engine/AppBundleRemoval.h"
+#include "engine/AppListRepair.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
+#include "engine/BundlePartsSwap.h"
 #include "engine/GeneratedAppDesktopEntry.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppTracker.h"
@@ -28,6 +30,10 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -344,3 +350,116 @@ TEST_F(DesktopEntryTest, EntriesOfBundlesThatWentAwayGoWithTheStaleSweepNotWithT
 }
 
 } // namespace
+
+TEST_F(DesktopEntryTest, TheListsLoadPublishesAgainAnEntryThatAKilledWriterLeftMissingOrOutOfStep)
+{
+    const QString name = u"Mail Box"_s;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& appID)> arrange;
+        bool publishing;
+        QColor colour;
+    };
+    const QString executable = bundle(name) + u"/Contents/MacOS/"_s + name;
+    const std::vector<Case> cases = {
+        {"entry never written", [](const QString& appID) { ASSERT_TRUE(DesktopEntries::remove(appID)); },
+         true, Qt::red},
+        // A kill between a rename and its entry leaves the entry naming the old program.
+        {"entry names the program of the old name",
+         [&](const QString& appID) {
+             QString text = entryText(appID);
+             text.replace(executable, m_applications + u"/Old Mail.app/Contents/MacOS/Old Mail"_s);
+             TestEnvironment::writeFile(DesktopEntries::entryPath(appID), text.toUtf8());
+         },
+         true, Qt::red},
+        {"icons never installed",
+         [](const QString& appID) {
+             for (const int size : DesktopEntries::IconSizes)
+                 ASSERT_TRUE(QFile::remove(DesktopEntries::iconPath(appID, size)));
+         },
+         true, Qt::red},
+        // A kill between an edit's icon file and its entry leaves the old picture installed.
+        {"icon file newer than the installed icons",
+         [&](const QString&) {
+             ASSERT_TRUE(
+                 IcnsWriter::write(bundle(name) + u"/Contents/Resources/icon.icns"_s, {solid(Qt::blue)}));
+         },
+         true, Qt::blue},
+        {"entry never written, with entries turned off",
+         [](const QString& appID) { ASSERT_TRUE(DesktopEntries::remove(appID)); }, false, QColor()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GeneratorFixture::SetUp();
+        const QString appID = create(name, Qt::red);
+        ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+        const QString published = entryText(appID);
+        ASSERT_TRUE(published.contains(u"TryExec="_s + executable)) << published.toStdString();
+        test.arrange(appID);
+        if (!test.publishing)
+            UserDefaults::standard().setBool(GeneratedAppDesktopEntry::SettingKey, false);
+
+        ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1);
+        EXPECT_EQ(entryText(appID), test.publishing ? published : QString());
+        EXPECT_EQ(desktopFiles(), test.publishing ? expectedFiles({appID}) : QStringList());
+        EXPECT_EQ(iconColour(appID), test.colour);
+        UserDefaults::standard().removeObject(GeneratedAppDesktopEntry::SettingKey);
+    }
+}
+
+TEST_F(DesktopEntryTest, TheStartsSweepKeepsTheEntryOfAnAppWhoseRecordTheListsLoadMatchesAgain)
+{
+    const QString moved = create(u"Mail Box"_s, Qt::red);
+    const QString gone = create(u"Gone"_s, Qt::blue);
+    // A rename killed before its record was written: the bundle is there under its new name,
+    // and the entry still names the old program.
+    ASSERT_TRUE(QDir().rename(bundle(u"Mail Box"_s), bundle(u"Letters"_s)));
+    ASSERT_TRUE(QDir(bundle(u"Gone"_s)).removeRecursively());
+
+    EXPECT_EQ(AppListRepair::removeStaleDesktopEntries(), QStringList{gone});
+    EXPECT_EQ(desktopFiles(), expectedFiles({moved}));
+
+    ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1);
+    EXPECT_TRUE(entryText(moved).contains(u"TryExec="_s + bundle(u"Letters"_s) + u"/Contents/MacOS/"_s))
+        << entryText(moved).toStdString();
+    EXPECT_EQ(AppListRepair::removeStaleDesktopEntries(), QStringList());
+    EXPECT_EQ(desktopFiles(), expectedFiles({moved}));
+}
+
+TEST_F(DesktopEntryTest, TheListsLoadRemovesTemporariesAndStagingFoldersThatNoWriterHolds)
+{
+    const QString appID = create(u"Mail Box"_s, Qt::red);
+    const QString contents = bundle(u"Mail Box"_s) + u"/Contents/"_s;
+    const QString entries = DesktopEntries::applicationsFolder() + u'/';
+    const QString icons = QFileInfo(DesktopEntries::iconPath(appID, 48)).path() + u'/';
+    const QString newID = VKAppTracker::uuid();
+    // What killed writers left, named after an appID no later writer meets.
+    const QStringList abandoned = {
+        entries + u".tessavine-"_s + newID + u".desktop.k3x9a"_s,
+        icons + u".tessavine-"_s + newID + u".png.0p2q"_s,
+        contents + BundlePartsSwap::StagingPrefix + u"0f3a/Contents/Info.plist"_s,
+    };
+    // What live writers hold, and what is not ours.
+    const QStringList kept = {
+        entries + u".tessavine-"_s + appID + u".desktop.held1"_s,
+        contents + BundlePartsSwap::StagingPrefix + u"held/Contents/Info.plist"_s,
+        entries + u".other.desktop.a1b2"_s,
+    };
+    for (const QString& file : abandoned + kept)
+        TestEnvironment::writeFile(file, "left");
+    std::vector<int> held;
+    for (const QString& path : QStringList{kept[0], contents + BundlePartsSwap::StagingPrefix + u"held"_s}) {
+        held.push_back(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+    }
+
+    ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1);
+    for (const QString& file : abandoned)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(contents + BundlePartsSwap::StagingPrefix + u"0f3a"_s));
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    for (const int fd : held)
+        ::close(fd);
+}

@@ -1,7 +1,9 @@
 // The operations that change apps on disk, killed at any moment: afterwards every app is whole
 // in its old or its new form and listed (or gone, for a deletion, or never made, for a
 // creation), every file that others read parses, and doing the operation again finishes it and
-// leaves nothing of the killed attempt behind.
+// leaves nothing of the killed attempt behind. On the desktop's side, after a list load alone
+// and after the retry, every listed app has its entry, naming its program and icon, no entry of
+// an app that is gone stays, and no temporaries or staging folders are left.
 //
 // TESSAVINE_KILL_RUNS sets the number of kills at random moments per operation (20 by default,
 // seeded; TESSAVINE_KILL_SEED changes the seed);
@@ -10,23 +12,27 @@
 // before those changes only (counted from 1), so that a long campaign can run in parts.
 
 #include "AppOnDisk.h"
-#include "GeneratorFixture.h"
 #include "Interruptions.h"
+#include "OutdatedAppFixture.h"
 #include "TestEnvironment.h"
 
 #include "engine/AppBundleRemoval.h"
 #include "engine/ApplicationManager.h"
+#include "engine/BundlePartsSwap.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKImporter.h"
 #include "engine/VKRecentAppsManager.h"
+#include "engine/VKUpdaterHelper.h"
 
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/ImageLoader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -86,7 +92,7 @@ struct Findings
 
 using Interruptions::Tally;
 
-class InterruptedOperationsTest : public GeneratorFixture
+class InterruptedOperationsTest : public OutdatedAppFixture
 {
 protected:
     void SetUp() override
@@ -127,6 +133,93 @@ protected:
                 if (temporary.match(entry).hasMatch())
                     found << folder + QLatin1Char('/') + entry;
         return found;
+    }
+
+    /// Why the app's desktop entry is not the one of its bundle as it is now; empty when it is.
+    static QString entryProblem(const QString& appID, const QString& path)
+    {
+        const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(appID)));
+        if (text.isEmpty())
+            return u"no desktop entry"_s;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QString program =
+            Plist::readDictionary(path + u"/Contents/Info.plist"_s).value(u"CFBundleExecutable"_s).toString();
+        if (!lines.contains(u"TryExec="_s + path + u"/Contents/MacOS/"_s + program))
+            return u"the entry names another program"_s;
+        if (!lines.contains(u"Name="_s + QFileInfo(path).completeBaseName()))
+            return u"the entry names another app"_s;
+        // Imported apps here come without an icon, and their entries name none.
+        const QString iconFile = path + u"/Contents/Resources/icon.icns"_s;
+        const bool namesIcon = lines.contains(u"Icon="_s + DesktopEntries::iconName(appID));
+        if (!QFileInfo::exists(iconFile))
+            return namesIcon ? u"the entry names an icon"_s : QString();
+        if (!namesIcon)
+            return u"the entry names no icon"_s;
+        // Every app here has a picture of one colour: each installed size shows the bundle's.
+        const QImage icon = ImageLoader::fromFile(iconFile).largestRepresentation();
+        const QColor colour = icon.pixelColor(icon.width() / 2, icon.height() / 2);
+        for (const int size : DesktopEntries::IconSizes) {
+            const QString installed = DesktopEntries::iconPath(appID, size);
+            if (size == DesktopEntries::IconSizes.front() && !QFileInfo::exists(installed))
+                return u"no icon installed"_s;
+            if (QFileInfo::exists(installed) && QImage(installed).pixelColor(size / 2, size / 2) != colour)
+                return u"the %1-pixel icon is not the app's"_s.arg(size);
+        }
+        return {};
+    }
+
+    /// Listed apps whose desktop entry is missing or out of step, and entries of apps not listed.
+    static QStringList entryProblems()
+    {
+        QStringList problems;
+        QSet<QString> listed;
+        for (const VKAppItemPtr& item : AppOnDisk::listedApps()) {
+            listed.insert(item->appId());
+            const QString problem = entryProblem(item->appId(), item->path());
+            if (!problem.isEmpty())
+                problems << item->name() + u": "_s + problem;
+        }
+        const QString prefix = DesktopEntries::filePrefix();
+        for (const QString& file :
+             QDir(DesktopEntries::applicationsFolder()).entryList({prefix + u"*.desktop"_s}, QDir::Files))
+            if (!listed.contains(file.mid(prefix.size()).chopped(8)))
+                problems << file + u" belongs to no listed app"_s;
+        return problems;
+    }
+
+    /// Temporaries of atomic writes in the desktop's folders and staging folders in the bundles.
+    QStringList desktopLeftovers() const
+    {
+        static const QRegularExpression temporary(u"^\\..+\\.[0-9a-z]{1,13}$"_s);
+        QStringList found;
+        QStringList folders{DesktopEntries::applicationsFolder()};
+        for (const int size : DesktopEntries::IconSizes)
+            folders << QFileInfo(DesktopEntries::iconPath(u"x"_s, size)).path();
+        for (const QString& folder : std::as_const(folders))
+            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (temporary.match(entry).hasMatch())
+                    found << folder + QLatin1Char('/') + entry;
+        for (const QString& app : QDir(m_applications).entryList({u"*.app"_s}, QDir::Dirs)) {
+            const QDir contents(m_applications + QLatin1Char('/') + app + u"/Contents"_s);
+            for (const QString& entry :
+                 contents.entryList({BundlePartsSwap::StagingPrefix + u"*"_s},
+                                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                found << contents.filePath(entry);
+        }
+        return found;
+    }
+
+    /// The desktop's side of the apps, counted into the tally's figures for when.
+    void checkDesktop(const QString& when, int& entriesWrong, int& leftover) const
+    {
+        const QStringList entries = entryProblems();
+        const QStringList left = desktopLeftovers();
+        EXPECT_EQ(entries.join(u"; "_s).toStdString(), "") << "desktop entries, " << when.toStdString();
+        EXPECT_EQ(left.join(u", "_s).toStdString(), "") << "desktop leftovers, " << when.toStdString();
+        if (!entries.isEmpty())
+            ++entriesWrong;
+        if (!left.isEmpty())
+            ++leftover;
     }
 
     /// What a run left wrong: shared files that do not parse, listed apps that are not whole,
@@ -193,6 +286,8 @@ protected:
         findUnsound(uninterrupted);
         findDone(uninterrupted);
         expectNone(uninterrupted, u"uninterrupted"_s);
+        int unused = 0;
+        checkDesktop(u"uninterrupted"_s, unused, unused);
         // The random moments span the operation as it runs where it is killed.
         prepare();
         const qint64 durationUs = std::max<qint64>({inTestUs, Interruptions::durationInChildUs(work), 1000});
@@ -243,6 +338,8 @@ protected:
         expectNone(afterKill, when + u", after the kill"_s);
         if (!afterKill.isEmpty())
             ++tally.brokenAfterKill;
+        // The list those checks loaded is all that has run since the kill.
+        checkDesktop(when + u", after a list load"_s, tally.entriesWrongAfterLoad, tally.leftoversAfterLoad);
 
         retry(tally);
         Findings afterRetry;
@@ -258,16 +355,19 @@ protected:
             ++tally.unlistedAfterRetry;
         if (!afterRetry.lost.isEmpty())
             ++tally.lostAfterRetry;
+        checkDesktop(when + u", after the retry"_s, tally.entriesWrongAfterRetry, tally.leftoversAfterRetry);
     }
 
     static void print(const char* operation, const char* mode, qint64 durationUs, const Tally& t)
     {
         std::printf("[ campaign ] %s, %s (seed %u, one run %lld ms): %d kills, %d inside the operation; "
                     "broken right after the kill: %d; after the retry: %d broken, %d unlisted, %d lost; "
-                    "%d retries asked to replace apps\n",
+                    "%d retries asked to replace apps; desktop entries missing or stale: %d after a list "
+                    "load, %d after the retry; leftovers: %d after a list load, %d after the retry\n",
                     operation, mode, Interruptions::seed(), durationUs / 1000, t.kills, t.killsInside,
                     t.brokenAfterKill, t.brokenAfterRetry, t.unlistedAfterRetry, t.lostAfterRetry,
-                    t.retriesAskingToReplace);
+                    t.retriesAskingToReplace, t.entriesWrongAfterLoad, t.entriesWrongAfterRetry,
+                    t.leftoversAfterLoad, t.leftoversAfterRetry);
         std::fflush(stdout);
     }
 
@@ -331,6 +431,29 @@ TEST_F(InterruptedOperationsTest, AKilledEditLeavesTheOldOrTheNewAppAndTheRetryF
             if (VKAppTracker::appIDsForPath(app->path()) != QStringList{app->appId()})
                 found.broken << name + u" has records "_s +
                                     VKAppTracker::appIDsForPath(app->path()).join(u", "_s);
+        });
+}
+
+TEST_F(InterruptedOperationsTest, AKilledRebuildLeavesTheOldOrTheNewAppAndTheRetryFinishesIt)
+{
+    // Every run rebuilds the app as an older version left it.
+    const QString app = bundle(Original);
+    const QString info = app + u"/Contents/Info.plist"_s;
+    setVersion(app, OldVersion);
+    const QString pristine = TestEnvironment::home() + u"/pristine.app"_s;
+    ASSERT_TRUE(FileUtils::copyItem(app, pristine));
+    interrupt(
+        "rebuild",
+        [&] {
+            ASSERT_TRUE(FileUtils::removeItem(app));
+            ASSERT_TRUE(FileUtils::copyItem(pristine, app));
+        },
+        [&] { VKUpdaterHelper::updateApp(app); },
+        [&](Tally&) { EXPECT_TRUE(VKUpdaterHelper::updateApp(app)); },
+        [&](Findings& found) {
+            findListed(AppOnDisk::listedApps(), Original, found);
+            if (Plist::readDictionary(info).value(u"CFBundleShortVersionString"_s) == OldVersion)
+                found.broken << Original + u" was not rebuilt"_s;
         });
 }
 

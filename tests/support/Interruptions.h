@@ -23,6 +23,13 @@ struct Tally
     int unlistedAfterRetry = 0;
     int lostAfterRetry = 0;
     int retriesAskingToReplace = 0;
+    /// Runs where a listed app's desktop entry was missing or out of step with its bundle, or
+    /// an entry of an app no longer listed stayed, after a list load alone and after the retry.
+    int entriesWrongAfterLoad = 0;
+    int entriesWrongAfterRetry = 0;
+    /// Runs that left temporaries in the desktop's folders or staging folders in a bundle.
+    int leftoversAfterLoad = 0;
+    int leftoversAfterRetry = 0;
 };
 
 /// The kills at random moments a test makes: TESSAVINE_KILL_RUNS (0 for none), else the suite's 20.

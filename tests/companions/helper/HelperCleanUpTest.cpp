@@ -53,14 +53,18 @@ QStringList programs(const ToolRecorder& recorder)
     return result;
 }
 
+// The slot holds an inner app that carries the app's icon, or none when the app has none.
 bool holdsNestletCopy(const GeneratedAppLayout& app)
 {
     const QString slot = app.engineSlotPath();
     const QVariantMap info = Plist::readDictionary(slot + u"/Contents/Info.plist"_s);
+    const bool hasIcon = QFileInfo::exists(app.resourcesPath() + u"/icon.icns"_s);
+    const QString icon = slot + u"/Contents/Resources/icon.icns"_s;
     return !QFileInfo(slot).isSymLink() &&
            info.value(u"CFBundleIdentifier"_s) == u"com.Quenzel.TessavineX.Nestlet"_s &&
            QFileInfo(slot + u"/Contents/MacOS/Nestlet"_s).isExecutable() &&
-           TestEnvironment::readFile(slot + u"/Contents/Resources/icon.icns"_s) == app.iconBytes();
+           QFileInfo::exists(icon) == hasIcon &&
+           (!hasIcon || TestEnvironment::readFile(icon) == app.iconBytes());
 }
 
 // Makes the channel's message folder impossible to create.
@@ -100,20 +104,18 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         const char* name;
         std::function<void(const GeneratedAppLayout&, ToolRecorder&)> arrange;
         bool slotHoldsNestlet;
-        bool temporaryLeft;
         QStringList tools;
     };
     const auto temporaryOf = [](const GeneratedAppLayout& app) -> QString {
         return app.resourcesPath() + u"/Docs-temp.app"_s;
     };
     const std::vector<Case> cases = {
-        {"normal run", [](auto&, auto&) {}, true, false, {Codesign, Xattr, Touch}},
+        {"normal run", [](auto&, auto&) {}, true, {Codesign, Xattr, Touch}},
         {"engine slot already empty",
          [](const GeneratedAppLayout& app, auto&) {
              ASSERT_TRUE(FileUtils::removeItem(app.engineSlotPath()));
          },
          true,
-         false,
          {Codesign, Xattr, Touch}},
         {"engine slot is a link: the link goes, not its target",
          [&](const GeneratedAppLayout& app, auto&) {
@@ -122,36 +124,30 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
              ASSERT_TRUE(FileUtils::createSymbolicLink(app.engineSlotPath(), outside));
          },
          true,
-         false,
          {Codesign, Xattr, Touch}},
         {"signing notices on standard error only",
          [&](auto&, ToolRecorder& tools) {
              tools.fake(Codesign, {true, 1, {}, "replacing existing signature"});
          },
          true,
-         false,
          {Codesign, Xattr, Touch}},
         {"quarantine tool cannot start",
          [&](auto&, ToolRecorder& tools) { tools.fake(Xattr, ToolResult{}); },
          true,
-         false,
          {Codesign, Xattr, Touch}},
         {"signing writes to standard output",
          [&](auto&, ToolRecorder& tools) {
              tools.fake(Codesign, {true, 0, "invalid signature", {}});
          },
          false,
-         true,
          {Codesign}},
         {"signing tool cannot start",
          [&](auto&, ToolRecorder& tools) { tools.fake(Codesign, ToolResult{}); },
          false,
-         true,
          {Codesign}},
         {"touch tool cannot start",
          [&](auto&, ToolRecorder& tools) { tools.fake(Touch, ToolResult{}); },
          false,
-         true,
          {Codesign, Xattr, Touch}},
         // A clean-up that stopped half-way (reopening the app within a second of quitting)
         // leaves its copy; the next one removes it first instead of stopping for ever.
@@ -160,7 +156,6 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
              TestEnvironment::writeFile(temporaryOf(app) + u"/Contents/Resources/icon.icns"_s, "left");
          },
          true,
-         false,
          {Codesign, Xattr, Touch}},
         {"temporary copy left as a link: the link goes, not its target",
          [&](const GeneratedAppLayout& app, auto&) {
@@ -168,20 +163,18 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
              ASSERT_TRUE(FileUtils::createSymbolicLink(temporaryOf(app), outside));
          },
          true,
-         false,
          {Codesign, Xattr, Touch}},
+        // An app made without an icon: its inner app goes without one.
         {"app icon missing",
          [](const GeneratedAppLayout& app, auto&) {
              ASSERT_TRUE(QFile::remove(app.resourcesPath() + u"/icon.icns"_s));
          },
-         false,
          true,
-         {}},
+         {Codesign, Xattr, Touch}},
         {"Nestlet template missing",
          [](const GeneratedAppLayout& app, auto&) {
              ASSERT_TRUE(FileUtils::removeItem(app.resourcesPath() + u"/Nestlet.app"_s));
          },
-         false,
          false,
          {}},
     };
@@ -200,7 +193,7 @@ TEST_F(HelperCleanUpTest, RebuildsTheEngineSlotOrStopsWhereAStepFails)
         EXPECT_EQ(terminations.settle(), 1);
         EXPECT_EQ(holdsNestletCopy(app), test.slotHoldsNestlet);
         EXPECT_FALSE(QFileInfo::exists(app.engineSlotPath() + u"/Contents/MacOS/Google Chrome"_s));
-        EXPECT_EQ(QFileInfo::exists(temporaryOf(app)), test.temporaryLeft);
+        EXPECT_FALSE(QFileInfo::exists(temporaryOf(app))) << "a failed step takes the copy with it";
         EXPECT_EQ(programs(tools), test.tools);
         EXPECT_EQ(TestEnvironment::readFile(outside + u"/keep"_s),
                   QFileInfo::exists(outside) ? QByteArray("keep") : QByteArray());
