@@ -265,6 +265,7 @@ TEST_F(HomescreenViewTest, TheWizardsSheetShowsItsFirstStepWithoutScrolling)
             EXPECT_TRUE(sight.contains(shown)) << name << " lies outside the page";
         }
     };
+    wholeInSight("as it opens");
     typeInto(basics->urlField(), u"mail.example.com"_s);
     clock.advance(AppCreationWizardStore::NameDetectionDelay);
     ASSERT_TRUE(basics->suggestionBox()->isVisible());
