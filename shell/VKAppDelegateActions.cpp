@@ -284,7 +284,7 @@ void VKAppDelegate::showAutomaticUpdatesPromptIfNeeded()
                                  "update. This helps keep your apps current without manual intervention.") +
                                   u"\n\n"_s +
                                   tr("Would you like to enable automatic updates? You can change this "
-                                     "setting later in Preferences."),
+                                     "setting later in Settings."),
                               {tr("Enable"), tr("Not Now")});
     const bool enable = answer == Alert::FirstButtonReturn;
     defaults.setBool(AutomaticUpdatesKey, enable);

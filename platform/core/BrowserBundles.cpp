@@ -5,6 +5,7 @@
 #include "Plist.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,6 +60,17 @@ QString BrowserBundles::installedBinary(const QStringList& candidates)
             return info.absoluteFilePath();
     }
     return {};
+}
+
+QString BrowserBundles::installedProgram(const QString& executable)
+{
+    const QFileInfo info(executable);
+    // Only the folders presented here hold a link as their executable; a real bundle's
+    // executable is shown as the setting names it. A link whose browser has gone still
+    // says which program it stood for.
+    if (executable.isEmpty() || !info.isSymLink() || !info.dir().path().endsWith(u".app/Contents/MacOS"_s))
+        return executable;
+    return info.symLinkTarget();
 }
 
 bool BrowserBundles::present(const QString& folder, const BrowserBundleSpec& spec, Error* error)

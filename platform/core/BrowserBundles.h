@@ -31,6 +31,11 @@ public:
     /// is left as it is, so its executable no longer resolves) or the folder cannot be written.
     static bool present(const QString& folder, const BrowserBundleSpec& spec, Error* error = nullptr);
 
+    /// The program an executable stands for, as a person knows it: for the executable of a
+    /// bundle-shaped folder made here, the binary its link names (the browser the user
+    /// installed or chose); any other path as it is. Shown wherever a browser's location is.
+    static QString installedProgram(const QString& executable);
+
     /// The version in the output of "<browser> --version" ("Chromium 120.0.6099.224 built on
     /// Debian" gives "120.0.6099.224"); empty when there is none.
     static QString versionFromOutput(const QByteArray& output);

@@ -4,6 +4,7 @@
 #include "platform/core/Plist.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -91,6 +92,30 @@ TEST_F(BrowserBundlesTest, AMissingBrowserIsNotPresented)
     EXPECT_FALSE(BrowserBundles::present(m_folder, spec()));
     EXPECT_FALSE(QFileInfo::exists(m_folder + u"/Chromium.app"_s));
     EXPECT_EQ(BrowserBundles::installedBinary(spec().binaries), QString());
+}
+
+TEST_F(BrowserBundlesTest, AnExecutableIsShownAsTheProgramItStandsFor)
+{
+    ASSERT_TRUE(BrowserBundles::present(m_folder, spec()));
+    const QString realBundle = TestEnvironment::home() + u"/Apps/Opera.app/Contents/MacOS/Opera"_s;
+    TestEnvironment::writeExecutable(realBundle, "#!/bin/sh\n");
+    const QString elsewhere = TestEnvironment::home() + u"/bin/opera"_s;
+    QDir().mkpath(TestEnvironment::home() + u"/bin"_s);
+    ASSERT_TRUE(QFile::link(m_binary, elsewhere));
+    const QList<std::pair<QString, QString>> cases{
+        {executable(), m_binary},
+        {realBundle, realBundle},
+        {elsewhere, elsewhere},
+        {m_folder + u"/Brave Browser.app/Contents/MacOS/Brave Browser"_s,
+         m_folder + u"/Brave Browser.app/Contents/MacOS/Brave Browser"_s},
+        {QString(), QString()},
+    };
+    for (const auto& [path, shown] : cases)
+        EXPECT_EQ(BrowserBundles::installedProgram(path), shown) << path.toStdString();
+
+    // A browser removed since: the folder still says which program it stood for.
+    QFile::remove(m_binary);
+    EXPECT_EQ(BrowserBundles::installedProgram(executable()), m_binary);
 }
 
 TEST_F(BrowserBundlesTest, VersionComesFromTheVersionLine)

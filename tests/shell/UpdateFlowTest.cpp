@@ -2,6 +2,7 @@
 // notices, and the one-time offer of automatic updates.
 
 #include "ShellTestSupport.h"
+#include "ShownTexts.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -674,8 +675,9 @@ TEST_F(UpdateFlowTest, OfferIsMadeOnceWhenThereIsAnAppAndStoresTheAnswer)
             offer.informativeText,
             u"Tessavine can automatically update your apps in the background when you launch Tessavine after "
             "an update. This helps keep your apps current without manual intervention.\n\nWould you like to "
-            "enable automatic updates? You can change this setting later in Preferences."_s);
+            "enable automatic updates? You can change this setting later in Settings."_s);
         EXPECT_EQ(offer.buttons, (QStringList{u"Enable"_s, u"Not Now"_s}));
+        EXPECT_EQ(ShownTexts::namingAnotherSystem({offer.messageText, offer.informativeText}), QStringList());
         defaults.reload();
         EXPECT_EQ(defaults.object(u"automaticAppUpdates"_s), QVariant(c.enabled));
         EXPECT_EQ(defaults.object(u"hasSeenAutomaticUpdatesPrompt"_s), QVariant(true));

@@ -4,6 +4,7 @@
 // only in test programs that link QtWidgets.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +15,9 @@
 namespace ShownTexts {
 
 /// Every text of the widget and its descendants: label and button texts, placeholders,
-/// combo box items, window titles, tool tips and the names and descriptions announced to
-/// screen readers (custom-drawn texts are announced by their accessible names).
+/// combo box items, the items of their menus, window titles, tool tips and the names and
+/// descriptions announced to screen readers (custom-drawn texts are announced by their
+/// accessible names).
 inline QStringList of(const QWidget* root)
 {
     QStringList texts;
@@ -34,20 +36,28 @@ inline QStringList of(const QWidget* root)
                 texts.append(combo->itemText(index));
         texts << widget->windowTitle() << widget->toolTip() << widget->accessibleName()
               << widget->accessibleDescription();
+        for (const QAction* action : widget->actions())
+            texts << action->text() << action->toolTip();
     }
     texts.removeAll(QString());
     return texts;
 }
 
-/// The texts that name a system this program does not run on here.
-inline QStringList namingAnotherSystem(const QWidget* root)
+/// The texts that name a system this program does not run on here, or a part of it that
+/// this desktop does not have (its file viewer, its settings application).
+inline QStringList namingAnotherSystem(const QStringList& texts)
 {
-    static const QRegularExpression systemName(QStringLiteral("\\b(macOS|Mac|OS X)\\b"));
+    static const QRegularExpression systemName(QStringLiteral("\\b(macOS|Mac|OS X|Finder|Preferences)\\b"));
     QStringList found;
-    for (const QString& text : of(root))
+    for (const QString& text : texts)
         if (systemName.match(text).hasMatch())
             found.append(text);
     return found;
+}
+
+inline QStringList namingAnotherSystem(const QWidget* root)
+{
+    return namingAnotherSystem(of(root));
 }
 
 } // namespace ShownTexts

@@ -73,16 +73,23 @@ void AppLibraryList::layoutRows()
     if (count == 0 || height <= 0)
         first = 0, last = -1;
 
+    // Hiding the focused row would hand the focus to the next widget of the window (the other
+    // pane's first button), so that row stays, out of sight, until the focus leaves it.
     const QList<int> positions = m_rows.keys();
     for (int position : positions)
-        if (position < first || position > last)
+        if ((position < first || position > last) && !holdsFocus(m_rows.value(position)))
             dropRow(position);
-    for (int position = first; position <= last; ++position) {
-        AppRow* row = m_rows.value(position);
-        if (!row)
-            row = makeRow(position);
-        row->setGeometry(0, TopPadding + position * stride - top, viewport()->width(), rowHeight());
-    }
+    for (int position = first; position <= last; ++position)
+        if (!m_rows.contains(position))
+            makeRow(position);
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setGeometry(0, TopPadding + it.key() * stride - top, viewport()->width(), rowHeight());
+}
+
+bool AppLibraryList::holdsFocus(const AppRow* row)
+{
+    const QWidget* focus = row->window()->focusWidget();
+    return focus && (focus == row || row->isAncestorOf(focus));
 }
 
 AppRow* AppLibraryList::makeRow(int position)
@@ -132,21 +139,59 @@ void AppLibraryList::scrollContentsBy(int, int)
     layoutRows();
 }
 
+int AppLibraryList::rowsPerPage() const
+{
+    return qMax(1, (viewport()->height() + RowSpacing) / (rowHeight() + RowSpacing));
+}
+
+void AppLibraryList::focusRow(int position)
+{
+    if (position < 0 || position >= m_apps.size())
+        return;
+    ensureVisible(position);
+    layoutRows();
+    if (AppRow* row = m_rows.value(position))
+        row->setFocus(Qt::OtherFocusReason);
+}
+
+int AppLibraryList::positionAfterKey(int key, int position) const
+{
+    const int last = int(m_apps.size()) - 1;
+    switch (key) {
+    case Qt::Key_Up:
+        return qMax(0, position - 1);
+    case Qt::Key_Down:
+        return qMin(last, position + 1);
+    case Qt::Key_PageUp:
+        return qMax(0, position - rowsPerPage());
+    case Qt::Key_PageDown:
+        return qMin(last, position + rowsPerPage());
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    default:
+        return -1;
+    }
+}
+
 bool AppLibraryList::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            const int position = watched->property("libraryPosition").toInt();
-            const int next = position + (key == Qt::Key_Down ? 1 : -1);
-            if (next >= 0 && next < m_apps.size()) {
-                ensureVisible(next);
-                layoutRows();
-                if (AppRow* row = m_rows.value(next))
-                    row->setFocus(Qt::TabFocusReason);
-            }
+        // The scroll area would page through the list and leave the focus behind.
+        const int position = watched->property("libraryPosition").toInt();
+        const int next = positionAfterKey(static_cast<QKeyEvent*>(event)->key(), position);
+        if (next >= 0) {
+            if (next == position)
+                ensureVisible(position);
+            else
+                focusRow(next);
             return true;
         }
+    } else if (event->type() == QEvent::FocusOut) {
+        // A row kept out of sight for the focus goes once the focus has left it; the row may
+        // be in the middle of its own focus handling now.
+        QMetaObject::invokeMethod(this, &AppLibraryList::layoutRows, Qt::QueuedConnection);
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -11,9 +11,11 @@ class AppRow;
 class HomescreenStore;
 
 /// The library's scrolling list of apps. Only the rows that can be seen have widgets; the
-/// others are made as they scroll into view and dropped as they leave it. Rows are keyed by
-/// their position in the list, since two records may share an identifier. Up and Down move
-/// the keyboard focus between rows.
+/// others are made as they scroll into view and dropped as they leave it, except the row that
+/// holds the keyboard focus, which stays (out of sight) until the focus leaves it. Rows are
+/// keyed by their position in the list, since two records may share an identifier. Up and
+/// Down move the keyboard focus to the next row, Page Up and Page Down by a page, Home and
+/// End to the first and the last row; the row that takes the focus is scrolled into view.
 class AppLibraryList final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
     int rowHeight() const;
     /// Scrolls so that the row at the position can be seen.
     void ensureVisible(int position);
+    /// How many rows Page Up and Page Down move: the rows the list shows whole, at least one.
+    int rowsPerPage() const;
+    /// Scrolls the row at the position into view and gives it the keyboard focus, which
+    /// announces it to assistive technology. Positions outside the list do nothing.
+    void focusRow(int position);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +52,11 @@ protected:
 private:
     void updateScrollRange();
     void layoutRows();
+    /// Where a key moves the focus from the row at the position; -1 for other keys.
+    int positionAfterKey(int key, int position) const;
+    /// Whether the keyboard focus of the row's window is in the row, also while another
+    /// window is active.
+    static bool holdsFocus(const AppRow* row);
     AppRow* makeRow(int position);
     void dropRow(int position);
 

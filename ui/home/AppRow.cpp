@@ -317,7 +317,7 @@ void AppRow::buildMenu()
         if (m_store)
             m_store->exportConfiguration(TessavineApp(m_app));
     });
-    m_gearMenu->addAction(tr("Show in Finder"), this, [this] {
+    m_gearMenu->addAction(tr("Show in Folder"), this, [this] {
         if (const QString path = m_app.appPath; !path.isEmpty())
             Workspace::revealFile(path);
     });

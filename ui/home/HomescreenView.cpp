@@ -93,9 +93,9 @@ private:
     QWidget* m_separator;
 };
 
-QDialog* fixedSizeSheet(QDialog* sheet)
+QDialog* fixedSizeSheet(QDialog* sheet, QSize size)
 {
-    sheet->setFixedSize(HomescreenView::WizardSheetSize);
+    sheet->setFixedSize(size);
     return sheet;
 }
 
@@ -185,12 +185,13 @@ void HomescreenView::buildSheets()
         [](QDialog* sheet) -> QWidget* {
             Log::print(u"AppCreationWizardView appeared in sheet"_s);
             return new AppCreationWizardView(
-                std::nullopt, QVariant(), [sheet] { sheet->close(); }, fixedSizeSheet(sheet));
+                std::nullopt, QVariant(), [sheet] { sheet->close(); },
+                fixedSizeSheet(sheet, AppCreationWizardView::SheetSize));
         });
     m_editSheet = new WizardSheet(
         this, u"appEditSheet"_s, [store](bool flag) { store->setShowingAppEdit(flag); },
         [store](QDialog* sheet) -> QWidget* {
-            fixedSizeSheet(sheet);
+            fixedSizeSheet(sheet, AppCreationWizardView::SheetSize);
             const std::optional<TessavineApp> app = store->editingApp();
             if (!app)
                 return new QWidget(sheet);
@@ -201,7 +202,8 @@ void HomescreenView::buildSheets()
     m_suggestionsSheet = new WizardSheet(
         this, u"appSuggestionsSheet"_s, [this](bool flag) { setShowingAppSuggestions(flag); },
         [](QDialog* sheet) -> QWidget* {
-            return new AppSuggestionsView([sheet] { sheet->close(); }, fixedSizeSheet(sheet));
+            return new AppSuggestionsView([sheet] { sheet->close(); },
+                                          fixedSizeSheet(sheet, SuggestionsSheetSize));
         });
     m_dockTutorialSheet = new WizardSheet(
         this, u"DockPinningTutorialSheet"_s,

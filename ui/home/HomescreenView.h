@@ -31,7 +31,8 @@ class HomescreenView final : public QWidget
 public:
     static constexpr int WelcomeSidePadding = 80;
     static constexpr int LibraryWidth = 320;
-    static constexpr QSize WizardSheetSize{600, 400};
+    /// The suggestions sheet's size; the wizard's sheets take AppCreationWizardView::SheetSize.
+    static constexpr QSize SuggestionsSheetSize{600, 400};
     static constexpr int CrossFadeDuration = 150;
 
     static const QString AppCreationCompleted; ///< "AppCreationCompleted"

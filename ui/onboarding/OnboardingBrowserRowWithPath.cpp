@@ -6,6 +6,7 @@
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
 #include "platform/gui/ResourceImages.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/SystemFont.h"
@@ -166,7 +167,8 @@ void OnboardingBrowserRowWithPath::refresh()
 {
     m_badgeText->setText(m_isInstalled ? tr("Installed") : tr("Not Found"));
     m_badgeText->setColor(ColorToken::system(m_isInstalled ? Role::Green : Role::Red));
-    m_path->setText(m_browserPath);
+    // The folder that presents the browser is ours; the user knows the program they installed.
+    m_path->setText(BrowserBundles::installedProgram(m_browserPath));
     m_path->setVisible(m_isInstalled);
     m_hint->setVisible(!m_isInstalled);
     m_download->setVisible(!m_isInstalled);

@@ -13,10 +13,10 @@ class SystemStyleButton;
 class TokenLabel;
 
 /// One browser kind on the browser set-up page: its picture (faded while the browser is
-/// missing) and name, an "Installed" or "Not Found" badge, and below them either the path
-/// generated apps of that kind run or a hint to install it, with a "Download" button while
-/// it is missing. The kinds whose current versions ignore an app's own extension carry the
-/// notice that says so.
+/// missing) and name, an "Installed" or "Not Found" badge, and below them either the program
+/// generated apps of that kind run (the installed browser, not the folder that presents it)
+/// or a hint to install it, with a "Download" button while it is missing. The kinds whose current versions
+/// ignore an app's own extension carry the notice that says so.
 class OnboardingBrowserRowWithPath final : public QWidget
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "ui/settings/store/TessavineSettingsStore.h"
 
 #include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/gui/Alert.h"
@@ -187,7 +188,8 @@ void BrowserConfigRow::refresh()
     const bool installed = isInstalled();
     static_cast<StatusDot*>(m_dot)->setInstalled(installed);
     m_status->setText(installed ? tr("Installed") : tr("Not Found"));
-    m_path->setText(m_store.browserPath(m_browser));
+    // The folder that presents the browser is ours; the user knows the program they installed.
+    m_path->setText(BrowserBundles::installedProgram(m_store.browserPath(m_browser)));
     m_path->setVisible(installed);
     m_downloadHint->setVisible(!installed);
     m_download->setVisible(!installed);

@@ -10,7 +10,8 @@ class SystemStyleButton;
 class TessavineSettingsStore;
 
 /// One browser kind on the Browsers tab: its picture and name, whether it is installed, the
-/// executable new apps of that kind run, and the buttons to get it, choose another
+/// program new apps of that kind run (the installed browser, not the folder that presents
+/// it), and the buttons to get it, choose another
 /// executable or go back to the built-in one.
 class BrowserConfigRow final : public QWidget
 {

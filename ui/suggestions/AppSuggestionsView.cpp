@@ -493,7 +493,7 @@ void AppSuggestionsView::setShowingAppCreation(bool showing)
 
 QWidget* AppSuggestionsView::makeInstallSheetContent(QDialog* sheet)
 {
-    sheet->setFixedSize(InstallSheetSize);
+    sheet->setFixedSize(AppCreationWizardView::SheetSize);
     if (!m_selectedSuggestion)
         return new QWidget(sheet);
     // The wizard's close button dismisses the sheet as the platform would.

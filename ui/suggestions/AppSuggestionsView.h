@@ -38,9 +38,6 @@ public:
         Empty
     };
 
-    /// The install sheet's size.
-    static constexpr QSize InstallSheetSize{600, 400};
-
     explicit AppSuggestionsView(std::function<void()> dismiss, QWidget* parent = nullptr);
     ~AppSuggestionsView() override;
 

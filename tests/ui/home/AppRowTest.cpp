@@ -1,3 +1,4 @@
+#include "ShownTexts.h"
 #include "tests/ui/home/store/HomeStoreFixture.h"
 #include "tests/ui/kit/KitTestSupport.h"
 
@@ -157,8 +158,9 @@ TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
     QStringList titles;
     for (QAction* action : row->gearMenu()->actions())
         titles << (action->isSeparator() ? u"-"_s : action->text());
-    EXPECT_EQ(titles, (QStringList{u"Launch"_s, u"Duplicate"_s, u"Edit"_s, u"Export"_s, u"Show in Finder"_s,
+    EXPECT_EQ(titles, (QStringList{u"Launch"_s, u"Duplicate"_s, u"Edit"_s, u"Export"_s, u"Show in Folder"_s,
                                    u"-"_s, u"Delete"_s}));
+    EXPECT_EQ(ShownTexts::namingAnotherSystem(row.get()), QStringList()) << "texts say what is true here";
     EXPECT_TRUE(menuItem(*row, u"Delete"_s)->property("destructive").toBool());
     EXPECT_EQ(row->gearButton()->menu(), row->gearMenu());
 
@@ -168,7 +170,7 @@ TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
     tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
     menuItem(*row, u"Launch"_s)->trigger();
     doubleClick(row.get());
-    menuItem(*row, u"Show in Finder"_s)->trigger();
+    menuItem(*row, u"Show in Folder"_s)->trigger();
     const auto calls = tools.calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].program, program);
@@ -217,7 +219,7 @@ TEST_F(AppRowTest, AnAppWithoutAPathIsNeitherLaunchedNorRevealed)
     const auto row = shownRow(app, &store);
     ToolRecorder tools;
     menuItem(*row, u"Launch"_s)->trigger();
-    menuItem(*row, u"Show in Finder"_s)->trigger();
+    menuItem(*row, u"Show in Folder"_s)->trigger();
     doubleClick(row.get());
     QTest::keyClick(row.get(), Qt::Key_Return);
     EXPECT_TRUE(tools.calls().empty());

@@ -116,6 +116,8 @@ TEST_P(HomescreenScreenshotTest, SavesEveryState)
     for (const Sheet& sheet : sheets) {
         sheet.open();
         ASSERT_NE(sheet.sheet->dialog(), nullptr) << sheet.state.toStdString();
+        // The sheet's layout settles in the turn before it is first drawn.
+        QCoreApplication::processEvents();
         save(sheet.sheet->dialog(), sheet.state);
         sheet.sheet->dialog()->close();
         QCoreApplication::processEvents();

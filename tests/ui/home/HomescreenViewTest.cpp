@@ -3,6 +3,7 @@
 
 #include "tests/ui/home/store/HomeStoreFixture.h"
 #include "tests/ui/kit/KitTestSupport.h"
+#include "tests/ui/wizard/views/WizardViewsTestSupport.h"
 
 #include "shell/MainMenu.h"
 #include "ui/home/AppLibraryPanel.h"
@@ -19,7 +20,9 @@
 #include "ui/settings/DockPinningTutorialView.h"
 #include "ui/suggestions/AppSuggestionsView.h"
 #include "ui/wizard/views/AppCreationWizardView.h"
+#include "ui/wizard/views/BasicsStepView.h"
 #include "ui/wizard/views/WizardSheet.h"
+#include "ui/wizard/views/WizardStepArea.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/MainBundle.h"
@@ -32,6 +35,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -172,14 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](HomescreenView& v, bool f) { v.setShowingAppCreation(f); },
                   [](HomescreenView& v) { return v.showingAppCreation(); },
                   holds<AppCreationWizardView>,
-                  {600, 400},
+                  {750, 500},
                   "AppCreationWizardView appeared in sheet"},
         SheetCase{"EditWithoutApp",
                   "appEditSheet",
                   [](HomescreenView& v, bool f) { v.store()->setShowingAppEdit(f); },
                   [](HomescreenView& v) { return v.store()->showingAppEdit(); },
                   [](QWidget* d) { return !holds<AppCreationWizardView>(d); },
-                  {600, 400},
+                  {750, 500},
                   ""},
         SheetCase{"Suggestions",
                   "appSuggestionsSheet",
@@ -228,6 +233,45 @@ TEST_F(HomescreenViewTest, TheWizardsCloseButtonDismissesItsSheet)
     turn();
     EXPECT_FALSE(view.showingAppCreation());
     EXPECT_EQ(view.creationSheet()->dialog(), nullptr);
+}
+
+// At the home window's default size the wizard's first step shows whole in its sheet, in its
+// tallest states: with a suggested name, and with the address error.
+TEST_F(HomescreenViewTest, TheWizardsSheetShowsItsFirstStepWithoutScrolling)
+{
+    ManualTimers clock;
+    HomescreenView& view = shownView();
+    view.setShowingAppCreation(true);
+    QDialog* sheet = view.creationSheet()->dialog();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->size(), AppCreationWizardView::SheetSize);
+    auto* wizard = sheet->findChild<AppCreationWizardView*>();
+    ASSERT_NE(wizard, nullptr);
+    BasicsStepView* basics = basicsStep(*wizard);
+    ASSERT_NE(basics, nullptr);
+    auto* page = qobject_cast<QScrollArea*>(wizard->stepArea()->currentPage());
+    ASSERT_NE(page, nullptr);
+
+    const auto wholeInSight = [&](const char* state) {
+        turn();
+        SCOPED_TRACE(state);
+        EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "the step scrolls";
+        const QRect sight = page->viewport()->rect();
+        for (const char* name : {"suggestionBox", "iconOptionsCard", "iconPreviewCard"}) {
+            const auto* part = basics->findChild<QWidget*>(QString::fromLatin1(name));
+            if (!part || !part->isVisible())
+                continue;
+            const QRect shown(part->mapTo(page->viewport(), QPoint(0, 0)), part->size());
+            EXPECT_TRUE(sight.contains(shown)) << name << " lies outside the page";
+        }
+    };
+    wholeInSight("as it opens");
+    typeInto(basics->urlField(), u"mail.example.com"_s);
+    clock.advance(AppCreationWizardStore::NameDetectionDelay);
+    ASSERT_TRUE(basics->suggestionBox()->isVisible());
+    wholeInSight("with the suggested name");
+    replaceText(basics->urlField(), u"http://"_s);
+    wholeInSight("with the address error");
 }
 
 TEST_F(HomescreenViewTest, ReactionsLandATurnLater)

@@ -22,6 +22,7 @@
 #include "ui/wizard/views/WizardLabels.h"
 
 #include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/core/UserDefaults.h"
@@ -240,15 +241,24 @@ TEST_F(OnboardingPagesTest, PathsAreReadEachTimeThePageIsShown)
     BrowserPageFixture fixture([](const QString&) { return true; });
     const QString customOpera = TestEnvironment::home() + u"/opt/opera-custom/opera"_s;
     UserDefaults::standard().setString(u"operaPath"_s, customOpera);
+    // Chromium as start-up presents it: the row names the program installed, not our folder.
+    const QString chromium = TestEnvironment::home() + u"/usr/lib/chromium/chromium"_s;
+    TestEnvironment::writeExecutable(chromium, "#!/bin/sh\necho 'Chromium 120.0.1'\n");
+    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                        {u"Chromium"_s, u"org.chromium.Chromium"_s, {chromium}}));
     fixture.page.show();
     QCoreApplication::processEvents();
     for (BrowserType browser : BrowserType::allCases()) {
         SCOPED_TRACE(browser.rawValue().toStdString());
-        const QString expected = browser == BrowserType::opera
-                                     ? customOpera
+        const QString expected = browser == BrowserType::opera ? customOpera
+                                 : browser == BrowserType::chromium
+                                     ? chromium
                                      : BrowserKinds::forKind(browser.ordinal()).defaultExecutable();
         EXPECT_EQ(fixture.row(browser.value())->pathLabel()->text(), expected);
     }
+    EXPECT_EQ(fixture.row(BrowserType::chromium)->browserPath(),
+              BrowserKinds::forKind(ApplicationTypeChromium).defaultExecutable())
+        << "generated apps still run the presented folder";
 
     // Changed in the settings meanwhile: the next appearance shows it.
     const QString movedChromium = TestEnvironment::home() + u"/bin/chromium"_s;

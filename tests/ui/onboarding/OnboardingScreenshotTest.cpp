@@ -12,6 +12,8 @@
 #include "ui/onboarding/OnboardingProgressDots.h"
 #include "ui/onboarding/OnboardingView.h"
 
+#include "engine/BrowserKind.h"
+#include "platform/core/BrowserBundles.h"
 #include "platform/core/OneShotTimer.h"
 
 #include <QApplication>
@@ -55,6 +57,16 @@ TEST_P(OnboardingScreenshotTest, SavesEveryPage)
                 return true;
         return false;
     });
+    // Presented as start-up presents them, so the page names the programs installed.
+    for (const auto& [kind, binary] : {std::pair{ApplicationTypeChrome, u"/opt/google/chrome/chrome"_s},
+                                       std::pair{ApplicationTypeBrave, u"/opt/brave.com/brave/brave"_s},
+                                       std::pair{ApplicationTypeChromium, u"/usr/lib/chromium/chromium"_s}}) {
+        const BrowserKindInfo& info = BrowserKinds::forKind(kind);
+        const QString installed = TestEnvironment::home() + binary;
+        TestEnvironment::writeExecutable(installed, "#!/bin/sh\necho 'Browser 120.0.1'\n");
+        ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                            {info.displayName, info.bundleIdentifier, {installed}}));
+    }
     VKAppDelegate delegate; // its menus show in the window
     OnboardingHostingController::presentOnboarding();
     OnboardingHostingController* controller = OnboardingHostingController::activeController();

@@ -25,6 +25,7 @@
 
 #include "engine/BrowserKind.h"
 #include "engine/VKAppScriptHelper.h"
+#include "platform/core/BrowserBundles.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/OneShotTimer.h"
@@ -296,6 +297,11 @@ protected:
 
 TEST_F(BrowsersTabTest, EachRowShowsWhetherItsBrowserIsThereAndWhatNewAppsRun)
 {
+    // Chromium as start-up presents it: the row names the program installed, not our folder.
+    const QString chromium = TestEnvironment::home() + u"/usr/lib/chromium/chromium"_s;
+    TestEnvironment::writeExecutable(chromium, "#!/bin/sh\necho 'Chromium 120.0.1'\n");
+    ASSERT_TRUE(BrowserBundles::present(BrowserKinds::browsersFolder(),
+                                        {u"Chromium"_s, u"org.chromium.Chromium"_s, {chromium}}));
     auto view = shownTab();
     const QList<BrowserConfigRow*> rows = view->browsersView()->rows();
     ASSERT_EQ(rows.size(), 6);
@@ -313,7 +319,10 @@ TEST_F(BrowsersTabTest, EachRowShowsWhetherItsBrowserIsThereAndWhatNewAppsRun)
         const QColor dot = row->statusDot()->grab().toImage().pixelColor(3, 3);
         EXPECT_EQ(dot.green() > dot.red(), there);
         EXPECT_EQ(row->pathLabel()->isVisible(), there);
-        EXPECT_EQ(row->pathLabel()->text(), BrowserKinds::forKind(browser.ordinal()).defaultExecutable());
+        EXPECT_EQ(row->pathLabel()->text(),
+                  browser == BrowserType::chromium
+                      ? chromium
+                      : BrowserKinds::forKind(browser.ordinal()).defaultExecutable());
         EXPECT_EQ(row->downloadHint()->isVisible(), !there);
         EXPECT_EQ(row->downloadHint()->text(), u"Download and install to use this browser"_s);
         EXPECT_EQ(row->downloadButton()->isVisible(), !there);
@@ -385,6 +394,7 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     TessavineSettingsStore restarted;
     EXPECT_EQ(restarted.browserPath(BrowserType::edge), presented);
     EXPECT_EQ(QFileInfo(presented).symLinkTarget(), home + u"/opt/edge/msedge"_s);
+    EXPECT_EQ(edge->pathLabel()->text(), home + u"/opt/edge/msedge"_s) << "the program chosen, shown";
 
     // Reset puts the built-in executable back.
     click(opera->resetButton());
@@ -449,7 +459,7 @@ TEST_F(BrowsersTabTest, ConfigureAndResetWaitWhileAChosenBrowserIsSetUp)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&finished] { return !finished.isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(defaults().string(u"edgePath"_s), presented);
-    EXPECT_EQ(edge->pathLabel()->text(), presented);
+    EXPECT_EQ(edge->pathLabel()->text(), home + u"/opt/edge/msedge"_s);
     EXPECT_TRUE(edge->configureButton()->isEnabled());
     EXPECT_TRUE(edge->resetButton()->isEnabled());
 }

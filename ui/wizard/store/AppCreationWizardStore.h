@@ -145,7 +145,8 @@ public:
     /// completion on the main thread; at once when the address has no host. Nothing is
     /// handed over when the store is destroyed first.
     void detectAppName(const QString& address, NameHandler completion);
-    /// The name a site's address suggests; nothing when its host holds only ignored labels.
+    /// The name a site's address suggests; nothing when its host holds only ignored labels,
+    /// is an IP address or is "localhost".
     static std::optional<QString> appNameFromURL(const QUrl& url, const QString& host);
     /// The name one host label suggests.
     static QString appNameFromHost(const QString& label);

@@ -5,6 +5,7 @@
 #include "platform/core/WebAddress.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +115,16 @@ const NameTable& knownNewsSiteNames()
     return names;
 }
 
+// A machine's number or the local machine's own name says nothing about the site: its first
+// label would make a name of "127" or "Localhost".
+bool namesNoSite(const QString& lowerHost)
+{
+    if (lowerHost == u"localhost"_s || lowerHost == u"localhost."_s)
+        return true;
+    QHostAddress address;
+    return address.setAddress(lowerHost);
+}
+
 // Path components as the platform counts them: "/" first, then each non-empty segment.
 QStringList pathComponents(const QString& path)
 {
@@ -156,6 +167,8 @@ void AppCreationWizardStore::detectAppName(const QString& address, NameHandler c
 std::optional<QString> AppCreationWizardStore::appNameFromURL(const QUrl& url, const QString& host)
 {
     const QString lowerHost = host.toLower();
+    if (namesNoSite(lowerHost))
+        return std::nullopt;
     if (lowerHost.contains(CodeHostingDomain)) {
         const QStringList components = pathComponents(url.path(QUrl::FullyDecoded));
         if (components.size() > 2)

@@ -3,6 +3,7 @@
 #include "ui/model/TessavineApp.h"
 #include "ui/wizard/store/WizardStep.h"
 
+#include <QSize>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,6 +33,11 @@ class AppCreationWizardView final : public QWidget
 
 public:
     using DismissAction = std::function<void()>;
+
+    /// The size of the sheets that present the wizard over another window: the home window's
+    /// default size, at which the first step shows whole, suggestion and address error
+    /// included, without scrolling (at a smaller one its lower rows went under the footer).
+    static constexpr QSize SheetSize{750, 500};
 
     /// Written to standard output each time the wizard is shown.
     static const QString BodyRenderedLine;

@@ -653,7 +653,7 @@ SuccessFace::SuccessFace(AppCreationWizardStore& store, ReviewStepView& step, QW
         connect(m_launch, &QAbstractButton::clicked, &store, &AppCreationWizardStore::launchCreatedApp);
         buttons->addWidget(m_launch);
     }
-    m_reveal = new ReviewActionButton(u"folder"_s, ReviewStepView::tr("Reveal in Finder"), 170,
+    m_reveal = new ReviewActionButton(u"folder"_s, ReviewStepView::tr("Show in Folder"), 170,
                                       SystemColors::resolve(SystemColors::Role::ControlAccent, palette()));
     m_reveal->setObjectName(u"revealAppButton"_s);
     connect(m_reveal, &QAbstractButton::clicked, &step, &ReviewStepView::revealCreatedApp);

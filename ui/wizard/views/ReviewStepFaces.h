@@ -181,7 +181,7 @@ private:
     std::optional<QFont> m_sharedFont;
 };
 
-/// The result face: the graphic, the title and message, "Launch App" and "Reveal in Finder".
+/// The result face: the graphic, the title and message, "Launch App" and "Show in Folder".
 class SuccessFace final : public QWidget
 {
     Q_OBJECT

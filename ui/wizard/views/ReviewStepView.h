@@ -11,7 +11,7 @@ class QVariantAnimation;
 
 /// The wizard's last step. One place shows three faces chosen from the store: the review
 /// of the choices before anything is made, the progress while the app is created or
-/// updated, and the result with "Launch App" and "Reveal in Finder". The step starts
+/// updated, and the result with "Launch App" and "Show in Folder". The step starts
 /// nothing itself: the frame's primary button starts the work through the store.
 class ReviewStepView final : public QWidget
 {

@@ -6,6 +6,7 @@
 
 #include "ui/home/store/HomescreenStore.h"
 
+#include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/Plist.h"
@@ -32,6 +33,31 @@ protected:
         spec.appID = appID;
         registerBundle(appID, GeneratedBundle::write(m_applications, spec));
         return appID;
+    }
+
+    /// Writes count standard apps named "App 0000", "App 0001", … and registers them in that
+    /// order with one write of the registry (a long list, quickly).
+    void writeNumberedApps(int count)
+    {
+        const QByteArray launcher =
+            VKAppScriptHelper::createExecutableScriptWithAppName(
+                QStringLiteral("App"), QStringLiteral("https://example.com/"), QStringLiteral("chrome"),
+                false, false, false, {}, QString(), QString(), false)
+                .toUtf8();
+        QVariantMap records;
+        for (int i = 0; i < count; ++i) {
+            const QString appID = orderedID(i);
+            const QString name = QStringLiteral("App %1").arg(i, 4, 10, QLatin1Char('0'));
+            records.insert(appID,
+                           QVariantMap{{QStringLiteral("appID"), appID},
+                                       {QStringLiteral("appPath"),
+                                        GeneratedBundle::writeWithLauncher(m_applications, name, launcher)}});
+        }
+        VKAppTracker::setupConfig();
+        Plist::updateDictionaryFile(VKAppTracker::trackerPath(), [&](QVariantMap& tracker) {
+            tracker.insert(records);
+            return true;
+        });
     }
 
     static void registerBundle(const QString& appID, const QString& path)

@@ -217,7 +217,7 @@ TEST_F(SuggestionsWindowTest, InstallOpensOneSheetWithTheWizardAndItsEndsCloseIt
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->installSheet() != nullptr; }));
 
     QDialog* sheet = view->installSheet();
-    EXPECT_EQ(sheet->size(), QSize(600, 400));
+    EXPECT_EQ(sheet->size(), QSize(750, 500)) << "the wizard's first step shows whole";
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     ASSERT_TRUE(view->selectedSuggestion());
     EXPECT_EQ(view->selectedSuggestion()->name(), u"Code Host"_s);

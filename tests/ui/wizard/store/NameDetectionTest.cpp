@@ -67,6 +67,16 @@ TEST_F(NameDetectionTest, AddressesBecomeNamesFromTheirFirstMeaningfulLabel)
         {"https://github.com/owner", u"GitHub"_s},
         {"https://github.com/owner/", u"GitHub"_s},
         {"https://mail.google.com/", u"Mail"_s},
+        // A machine's number or the local machine's name is no site's name.
+        {"http://127.0.0.1:8080/", std::nullopt},
+        {"http://192.168.1.20/admin", std::nullopt},
+        {"http://[::1]:3000/", std::nullopt},
+        {"http://[fe80::1]/", std::nullopt},
+        {"http://localhost:3000/", std::nullopt},
+        {"http://LOCALHOST/", std::nullopt},
+        {"https://1password.com", u"1password"_s},
+        {"https://localhost.example.com", u"Localhost"_s},
+        {"https://10.example.com", u"10"_s},
     };
     for (const auto& [address, name] : cases) {
         const QUrl url(QString::fromUtf8(address));
@@ -100,6 +110,13 @@ TEST_F(NameDetectionTest, TheSuggestionComesAfterThePauseAndOnlyWithoutAName)
     // No host: no name, at once.
     store.setAppURL(u"httpbin.org"_s);
     store.autoDetectAppName();
+    EXPECT_EQ(store.autoDetectedName(), std::nullopt);
+    EXPECT_FALSE(store.isAutoDetecting());
+
+    // A typed machine number: no name once the pause is over.
+    store.setAppURL(u"127.0.0.1:8080"_s);
+    store.autoDetectAppName();
+    clock.advance(AppCreationWizardStore::NameDetectionDelay);
     EXPECT_EQ(store.autoDetectedName(), std::nullopt);
     EXPECT_FALSE(store.isAutoDetecting());
 

@@ -1,5 +1,6 @@
 // The review step's faces and the pieces they are drawn from: stage texts, percentages,
 // summary rows, the icon cases and the composed preview.
+#include "ShownTexts.h"
 #include "WizardViewsTestSupport.h"
 
 #include "ui/wizard/views/AppIconView.h"
@@ -431,7 +432,8 @@ TEST_F(ReviewStepViewTest, SuccessFaceWordingAndButtons)
         EXPECT_EQ(face->titleLabel()->text(), c.title) << c.what;
         EXPECT_EQ(face->messageLabel()->text(), c.message) << c.what;
         EXPECT_EQ(face->launchButton() != nullptr, c.launch) << c.what;
-        EXPECT_EQ(face->revealButton()->text(), u"Reveal in Finder"_s);
+        EXPECT_EQ(face->revealButton()->text(), u"Show in Folder"_s);
+        EXPECT_EQ(ShownTexts::namingAnotherSystem(step.get()), QStringList()) << c.what;
         if (face->launchButton()) {
             EXPECT_EQ(QFontInfo(face->launchButton()->titleFont()).pixelSize(),
                       QFontInfo(face->revealButton()->titleFont()).pixelSize())

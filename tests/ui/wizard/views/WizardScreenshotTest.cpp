@@ -1,6 +1,6 @@
 // Saves a picture of every step, sheet and basics state, light and dark, at the wizard
-// window's size and at the smallest size the home screen's sheets give it, to
-// build/screenshots/ for people to look at.
+// window's size, at the size of the sheets that present it and at the smallest size the
+// steps stay usable at, to build/screenshots/ for people to look at.
 #include "WizardViewsTestSupport.h"
 
 #include "ui/wizard/views/BrowserStepView.h"
@@ -199,15 +199,15 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     save(editor.get(), u"review-updated"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, WizardScreenshotTest,
-                         ::testing::Values(Shot{Appearance::Scheme::Light, {920, 650}},
-                                           Shot{Appearance::Scheme::Dark, {920, 650}},
-                                           Shot{Appearance::Scheme::Light, {600, 400}},
-                                           Shot{Appearance::Scheme::Dark, {600, 400}}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.scheme == Appearance::Scheme::Dark ? "Dark"
-                                                                                              : "Light") +
-                                    std::to_string(info.param.size.width());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, WizardScreenshotTest,
+    ::testing::Values(Shot{Appearance::Scheme::Light, {920, 650}}, Shot{Appearance::Scheme::Dark, {920, 650}},
+                      Shot{Appearance::Scheme::Light, {750, 500}}, Shot{Appearance::Scheme::Dark, {750, 500}},
+                      Shot{Appearance::Scheme::Light, {600, 400}},
+                      Shot{Appearance::Scheme::Dark, {600, 400}}),
+    [](const ::testing::TestParamInfo<Shot>& info) {
+        return std::string(info.param.scheme == Appearance::Scheme::Dark ? "Dark" : "Light") +
+               std::to_string(info.param.size.width());
+    });
 
 } // namespace
