@@ -17,8 +17,8 @@ constexpr std::size_t MaxNodes = 200'000;
 /// Bytes of text and data (strings, dictionary keys and data values, as the file stores
 /// them) after shared objects are counted once per place that names them. No file within
 /// the readers' 32 MiB size cap holds more without sharing, so only a file that names one
-/// large value from many places is refused; an export of twenty apps with their icons
-/// holds about a megabyte.
+/// large value from many places is refused; an export of twenty apps with icons that
+/// compress as badly as photographs is under two megabytes.
 constexpr std::size_t MaxBytes = 32 * 1024 * 1024;
 /// The fewest bytes one node takes in the XML form ("<key/>"): a shorter document cannot
 /// hold more than MaxNodes nodes.
