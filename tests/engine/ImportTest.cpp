@@ -496,7 +496,10 @@ TEST_F(ImportTest, HostileFilesGetTheAlertInBoundedMemory)
                        VKAppTracker::getTracker().isEmpty();
             },
             Ceiling);
-        ASSERT_TRUE(figures.reported) << "the child ended without a word, past its memory ceiling";
+        if (!figures.reported) {
+            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
+            continue;
+        }
         EXPECT_TRUE(figures.result) << "no single \"Invalid App Config File\" alert, or an app was made";
         EXPECT_LE(figures.peakGrowthBytes, PeakBound);
         // Written to the test log, for the figures; the time is not a condition of the test.

@@ -331,7 +331,10 @@ TEST(PlistLimitsTest, HostileShapesAreRefusedInBoundedMemory)
                                     : !Plist::fromBytes(bytes).isValid();
             },
             Ceiling);
-        ASSERT_TRUE(figures.reported) << "the child ended without a word, past its memory ceiling";
+        if (!figures.reported) {
+            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
+            continue;
+        }
         EXPECT_TRUE(figures.result) << "not refused";
         EXPECT_LE(figures.peakGrowthBytes, PeakBound);
         // Written to the test log, for the figures; the time is not a condition of the test.
