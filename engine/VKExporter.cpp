@@ -8,10 +8,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
+#include "platform/gui/Alert.h"
 #include "platform/gui/ImageLoader.h"
 #include "platform/gui/SavePanel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSet>
@@ -52,6 +54,23 @@ QString labelOf(const QVariantMap& input)
     return name.isEmpty() ? TypedValue::string(input, u"appID"_s) : name;
 }
 
+/// Asks before the export replaces a file the save panel did not ask about; true to replace.
+bool replaceConfirmed(const QString& path)
+{
+    const QFileInfo file(path);
+    Alert alert;
+    alert.messageText =
+        QCoreApplication::translate("VKExporter", "“%1” already exists. Do you want to replace it?")
+            .arg(file.fileName());
+    alert.informativeText =
+        QCoreApplication::translate("VKExporter", "A file with the same name already exists in “%1”. "
+                                                  "Replacing it will overwrite its current contents.")
+            .arg(file.absoluteDir().dirName());
+    alert.addButtonWithTitle(QCoreApplication::translate("VKExporter", "Replace"));
+    alert.addButtonWithTitle(QCoreApplication::translate("VKExporter", "Cancel"));
+    return alert.runModal() == Alert::FirstButtonReturn;
+}
+
 VKExporter::Outcome save(const QVariantMap& result, VKExporter::Report* report)
 {
     SavePanel panel;
@@ -67,9 +86,16 @@ VKExporter::Outcome save(const QVariantMap& result, VKExporter::Report* report)
     if (!chosen)
         return VKExporter::Outcome::Cancelled;
     QString path = *chosen;
+    // The import's open panel takes the extension in any case, so "Backup.TESSAVINE" has it.
     const QString suffix = QLatin1Char('.') + VKExporter::FileExtension;
-    if (!path.endsWith(suffix))
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
+        // The panel adds its default suffix only to a name without a dot, and asked only
+        // about the name as typed: "backup.2024.12.24" gets the extension here, and the
+        // question about the file it would replace is asked here. Cancel writes nothing.
         path += suffix;
+        if (QFileInfo::exists(path) && !replaceConfirmed(path))
+            return VKExporter::Outcome::Cancelled;
+    }
     Error error;
     if (!Plist::writeXml(path, result, &error)) {
         Log::nslog(u"Export: could not write %1: %2"_s.arg(path, error.localizedDescription));

@@ -38,8 +38,10 @@ public:
     /// Exports the apps described by the dictionaries ("appID", "appPath", "file", "appName"):
     /// each stored configuration with its tabs, address, name and icon read from the app.
     /// When apps were given and none of their configurations can be read, no panel is shown
-    /// and nothing is written (NothingToWrite). The report, when asked for, says what the
-    /// file holds and which apps were left out.
+    /// and nothing is written (NothingToWrite). A chosen name that does not end in
+    /// ".tessavine" (in any case) gets it; when that file exists the export asks before
+    /// replacing it, and Cancel writes nothing (Cancelled). The report, when asked for, says
+    /// what the file holds and which apps were left out.
     static Outcome exportConfig(const QVariantList& apps, Report* report = nullptr);
     /// The entry of the list above for one app: "appName", "appID", "appPath" and "file", the
     /// app's configuration path (empty for an appID this system did not make, which the

@@ -167,16 +167,17 @@ void VKImporter::importFile(const QString& path)
         showInvalidFileAlert();
         return;
     }
-    const QVariant root = Plist::read(path, MaxImportFileBytes);
-    if (root.metaType().id() != QMetaType::QVariantMap) {
-        // Not a property list, too large, or a tree beyond the property-list limits: the
-        // user chose it, so the user hears that it is no export.
-        Log::nslog(u"Import: the file is no app configuration list, larger than %1 bytes or beyond "
-                   "the property-list limits"_s.arg(MaxImportFileBytes));
+    bool readable = false;
+    const QVariantMap records = Plist::readDictionary(path, &readable, MaxImportFileBytes);
+    // Not a property list, too large, a tree beyond the property-list limits, or a list of
+    // no app at all (the exporter never writes one): the user chose it, so the user hears
+    // that it is no export.
+    if (!readable || records.isEmpty()) {
+        Log::nslog(u"Import: the file is no app configuration list, larger than %1 bytes, beyond "
+                   "the property-list limits or a list of no app"_s.arg(MaxImportFileBytes));
         showInvalidFileAlert();
         return;
     }
-    const QVariantMap records = root.toMap();
     QStringList skipped;
     // One missing Local State is one alert, however many records read it.
     QStringList profileProblems;

@@ -21,9 +21,10 @@ public:
     /// Asks for an export file with a modal open panel and imports it (see importFile).
     static void importConfig();
     /// Imports every app of the file, in key order; while another creation runs, nothing but
-    /// the alert that says so (both entry points). A path where nothing exists, and a file
-    /// that is no property-list dictionary (too large, damaged, or a tree beyond the
-    /// property-list limits), give the "Invalid App Config File" alert and create nothing.
+    /// the alert that says so (both entry points). A path where nothing exists, a file that
+    /// is no property-list dictionary (too large, damaged, or a tree beyond the property-list
+    /// limits) and an empty dictionary give the "Invalid App Config File" alert and create
+    /// nothing.
     /// Skipped records are reported in one alert, and a browser profile that could not be
     /// read in one alert of its own, after the import.
     static void importFile(const QString& path);

@@ -15,6 +15,10 @@ constexpr std::size_t TrailerSize = 32;
 
 enum : std::uint8_t
 {
+    DataType = 0x4,
+    AsciiStringType = 0x5,
+    Utf16StringType = 0x6,
+    Utf8StringType = 0x7,
     ArrayType = 0xA,
     OrderedSetType = 0xB,
     SetType = 0xC,
@@ -39,24 +43,36 @@ std::uint64_t bigEndian(const unsigned char* bytes, std::size_t size)
     return value;
 }
 
+/// What one object stands for once every reference inside it is expanded.
+struct Size
+{
+    std::uint64_t nodes = 0;
+    std::uint64_t bytes = 0; // of text and data
+};
+
 class Walk
 {
 public:
-    explicit Walk(std::string_view bytes)
-        : m_bytes(reinterpret_cast<const unsigned char*>(bytes.data())), m_size(bytes.size())
+    Walk(std::string_view bytes, Root root)
+        : m_bytes(reinterpret_cast<const unsigned char*>(bytes.data())), m_size(bytes.size()),
+          m_rootKind(root)
     {}
 
     bool run()
     {
         if (!readTrailer())
             return false;
+        // A reader that takes only a dictionary refuses anything else before the walk: a
+        // long list it would throw away costs nothing then.
+        if (m_rootKind == Root::Dictionary && !rootIsDictionary())
+            return false;
         m_state.assign(m_objectCount, State::Unseen);
-        m_nodes.assign(m_objectCount, 0);
+        m_sizes.assign(m_objectCount, Size{});
         m_depth.assign(m_objectCount, 0);
 
-        std::uint64_t rootNodes = 0;
+        Size rootSize;
         std::size_t rootDepth = 0;
-        if (!enter(m_root, rootNodes, rootDepth))
+        if (!enter(m_root, rootSize, rootDepth))
             return false;
         while (!m_path.empty()) {
             Frame& frame = m_path.back();
@@ -67,22 +83,22 @@ public:
                 if (depth > PlistLimits::MaxDepth)
                     return false;
                 m_state[done.object] = State::Done;
-                m_nodes[done.object] = std::uint32_t(done.nodes);
+                m_sizes[done.object] = done.size;
                 m_depth[done.object] = std::uint16_t(depth);
-                if (!m_path.empty() && !add(m_path.back(), done.nodes, depth))
+                if (!m_path.empty() && !add(m_path.back(), done.size, depth))
                     return false;
                 continue;
             }
             const std::uint64_t child =
                 bigEndian(m_bytes + frame.firstReference + frame.next * m_referenceSize, m_referenceSize);
             ++frame.next;
-            std::uint64_t nodes = 0;
+            Size size;
             std::size_t depth = 0;
             // enter() may push a frame and move the path: re-find the parent afterwards.
             const std::size_t parent = m_path.size() - 1;
-            if (!enter(child, nodes, depth))
+            if (!enter(child, size, depth))
                 return false;
-            if (nodes && !add(m_path[parent], nodes, depth))
+            if (size.nodes && !add(m_path[parent], size, depth))
                 return false;
         }
         return true;
@@ -95,7 +111,7 @@ private:
         std::uint64_t firstReference = 0; // byte offset
         std::uint64_t references = 0;
         std::uint64_t next = 0;
-        std::uint64_t nodes = 1; // itself
+        Size size{1, 0}; // itself
         std::size_t deepestChild = 0;
     };
 
@@ -119,9 +135,64 @@ private:
                m_objectCount <= (tableEnd - m_tableOffset) / m_offsetSize;
     }
 
+    // Where an object starts in the file; nothing for an offset outside the objects.
+    bool offsetOf(std::uint64_t object, std::uint64_t& offset) const
+    {
+        offset = bigEndian(m_bytes + m_tableOffset + object * m_offsetSize, m_offsetSize);
+        return offset >= Magic.size() && offset < m_tableOffset;
+    }
+
+    bool rootIsDictionary() const
+    {
+        std::uint64_t offset = 0;
+        return offsetOf(m_root, offset) && (m_bytes[offset] >> 4) == DictionaryType;
+    }
+
+    // The count in an object's marker, or in the integer that follows it; position moves to
+    // what the object holds.
+    bool readCount(std::uint64_t offset, std::uint64_t& count, std::uint64_t& position) const
+    {
+        count = m_bytes[offset] & 0x0F;
+        position = offset + 1;
+        if (count != CountFollows)
+            return true;
+        if (position >= m_tableOffset)
+            return false;
+        const std::uint8_t countMarker = m_bytes[position];
+        const std::size_t width = std::size_t(1) << (countMarker & 0x0F);
+        if ((countMarker >> 4) != IntegerType || width > 8 || position + 1 + width > m_tableOffset)
+            return false;
+        count = bigEndian(m_bytes + position + 1, width);
+        position += 1 + width;
+        return true;
+    }
+
+    // The bytes of text or data a leaf holds, as stored; false when they run past the objects.
+    bool leafBytes(std::uint64_t offset, std::uint8_t type, std::uint64_t& bytes) const
+    {
+        bytes = 0;
+        if (type != DataType && type != AsciiStringType && type != Utf16StringType && type != Utf8StringType)
+            return true;
+        std::uint64_t count = 0;
+        std::uint64_t position = 0;
+        if (!readCount(offset, count, position))
+            return false;
+        const std::uint64_t room = m_tableOffset - position;
+        if (type == Utf16StringType) {
+            if (count > room / 2)
+                return false;
+            bytes = count * 2;
+        } else {
+            if (count > room)
+                return false;
+            bytes = count;
+        }
+        return true;
+    }
+
     // Starts the visit of an object: a leaf or an object seen before reports its size at
     // once; a container goes on the path and reports nothing until its children are done.
-    bool enter(std::uint64_t object, std::uint64_t& nodes, std::size_t& depth)
+    bool enter(std::uint64_t object, Size& size, std::size_t& depth)
     {
         if (object >= m_objectCount)
             return false;
@@ -129,36 +200,30 @@ private:
         case State::Open:
             return false;
         case State::Done:
-            nodes = m_nodes[object];
+            size = m_sizes[object];
             depth = m_depth[object];
             return true;
         case State::Unseen:
             break;
         }
-        const std::uint64_t offset = bigEndian(m_bytes + m_tableOffset + object * m_offsetSize, m_offsetSize);
-        if (offset < Magic.size() || offset >= m_tableOffset)
+        std::uint64_t offset = 0;
+        if (!offsetOf(object, offset))
             return false;
-        const std::uint8_t marker = m_bytes[offset];
-        const std::uint8_t type = marker >> 4;
+        const std::uint8_t type = m_bytes[offset] >> 4;
         if (type != ArrayType && type != OrderedSetType && type != SetType && type != DictionaryType) {
+            Size leaf{1, 0};
+            if (!leafBytes(offset, type, leaf.bytes) || leaf.bytes > PlistLimits::MaxBytes)
+                return false;
             m_state[object] = State::Done;
-            m_nodes[object] = 1;
-            nodes = 1;
+            m_sizes[object] = leaf;
+            size = leaf;
             depth = 0;
             return true;
         }
-        std::uint64_t count = marker & 0x0F;
-        std::uint64_t position = offset + 1;
-        if (count == CountFollows) {
-            if (position >= m_tableOffset)
-                return false;
-            const std::uint8_t countMarker = m_bytes[position];
-            const std::size_t width = std::size_t(1) << (countMarker & 0x0F);
-            if ((countMarker >> 4) != IntegerType || width > 8 || position + 1 + width > m_tableOffset)
-                return false;
-            count = bigEndian(m_bytes + position + 1, width);
-            position += 1 + width;
-        }
+        std::uint64_t count = 0;
+        std::uint64_t position = 0;
+        if (!readCount(offset, count, position))
+            return false;
         // A dictionary names its keys, then its values.
         const std::uint64_t room = (m_tableOffset - position) / m_referenceSize;
         const std::uint64_t references = type == DictionaryType ? count * 2 : count;
@@ -172,16 +237,18 @@ private:
         frame.firstReference = position;
         frame.references = references;
         m_path.push_back(frame);
-        nodes = 0; // reported when the container is done
+        size = {}; // reported when the container is done
         return true;
     }
 
-    static bool add(Frame& parent, std::uint64_t nodes, std::size_t depth)
+    // Both sums stay far below overflow: each part is within its cap when it is added.
+    static bool add(Frame& parent, const Size& size, std::size_t depth)
     {
-        parent.nodes += nodes;
+        parent.size.nodes += size.nodes;
+        parent.size.bytes += size.bytes;
         if (depth > parent.deepestChild)
             parent.deepestChild = depth;
-        return parent.nodes <= PlistLimits::MaxNodes;
+        return parent.size.nodes <= PlistLimits::MaxNodes && parent.size.bytes <= PlistLimits::MaxBytes;
     }
 
     const unsigned char* m_bytes;
@@ -191,17 +258,18 @@ private:
     std::uint64_t m_objectCount = 0;
     std::uint64_t m_root = 0;
     std::uint64_t m_tableOffset = 0;
+    Root m_rootKind;
     std::vector<State> m_state;
-    std::vector<std::uint32_t> m_nodes;
+    std::vector<Size> m_sizes;
     std::vector<std::uint16_t> m_depth;
     std::vector<Frame> m_path;
 };
 
 } // namespace
 
-bool withinLimits(std::string_view bytes)
+bool withinLimits(std::string_view bytes, Root root)
 {
-    return Walk(bytes).run();
+    return Walk(bytes, root).run();
 }
 
 } // namespace BinaryPlistBounds

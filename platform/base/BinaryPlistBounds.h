@@ -3,14 +3,22 @@
 #include <string_view>
 
 /// Checks a binary property list against PlistLimits before anything converts it: the
-/// object table is walked once, without recursion, and every object's expanded size and
-/// depth are remembered, so the check costs one visit per object and per reference
-/// whatever the expansion would be.
+/// object table is walked once, without recursion, and every object's expanded size (nodes
+/// and bytes of text and data) and depth are remembered, so the check costs one visit per
+/// object and per reference whatever the expansion would be.
 namespace BinaryPlistBounds {
 
+/// What the reader expects at the top of the tree.
+enum class Root
+{
+    Any,
+    Dictionary
+};
+
 /// True when the bytes are a binary property list whose structure is sound (trailer,
-/// offset table and references in range, no object that contains itself) and whose tree
-/// stays within PlistLimits::MaxNodes and PlistLimits::MaxDepth.
-bool withinLimits(std::string_view bytes);
+/// offset table, references and value lengths in range, no object that contains itself),
+/// whose root is of the kind asked for and whose tree stays within PlistLimits::MaxNodes,
+/// PlistLimits::MaxBytes and PlistLimits::MaxDepth.
+bool withinLimits(std::string_view bytes, Root root = Root::Any);
 
 } // namespace BinaryPlistBounds

@@ -82,6 +82,12 @@ bool PlistXmlReader::countNode()
     return ++m_nodes <= MaxNodes;
 }
 
+bool PlistXmlReader::countText()
+{
+    m_textBytes += m_text.size();
+    return m_textBytes <= MaxBytes;
+}
+
 PlistXmlReader::Token PlistXmlReader::next()
 {
     if (m_failed)
@@ -115,7 +121,7 @@ PlistXmlReader::Token PlistXmlReader::next()
     case Container::DictionaryExpectingKey: {
         std::string_view raw;
         if (takeStartTag("<key>")) {
-            if (!countNode() || !readText("key", raw) || !decodeText(raw))
+            if (!countNode() || !readText("key", raw) || !decodeText(raw) || !countText())
                 return fail();
             m_stack.back() = Container::DictionaryExpectingValue;
             return Token::Key;
@@ -126,7 +132,7 @@ PlistXmlReader::Token PlistXmlReader::next()
             return tag.name == "dict" ? closeContainer(Token::EndDictionary) : fail();
         if (tag.name != "key" || !countNode())
             return fail();
-        if (tag.kind == Tag::Open && (!readText(tag.name, raw) || !decodeText(raw)))
+        if (tag.kind == Tag::Open && (!readText(tag.name, raw) || !decodeText(raw) || !countText()))
             return fail();
         if (tag.kind == Tag::Empty)
             m_text = {};
@@ -166,10 +172,10 @@ bool PlistXmlReader::takeStartTag(std::string_view tag)
 // The rest of a <string> element whose start tag was taken.
 PlistXmlReader::Token PlistXmlReader::readString()
 {
-    if (m_stack.size() > MaxDepth || !countNode())
+    if (!countNode())
         return fail();
     std::string_view raw;
-    if (!readText("string", raw) || !decodeText(raw))
+    if (!readText("string", raw) || !decodeText(raw) || !countText())
         return fail();
     return Token::String;
 }
@@ -182,7 +188,7 @@ PlistXmlReader::Token PlistXmlReader::closeContainer(Token token)
 
 PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
 {
-    if (m_stack.size() > MaxDepth || !countNode())
+    if (!countNode())
         return fail();
     const std::string_view name = tag.name;
     if (name == "true" || name == "false") {
@@ -195,6 +201,9 @@ PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
         return Token::Boolean;
     }
     if (name == "dict" || name == "array") {
+        // The stack holds the containers around this one, so this one is number size() + 1.
+        if (m_stack.size() >= MaxDepth)
+            return fail();
         const bool dictionary = name == "dict";
         m_stack.push_back(dictionary ? Container::DictionaryExpectingKey : Container::Array);
         m_pendingEnd = tag.kind == Tag::Empty;
@@ -207,7 +216,7 @@ PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
     if (!decodeText(raw))
         return fail();
     if (name == "string")
-        return Token::String;
+        return countText() ? Token::String : fail();
     if (name == "integer") {
         const auto value = PlistText::parseInteger(m_text);
         if (!value)
@@ -225,7 +234,7 @@ PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
     if (name == "data") {
         m_scratch = PlistText::decodeBase64(m_text);
         m_text = m_scratch;
-        return Token::Data;
+        return countText() ? Token::Data : fail();
     }
     if (name == "date") {
         const auto value = PlistText::parseDate(m_text);

@@ -19,8 +19,9 @@
 /// every later call returns Error too). Tokens come in document order: a container's
 /// contents between its Dictionary/Array and the matching EndDictionary/EndArray, and in a
 /// dictionary a Key before each value. The reader checks the structure itself (a key and
-/// then a value in dictionaries, one root value, nesting at most MaxDepth deep, at most
-/// MaxNodes keys and values), so a builder only builds.
+/// then a value in dictionaries, one root value, at most MaxDepth containers inside each
+/// other, at most MaxNodes keys and values and MaxBytes of their text and data), so a
+/// builder only builds.
 class PlistXmlReader final
 {
 public:
@@ -47,6 +48,9 @@ public:
     /// More keys and values than any real property list; a document beyond it is refused
     /// before a builder has spent the memory and time of a much larger tree.
     static constexpr std::size_t MaxNodes = PlistLimits::MaxNodes;
+    /// The binary reader's cap on text and data, which an XML document meets only when it
+    /// is larger than every reader's size cap.
+    static constexpr std::size_t MaxBytes = PlistLimits::MaxBytes;
 
     /// The bytes must outlive the reader.
     explicit PlistXmlReader(std::string_view bytes);
@@ -84,6 +88,8 @@ private:
     Token fail();
     /// Counts one more key or value; false beyond MaxNodes.
     bool countNode();
+    /// Counts the text just read (a key, a string, decoded data); false beyond MaxBytes.
+    bool countText();
     bool nextTag(Tag& tag);
     bool readTag(Tag& tag);
     bool readText(std::string_view name, std::string_view& raw);
@@ -106,6 +112,7 @@ private:
     bool m_pendingEnd = false;
     std::vector<Container> m_stack;
     std::size_t m_nodes = 0;
+    std::size_t m_textBytes = 0;
 
     std::string_view m_text;
     std::string m_scratch;

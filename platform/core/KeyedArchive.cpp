@@ -69,10 +69,12 @@ QByteArray KeyedArchive::archivedDataWithRootString(const QString& text)
 
 std::optional<QString> KeyedArchive::unarchivedRootString(const QByteArray& data)
 {
-    const QVariant root = Plist::fromBytes(data);
-    if (!isA(root, QMetaType::fromType<QVariantMap>()))
+    // An archive is a dictionary: a file whose root is anything else is refused unread.
+    const std::optional<QVariantMap> root =
+        Plist::dictionaryFromBytes(std::string_view(data.constData(), std::size_t(data.size())));
+    if (!root)
         return std::nullopt;
-    const QVariantMap archive = root.toMap();
+    const QVariantMap& archive = *root;
     const QVariant archiver = archive.value(ArchiverKey);
     const QVariant version = archive.value(VersionKey);
     const QVariant top = archive.value(TopKey);

@@ -5,6 +5,7 @@
 
 #include "platform/base/BinaryPlistBounds.h"
 #include "platform/base/PlistFile.h"
+#include "platform/base/PlistXmlReader.h"
 #include "platform/base/SharedFile.h"
 
 #include <QDateTime>
@@ -77,11 +78,19 @@ QVariant toVariant(plist_t node)
         return QVariant::fromValue(PlistUid{value});
     }
     case PLIST_ARRAY: {
+        // By iterator: the library finds an item by index by walking the list from its start.
         QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        list.reserve(count);
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+        list.reserve(plist_array_get_size(node));
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iter, &item);
+            if (!item)
+                break;
+            list.append(toVariant(item));
+        }
+        std::free(iter);
         return list;
     }
     case PLIST_DICT: {
@@ -168,6 +177,39 @@ QByteArray serialiseBinary(const QVariant& value)
     return bytes;
 }
 
+bool isBinary(std::string_view bytes)
+{
+    return plist_is_binary(bytes.data(), uint32_t(bytes.size()));
+}
+
+// Whether an XML document's first value opens a dictionary: read without building anything.
+bool xmlRootIsDictionary(std::string_view bytes)
+{
+    PlistXmlReader reader(bytes);
+    return reader.next() == PlistXmlReader::Token::Dictionary;
+}
+
+QVariant parseBytes(std::string_view bytes, BinaryPlistBounds::Root expected)
+{
+    if (bytes.empty() || bytes.size() > std::size_t(std::numeric_limits<int32_t>::max()))
+        return {};
+    if (!isBinary(bytes)) {
+        if (expected == BinaryPlistBounds::Root::Dictionary && !xmlRootIsDictionary(bytes))
+            return {};
+        return PlistXml::parse(bytes);
+    }
+    // The binary reader below copies an object once per reference and recurses per level:
+    // only a file whose expanded tree is bounded may reach it.
+    if (!BinaryPlistBounds::withinLimits(bytes, expected))
+        return {};
+    plist_t raw = nullptr;
+    plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
+    PlistPtr root(raw);
+    if (!root)
+        return {};
+    return toVariant(root.get());
+}
+
 } // namespace
 
 Plist::Kind Plist::kindOf(const QVariant& value)
@@ -213,20 +255,16 @@ QVariant Plist::fromBytes(const QByteArray& bytes)
 
 QVariant Plist::fromBytes(std::string_view bytes)
 {
-    if (bytes.empty() || bytes.size() > std::size_t(std::numeric_limits<int32_t>::max()))
-        return {};
-    if (!plist_is_binary(bytes.data(), uint32_t(bytes.size())))
-        return PlistXml::parse(bytes);
-    // The binary reader below copies an object once per reference and recurses per level:
-    // only a file whose expanded tree is bounded may reach it.
-    if (!BinaryPlistBounds::withinLimits(bytes))
-        return {};
-    plist_t raw = nullptr;
-    plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
-    PlistPtr root(raw);
-    if (!root)
-        return {};
-    return toVariant(root.get());
+    return parseBytes(bytes, BinaryPlistBounds::Root::Any);
+}
+
+std::optional<QVariantMap> Plist::dictionaryFromBytes(std::string_view bytes)
+{
+    QVariant value = parseBytes(bytes, BinaryPlistBounds::Root::Dictionary);
+    // A dictionary that stands for a keyed archive's object reference reads as a PlistUid.
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return std::move(*static_cast<QVariantMap*>(value.data()));
 }
 
 QVariant Plist::read(const QString& path, qint64 maxBytes)
@@ -240,11 +278,14 @@ QVariant Plist::read(const QString& path, qint64 maxBytes)
 
 QVariantMap Plist::readDictionary(const QString& path, bool* ok, qint64 maxBytes)
 {
-    const QVariant value = read(path, maxBytes);
-    const bool isDictionary = value.metaType().id() == QMetaType::QVariantMap;
+    bool readable = false;
+    const QByteArray bytes = FileUtils::readCapped(path, maxBytes, &readable);
+    std::optional<QVariantMap> dictionary;
+    if (readable)
+        dictionary = dictionaryFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (ok)
-        *ok = isDictionary;
-    return isDictionary ? value.toMap() : QVariantMap{};
+        *ok = dictionary.has_value();
+    return dictionary ? std::move(*dictionary) : QVariantMap{};
 }
 
 QByteArray Plist::toXml(const QVariant& value)
@@ -282,13 +323,15 @@ bool Plist::updateDictionaryFile(const QString& path, const std::function<bool(Q
                 if (missing == Missing::Skip)
                     return false;
             } else {
-                QVariant value = found == SharedFile::Found::Contents ? fromBytes(bytes) : QVariant();
-                if (value.metaType().id() != QMetaType::QVariantMap) {
+                std::optional<QVariantMap> read;
+                if (found == SharedFile::Found::Contents)
+                    read = dictionaryFromBytes(bytes);
+                if (!read) {
                     failure = PlistFile::notADictionaryMessage(file);
                     return false;
                 }
-                // Taken out of the variant, so that the change does not copy every record.
-                dictionary = std::move(*static_cast<QVariantMap*>(value.data()));
+                // Moved, so that the change does not copy every record.
+                dictionary = std::move(*read);
             }
             if (!change(dictionary))
                 return false;
@@ -307,11 +350,11 @@ bool Plist::updateDictionaryFile(const QString& path,
                                  Error* error)
 {
     const auto binaryAsXml = [](std::string_view bytes) -> std::optional<std::string> {
-        const QVariant value = fromBytes(bytes);
-        if (value.metaType().id() != QMetaType::QVariantMap)
+        const std::optional<QVariantMap> dictionary = dictionaryFromBytes(bytes);
+        if (!dictionary)
             return std::nullopt;
         std::string xml;
-        PlistXml::serialise(xml, value);
+        PlistXml::serialise(xml, *dictionary);
         return xml;
     };
     const std::string file = QFile::encodeName(path).toStdString();

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 /// A keyed-archive object reference (the plist "UID" type).
@@ -55,10 +56,14 @@ public:
     /// (counted before anything is converted).
     static QVariant fromBytes(const QByteArray& bytes);
     static QVariant fromBytes(std::string_view bytes);
+    /// Parses bytes whose root must be a dictionary, as fromBytes does; a root of another
+    /// kind is refused (nullopt) before anything is converted.
+    static std::optional<QVariantMap> dictionaryFromBytes(std::string_view bytes);
     /// Reads a property-list file of at most maxBytes; an invalid QVariant when the file is
     /// missing, too large or not a property list.
     static QVariant read(const QString& path, qint64 maxBytes = DefaultMaxBytes);
-    /// Reads a file whose root must be a dictionary; absent (nullopt-like: ok=false) otherwise.
+    /// Reads a file whose root must be a dictionary (dictionaryFromBytes); absent
+    /// (nullopt-like: ok=false) otherwise.
     static QVariantMap readDictionary(const QString& path, bool* ok = nullptr,
                                       qint64 maxBytes = DefaultMaxBytes);
 

@@ -1,9 +1,11 @@
 // Importing exported app configurations: whole creations through the shared generator in a
 // temporary home, with scripted panels and alerts and bundle-shaped browser stand-ins.
 
+#include "ChildPeak.h"
 #include "HostilePlists.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
+#include "TestPictures.h"
 
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
@@ -413,6 +415,9 @@ TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
         {"binary, deep nesting", HostilePlists::binaryNesting(100'000), false, true},
         {"xml, too many values", HostilePlists::xmlValues(int(PlistLimits::MaxNodes)), false, true},
         {"xml, deep nesting", HostilePlists::xmlNesting(100'000), false, true},
+        // A list of no app is no export, whichever form it takes.
+        {"empty dictionary", Plist::toXml(QVariantMap()), false, true},
+        {"empty dictionary, binary", Plist::toBinary(QVariantMap()), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -452,6 +457,56 @@ TEST_F(ImportTest, DecodesOnlyStrictBase64Images)
     for (const QString& text :
          {QString(), u"not base64!"_s, u"aGVsbG8="_s, base64Image(5000, 8), u"aGVsbG8=ü"_s})
         EXPECT_TRUE(VKImporter::dataImage(text).isNull()) << text.left(20).toStdString();
+}
+
+// Import files that stand for far more than they hold, or that are no list of apps, end in
+// the import's alert, in memory that follows the file and not the tree it stands for. Each
+// import runs in a child whose memory may not grow past a ceiling, so an import that
+// expands the file ends the child instead of the machine; the time is printed, not asserted.
+TEST_F(ImportTest, HostileFilesGetTheAlertInBoundedMemory)
+{
+    using HostilePlists::Shared;
+    using HostilePlists::Top;
+    const int mebibyte = 1024 * 1024;
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"binary, 150,000 references to 1 MiB of text",
+         HostilePlists::binarySharedValue(Shared::AsciiString, mebibyte, 150'000, Top::Dictionary)},
+        {"binary, 150,000 references to 1 MiB of data",
+         HostilePlists::binarySharedValue(Shared::Data, mebibyte, 150'000, Top::Dictionary)},
+        {"binary, 130,000 references to 128 KiB of text",
+         HostilePlists::binarySharedValue(Shared::AsciiString, 128 * 1024, 130'000, Top::Dictionary)},
+        {"binary array of 199,990 references at the top",
+         HostilePlists::binarySharedValue(Shared::True, 0, 199'990, Top::Array)},
+        {"xml array of 199,990 values at the top", HostilePlists::xmlValues(199'990)},
+        {"empty dictionary", Plist::toXml(QVariantMap())},
+        {"empty dictionary, binary", Plist::toBinary(QVariantMap())},
+    };
+    constexpr qint64 PeakBound = 16 * 1024 * 1024;
+    constexpr qint64 Ceiling = 1024 * 1024 * 1024;
+    const QString path = Paths::documents() + u"/in.tessavine"_s;
+    for (const auto& [label, content] : cases) {
+        SCOPED_TRACE(label);
+        TestEnvironment::writeFile(path, content);
+        const ChildPeak::Figures figures = ChildPeak::measure(
+            [&] {
+                AlertRecorder alerts;
+                VKImporter::importFile(path);
+                return alerts.alerts().size() == 1 &&
+                       alerts.alerts().constFirst().informativeText == u"Invalid App Config File"_s &&
+                       VKAppTracker::getTracker().isEmpty();
+            },
+            Ceiling);
+        if (!figures.reported) {
+            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
+            continue;
+        }
+        EXPECT_TRUE(figures.result) << "no single \"Invalid App Config File\" alert, or an app was made";
+        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
+        // Written to the test log, for the figures; the time is not a condition of the test.
+        std::printf("%s: %lld bytes, alert after %.1f ms, peak memory growth %.1f MiB\n", label,
+                    qint64(content.size()), double(figures.microseconds) / 1000,
+                    double(figures.peakGrowthBytes) / mebibyte);
+    }
 }
 
 /// The export input for every registered app, as the export windows build it.
@@ -571,6 +626,56 @@ TEST_F(ImportTest, ExportThenImportIntoACleanHomeRecreatesTheApps)
     }
 }
 
+// The bounds of outside files leave real exports whole: twenty apps, each with an icon that
+// compresses as badly as a photograph, export and import again into a clean home, in both forms.
+TEST_F(ImportTest, AnExportOfTwentyAppsWithIconsImportsWhole)
+{
+    constexpr int Apps = 20;
+    QVariantMap records;
+    for (int i = 0; i < Apps; ++i) {
+        QByteArray png = TestPictures::qtPng(TestPictures::noise(128, quint32(i)));
+        records.insert(u"%1"_s.arg(i, 8, 10, QLatin1Char('0')) + u"-0000-0000-0000-000000000000"_s,
+                       QVariantMap{{u"appName"_s, u"App %1"_s.arg(i)},
+                                   {u"appURL"_s, u"https://app%1.example.com/"_s.arg(i)},
+                                   {u"applicationType"_s, qint64(ApplicationTypeChrome)},
+                                   {u"appIcon"_s, QString::fromLatin1(png.toBase64())}});
+    }
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString exported = elsewhere.path() + u"/apps.tessavine"_s;
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(records));
+        ASSERT_EQ(exportInput().size(), Apps);
+        SaveAnswer answer(exported);
+        ASSERT_EQ(VKExporter::exportConfig(exportInput()), VKExporter::Outcome::Written);
+    }
+    bool ok = false;
+    const QVariantMap written = Plist::readDictionary(exported, &ok);
+    ASSERT_TRUE(ok);
+    const QString binary = elsewhere.path() + u"/binary.tessavine"_s;
+    ASSERT_TRUE(Plist::writeBinary(binary, written));
+    std::printf("An export of %d apps with their icons: %lld bytes as XML, %lld bytes in binary form\n", Apps,
+                QFileInfo(exported).size(), QFileInfo(binary).size());
+
+    for (const QString& file : {exported, binary}) {
+        SCOPED_TRACE(file.toStdString());
+        SetUp();
+        AlertRecorder alerts;
+        VKImporter::importFile(file);
+        EXPECT_TRUE(alerts.alerts().isEmpty());
+        const QVariantList imported = exportInput();
+        EXPECT_EQ(imported.size(), Apps);
+        for (const QVariant& entry : imported) {
+            const QVariantMap config = AppConfigFile::read(entry.toMap().value(u"appID"_s).toString());
+            EXPECT_EQ(
+                VKImporter::dataImage(config.value(u"appIcon"_s).toString()).largestRepresentation().size(),
+                QSize(128, 128))
+                << entry.toMap().value(u"appName"_s).toString().toStdString();
+        }
+    }
+}
+
 // The file the platform's own tools write is binary as often as XML: an export in that form
 // imports as the XML one does.
 TEST_F(ImportTest, AnExportInBinaryFormImports)
@@ -662,6 +767,75 @@ TEST_F(ImportTest, TheSavePanelKnowsTheExtensionAndOpensOnAFolderThatExists)
         EXPECT_EQ(answer.shown.defaultSuffix, u"tessavine"_s);
         EXPECT_EQ(answer.shown.directory, documents ? Paths::documents() : Paths::home());
         EXPECT_TRUE(QFileInfo(answer.shown.directory).isDir());
+    }
+}
+
+// The panel adds its extension only to a name without a dot and asks only about the name as
+// typed: a dotted name gets the extension from the export, which then asks before replacing
+// that file itself. A name that ends in the extension, in any case, is used as it is.
+TEST_F(ImportTest, TheExportAsksBeforeReplacingAFileThePanelDidNotAskAbout)
+{
+    {
+        AlertRecorder alerts;
+        VKImporter::importFile(writeImportFile(threeRecords()));
+    }
+    const QString folder = TestEnvironment::home() + u"/saved"_s;
+    struct Case
+    {
+        const char* label;
+        QString typed;    ///< as the panel answers
+        QString existing; ///< a file there before, or empty
+        QString answer;   ///< to the question, if one comes
+        QString written;  ///< the file the export writes, or empty
+        VKExporter::Outcome outcome;
+    };
+    const std::vector<Case> cases{
+        {"dotted name over a file, cancelled", u"backup.2024.12.24"_s, u"backup.2024.12.24.tessavine"_s,
+         u"Cancel"_s, QString(), VKExporter::Outcome::Cancelled},
+        {"dotted name over a file, replaced", u"backup.2024.12.24"_s, u"backup.2024.12.24.tessavine"_s,
+         u"Replace"_s, u"backup.2024.12.24.tessavine"_s, VKExporter::Outcome::Written},
+        {"dotted name, no file there", u"backup.2024.12.24"_s, QString(), QString(),
+         u"backup.2024.12.24.tessavine"_s, VKExporter::Outcome::Written},
+        {"another extension over a file, cancelled", u"apps.tessavine.old"_s,
+         u"apps.tessavine.old.tessavine"_s, u"Cancel"_s, QString(), VKExporter::Outcome::Cancelled},
+        {"the extension, asked by the panel", u"apps.tessavine"_s, u"apps.tessavine"_s, QString(),
+         u"apps.tessavine"_s, VKExporter::Outcome::Written},
+        {"the extension in upper case", u"Backup.TESSAVINE"_s, u"Backup.TESSAVINE"_s, QString(),
+         u"Backup.TESSAVINE"_s, VKExporter::Outcome::Written},
+        {"the extension in mixed case, dotted", u"my.apps.Tessavine"_s, QString(), QString(),
+         u"my.apps.Tessavine"_s, VKExporter::Outcome::Written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (!c.existing.isEmpty())
+            TestEnvironment::writeFile(folder + QLatin1Char('/') + c.existing, "earlier");
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        SaveAnswer answer(folder + QLatin1Char('/') + c.typed);
+        AlertRecorder alerts(c.answer.isEmpty() ? QStringList() : QStringList{c.answer});
+
+        EXPECT_EQ(VKExporter::exportConfig(exportInput()), c.outcome);
+
+        if (c.answer.isEmpty()) {
+            EXPECT_TRUE(alerts.alerts().isEmpty()) << "a question the panel had asked already";
+        } else {
+            ASSERT_EQ(alerts.alerts().size(), 1);
+            EXPECT_EQ(alerts.alerts().at(0).messageText,
+                      u"“%1” already exists. Do you want to replace it?"_s.arg(c.existing));
+            EXPECT_EQ(alerts.alerts().at(0).buttons, (QStringList{u"Replace"_s, u"Cancel"_s}));
+        }
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), before) << "nothing written";
+            EXPECT_EQ(TestEnvironment::readFile(folder + QLatin1Char('/') + c.existing), "earlier");
+            continue;
+        }
+        QStringList files = before;
+        if (!files.contains(c.written))
+            files << c.written;
+        files.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+        EXPECT_EQ(Plist::readDictionary(folder + QLatin1Char('/') + c.written).size(), 3);
     }
 }
 

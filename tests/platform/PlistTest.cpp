@@ -1,3 +1,4 @@
+#include "ChildPeak.h"
 #include "HostilePlists.h"
 #include "TestEnvironment.h"
 
@@ -191,13 +192,18 @@ TEST(PlistXmlTest, RefusesMalformedDocuments)
         EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << bytes.left(60).toStdString();
 }
 
-// A tree just inside the limits reads in both forms; one node or one level more is refused,
-// however few bytes stand for it. The reader keeps no recursion that the file could drive
-// past the depth limit, so the deepest refused files end without exhausting the stack.
+// A tree just inside the limits reads in both forms; one node, one level or one byte of text
+// more is refused, however few bytes stand for it. The reader keeps no recursion that the
+// file could drive past the depth limit, so the deepest refused files end without
+// exhausting the stack. Both forms count the containers alike, the outermost included.
 TEST(PlistLimitsTest, TreesBeyondTheLimitsAreRefusedBeforeConversion)
 {
+    using HostilePlists::Shared;
+    using HostilePlists::Top;
     const int maxNodes = int(PlistLimits::MaxNodes);
     const int maxDepth = int(PlistLimits::MaxDepth);
+    const int maxBytes = int(PlistLimits::MaxBytes);
+    const int mebibyte = 1024 * 1024;
     struct Case
     {
         const char* label;
@@ -221,6 +227,24 @@ TEST(PlistLimitsTest, TreesBeyondTheLimitsAreRefusedBeforeConversion)
         {"xml nesting at the limit", HostilePlists::xmlNesting(maxDepth), true},
         {"xml nesting one deeper", HostilePlists::xmlNesting(maxDepth + 1), false},
         {"xml nesting 200,000 deep", HostilePlists::xmlNesting(200'000), false},
+        {"binary empty nesting at the limit", HostilePlists::binaryEmptyNesting(maxDepth), true},
+        {"binary empty nesting one deeper", HostilePlists::binaryEmptyNesting(maxDepth + 1), false},
+        {"xml empty nesting at the limit", HostilePlists::xmlEmptyNesting(maxDepth), true},
+        {"xml empty nesting one deeper", HostilePlists::xmlEmptyNesting(maxDepth + 1), false},
+        // Text at every reference: 32 names of 1 MiB are the cap; a key of four bytes more is over.
+        {"binary shared text at the byte cap",
+         HostilePlists::binarySharedValue(Shared::AsciiString, mebibyte, maxBytes / mebibyte, Top::Array),
+         true},
+        {"binary shared text and a key beyond the byte cap",
+         HostilePlists::binarySharedValue(Shared::AsciiString, mebibyte, maxBytes / mebibyte,
+                                          Top::Dictionary),
+         false},
+        {"xml text at the byte cap", Plist::toXml(QString(maxBytes, u'a')), true},
+        {"xml text one byte more", Plist::toXml(QString(maxBytes + 1, u'a')), false},
+        // One long array, read item after item.
+        {"binary flat array of 199,990 references",
+         HostilePlists::binarySharedValue(Shared::True, 0, 199'990, Top::Dictionary), true},
+        {"xml flat array of 199,990 values", HostilePlists::xmlValues(199'990), true},
     };
     for (const Case& c : cases) {
         QElapsedTimer timer;
@@ -262,6 +286,62 @@ TEST(PlistLimitsTest, BinaryFilesWithBrokenStructureAreRefused)
     };
     for (const auto& [label, bytes] : cases)
         EXPECT_FALSE(Plist::fromBytes(bytes).isValid()) << label;
+}
+
+// Files that name one large value from many places, long lists where a dictionary belongs and
+// containers one deeper than the cap are refused before they are converted, in time and memory
+// that follow the file and not the tree it stands for. Each runs in a child whose memory may
+// not grow by more than a ceiling, so a reader that expands them ends the child instead of the
+// machine; the time is printed for the figures, not asserted.
+TEST(PlistLimitsTest, HostileShapesAreRefusedInBoundedMemory)
+{
+    using HostilePlists::Shared;
+    using HostilePlists::Top;
+    const int mebibyte = 1024 * 1024;
+    const int maxDepth = int(PlistLimits::MaxDepth);
+    struct Case
+    {
+        const char* label;
+        QByteArray bytes;
+        bool dictionary; ///< read as a dictionary, as an import and a message are
+    };
+    const std::vector<Case> cases{
+        {"binary, 150,000 references to 1 MiB of text",
+         HostilePlists::binarySharedValue(Shared::AsciiString, mebibyte, 150'000, Top::Dictionary), false},
+        {"binary, 150,000 references to 1 MiB of UTF-16 text",
+         HostilePlists::binarySharedValue(Shared::Utf16String, mebibyte, 150'000, Top::Dictionary), false},
+        {"binary, 150,000 references to 1 MiB of data",
+         HostilePlists::binarySharedValue(Shared::Data, mebibyte, 150'000, Top::Dictionary), false},
+        {"binary message, 30,000 references to 32 KiB of text",
+         HostilePlists::binarySharedValue(Shared::AsciiString, 32 * 1024, 30'000, Top::Dictionary), true},
+        {"binary array of 199,990 references at the top",
+         HostilePlists::binarySharedValue(Shared::True, 0, 199'990, Top::Array), true},
+        {"xml array of 199,990 values at the top", HostilePlists::xmlValues(199'990), true},
+        {"binary empty nesting one deeper", HostilePlists::binaryEmptyNesting(maxDepth + 1), false},
+        {"xml empty nesting one deeper", HostilePlists::xmlEmptyNesting(maxDepth + 1), false},
+    };
+    constexpr qint64 PeakBound = 16 * 1024 * 1024;
+    constexpr qint64 Ceiling = 1024 * 1024 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string_view bytes(c.bytes.constData(), std::size_t(c.bytes.size()));
+        const ChildPeak::Figures figures = ChildPeak::measure(
+            [&] {
+                return c.dictionary ? !Plist::dictionaryFromBytes(bytes).has_value()
+                                    : !Plist::fromBytes(bytes).isValid();
+            },
+            Ceiling);
+        if (!figures.reported) {
+            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
+            continue;
+        }
+        EXPECT_TRUE(figures.result) << "not refused";
+        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
+        // Written to the test log, for the figures; the time is not a condition of the test.
+        std::printf("%s: %lld bytes, refused in %.1f ms, peak memory growth %.1f MiB\n", c.label,
+                    qint64(c.bytes.size()), double(figures.microseconds) / 1000,
+                    double(figures.peakGrowthBytes) / mebibyte);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 /// Pictures for tests to feed in, and Qt's own encodings of them that tests of our image
 /// writers compare against.
@@ -15,6 +16,19 @@ inline QImage flat(int side)
 {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(QColor(0x20, 0x80, 0xc0));
+    return image;
+}
+
+/// Every pixel its own, from the seed: what compresses worst, as a photograph does.
+inline QImage noise(int side, quint32 seed)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
     return image;
 }
 

@@ -205,6 +205,50 @@ TEST_F(ClassicExportListTest, ExportWritesTheCheckedRowsAndReportsOnlyAWrittenFi
     }
 }
 
+// A typed name with a dot gets the extension from the export, which asks before it replaces
+// the file of that name: Cancel writes nothing and says nothing more; Replace writes it.
+TEST_F(ClassicExportListTest, ADottedNameAsksBeforeReplacingAFile)
+{
+    const QString id = createApp(u"Alpha"_s);
+    const QString folder = TestEnvironment::home() + u"/saved"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString existing = folder + u"/backup.2024.12.24.tessavine"_s;
+    const QString question = u"“backup.2024.12.24.tessavine” already exists. Do you want to replace it?"_s;
+    SavePanel::setResponder(
+        [&](const SavePanel&) { return std::optional(folder + u"/backup.2024.12.24"_s); });
+    struct Case
+    {
+        const char* name;
+        QString answer;
+        QStringList messages;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"cancelled", u"Cancel"_s, {question}, false},
+        {"replaced", u"Replace"_s, {question, u"Exporter"_s}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::writeFile(existing, "earlier");
+        VKExporterController* list = openList();
+        ASSERT_NE(list, nullptr);
+        cell(list, 0)->checkbox()->click();
+        AlertRecorder alerts({c.answer, u"Ok"_s});
+        list->findChild<QPushButton*>(u"exportButton"_s)->click();
+        QStringList messages;
+        for (const Alert& alert : alerts.alerts())
+            messages << alert.messageText;
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"backup.2024.12.24.tessavine"_s});
+        if (c.replaced)
+            EXPECT_EQ(Plist::readDictionary(existing).keys(), QStringList{id});
+        else
+            EXPECT_EQ(TestEnvironment::readFile(existing), "earlier");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SavePanel::setResponder({});
+}
+
 // The alert counts the entries in the file, not the checked rows, and names what it left
 // out; with nothing that can be written there is no file and the alert says why.
 TEST_F(ClassicExportListTest, TheAlertCountsWhatTheFileHolds)

@@ -257,6 +257,47 @@ TEST_F(ExportConfigViewModelTest, ExportWritesTheChosenAppsAndSaysSoOnlyWhenWrit
               QStringList{ids.value(u"Calendar"_s)});
 }
 
+// A typed name with a dot gets the extension from the export, which asks before it replaces
+// the file of that name: Cancel writes nothing and says nothing more; Replace writes it.
+TEST_F(ExportConfigViewModelTest, ADottedNameAsksBeforeReplacingAFile)
+{
+    const QMap<QString, QString> ids = createThree();
+    ExportConfigViewModel model;
+    load(model);
+    model.toggleSelection(ids.value(u"Post"_s));
+    ASSERT_TRUE(FileUtils::ensureDirectory(Paths::documents()));
+    const QString existing = Paths::documents() + u"/backup.2024.12.24.tessavine"_s;
+    const QString question = u"“backup.2024.12.24.tessavine” already exists. Do you want to replace it?"_s;
+    struct Case
+    {
+        const char* name;
+        QString answer;
+        QStringList messages;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"cancelled", u"Cancel"_s, {question}, false},
+        {"replaced", u"Replace"_s, {question, u"Export Successful"_s}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::writeFile(existing, "earlier");
+        answerSavePanel(Paths::documents() + u"/backup.2024.12.24"_s);
+        AlertRecorder alerts({c.answer, u"OK"_s});
+        model.exportSelectedApps();
+        QStringList messages;
+        for (const Alert& alert : alerts.alerts())
+            messages << alert.messageText;
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(QDir(Paths::documents()).entryList(QDir::Files),
+                  QStringList{u"backup.2024.12.24.tessavine"_s});
+        if (c.replaced)
+            EXPECT_EQ(Plist::readDictionary(existing).keys(), QStringList{ids.value(u"Post"_s)});
+        else
+            EXPECT_EQ(TestEnvironment::readFile(existing), "earlier");
+    }
+}
+
 // The alert counts what the file holds: an app whose configuration cannot be read is left
 // out and named, and when none can be read nothing is written and the export failed.
 TEST_F(ExportConfigViewModelTest, TheAlertsCountWhatWasWrittenAndNameWhatWasLeftOut)
