@@ -2,6 +2,7 @@
 // check boxes and what the delegate hears, what Export writes and reports, and pictures.
 
 #include "ClassicAppsFixture.h"
+#include "ReplaceQuestionCases.h"
 
 #include "ui/classic/ClassicTableView.h"
 #include "ui/classic/VKAppListDataSource.h"
@@ -213,21 +214,10 @@ TEST_F(ClassicExportListTest, ADottedNameAsksBeforeReplacingAFile)
     const QString folder = TestEnvironment::home() + u"/saved"_s;
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString existing = folder + u"/backup.2024.12.24.tessavine"_s;
-    const QString question = u"“backup.2024.12.24.tessavine” already exists. Do you want to replace it?"_s;
     SavePanel::setResponder(
         [&](const SavePanel&) { return std::optional(folder + u"/backup.2024.12.24"_s); });
-    struct Case
-    {
-        const char* name;
-        QString answer;
-        QStringList messages;
-        bool replaced;
-    };
-    const Case cases[] = {
-        {"cancelled", u"Cancel"_s, {question}, false},
-        {"replaced", u"Replace"_s, {question, u"Exporter"_s}, true},
-    };
-    for (const Case& c : cases) {
+    for (const ReplaceQuestionCase& c :
+         replaceQuestionCases(u"backup.2024.12.24.tessavine"_s, u"Exporter"_s)) {
         SCOPED_TRACE(c.name);
         TestEnvironment::writeFile(existing, "earlier");
         VKExporterController* list = openList();
@@ -235,10 +225,7 @@ TEST_F(ClassicExportListTest, ADottedNameAsksBeforeReplacingAFile)
         cell(list, 0)->checkbox()->click();
         AlertRecorder alerts({c.answer, u"Ok"_s});
         list->findChild<QPushButton*>(u"exportButton"_s)->click();
-        QStringList messages;
-        for (const Alert& alert : alerts.alerts())
-            messages << alert.messageText;
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(alertMessages(alerts), c.messages);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"backup.2024.12.24.tessavine"_s});
         if (c.replaced)
             EXPECT_EQ(Plist::readDictionary(existing).keys(), QStringList{id});

@@ -1,6 +1,7 @@
 // The export window's list, selection and hand-over, on real generated apps and a registry
 // that holds every kind of record the list must leave out.
 
+#include "ReplaceQuestionCases.h"
 #include "tests/ui/export/ExportTestSupport.h"
 
 #include "ui/export/store/ExportConfigViewModel.h"
@@ -267,28 +268,14 @@ TEST_F(ExportConfigViewModelTest, ADottedNameAsksBeforeReplacingAFile)
     model.toggleSelection(ids.value(u"Post"_s));
     ASSERT_TRUE(FileUtils::ensureDirectory(Paths::documents()));
     const QString existing = Paths::documents() + u"/backup.2024.12.24.tessavine"_s;
-    const QString question = u"“backup.2024.12.24.tessavine” already exists. Do you want to replace it?"_s;
-    struct Case
-    {
-        const char* name;
-        QString answer;
-        QStringList messages;
-        bool replaced;
-    };
-    const Case cases[] = {
-        {"cancelled", u"Cancel"_s, {question}, false},
-        {"replaced", u"Replace"_s, {question, u"Export Successful"_s}, true},
-    };
-    for (const Case& c : cases) {
+    for (const ReplaceQuestionCase& c :
+         replaceQuestionCases(u"backup.2024.12.24.tessavine"_s, u"Export Successful"_s)) {
         SCOPED_TRACE(c.name);
         TestEnvironment::writeFile(existing, "earlier");
         answerSavePanel(Paths::documents() + u"/backup.2024.12.24"_s);
         AlertRecorder alerts({c.answer, u"OK"_s});
         model.exportSelectedApps();
-        QStringList messages;
-        for (const Alert& alert : alerts.alerts())
-            messages << alert.messageText;
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(alertMessages(alerts), c.messages);
         EXPECT_EQ(QDir(Paths::documents()).entryList(QDir::Files),
                   QStringList{u"backup.2024.12.24.tessavine"_s});
         if (c.replaced)
