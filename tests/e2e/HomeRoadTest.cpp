@@ -26,6 +26,8 @@ namespace {
 const QString AppName = u"Road Home"_s;
 const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 const QString HomeTitle = u"Tessavine X"_s;
+// The wizard comes as a sheet of the home window's default size, where its first step shows whole.
+constexpr QSize WizardSheetSize{750, 500};
 
 // Where the library's first row lies in the home window: the library column is the last
 // 320 points; its header ends near 140 points down, and the first row follows.
@@ -94,7 +96,7 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
     DesktopDriver::keys({u"space"_s});
     ASSERT_TRUE(E2e::waitFor([&] {
         return DesktopDriver::geometry(DesktopDriver::xdotool({u"getwindowfocus"_s})).size() ==
-               QSize(600, 400);
+               WizardSheetSize;
     })) << "the creation wizard did not open";
     DesktopDriver::saveScreenshot(u"road-wizard-open-xvfb"_s);
     DesktopDriver::type(address);
@@ -126,7 +128,7 @@ TEST_F(HomeRoadTest, CreateAnAppInTheHomeWindowAndLaunchIt)
         DesktopDriver::keys({u"Return"_s});
         return DesktopDriver::xdotool({u"getwindowfocus"_s}) == home ||
                DesktopDriver::geometry(DesktopDriver::xdotool({u"getwindowfocus"_s})).size() !=
-                   QSize(600, 400);
+                   WizardSheetSize;
     })) << "the wizard did not close";
     DesktopDriver::saveScreenshot(u"road-home-list-xvfb"_s);
 
