@@ -352,7 +352,7 @@ TEST_F(WidgetPresentersTest, AnOpenSheetIsWindowModalAndAnswersWhenItEnds)
     dialog->selectFile(folder.path() + u"/Apps"_s);
     static_cast<QDialog*>(dialog)->accept();
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(*answer, std::optional(folder.path() + u"/Apps"_s));
+    EXPECT_EQ(*answer, std::optional<QString>(folder.path() + u"/Apps"_s));
 
     answer.reset();
     panel.beginSheet(&window, [&](std::optional<QString> chosen) { answer = chosen; });

@@ -215,7 +215,7 @@ TEST_F(ClassicExportListTest, ADottedNameAsksBeforeReplacingAFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString existing = folder + u"/backup.2024.12.24.tessavine"_s;
     SavePanel::setResponder(
-        [&](const SavePanel&) { return std::optional(folder + u"/backup.2024.12.24"_s); });
+        [&](const SavePanel&) { return std::optional<QString>(folder + u"/backup.2024.12.24"_s); });
     for (const ReplaceQuestionCase& c :
          replaceQuestionCases(u"backup.2024.12.24.tessavine"_s, u"Exporter"_s)) {
         SCOPED_TRACE(c.name);
