@@ -61,15 +61,29 @@ void removeAbandonedTemporaries(const QString& supportFolder)
     AbandonedTemporaries::removeIn(supportFolder, ours);
 }
 
-/// The records whose bundle is missing, by the folder it was in.
-QHash<QString, QStringList> missingByFolder(const QHash<QString, QString>& paths)
+/// For the records whose bundle is missing, the unregistered bundle of the same folder that
+/// carries their appID (a rename whose registry write never came), by appID.
+QHash<QString, QString> renamedBundles(const QHash<QString, QString>& paths)
 {
-    QHash<QString, QStringList> missing;
+    QHash<QString, QStringList> missingByFolder;
+    QSet<QString> registeredPaths;
     for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        registeredPaths.insert(it.value());
         if (!FileUtils::itemExists(it.value()))
-            missing[QFileInfo(it.value()).path()].append(it.key());
+            missingByFolder[QFileInfo(it.value()).path()].append(it.key());
     }
-    return missing;
+    QHash<QString, QString> renamed;
+    for (auto it = missingByFolder.cbegin(); it != missingByFolder.cend(); ++it) {
+        if (!QFileInfo(it.key()).isDir())
+            continue;
+        const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
+        for (const QString& appID : it.value()) {
+            const QString bundle = bundles.value(appID);
+            if (!bundle.isEmpty())
+                renamed.insert(appID, bundle);
+        }
+    }
+    return renamed;
 }
 
 /// What killed writers left of the desktop's side of the apps in place: entries never written
@@ -120,23 +134,12 @@ void AppListRepair::repair()
     removeAbandonedTemporaries(VKAppTracker::getAppBundle());
 
     paths = recordPaths();
-    QSet<QString> registeredPaths;
-    for (const QString& path : std::as_const(paths))
-        registeredPaths.insert(path);
-    const QHash<QString, QStringList> missing = missingByFolder(paths);
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-        if (!QFileInfo(it.key()).isDir())
-            continue;
-        const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
-        for (const QString& appID : it.value()) {
-            const QString bundle = bundles.value(appID);
-            // Quietly: the list being loaded reads the registry next.
-            if (!bundle.isEmpty())
-                VKAppTracker::writeRecordQuietly(appID, bundle);
-        }
-    }
+    const QHash<QString, QString> renamed = renamedBundles(paths);
+    // Quietly: the list being loaded reads the registry next.
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        VKAppTracker::writeRecordQuietly(it.key(), it.value());
 
-    repairInPlaceApps(missing.isEmpty() ? paths : recordPaths());
+    repairInPlaceApps(renamed.isEmpty() ? paths : recordPaths());
 }
 
 QStringList AppListRepair::removeStaleDesktopEntries()
@@ -144,19 +147,13 @@ QStringList AppListRepair::removeStaleDesktopEntries()
     // An app is there when its bundle is, or when a bundle of its folder carries its appID (a
     // rename whose record the next list load puts right): only entries of other apps may go.
     const QHash<QString, QString> paths = recordPaths();
-    QSet<QString> registeredPaths;
     QSet<QString> there;
     for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
-        registeredPaths.insert(it.value());
         if (FileUtils::itemExists(it.value()))
             there.insert(it.key());
     }
-    const QHash<QString, QStringList> missing = missingByFolder(paths);
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-        const QHash<QString, QString> bundles = unregisteredBundlesIn(it.key(), registeredPaths);
-        for (const QString& appID : it.value())
-            if (bundles.contains(appID))
-                there.insert(appID);
-    }
+    const QHash<QString, QString> renamed = renamedBundles(paths);
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        there.insert(it.key());
     return DesktopEntries::removeStale(there);
 }
