@@ -207,77 +207,88 @@ protected:
         return AppConfigFile::read(VKAppTracker::appIDsForPath(bundle(name)).value(0));
     }
 
+    /// A way of making an app, by the name a failing case is traced with.
+    struct Road
+    {
+        const char* name;
+        std::function<void()> take;
+    };
+
+    /// Runs the check for each road, each from a fresh start, with the tools recorded.
+    void onEveryRoad(std::initializer_list<Road> roads, const std::function<void(const Road&)>& check)
+    {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            startOver();
+            ToolRecorder tools;
+            check(road);
+        }
+    }
+
     ManualTimers m_clock;
 };
-
-using Road = std::function<void()>;
 
 // Choices made for a creation that was cancelled (in the extension chooser, then in an import)
 // stay with the window that made them: the next app, made on any road, copies no profile,
 // links no extension and names no source profile.
 TEST_F(CreationRoadsTest, ACancelledCreationsChoicesReachNoOtherRoad)
 {
-    const struct
-    {
-        const char* road;
-        Road make;
-    } cases[]{
-        {"wizard",
-         [this] {
-             AppCreationWizardStore store;
-             store.setAppName(u"Fresh"_s);
-             store.setAppURL(u"https://fresh.example.com"_s);
-             store.setAppSaveLocation(m_applications);
-             store.setSelectedBrowser(BrowserType::chrome);
-             store.setCurrentStep(WizardStep::review);
-             store.beginCreation();
-             m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
-             settle();
-             EXPECT_TRUE(store.showingSuccess());
-         }},
-        {"one-page form",
-         [this] {
-             AppCreationStore store;
-             store.setAppName(u"Fresh"_s);
-             store.setAppURL(u"https://fresh.example.com"_s);
-             store.setAppSaveLocation(m_applications);
-             store.createApp();
-             m_clock.advance(20 * AppCreationStore::ProgressInterval);
-             settle();
-         }},
-        {"import",
-         [] {
-             import({{ u"FRESH"_s, exported(u"Fresh"_s) }});
-         }},
-        {"bulk creator",
-         [this] {
-             createInBulk(u"Fresh"_s, u"chrome"_s);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.road);
-        startOver();
-        ToolRecorder tools;
-        cancelInTheChooser();
-        cancelTheImport();
-        ASSERT_EQ(TestEnvironment::readFile(bundle(u"Taken"_s) + u"/Contents/Info.plist"_s), "old");
+    onEveryRoad(
+        {
+            {"wizard",
+             [this] {
+                 AppCreationWizardStore store;
+                 store.setAppName(u"Fresh"_s);
+                 store.setAppURL(u"https://fresh.example.com"_s);
+                 store.setAppSaveLocation(m_applications);
+                 store.setSelectedBrowser(BrowserType::chrome);
+                 store.setCurrentStep(WizardStep::review);
+                 store.beginCreation();
+                 m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+                 settle();
+                 EXPECT_TRUE(store.showingSuccess());
+             }},
+            {"one-page form",
+             [this] {
+                 AppCreationStore store;
+                 store.setAppName(u"Fresh"_s);
+                 store.setAppURL(u"https://fresh.example.com"_s);
+                 store.setAppSaveLocation(m_applications);
+                 store.createApp();
+                 m_clock.advance(20 * AppCreationStore::ProgressInterval);
+                 settle();
+             }},
+            {"import",
+             [] {
+                 import({{ u"FRESH"_s, exported(u"Fresh"_s) }});
+             }},
+            {"bulk creator",
+             [this] {
+                 createInBulk(u"Fresh"_s, u"chrome"_s);
+             }},
+        },
+        [&](const Road& c) {
+            cancelInTheChooser();
+            cancelTheImport();
+            ASSERT_EQ(TestEnvironment::readFile(bundle(u"Taken"_s) + u"/Contents/Info.plist"_s), "old");
 
-        AlertRecorder alerts;
-        c.make();
-        const QString profile = bundle(u"Fresh"_s) + u"/Contents/Profile"_s;
-        ASSERT_TRUE(QFileInfo(profile + u"/Local State"_s).isFile());
-        EXPECT_TRUE(alerts.alerts().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(profile + u"/Profile 1"_s)) << "no profile copied";
-        EXPECT_TRUE(QDir(profile + u"/Default/Extensions"_s).isEmpty()) << "no extension linked";
-        EXPECT_FALSE(QFileInfo::exists(profile + u"/Default/Secure Preferences"_s));
-        const QJsonObject localState =
-            QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s)).object();
-        EXPECT_TRUE(localState.value(u"profile"_s).toObject().value(u"info_cache"_s).toObject().isEmpty());
-        const QVariantMap config = configOf(u"Fresh"_s);
-        ASSERT_FALSE(config.isEmpty());
-        EXPECT_FALSE(config.contains(AppConfigFile::CurrentProfileKey));
-        EXPECT_FALSE(config.contains(AppConfigFile::SelectedExtensions));
-    }
+            AlertRecorder alerts;
+            c.take();
+            const QString profile = bundle(u"Fresh"_s) + u"/Contents/Profile"_s;
+            ASSERT_TRUE(QFileInfo(profile + u"/Local State"_s).isFile());
+            EXPECT_TRUE(alerts.alerts().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(profile + u"/Profile 1"_s)) << "no profile copied";
+            EXPECT_TRUE(QDir(profile + u"/Default/Extensions"_s).isEmpty()) << "no extension linked";
+            EXPECT_FALSE(QFileInfo::exists(profile + u"/Default/Secure Preferences"_s));
+            const QJsonObject localState =
+                QJsonDocument::fromJson(TestEnvironment::readFile(profile + u"/Local State"_s)).object();
+            EXPECT_TRUE(
+                localState.value(u"profile"_s).toObject().value(u"info_cache"_s).toObject().isEmpty());
+            const QVariantMap config = configOf(u"Fresh"_s);
+            ASSERT_FALSE(config.isEmpty());
+            EXPECT_FALSE(config.contains(AppConfigFile::CurrentProfileKey));
+            EXPECT_FALSE(config.contains(AppConfigFile::SelectedExtensions));
+        });
 }
 
 // A road asked for from inside a running creation's replace question is refused before it
@@ -285,57 +296,53 @@ TEST_F(CreationRoadsTest, ACancelledCreationsChoicesReachNoOtherRoad)
 // single-site window), and the refused road made nothing.
 TEST_F(CreationRoadsTest, ARoadAskedForWhileACreationRunsLeavesItsInputsAlone)
 {
-    const struct
-    {
-        const char* road;
-        Road ask;
-    } cases[]{
-        {"import",
-         [] {
-             QVariantMap opera = exported(u"Nested"_s);
-             opera.insert(AppConfigFile::ApplicationType, qint64(ApplicationTypeOpera));
-             opera.insert(AppConfigFile::TabList, QVariantList{u"https://a.example.com"_s});
-             import({{ u"NESTED"_s, opera }});
-         }},
-        {"classic editor",
-         [this] {
-             installInTheEditor(u"Nested"_s, u"opera"_s);
-         }},
-        {"bulk creator",
-         [this] {
-             createInBulk(u"Nested"_s, u"opera"_s);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.road);
-        startOver();
-        ToolRecorder tools;
-        QStringList refusals;
-        Alert::setResponder([&](const Alert& alert) {
-            if (alert.buttons.contains(u"Replace App"_s))
-                c.ask();
-            else
-                refusals << alert.informativeText;
-            return Alert::FirstButtonReturn;
-        });
-        const auto restore = qScopeGuard([] { Alert::setResponder({}); });
-        ApplicationManager& generator = ApplicationManager::sharedManager();
-        generator.setApplicationType(ApplicationTypeChromium);
-        generator.bulkApps() = {record(u"Taken"_s)};
-        ASSERT_TRUE(generator.create(false, [] {}));
-        settle();
+    onEveryRoad(
+        {
+            {"import",
+             [] {
+                 QVariantMap opera = exported(u"Nested"_s);
+                 opera.insert(AppConfigFile::ApplicationType, qint64(ApplicationTypeOpera));
+                 opera.insert(AppConfigFile::TabList, QVariantList{u"https://a.example.com"_s});
+                 import({{ u"NESTED"_s, opera }});
+             }},
+            {"classic editor",
+             [this] {
+                 installInTheEditor(u"Nested"_s, u"opera"_s);
+             }},
+            {"bulk creator",
+             [this] {
+                 createInBulk(u"Nested"_s, u"opera"_s);
+             }},
+        },
+        [&](const Road& c) {
+            QStringList refusals;
+            Alert::setResponder([&](const Alert& alert) {
+                if (alert.buttons.contains(u"Replace App"_s))
+                    c.take();
+                else
+                    refusals << alert.informativeText;
+                return Alert::FirstButtonReturn;
+            });
+            const auto restore = qScopeGuard([] { Alert::setResponder({}); });
+            ApplicationManager& generator = ApplicationManager::sharedManager();
+            generator.setApplicationType(ApplicationTypeChromium);
+            generator.bulkApps() = {record(u"Taken"_s)};
+            ASSERT_TRUE(generator.create(false, [] {}));
+            settle();
 
-        EXPECT_EQ(refusals, QStringList{u"Another app is being created. Please wait until it is finished, "
-                                        "then try again."_s});
-        EXPECT_EQ(LauncherReader::browserToken(LauncherReader::scriptText(bundle(u"Taken"_s))),
-                  u"chromium"_s);
-        const QVariantMap config = configOf(u"Taken"_s);
-        EXPECT_EQ(config.value(AppConfigFile::ApplicationType).toLongLong(), qint64(ApplicationTypeChromium));
-        EXPECT_FALSE(config.value(AppConfigFile::NeedTab).toBool());
-        EXPECT_TRUE(config.value(AppConfigFile::TabList).toList().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(bundle(u"Nested"_s)));
-        EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
-    }
+            EXPECT_EQ(refusals,
+                      QStringList{u"Another app is being created. Please wait until it is finished, "
+                                  "then try again."_s});
+            EXPECT_EQ(LauncherReader::browserToken(LauncherReader::scriptText(bundle(u"Taken"_s))),
+                      u"chromium"_s);
+            const QVariantMap config = configOf(u"Taken"_s);
+            EXPECT_EQ(config.value(AppConfigFile::ApplicationType).toLongLong(),
+                      qint64(ApplicationTypeChromium));
+            EXPECT_FALSE(config.value(AppConfigFile::NeedTab).toBool());
+            EXPECT_TRUE(config.value(AppConfigFile::TabList).toList().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(bundle(u"Nested"_s)));
+            EXPECT_EQ(VKAppTracker::getTracker().size(), 1);
+        });
 }
 
 } // namespace
