@@ -44,6 +44,13 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+/// The folder opened for its lock, never through a link; -1 when it is no folder or cannot be
+/// opened.
+int openFolder(const QString& path)
+{
+    return ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 bool exists(const QByteArray& path, bool* isFolder = nullptr)
 {
     struct stat info;
@@ -93,7 +100,7 @@ BundlePartsSwap::BundlePartsSwap(const QString& bundlePath) : m_bundlePath(bundl
                 contents, QString::fromLocal8Bit(std::strerror(errno))));
             return;
         }
-        const int fd = ::open(native(staging).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openFolder(staging);
         if (fd < 0)
             continue;
         struct stat status;
@@ -134,7 +141,7 @@ void BundlePartsSwap::removeAbandonedStagingFolders(const QString& bundlePath)
         const QString path = folder.filePath(name);
         // Held while it is removed, so that no writer takes it up meanwhile. What is not a
         // folder was never a writer's.
-        const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openFolder(path);
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             continue;
