@@ -118,6 +118,12 @@ QStringList mimeTypesOf(const std::map<QString, QString>& keys)
     return types == keys.end() ? QStringList() : types->second.split(u';', Qt::SkipEmptyParts);
 }
 
+// Where the icons of one size go, below our own folder of the desktop's icon theme.
+QString iconFolder(int size)
+{
+    return u"%1/icons/hicolor/%2x%2/apps"_s.arg(Paths::applicationSupport()).arg(size);
+}
+
 // The desktop's tool for default handlers, where the user's PATH finds it; empty when it is
 // not installed.
 QString mimeTool()
@@ -126,10 +132,10 @@ QString mimeTool()
 }
 
 // The desktop's default handler of the type (a desktop entry's file name, empty when there is
-// none), as its own tool answers; nothing when the tool is not there or gives no answer.
-std::optional<QString> defaultHandler(const QString& type)
+// none), as its own tool (found by mimeTool()) answers; nothing when the tool is not there or
+// gives no answer.
+std::optional<QString> defaultHandler(const QString& tool, const QString& type)
 {
-    const QString tool = mimeTool();
     if (tool.isEmpty())
         return std::nullopt;
     const ToolResult result = ToolRunner::run(tool, {u"query"_s, u"default"_s, type});
@@ -142,12 +148,13 @@ std::optional<QString> defaultHandler(const QString& type)
 // database lists, and it lists the user's own entries first: a new entry would become the
 // default browser just by being there. Whatever was the default before stays it, now written
 // down as the user's choice; a default someone chose is never touched.
-void keepDefaultHandlers(const std::map<QString, QString>& before, const QString& entryFileName)
+void keepDefaultHandlers(const QString& tool, const std::map<QString, QString>& before,
+                         const QString& entryFileName)
 {
     for (const auto& [type, handler] : before) {
-        if (handler.isEmpty() || handler == entryFileName || defaultHandler(type) != entryFileName)
+        if (handler.isEmpty() || handler == entryFileName || defaultHandler(tool, type) != entryFileName)
             continue;
-        if (!ToolRunner::run(mimeTool(), {u"default"_s, handler, type}).succeeded())
+        if (!ToolRunner::run(tool, {u"default"_s, handler, type}).succeeded())
             Log::nslog(u"The default handler of %1 could not be kept: %2"_s.arg(type, handler));
     }
 }
@@ -186,9 +193,7 @@ QString DesktopEntries::browserMimeTypes()
 
 QString DesktopEntries::iconPath(const QString& appID, int size)
 {
-    return u"%1/icons/hicolor/%2x%2/apps/%3.png"_s.arg(Paths::applicationSupport())
-        .arg(size)
-        .arg(iconName(appID));
+    return iconFolder(size) + u'/' + iconName(appID) + u".png"_s;
 }
 
 QString DesktopEntries::quotedExecArgument(const QString& argument)
@@ -273,11 +278,13 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     // Without the tool (or its answer) the defaults cannot be kept: the refresh would make the
     // entry the fallback default of every type nobody chose for, the very thing the reading
     // is for. The entry then stays out of the database, and the desktop takes it from there.
-    bool defaultsKnown = newTypes.isEmpty() || !mimeTool().isEmpty();
+    // Looked up once: the search walks every folder of the PATH.
+    const QString tool = newTypes.isEmpty() ? QString() : mimeTool();
+    bool defaultsKnown = newTypes.isEmpty() || !tool.isEmpty();
     for (const QString& type : newTypes) {
         if (oldTypes.contains(type))
             continue;
-        const std::optional<QString> handler = defaultHandler(type);
+        const std::optional<QString> handler = defaultHandler(tool, type);
         defaultsKnown = defaultsKnown && handler.has_value();
         defaultsBefore[type] = handler.value_or(QString());
     }
@@ -292,7 +299,7 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
                    "could not be read (is xdg-mime installed?)."_s.arg(QFileInfo(path).fileName()));
     } else if (changesMimeTypes) {
         refreshDatabase();
-        keepDefaultHandlers(defaultsBefore, QFileInfo(path).fileName());
+        keepDefaultHandlers(tool, defaultsBefore, QFileInfo(path).fileName());
     }
     return true;
 }
@@ -315,7 +322,7 @@ void DesktopEntries::removeAbandonedTemporaries()
         u"^%1[0-9A-Za-z-]{1,64}\\.(desktop|png)$"_s.arg(QRegularExpression::escape(filePrefix())));
     AbandonedTemporaries::removeIn(applicationsFolder(), ours);
     for (const int size : IconSizes)
-        AbandonedTemporaries::removeIn(QFileInfo(iconPath(u"x"_s, size)).path(), ours);
+        AbandonedTemporaries::removeIn(iconFolder(size), ours);
 }
 
 bool DesktopEntries::remove(const QString& appID)

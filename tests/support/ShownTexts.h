@@ -48,11 +48,7 @@ inline QStringList of(const QWidget* root)
 inline QStringList namingAnotherSystem(const QStringList& texts)
 {
     static const QRegularExpression systemName(QStringLiteral("\\b(macOS|Mac|OS X|Finder|Preferences)\\b"));
-    QStringList found;
-    for (const QString& text : texts)
-        if (systemName.match(text).hasMatch())
-            found.append(text);
-    return found;
+    return texts.filter(systemName);
 }
 
 inline QStringList namingAnotherSystem(const QWidget* root)
