@@ -464,7 +464,7 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
         const QString bundle = layOutApp(name, old.toUtf8());
         ASSERT_TRUE(ClassicLauncherConversion::updateNewAppData(
             bundle, {name, QString::fromUtf8(c.browser), NewAddress}));
-        const qsizetype helpersBefore = helperRuns().size();
+        const QList<QStringList> helpersBefore = helperRuns();
         start(bundle);
         QStringList expected =
             QStringList{engineOf(bundle, name, QString::fromUtf8(c.browser))} + c.arguments;
@@ -474,8 +474,13 @@ TEST_F(ConvertedAppRunTest, OlderLayoutsStartTheirEngineAfterConversion)
         EXPECT_EQ(waitForEngine(), expected);
         // The helper that puts the inner app back after the session starts too.
         EXPECT_TRUE(TestEnvironment::processEventsUntil(
-            [&] { return helperRuns().size() == helpersBefore + 1; }, 30000));
-        EXPECT_EQ(helperRuns().value(helpersBefore), QStringList({name, QString::fromUtf8(c.browser)}));
+            [&] { return helperRuns().size() == helpersBefore.size() + 1; }, 30000));
+        // The records are files named after the helper's process id, listed by name: a new one
+        // may come before an earlier one, so the new start is what the earlier list lacks.
+        QList<QStringList> started = helperRuns();
+        for (const QStringList& earlier : helpersBefore)
+            started.removeOne(earlier);
+        EXPECT_EQ(started, QList<QStringList>{QStringList({name, QString::fromUtf8(c.browser)})});
         stopAll();
     }
 }
