@@ -196,9 +196,12 @@ public:
     {
         if (!WebAddress::isWebURL(url))
             return {};
+        // The root is the site's own origin: a site served on its own port (a local server,
+        // a development host) keeps it, or the icons would be asked of another server.
         QUrl root;
         root.setScheme(url.scheme());
         root.setHost(url.host());
+        root.setPort(url.port());
         root.setPath(u"/"_s);
         Image best;
         for (const QString& name : names) {

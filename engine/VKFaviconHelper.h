@@ -59,7 +59,7 @@ public:
     /// The widest image announced by the page's icon link elements, resolved against url and
     /// downloaded one after another; a null Image when there is none. Blocks while downloading.
     Image iconFromHTML(const QByteArray& data, const QString& textEncodingName, const QUrl& url) const;
-    /// The widest image among the names at the root of url's site (scheme and host only);
+    /// The widest image among the names at the root of url's site (its scheme, host and port);
     /// a null Image when there is none. Blocks while downloading.
     Image searchURLForImages(const QUrl& url, const QStringList& names) const;
     /// The root icon names for the main screen.

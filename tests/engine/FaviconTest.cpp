@@ -114,7 +114,7 @@ std::vector<ChoiceCase> choiceCases()
          true,
          {{Site, Response::ok(page(R"(<link rel="icon" href="/small.png">)"))},
           {"http://site.test:8080/small.png", icon(16, Qt::red)},
-          {"http://site.test/favicon.ico", icon(32, Qt::blue)}},
+          {"http://site.test:8080/favicon.ico", icon(32, Qt::blue)}},
          32,
          Qt::blue,
          {},
@@ -123,7 +123,7 @@ std::vector<ChoiceCase> choiceCases()
          true,
          {{Site, Response::ok(page(R"(<link rel="icon" href="/same.png">)"))},
           {"http://site.test:8080/same.png", icon(32, Qt::red)},
-          {"http://site.test/favicon.ico", icon(32, Qt::blue)}},
+          {"http://site.test:8080/favicon.ico", icon(32, Qt::blue)}},
          32,
          Qt::red,
          {},
@@ -140,19 +140,20 @@ std::vector<ChoiceCase> choiceCases()
          64,
          Qt::green,
          {"http://site.test:8080/a.png", "http://site.test:8080/touch/b.png", "http://site.test:8080/c.png",
-          "http://site.test/favicon.ico", "http://site.test/apple-touch-icon-precomposed.png",
-          "http://site.test/apple-touch-icon.png", "http://site.test/touch-icon-iphone.png"},
+          "http://site.test:8080/favicon.ico", "http://site.test:8080/apple-touch-icon-precomposed.png",
+          "http://site.test:8080/apple-touch-icon.png", "http://site.test:8080/touch-icon-iphone.png"},
          {}},
         {"StandardScreenIgnoresTouchIcons",
          false,
          {{Site, Response::ok(page(R"(<link rel="apple-touch-icon" href="/touch.png">)"))},
           {"http://site.test:8080/touch.png", icon(180, Qt::red)},
-          {"http://site.test/favicon.ico", icon(16, Qt::blue)}},
+          {"http://site.test:8080/favicon.ico", icon(16, Qt::blue)}},
          16,
          Qt::blue,
-         {"http://site.test/favicon.ico"},
-         {"http://site.test:8080/touch.png", "http://site.test/apple-touch-icon.png",
-          "http://site.test/apple-touch-icon-precomposed.png", "http://site.test/touch-icon-iphone.png"}},
+         {"http://site.test:8080/favicon.ico"},
+         {"http://site.test:8080/touch.png", "http://site.test:8080/apple-touch-icon.png",
+          "http://site.test:8080/apple-touch-icon-precomposed.png",
+          "http://site.test:8080/touch-icon-iphone.png"}},
         {"RelationCaseIgnoredButQuotesRequired",
          true,
          {{Site, Response::ok(page("<LINK REL=\"Shortcut Icon\" HREF=\"/caps.png\">\n"
@@ -176,13 +177,13 @@ std::vector<ChoiceCase> choiceCases()
          {{Site, Response::ok(page(R"(<link rel="icon" href="/gone.png">)"))}},
          0,
          {},
-         {"http://site.test:8080/gone.png", "http://site.test/favicon.ico"},
+         {"http://site.test:8080/gone.png", "http://site.test:8080/favicon.ico"},
          {}},
         {"NonImageResponsesAreSkipped",
          true,
          {{Site, Response::ok(page(R"(<link rel="icon" href="/page.png">)"))},
           {"http://site.test:8080/page.png", Response::ok(page(""))},
-          {"http://site.test/favicon.ico", Response::ok("not an image", "image/x-icon")}},
+          {"http://site.test:8080/favicon.ico", Response::ok("not an image", "image/x-icon")}},
          0,
          {},
          {},
@@ -193,7 +194,7 @@ std::vector<ChoiceCase> choiceCases()
           // A valid picture followed by padding: only the size cap keeps it out.
           {"http://site.test:8080/huge.png",
            Response::ok(png(256, Qt::red) + QByteArray(VKFaviconHelper::MaxImageBytes, '\0'), "image/png")},
-          {"http://site.test/favicon.ico", icon(16, Qt::blue)}},
+          {"http://site.test:8080/favicon.ico", icon(16, Qt::blue)}},
          16,
          Qt::blue,
          {},
@@ -211,10 +212,10 @@ std::vector<ChoiceCase> choiceCases()
          {"http://site.test:8080/late.png"}},
         {"PageAnswerWithErrorStatusStillSearchesRoot",
          true,
-         {{"http://site.test/favicon.ico", icon(16, Qt::blue)}},
+         {{"http://site.test:8080/favicon.ico", icon(16, Qt::blue)}},
          16,
          Qt::blue,
-         {"http://site.test/favicon.ico"},
+         {"http://site.test:8080/favicon.ico"},
          {}},
         {"LinkWithoutAddressIsNoCandidate",
          true,
@@ -255,9 +256,10 @@ TEST_P(FaviconChoiceTest, ChoosesTheWidestCandidate)
         EXPECT_TRUE(requested.contains(target)) << target.constData();
     for (const QByteArray& target : c.notRequested)
         EXPECT_FALSE(requested.contains(target)) << target.constData();
-    // The root icons are asked for on the site's host alone: never with the page's port.
+    // Everything derived from the page's address stays at the site's own port: nothing is asked
+    // of the scheme's default port, where another server (or none) would answer.
     for (const QByteArray& target : requested)
-        EXPECT_FALSE(target.startsWith("http://site.test:8080/favicon")) << target.constData();
+        EXPECT_FALSE(target.startsWith("http://site.test/")) << target.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FaviconChoiceTest, ::testing::ValuesIn(choiceCases()),
@@ -269,10 +271,11 @@ TEST_F(FaviconTest, CandidatesAreTriedInDocumentOrderThenRootNames)
                                                  "<link rel=\"icon\" href=\"/2.png\">")));
     search(QString::fromLatin1(Site));
     EXPECT_EQ(m_server.requestedPaths(),
-              (QList<QByteArray>{
-                  Site, "http://site.test:8080/1.png", "http://site.test:8080/2.png",
-                  "http://site.test/favicon.ico", "http://site.test/apple-touch-icon-precomposed.png",
-                  "http://site.test/apple-touch-icon.png", "http://site.test/touch-icon-iphone.png"}));
+              (QList<QByteArray>{Site, "http://site.test:8080/1.png", "http://site.test:8080/2.png",
+                                 "http://site.test:8080/favicon.ico",
+                                 "http://site.test:8080/apple-touch-icon-precomposed.png",
+                                 "http://site.test:8080/apple-touch-icon.png",
+                                 "http://site.test:8080/touch-icon-iphone.png"}));
 }
 
 TEST_F(FaviconTest, RedirectedPageResolvesAgainstItsFinalAddress)
@@ -289,7 +292,7 @@ TEST_F(FaviconTest, RedirectedPageResolvesAgainstItsFinalAddress)
     EXPECT_EQ(image.largestRepresentation().width(), 48);
     const QList<QByteArray> requested = m_server.requestedPaths();
     EXPECT_TRUE(requested.contains("http://www.site.test/favicon.ico"));
-    EXPECT_FALSE(requested.contains("http://site.test/favicon.ico"));
+    EXPECT_FALSE(requested.contains("http://site.test:8080/favicon.ico"));
 }
 
 TEST_F(FaviconTest, RedirectsOutsideTheWebAreNotFollowed)
@@ -300,7 +303,7 @@ TEST_F(FaviconTest, RedirectsOutsideTheWebAreNotFollowed)
                                                  R"(<link rel="icon" href=")" +
                                                  localFile + "\">")));
     m_server.setResponse("http://site.test:8080/local.png", Response::redirect(localFile));
-    m_server.setResponse("http://site.test/favicon.ico", icon(16, Qt::blue));
+    m_server.setResponse("http://site.test:8080/favicon.ico", icon(16, Qt::blue));
 
     const Image image = search(QString::fromLatin1(Site));
     ASSERT_FALSE(image.isNull());
@@ -330,6 +333,29 @@ TEST_F(FaviconTest, SiteOnLoopbackIsReachedDirectly)
     const Image image = search(m_server.url(u"/"_s).toString());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.largestRepresentation().width(), 32);
+}
+
+// A site on a port of its own, as a local server is, keeps it for its root icons; after a
+// redirect, the port of the page where the search ended.
+TEST_F(FaviconTest, ALocalSiteIsAskedForItsRootIconsAtItsOwnPort)
+{
+    LoopbackHttpServer site; // a second port on the loopback, reached directly as the first
+    ASSERT_NE(site.port(), m_server.port());
+    m_server.setResponse("/", Response::redirect(site.url(u"/app/"_s).toEncoded()));
+    site.setResponse("/app/", Response::ok(page(R"(<link rel="icon" href="small.png">)")));
+    site.setResponse("/app/small.png", icon(16, Qt::red));
+    site.setResponse("/favicon.ico", icon(48, Qt::blue));
+    site.setResponse("/apple-touch-icon.png", icon(64, Qt::green));
+
+    const Image image = search(m_server.url(u"/"_s).toString());
+
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.largestRepresentation().width(), 64);
+    EXPECT_EQ(QColor(image.largestRepresentation().pixel(0, 0)), QColor(Qt::green));
+    EXPECT_EQ(site.requestedPaths(), (QList<QByteArray>{"/app/", "/app/small.png", "/favicon.ico",
+                                                        "/apple-touch-icon-precomposed.png",
+                                                        "/apple-touch-icon.png", "/touch-icon-iphone.png"}));
+    EXPECT_EQ(m_server.requestedPaths(), QList<QByteArray>{"/"});
 }
 
 TEST_F(FaviconTest, PageWithoutCharsetIsReadAsUtf8OrAsDeclared)
@@ -363,7 +389,7 @@ TEST_F(FaviconTest, CancelledHelperStartsNothing)
 TEST_F(FaviconTest, CancelWhileThePageLoadsGivesNothingOnce)
 {
     m_server.setResponse(Site, Response::ok(page(R"(<link rel="icon" href="/icon.png">)")));
-    m_server.setResponse("http://site.test/favicon.ico", icon(16, Qt::blue));
+    m_server.setResponse("http://site.test:8080/favicon.ico", icon(16, Qt::blue));
     m_server.setHoldAnswers(true);
 
     const std::shared_ptr<Outcome> outcome = start(QString::fromLatin1(Site));
