@@ -139,6 +139,8 @@ public:
     // user's real home.
     /// The browser kind's data folder below the real home, ending in "/".
     QString browserDataFolder() const;
+    /// The browser kind's Local State, in its data folder.
+    QString localStatePath() const;
     /// The Secure Preferences of a profile of the chosen browser (Opera: of its data folder,
     /// whatever the key). Empty for a key that cannot be one folder name.
     QString getPreferencePath(const QString& profileKey) const;

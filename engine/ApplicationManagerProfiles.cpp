@@ -123,6 +123,11 @@ QString ApplicationManager::browserDataFolder() const
     return VKSandboxSupport::realHomeDir() + BrowserKinds::forKind(m_applicationType).profileDataFolder;
 }
 
+QString ApplicationManager::localStatePath() const
+{
+    return browserDataFolder() + u"Local State"_s;
+}
+
 QString ApplicationManager::getPreferencePath(const QString& profileKey) const
 {
     // Opera keeps a single profile in its data folder itself.

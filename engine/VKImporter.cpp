@@ -7,7 +7,6 @@
 #include "BrowserKind.h"
 #include "ProfileImportRules.h"
 #include "TypedValue.h"
-#include "VKSandboxSupport.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -213,14 +212,17 @@ bool VKImporter::createApp(const QVariantMap& config, QString* problem, QStringL
     // Reading keeps a document loaded earlier when this record's profile cannot be read:
     // start from none, so only this record's profile can bring extensions.
     manager.setPreferenceJson(std::nullopt);
-    QString profileProblem;
-    manager.getProfilesFromPath(VKSandboxSupport::realHomeDir() +
-                                    BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder +
-                                    u"Local State"_s,
-                                profileProblems ? &profileProblem : nullptr);
-    if (profileProblems && !profileProblem.isEmpty() && !profileProblems->contains(profileProblem))
-        profileProblems->append(profileProblem);
-    getExtensions(record->extensions);
+    // Only a record that asks for a source profile or its extensions reads a browser's
+    // profiles, and then those of its own browser: the folders it names are that browser's,
+    // and a home without some other browser's data is no fault of the record. A record that
+    // asks and whose browser has no data hears why.
+    if (!record->profileKey.isEmpty() || !record->extensions.isEmpty()) {
+        QString profileProblem;
+        manager.getProfilesFromPath(manager.localStatePath(), profileProblems ? &profileProblem : nullptr);
+        if (profileProblems && !profileProblem.isEmpty() && !profileProblems->contains(profileProblem))
+            profileProblems->append(profileProblem);
+        getExtensions(record->extensions);
+    }
     manager.setSelectedExtensions(record->extensions);
     // The record's own choices go with its creation; the readers' fields are left empty, so
     // neither this record nor a window before it gives a later creation anything. An import

@@ -29,12 +29,13 @@ public:
     /// read in one alert of its own, after the import.
     static void importFile(const QString& path);
     /// Creates one app of a file through the shared generator, with the record's own source
-    /// profile and extensions and nothing another caller chose. While another creation runs
-    /// nothing is done but the alert that says so (false), as for a whole import. A record
-    /// that fails the checks is refused before anything is written: false, and problem says
-    /// why. Otherwise
-    /// the generator's result (the generator reports its own failures). With profileProblems
-    /// an unreadable Local State adds its reason there (once) instead of showing an alert.
+    /// profile and extensions and nothing another caller chose; only a record that names a
+    /// profile or extensions reads browser profiles, those of its own browser kind. While
+    /// another creation runs nothing is done but the alert that says so (false), as for a
+    /// whole import. A record that fails the checks is refused before anything is written:
+    /// false, and problem says why. Otherwise the generator's result (the generator reports
+    /// its own failures). With profileProblems an unreadable Local State adds its reason there
+    /// (once) instead of showing an alert.
     static bool createApp(const QVariantMap& config, QString* problem = nullptr,
                           QStringList* profileProblems = nullptr);
     /// The image encoded as base64 text; a null image when the text is no strict base64 or

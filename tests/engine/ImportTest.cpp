@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,8 @@ protected:
         TestEnvironment::resetHome();
         TestMainBundle::install();
         TestMainBundle::installBrowsers();
-        // Google Chrome's profiles, which every import reads whatever the browser kind.
+        // Google Chrome's profiles, read by the records of Chrome apps that name a profile or
+        // extensions.
         const QString chrome =
             Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder;
         TestEnvironment::writeFile(chrome + u"Local State"_s,
@@ -287,6 +289,101 @@ TEST_F(ImportTest, AMissingProfileFileIsOneAlertAfterTheImport)
     EXPECT_EQ(alerts.alerts().constFirst().messageText, u"Tessavine Error"_s);
     EXPECT_TRUE(alerts.alerts().constFirst().informativeText.startsWith(u"Chrome profile can't be loaded."_s))
         << alerts.alerts().constFirst().informativeText.toStdString();
+}
+
+// A record reads browser profiles only when it asks for a profile or extensions, and then those
+// of its own browser; only a record whose browser cannot give what it asks for is reported.
+// The home has Chromium's data and none of Google Chrome's.
+TEST_F(ImportTest, OnlyARecordThatAsksReadsProfilesAndThoseOfItsOwnBrowser)
+{
+    const auto record = [](const QString& name, ApplicationType kind, const QString& profileKey,
+                           const QStringList& extensions) {
+        QVariantMap config{{u"appName"_s, name},
+                           {u"appURL"_s, u"https://%1.example"_s.arg(name.toLower())},
+                           {u"applicationType"_s, qint64(kind)}};
+        if (!profileKey.isEmpty())
+            config.insert(u"currentProfileKey"_s, profileKey);
+        if (!extensions.isEmpty())
+            config.insert(u"selectedExtensions"_s, QVariantList(extensions.cbegin(), extensions.cend()));
+        return QVariantMap{{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), config}};
+    };
+    const auto merged = [](std::initializer_list<QVariantMap> parts) {
+        QVariantMap all;
+        for (const QVariantMap& part : parts)
+            all.insert(part);
+        return all;
+    };
+    struct Case
+    {
+        const char* what;
+        QVariantMap records;
+        QMap<QString, QStringList> linked; ///< app name → extensions linked into its profile
+        QStringList alerts;                ///< informative texts
+    };
+    const Case cases[] = {
+        {"Chromium records without a profile",
+         merged({record(u"Mail"_s, ApplicationTypeChromium, {}, {}),
+                 record(u"News"_s, ApplicationTypeChromium, {}, {}),
+                 record(u"Tasks"_s, ApplicationTypeChromium, {}, {})}),
+         {{u"Mail"_s, {}}, {u"News"_s, {}}, {u"Tasks"_s, {}}},
+         {}},
+        {"a Chromium record naming its profile and an extension",
+         record(u"Mail"_s, ApplicationTypeChromium, u"Profile 2"_s, {ChosenExtension}),
+         {{u"Mail"_s, {ChosenExtension}}},
+         {}},
+        {"a Chromium record naming only an extension, from the profile Chromium used last",
+         record(u"Mail"_s, ApplicationTypeChromium, {}, {ChosenExtension}),
+         {{u"Mail"_s, {ChosenExtension}}},
+         {}},
+        {"a Chrome record naming a profile Chrome does not have here",
+         merged({record(u"Mail"_s, ApplicationTypeChrome, u"Profile 1"_s, {}),
+                 record(u"News"_s, ApplicationTypeChromium, {}, {})}),
+         {{u"Mail"_s, {}}, {u"News"_s, {}}},
+         {u"Chrome profile can't be loaded. No such file or directory"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_TRUE(QDir(Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChrome).profileDataFolder)
+                        .removeRecursively());
+        const QString chromium =
+            Paths::realHome() + BrowserKinds::forKind(ApplicationTypeChromium).profileDataFolder;
+        TestEnvironment::writeFile(chromium + u"Local State"_s,
+                                   R"({"profile":{"last_used":"Profile 2",)"
+                                   R"("info_cache":{"Profile 2":{"name":"Home"}}}})");
+        const QVariantMap store{{u"manifest"_s, QVariantMap{{u"name"_s, u"x"_s}}},
+                                {u"from_webstore"_s, true}};
+        const QVariantMap preferences{
+            {u"extensions"_s,
+             QVariantMap{{u"settings"_s, QVariantMap{{ChosenExtension, store}, {OtherExtension, store}}}}}};
+        TestEnvironment::writeFile(chromium + u"Profile 2/Secure Preferences"_s,
+                                   QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
+        AlertRecorder alerts;
+        ToolRecorder tools;
+
+        VKImporter::importFile(writeImportFile(c.records));
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+
+        QStringList shown;
+        for (const Alert& alert : alerts.alerts())
+            shown << alert.informativeText;
+        EXPECT_EQ(shown, c.alerts) << shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(VKAppTracker::getTracker().size(), c.linked.size());
+        for (auto it = c.linked.cbegin(); it != c.linked.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const QString extensions = bundle(it.key()) + u"/Contents/Profile/Default/Extensions"_s;
+            ASSERT_TRUE(QFileInfo(bundle(it.key())).isDir());
+            const QStringList linked =
+                QDir(extensions).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            EXPECT_EQ(linked, it.value()) << linked.join(u" | "_s).toStdString();
+            for (const QString& extension : it.value()) {
+                const QString target = QFileInfo(extensions + QLatin1Char('/') + extension).symLinkTarget();
+                EXPECT_EQ(target, QString(chromium + u"Profile 2/Extensions/"_s + extension))
+                    << target.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)

@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,7 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString LocalStateName = u"Local State"_s;
 const QString FrameName = u"ClassicExtensionChooser"_s;
 constexpr QSize PageMinimumSize(520, 440);
 constexpr int SegmentWidth = 240;
@@ -128,8 +128,7 @@ VKChooseExtentionsController::VKChooseExtentionsController(QWidget* parent, Appl
     profilesPage->setObjectName(u"profilesPage"_s);
     auto* profilesLabel = new QLabel(tr("Profiles to copy into the new app"), profilesPage);
     m_profileTable = makeTable(u"profileTable"_s, profilesPage);
-    m_noProfiles =
-        emptyLabel(tr("No browser profile was found."), u"noProfiles"_s, m_profileTable->viewport());
+    m_noProfiles = emptyLabel(noProfileText(), u"noProfiles"_s, m_profileTable->viewport());
     auto* profilesLayout = new QVBoxLayout(profilesPage);
     profilesLayout->setContentsMargins(0, 0, 0, 0);
     profilesLayout->addWidget(profilesLabel);
@@ -252,8 +251,13 @@ void VKChooseExtentionsController::reloadData()
     // and what they leave there is taken back here, so no other creation finds it.
     m_manager.forgetChoices();
     m_manager.setCurrentProfileKey(m_sourceProfileKey);
-    const std::optional<QVariantMap> profiles =
-        m_manager.getProfilesFromPath(m_manager.browserDataFolder() + LocalStateName);
+    const QString localState = m_manager.localStatePath();
+    QString loadProblem;
+    const std::optional<QVariantMap> profiles = m_manager.getProfilesFromPath(localState, &loadProblem);
+    // A browser that was never run on this home keeps no Local State: it has no profile to
+    // offer, which the page says itself. Only one that is there and cannot be read is a fault.
+    if (!loadProblem.isEmpty() && QFileInfo::exists(localState))
+        ApplicationManager::showProfileLoadProblem(loadProblem);
     Log::nslog(u"profileDictionary:%1"_s.arg(describe(profiles)));
     const std::optional<QVariantMap> preferences = m_manager.getPreferenceJson();
     m_sourceProfileKey = m_manager.currentProfileKey();
@@ -266,7 +270,9 @@ void VKChooseExtentionsController::reloadData()
         if (m_datasource)
             m_datasource->setExtentions({});
         m_exctentionslist->reloadData();
-        m_noExtensions->setText(tr("The extensions of this profile could not be read."));
+        m_noExtensions->setText(m_sourceProfileKey.isEmpty()
+                                    ? noProfileText()
+                                    : tr("The extensions of this profile could not be read."));
         updateEmptyStates();
         return;
     }
@@ -307,6 +313,11 @@ void VKChooseExtentionsController::reloadComboBox(const std::optional<QVariantMa
 QString VKChooseExtentionsController::noExtensionsText()
 {
     return tr("No extension from the web store was found in this profile.");
+}
+
+QString VKChooseExtentionsController::noProfileText()
+{
+    return tr("No browser profile was found.");
 }
 
 void VKChooseExtentionsController::updateEmptyStates()

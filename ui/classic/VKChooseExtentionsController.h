@@ -68,8 +68,10 @@ public:
     /// Loads the profiles and the source profile's extensions through the generator's
     /// readers; the tables are refreshed on the next turn of the event loop. When the source
     /// profile's preferences cannot be read, the extension list and the page's preferences
-    /// are cleared at once and the page says so; the profiles stay as they were. While a
-    /// creation runs the generator's fields are that creation's: nothing is read.
+    /// are cleared at once and the page says so; the profiles stay as they were. A browser
+    /// without a Local State has no profile, which the page says without an alert; one whose
+    /// Local State cannot be read gets the alert. While a creation runs the generator's
+    /// fields are that creation's: nothing is read.
     void reloadData();
 
     // Actions.
@@ -102,6 +104,7 @@ private:
     void reloadComboBox(const std::optional<QVariantMap>& infoCache);
     void updateEmptyStates();
     static QString noExtensionsText();
+    static QString noProfileText();
     /// The source profile's preferences with only the chosen extensions left in them.
     std::optional<QVariantMap> withOnlyChosenExtensions(const QStringList& chosen) const;
     /// Takes the page out of its parent and tells the delegate.

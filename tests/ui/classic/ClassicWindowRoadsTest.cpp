@@ -40,7 +40,8 @@ template <typename Window> Window* openWindow()
 TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
 {
     TestEnvironment::resetHome();
-    // The chooser finds no browser profiles here and says so once, a turn later.
+    // The chooser finds no browser data here: it has no profile to offer, which it says on its
+    // own pages, not in an alert.
     AlertRecorder alerts;
     ApplicationManager::sharedManager().setProfiles(std::nullopt);
     const ShellEntryPoints previous = ShellEntryPoints::shared();
@@ -74,8 +75,7 @@ TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
 
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(alerts.alerts().size(), 1);
-    EXPECT_TRUE(alerts.alerts().first().informativeText.startsWith(u"Chrome profile can't be loaded."_s));
+    EXPECT_TRUE(alerts.alerts().isEmpty()) << alerts.alerts().value(0).informativeText.toStdString();
     ShellEntryPoints::shared() = previous;
 }
 

@@ -556,6 +556,83 @@ TEST_F(ExtensionChooserTest, ALocalStateWithoutInfoCacheLeavesTheProfilesEmpty)
     EXPECT_FALSE(m_chooser->findChild<QLabel*>(u"noProfiles"_s)->isHidden());
 }
 
+// For a Chromium app the chooser reads Chromium's own profiles; a home without Google Chrome's
+// data, or without any data of the app's browser, is no fault: the page says what there is.
+// Only a Local State that is there and cannot be read is one.
+TEST_F(ExtensionChooserTest, ForAChromiumAppItReadsChromiumsDataAndAlertsOnlyForAnUnreadableLocalState)
+{
+    const QString chrome = m_data;
+    const QString chromium =
+        TestEnvironment::home() + BrowserKinds::forKind(ApplicationTypeChromium).profileDataFolder;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        QStringList profiles;   ///< the profile table's rows
+        QStringList extensions; ///< the extension table's rows
+        QString extensionNote;  ///< empty: the note is hidden
+        QStringList alerts;     ///< how their texts begin
+        QStringList linked;     ///< what the app gets with every row checked
+    };
+    const Case cases[] = {
+        {"Chromium's profiles",
+         [&] {
+             m_data = chromium;
+             writeLocalState({{u"Profile 3"_s, QVariantMap{{u"name"_s, u"Family"_s}}}}, u"Profile 3"_s);
+             writeSettings(u"Profile 3"_s, {{Alpha, entry(u"Alpha Notes"_s)}});
+         },
+         {u"Family (Profile 3) 0"_s},
+         {u"Alpha Notes 0"_s},
+         {},
+         {},
+         {Alpha}},
+        {"no data of Chromium either", [] {}, {}, {}, u"No browser profile was found."_s, {}, {}},
+        {"a Local State that cannot be read",
+         [&] { ASSERT_TRUE(QDir().mkpath(chromium + u"Local State"_s)); },
+         {},
+         {},
+         u"No browser profile was found."_s,
+         {u"Chrome profile can't be loaded. "_s},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(chrome).removeRecursively());
+        ASSERT_TRUE(QDir(chromium).removeRecursively());
+        m_manager.setProfiles(std::nullopt);
+        m_manager.setApplicationType(ApplicationTypeChromium);
+        m_manager.bulkApps() = {record(u"Family Mail"_s)};
+        c.prepare();
+        ToolRecorder tools;
+        AlertRecorder alerts;
+        open();
+
+        EXPECT_EQ(profileRows(), c.profiles) << profileRows().join(u" | "_s).toStdString();
+        EXPECT_EQ(extensionRows(), c.extensions) << extensionRows().join(u" | "_s).toStdString();
+        auto* note = m_chooser->findChild<QLabel*>(u"noExtensions"_s);
+        EXPECT_EQ(note->isHidden(), c.extensionNote.isEmpty());
+        if (!c.extensionNote.isEmpty())
+            EXPECT_EQ(note->text(), c.extensionNote) << note->text().toStdString();
+        EXPECT_EQ(m_chooser->findChild<QLabel*>(u"noProfiles"_s)->isHidden(), !c.profiles.isEmpty());
+        const QList<Alert> shown = alerts.alerts();
+        ASSERT_EQ(shown.size(), c.alerts.size())
+            << (shown.isEmpty() ? std::string() : shown.constFirst().informativeText.toStdString());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown.at(i).informativeText.startsWith(c.alerts.at(i)))
+                << shown.at(i).informativeText.toStdString();
+
+        // The app is made from what the page offered.
+        for (int row = 0; row < m_chooser->exctentionslist()->numberOfRows(); ++row)
+            extensionRow(row)->checkbox()->click();
+        m_chooser->findChild<QPushButton*>(u"appWindowButton"_s)->click();
+        ASSERT_TRUE(QFileInfo::exists(bundle(u"Family Mail"_s)));
+        EXPECT_EQ(linkedExtensions(u"Family Mail"_s), c.linked)
+            << linkedExtensions(u"Family Mail"_s).join(u" | "_s).toStdString();
+        closeChooserIfOpen();
+        ASSERT_TRUE(QDir(bundle(u"Family Mail"_s)).removeRecursively());
+    }
+}
+
 TEST(UserDataSourceTest, MakesOneUntickedRecordPerProfileAndSkipsWhatIsNoDictionary)
 {
     VKUserDataSource users;
@@ -603,6 +680,15 @@ TEST_F(ExtensionChooserTest, Pictures)
     forEachAppearance([this](const QString& scheme) {
         m_chooser->segControl()->setSelectedSegment(0);
         saveWindow(m_chooser, u"classic-chooser-unreadable-"_s + scheme);
+    });
+    closeChooser();
+    // A home without the browser's data.
+    ASSERT_TRUE(QDir(m_data).removeRecursively());
+    m_manager.setProfiles(std::nullopt);
+    open();
+    forEachAppearance([this](const QString& scheme) {
+        m_chooser->segControl()->setSelectedSegment(0);
+        saveWindow(m_chooser, u"classic-chooser-nodata-"_s + scheme);
     });
 }
 
