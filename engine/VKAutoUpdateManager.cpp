@@ -75,7 +75,7 @@ VKAutoUpdateManager& VKAutoUpdateManager::sharedManager()
 
 VKAutoUpdateManager::VKAutoUpdateManager()
     : m_updateQueue(std::make_unique<SerialQueue>(QueueName)),
-      m_updater([](const QString& path) { return VKUpdaterHelper::updateApp(path); }),
+      m_updater([](const QString& path, Error* error) { return VKUpdaterHelper::updateApp(path, error); }),
       m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {}
 
@@ -203,14 +203,20 @@ void VKAutoUpdateManager::performBackgroundUpdates()
             delegate.autoUpdateProgress(i + 1, total, name);
         });
         try {
-            if (m_updater(path)) {
+            Error error;
+            if (m_updater(path, &error)) {
                 ++updated;
                 Log::nslog(u"Auto-update: Successfully updated %1"_s.arg(name));
             } else {
                 Log::nslog(u"Auto-update: Failed to update %1"_s.arg(name));
-                toDelegate([name](VKAutoUpdateManagerDelegate& delegate) {
-                    delegate.autoUpdateFailed(
-                        name, QCoreApplication::translate("VKAutoUpdateManager", "Update failed"));
+                // The rebuild's own reason tells the user what to mend; only a rebuild that
+                // gave none is a bare failure.
+                const QString reason =
+                    error.localizedDescription.isEmpty()
+                        ? QCoreApplication::translate("VKAutoUpdateManager", "Update failed")
+                        : error.localizedDescription;
+                toDelegate([name, reason](VKAutoUpdateManagerDelegate& delegate) {
+                    delegate.autoUpdateFailed(name, reason);
                 });
             }
         } catch (const std::exception& exception) {

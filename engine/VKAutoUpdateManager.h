@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QObject>
@@ -34,7 +36,8 @@ public:
         Q_UNUSED(updated)
         Q_UNUSED(total)
     }
-    /// error is "Update failed", or the reason of the exception that stopped the update.
+    /// error is the reason the rebuild gave, "Update failed" when it gave none, or the reason
+    /// of the exception that stopped the update.
     virtual void autoUpdateFailed(const QString& appName, const QString& error)
     {
         Q_UNUSED(appName)
@@ -81,8 +84,9 @@ public:
     void setDelegate(QObject* delegate);
     SerialQueue& updateQueue() const { return *m_updateQueue; }
 
-    /// The rebuild of one app by its bundle path. Tests replace it.
-    using Updater = std::function<bool(const QString& bundlePath)>;
+    /// The rebuild of one app by its bundle path; a failure may leave its reason in error.
+    /// Tests replace it.
+    using Updater = std::function<bool(const QString& bundlePath, Error* error)>;
     void setUpdater(Updater updater);
     /// The current time. Tests replace it.
     using Clock = std::function<QDateTime()>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -27,8 +29,9 @@ public:
     /// last (BundlePartsSwap): on any failure the app stays as it was, still outdated, and the
     /// answer is false. A bundle without a launcher, without our identifier, without an
     /// executable, or whose launcher names neither an address nor tabs, is left untouched.
+    /// A failure leaves its reason, in words for the user, in error.
     /// Rebuilds of one bundle never overlap: a second one waits.
-    static bool updateApp(const QString& bundlePath);
+    static bool updateApp(const QString& bundlePath, Error* error = nullptr);
     /// Writes the native-messaging manifest and puts a fresh host into the Resources folder.
     static void configureNativeMessaging(const QString& profileDirectory, const QString& resourceDirectory);
     /// data.json's options for the addresses (each entry may hold several, blank-separated):

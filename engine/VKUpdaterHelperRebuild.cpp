@@ -16,6 +16,7 @@
 #include "TypedValue.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
+#include "VeskError.h"
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,8 @@
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -151,10 +154,17 @@ bool keepsToItsAllowList(const QString& resourceDirectory)
     return value.isBool() && value.toBool();
 }
 
-bool fail(const QString& bundlePath, const QString& reason)
+/// Logs why the bundle was not rebuilt and gives the reason, fit for the user, to the caller.
+bool fail(const QString& bundlePath, const QString& reason, Error* error)
 {
     Log::nslog(u"Could not rebuild %1: %2"_s.arg(bundlePath, reason));
+    setError(error, VeskError::veskErrorWithCode(0, reason));
     return false;
+}
+
+QString missingResource(const QString& name)
+{
+    return QCoreApplication::translate("VKUpdaterHelper", "Tessavine's own “%1” is missing.").arg(name);
 }
 
 /// Every new part of a rebuilt app, written into the staging folder of parts. Each step says
@@ -162,21 +172,21 @@ bool fail(const QString& bundlePath, const QString& reason)
 class RebuildWriter final
 {
 public:
-    explicit RebuildWriter(BundlePartsSwap& parts) : m_parts(parts) {}
+    RebuildWriter(BundlePartsSwap& parts, const QString& bundlePath) : m_parts(parts), m_bundle(bundlePath) {}
 
     QString error() const { return m_error; }
 
     bool copy(const QString& source, const QString& target, const QString& what)
     {
         if (source.isEmpty())
-            return failed(u"our resource %1 is missing"_s.arg(what));
+            return failed(missingResource(what));
         const QString staged = stagedPath(target);
         if (staged.isEmpty())
             return false;
         BundlePartsSwap::aboutToChange(u"write "_s + target);
         Error error;
         if (!FileUtils::copyItem(source, staged, &error))
-            return failed(error.localizedDescription);
+            return notWritten(target, error);
         return true;
     }
 
@@ -194,7 +204,7 @@ public:
         Error error;
         // The staging folder is made durable as a whole, or not at all: no sync per file.
         if (!FileUtils::writeAtomicallyWithoutSync(staged, bytes, &error, permissions))
-            return failed(error.localizedDescription);
+            return notWritten(target, error);
         return true;
     }
 
@@ -220,7 +230,7 @@ public:
         BundlePartsSwap::aboutToChange(u"write "_s + target);
         Error error;
         if (!GeneratedAppParts::writeExtensionFolder(staged, &error))
-            return failed(error.localizedDescription);
+            return notWritten(target, error);
         return true;
     }
 
@@ -229,8 +239,9 @@ public:
     {
         const ToolResult check = ToolRunner::run(u"/bin/bash"_s, {u"-n"_s, m_lastStaged});
         if (!check.succeeded())
-            return failed(u"the new launcher %1 does not parse: %2"_s.arg(
-                target, QString::fromUtf8(check.standardError).trimmed()));
+            return failed(
+                QCoreApplication::translate("VKUpdaterHelper", "The new launcher does not parse: %1")
+                    .arg(QString::fromUtf8(check.standardError).trimmed()));
         return true;
     }
 
@@ -239,8 +250,18 @@ private:
     {
         m_lastStaged = m_parts.stagedPath(target);
         if (m_lastStaged.isEmpty())
-            failed(u"no room for the new form of "_s + target);
+            failed(QCoreApplication::translate("VKUpdaterHelper", "There is no room for the new “%1”.")
+                       .arg(inBundle(target)));
         return m_lastStaged;
+    }
+
+    /// The part's path inside the bundle, as the user knows it.
+    QString inBundle(const QString& target) const { return QDir(m_bundle).relativeFilePath(target); }
+
+    bool notWritten(const QString& target, const Error& error)
+    {
+        return failed(QCoreApplication::translate("VKUpdaterHelper", "The new “%1” could not be written: %2")
+                          .arg(inBundle(target), error.localizedDescription));
     }
 
     bool failed(const QString& reason)
@@ -250,34 +271,44 @@ private:
     }
 
     BundlePartsSwap& m_parts;
+    QString m_bundle;
     QString m_lastStaged;
     QString m_error;
 };
 
 } // namespace
 
-bool VKUpdaterHelper::updateApp(const QString& bundlePath)
+bool VKUpdaterHelper::updateApp(const QString& bundlePath, Error* error)
 {
     const BundleGate gate(bundlePath);
 
     const std::optional<QVariantMap> record = appInfo(bundlePath);
     if (!record)
-        return false;
+        return fail(bundlePath,
+                    QCoreApplication::translate("VKUpdaterHelper", "Its launcher cannot be read."), error);
 
     bool infoOk = false;
     QVariantMap info = GeneratedAppInfo::read(bundlePath, &infoOk);
     const QString version = MainBundle::shortVersionString();
-    if (!infoOk || !GeneratedAppInfo::isGeneratedIdentifier(info.value(u"CFBundleIdentifier"_s)))
-        return false;
+    if (!infoOk)
+        return fail(bundlePath,
+                    QCoreApplication::translate("VKUpdaterHelper", "Its Info.plist cannot be read."), error);
+    if (!GeneratedAppInfo::isGeneratedIdentifier(info.value(u"CFBundleIdentifier"_s)))
+        return fail(bundlePath, QCoreApplication::translate("VKUpdaterHelper", "It is not a Tessavine app."),
+                    error);
 
     const QString executableName = LauncherReader::executableName(bundlePath);
     if (executableName.isEmpty())
-        return false;
+        return fail(bundlePath, QCoreApplication::translate("VKUpdaterHelper", "Its executable is missing."),
+                    error);
 
     const RebuildOptions options = optionsOf(*record);
     // Such a launcher would start nothing; the app as it is at least shows what it was.
     if (options.appURL.isEmpty() && options.tabs.isEmpty())
-        return fail(bundlePath, u"its launcher names neither an address nor tabs"_s);
+        return fail(
+            bundlePath,
+            QCoreApplication::translate("VKUpdaterHelper", "Its launcher names neither an address nor tabs."),
+            error);
 
     const QString contents = bundlePath + u"/Contents"_s;
     const QString resources = contents + u"/Resources"_s;
@@ -290,10 +321,12 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
     // whose rebuild stopped early still counts as outdated and is tried again.
     BundlePartsSwap parts(bundlePath);
     if (!parts.isReady())
-        return fail(bundlePath, u"no room for its new parts"_s);
-    RebuildWriter writer(parts);
+        return fail(bundlePath,
+                    QCoreApplication::translate("VKUpdaterHelper", "There is no room for its new parts."),
+                    error);
+    RebuildWriter writer(parts, bundlePath);
     const auto failed = [&] {
-        return fail(bundlePath, writer.error());
+        return fail(bundlePath, writer.error(), error);
     };
 
     for (const QString& name : AppResourceNames::wrapperFiles()) {
@@ -310,7 +343,7 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
         return failed();
     const std::optional<QByteArray> manifest = GeneratedAppParts::nativeMessagingManifest(hostPath);
     if (!manifest)
-        return fail(bundlePath, u"our native-messaging manifest template is missing"_s);
+        return fail(bundlePath, missingResource(GeneratedAppParts::nativeMessagingManifestName()), error);
     if (!writer.write(profile + u"/NativeMessagingHosts/"_s +
                           GeneratedAppParts::nativeMessagingManifestName(),
                       *manifest))
@@ -352,16 +385,23 @@ bool VKUpdaterHelper::updateApp(const QString& bundlePath)
         BundlePartsSwap::aboutToChange(u"register "_s + bundlePath);
         VKAppTracker::updateAppTracker(appID, bundlePath);
         if (VKAppTracker::getTracker().value(appID).toMap().value(u"appPath"_s).toString() != bundlePath)
-            return fail(bundlePath, u"the registry could not be written"_s);
+            return fail(
+                bundlePath,
+                QCoreApplication::translate("VKUpdaterHelper", "The list of apps could not be written."),
+                error);
     }
 
-    Error error;
-    if (!parts.swapIn(&error)) {
+    Error swapError;
+    if (!parts.swapIn(&swapError)) {
         if (registering && previousRecord.isEmpty())
             VKAppTracker::deleteAppFromTracker(appID);
         else if (registering)
             VKAppTracker::updateAppTracker(appID, previousPath);
-        Log::nslog(u"Error updating executable. %1"_s.arg(error.localizedDescription));
+        Log::nslog(u"Error updating executable. %1"_s.arg(swapError.localizedDescription));
+        setError(error, VeskError::veskErrorWithCode(
+                            0, QCoreApplication::translate("VKUpdaterHelper",
+                                                           "Its new parts could not be put in place: %1")
+                                   .arg(swapError.localizedDescription)));
         return false;
     }
     parts.removeStagingFolder();

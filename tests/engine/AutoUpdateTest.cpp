@@ -64,11 +64,15 @@ protected:
         TestEnvironment::resetHome();
         TestMainBundle::install();
         m_manager.setClock([] { return Now; });
-        m_manager.setUpdater([this](const QString& path) {
+        m_manager.setUpdater([this](const QString& path, Error* error) {
             m_rebuilt << path;
             const QString name = QFileInfo(path).fileName();
             if (name.startsWith(QLatin1String("Throws")))
                 throw std::runtime_error("disk full");
+            if (name.startsWith(QLatin1String("Explains"))) {
+                setError(error, {u"com.vesk"_s, 0, u"Its launcher cannot be read."_s});
+                return false;
+            }
             return !name.startsWith(QLatin1String("Fails"));
         });
         m_manager.setDelegate(&m_delegate);
@@ -212,6 +216,19 @@ TEST_F(AutoUpdateTest, NoNotificationWhenNothingWasRebuilt)
     EXPECT_EQ(m_delegate.calls, (QStringList{u"started 1"_s, u"progress 1 1 Fails.app"_s,
                                              u"failed Fails.app Update failed"_s, u"completed 0 1"_s}));
     EXPECT_EQ(lastCheck(), QVariant(Now));
+}
+
+// The user is told what the rebuild found wrong, not only that it failed.
+TEST_F(AutoUpdateTest, AFailedRebuildReportsItsOwnReason)
+{
+    addApp(u"Explains.app"_s, u"1.0"_s);
+    enable();
+
+    check();
+
+    EXPECT_EQ(m_delegate.calls,
+              (QStringList{u"started 1"_s, u"progress 1 1 Explains.app"_s,
+                           u"failed Explains.app Its launcher cannot be read."_s, u"completed 0 1"_s}));
 }
 
 TEST_F(AutoUpdateTest, NoOutdatedAppsOnlyStoresTheCheckTime)

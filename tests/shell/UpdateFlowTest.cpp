@@ -1,6 +1,7 @@
 // The update commands of the Apps menu, the background updater's progress sheet and closing
 // notices, and the one-time offer of automatic updates.
 
+#include "FileSizeLimit.h"
 #include "ShellTestSupport.h"
 #include "ShownTexts.h"
 #include "TestEnvironment.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -57,7 +59,8 @@ protected:
         delegate.reset();
         VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
         manager.updateQueue().waitForDone();
-        manager.setUpdater([](const QString& path) { return VKUpdaterHelper::updateApp(path); });
+        manager.setUpdater(
+            [](const QString& path, Error* error) { return VKUpdaterHelper::updateApp(path, error); });
         manager.setDelegate(nullptr);
     }
 
@@ -295,7 +298,7 @@ TEST_F(UpdateFlowTest, CheckNowChecksWhateverTheSwitchAndTheHourAndSaysWhatItFou
     manager.setDelegate(delegate.get());
     QStringList updated;
     QMutex mutex;
-    manager.setUpdater([&](const QString& path) {
+    manager.setUpdater([&](const QString& path, Error*) {
         QMutexLocker lock(&mutex);
         updated << path;
         return true;
@@ -346,7 +349,7 @@ QStringList failureLines(const std::function<QString(const QString&)>& reasonFor
 // false) or another reason (it throws that reason).
 VKAutoUpdateManager::Updater failingWith(std::function<QString(const QString&)> reasonFor)
 {
-    return [reasonFor = std::move(reasonFor)](const QString& path) {
+    return [reasonFor = std::move(reasonFor)](const QString& path, Error*) {
         const QString reason = reasonFor(path);
         if (reason.isEmpty())
             return true;
@@ -418,6 +421,64 @@ TEST_F(UpdateFlowTest, ACheckChosenFromTheMenuAlwaysEndsWithWhatHappened)
     }
 }
 
+// Chosen from the menu, a run whose real rebuilds fail lists each app with what stopped its
+// rebuild, where it said no more than "Update failed".
+TEST_F(UpdateFlowTest, CheckNowListsWhatStoppedEachRealRebuild)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& bundle)> breakIt; ///< before the run
+        std::optional<rlim_t> fileSizeLimit;                ///< while the run writes
+        QString reason;                                     ///< a pattern of the whole reason
+    };
+    const Case cases[] = {
+        {"an unreadable launcher",
+         [](const QString& bundle) {
+             const QString script = bundle + u"/Contents/Resources/script"_s;
+             ASSERT_TRUE(QFile::remove(script));
+             ASSERT_TRUE(QDir().mkpath(script));
+         },
+         {},
+         QRegularExpression::escape(u"Its launcher cannot be read."_s)},
+        {"a missing engine builder",
+         [](const QString&) {
+             ASSERT_TRUE(QFile::remove(TestMainBundle::resources() + u"/createEngine.sh"_s));
+         },
+         {},
+         QRegularExpression::escape(u"Tessavine's own “createEngine.sh” is missing."_s)},
+        {"a full disk", [](const QString&) {}, rlim_t(4096),
+         u"The new “Contents/[^”]+” could not be written: .*File too large"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const QString bundle = outdatedApps({u"Alpha"_s}).constFirst();
+        VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
+        manager.setDelegate(delegate.get());
+        c.breakIt(bundle);
+        AlertRecorder alerts;
+        AlertSheetRecorder sheets;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit)
+                full.emplace(*c.fileSizeLimit);
+            trigger(u"checkAutomaticUpdates"_s);
+            manager.updateQueue().waitForDone();
+        }
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hasAlert(alerts, u"Update Failed"_s); }))
+            << messages(alerts).join(u", "_s).toStdString();
+        const QString notice = alerts.alerts().constFirst().informativeText;
+        const QRegularExpression expected(
+            u"\\A"_s +
+            QRegularExpression::escape(
+                u"Successfully updated 0 out of 1 app(s).\n\nThese apps could not be updated:\nAlpha.app: "_s) +
+            c.reason + u"\\z"_s);
+        EXPECT_TRUE(expected.match(notice).hasMatch()) << notice.toStdString();
+        EXPECT_EQ(sheets.openSheets(), 0);
+    }
+}
+
 // Started at launch, a run in which nothing could be updated closes its sheet and says
 // nothing; chosen from the menu while it is on, the same run ends with what happened, and
 // no second run starts over the same apps.
@@ -427,7 +488,7 @@ TEST_F(UpdateFlowTest, ALaunchRunIsSilentUnlessTheCheckIsChosenWhileItRuns)
     storeSetupComplete(false);
     VKAutoUpdateManager& manager = VKAutoUpdateManager::sharedManager();
     std::atomic<int> rebuilds{0};
-    manager.setUpdater([&rebuilds](const QString&) {
+    manager.setUpdater([&rebuilds](const QString&, Error*) {
         ++rebuilds;
         return false;
     });
@@ -544,7 +605,7 @@ TEST_F(UpdateFlowTest, ARealBackgroundRunShowsUpdateCompleteBeforeAppsUpdated)
     storeSetupComplete(false);
     UserDefaults::standard().setBool(u"automaticAppUpdates"_s, true);
     VKAutoUpdateManager::sharedManager().setUpdater(
-        [&second](const QString& path) { return path != second; });
+        [&second](const QString& path, Error*) { return path != second; });
     AlertSheetRecorder sheets;
     AlertRecorder alerts;
 

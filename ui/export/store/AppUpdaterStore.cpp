@@ -26,7 +26,8 @@ std::shared_ptr<AppUpdaterStore> AppUpdaterStore::create()
 }
 
 AppUpdaterStore::AppUpdaterStore()
-    : m_currentVersion(MainBundle::shortVersionString()), m_updater(&VKUpdaterHelper::updateApp),
+    : m_currentVersion(MainBundle::shortVersionString()),
+      m_updater([](const QString& path) { return VKUpdaterHelper::updateApp(path); }),
       m_pause([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); })
 {}
 
