@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -236,11 +238,14 @@ std::optional<QString> DesktopEntries::entryText(const Entry& entry)
     return text;
 }
 
+bool DesktopEntries::namesIcon(const IconPngs& icons)
+{
+    return std::any_of(IconSizes.begin(), IconSizes.end(), [&](int size) { return icons.count(size) != 0; });
+}
+
 bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
 {
-    entry.hasIcon = false;
-    for (const int size : IconSizes)
-        entry.hasIcon = entry.hasIcon || icons.count(size) != 0;
+    entry.hasIcon = namesIcon(icons);
     const std::optional<QString> text = entryText(entry);
     if (!text) {
         Log::nslog(u"A desktop entry was refused: its name, executable or appID cannot be written safely."_s);

@@ -62,6 +62,9 @@ public:
     /// is not ours, an empty name, a relative executable, a control character anywhere).
     static std::optional<QString> entryText(const Entry& entry);
 
+    /// Whether an entry written with these icons names one: write() decides so, and a check of
+    /// what it wrote must decide the same.
+    static bool namesIcon(const IconPngs& icons);
     /// Installs the icons and writes the entry (atomically), then refreshes the desktop
     /// database when its tool is installed and the new or the replaced entry has a MimeType
     /// key (the database holds nothing else). An entry that newly declares a type never

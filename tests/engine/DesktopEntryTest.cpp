@@ -349,6 +349,45 @@ TEST_F(DesktopEntryTest, EntriesOfBundlesThatWentAwayGoWithTheStaleSweepNotWithT
     EXPECT_EQ(desktopFiles(), expectedFiles({kept}));
 }
 
+// An icon file that does not decode gives the entry no icon; the list's loads then find the
+// entry as publishing wrote it, so none writes it again or refreshes the desktop's database.
+TEST_F(DesktopEntryTest, AnEntryWithoutTheIconItsFileCannotGiveIsWrittenOnce)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray iconFile;
+    } cases[] = {
+        {"no picture at all", "not an icon"},
+        {"an icon file whose only image is damaged",
+         QByteArray("icns\0\0\0\x18", 8) + QByteArray("ic09\0\0\0\x10", 8) + "damaged!"},
+    };
+    for (const auto& c : cases) {
+        GeneratorFixture::SetUp();
+        const QString appID = create(u"Mail Box"_s, Qt::red, true);
+        ASSERT_TRUE(VKAppTracker::isValidAppID(appID)) << c.label;
+        // Written after the entry, as an edit or a rebuild writes a new icon file.
+        TestEnvironment::writeFile(bundle(u"Mail Box"_s) + u"/Contents/Resources/icon.icns"_s, c.iconFile);
+        const size_t refreshesBefore = databaseRefreshes();
+
+        ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1) << c.label;
+        EXPECT_FALSE(entryText(appID).contains(u"Icon="_s)) << c.label << "\n"
+                                                            << entryText(appID).toStdString();
+        EXPECT_EQ(databaseRefreshes(), refreshesBefore + 1) << c.label;
+        // A time no write can give the file.
+        QFile file(DesktopEntries::entryPath(appID));
+        const QDateTime marked = QDateTime::currentDateTime().addDays(1);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(marked, QFileDevice::FileModificationTime));
+        file.close();
+
+        for (int load = 0; load < 5; ++load)
+            ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1) << c.label;
+        EXPECT_EQ(QFileInfo(DesktopEntries::entryPath(appID)).lastModified(), marked) << c.label;
+        EXPECT_EQ(databaseRefreshes(), refreshesBefore + 1) << c.label;
+    }
+}
+
 } // namespace
 
 TEST_F(DesktopEntryTest, TheListsLoadPublishesAgainAnEntryThatAKilledWriterLeftMissingOrOutOfStep)
