@@ -232,17 +232,30 @@ bool GeneratedAppDesktopEntry::isPublished(const QString& appID, const QString& 
     if (!entry)
         return true;
     const QString iconFile = VKAppItem::bundleIconPath(bundlePath);
-    entry->hasIcon = !iconFile.isEmpty();
     // An icon file newer than the entry was written by a writer that never got to the entry
     // (or got only part way through the icons before it).
     const std::optional<QDateTime> notBefore =
-        entry->hasIcon ? std::optional(QFileInfo(iconFile).lastModified()) : std::nullopt;
+        iconFile.isEmpty() ? std::nullopt : std::optional(QFileInfo(iconFile).lastModified());
     // Either registration: the configuration that decides it carries the app's whole icon,
     // too much to read for every app at every list load.
-    if (DesktopEntries::isWritten(*entry, notBefore))
+    const auto writtenEitherWay = [&] {
+        entry->registersAsBrowser = false;
+        if (DesktopEntries::isWritten(*entry, notBefore))
+            return true;
+        entry->registersAsBrowser = true;
+        return DesktopEntries::isWritten(*entry, notBefore);
+    };
+    // An entry that names the icon was written from icons this file gave: no picture is decoded
+    // to know it.
+    entry->hasIcon = !iconFile.isEmpty();
+    if (writtenEitherWay())
         return true;
-    entry->registersAsBrowser = true;
-    return DesktopEntries::isWritten(*entry, notBefore);
+    if (!entry->hasIcon)
+        return false;
+    // One that names none, beside an icon file, is right when the file gives the desktop no
+    // icon (it does not decode), as publishing decides it: else every list load wrote it again.
+    entry->hasIcon = false;
+    return writtenEitherWay() && !DesktopEntries::namesIcon(iconPngs(bundlePath, {}, {}));
 }
 
 void GeneratedAppDesktopEntry::withdraw(const QString& appID)

@@ -75,6 +75,20 @@ void log(const std::string& line)
 
 } // namespace
 
+std::string executableFor(const std::string& invokedAs)
+{
+    // Far more than a desktop entry's link to the executable; a loop ends here too.
+    constexpr int MaxLinks = 8;
+    std::string path = invokedAs;
+    for (int followed = 0; followed < MaxLinks; ++followed) {
+        const std::string target = PosixFiles::readLink(path);
+        if (target.empty())
+            break;
+        path = target.front() == '/' ? target : PathNames::folderOf(path) + '/' + target;
+    }
+    return path;
+}
+
 std::string acceptedLink(std::string_view link)
 {
     if (link.empty() || link.front() == '-')

@@ -10,6 +10,12 @@
 /// script's own exec of the engine replaces the app's first process.
 namespace Launcher {
 
+/// The bundle executable a start by invokedAs (a path with a "/") stands for: that path, or,
+/// when it is a symbolic link (the program of the app's desktop entry, outside the bundle),
+/// where the link leads, as the links name it. Folders on the way are kept as named: the
+/// bundle may be reached through a linked folder.
+std::string executableFor(const std::string& invokedAs);
+
 /// Runs as the launcher of the bundle that holds executablePath; returns only on failure.
 int run(const std::string& executablePath, const std::vector<std::string>& arguments);
 

@@ -1,6 +1,7 @@
-// The generated app's executable; when started through a link of its tool folder, the tool
-// its launcher script calls under that link's name; when started as the program of its
-// engine slot, the start of the app's browser.
+// The generated app's executable (also when started through its desktop entry's link to it);
+// when started through a link of its tool folder, the tool its launcher script calls under
+// that link's name; when started as the program of its engine slot, the start of the app's
+// browser.
 
 #include "EngineStart.h"
 #include "Launcher.h"
@@ -23,8 +24,8 @@ int main(int argc, char** argv)
 
     // The path we were started by, not the resolved one: the bundle may be reached through a
     // linked folder, and the script must see the path its app was opened at.
-    std::string executable = invokedAs;
-    if (executable.find('/') == std::string::npos)
-        executable = PosixFiles::canonical("/proc/self/exe");
+    const std::string executable = invokedAs.find('/') == std::string::npos
+                                       ? PosixFiles::canonical("/proc/self/exe")
+                                       : Launcher::executableFor(invokedAs);
     return Launcher::run(executable, arguments);
 }

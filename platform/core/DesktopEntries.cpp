@@ -1,15 +1,21 @@
 #include "platform/core/DesktopEntries.h"
 
 #include "platform/core/AbandonedTemporaries.h"
+#include "platform/core/BuiltBeside.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
 
+#include "platform/base/PosixFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +130,33 @@ QString iconFolder(int size)
     return u"%1/icons/hicolor/%2x%2/apps"_s.arg(Paths::applicationSupport()).arg(size);
 }
 
+// Where the link leads, as it names it; empty when it is no link.
+QString linkTarget(const QString& link)
+{
+    return QFile::decodeName(
+        QByteArray::fromStdString(PosixFiles::readLink(QFile::encodeName(link).toStdString())));
+}
+
+// Points the app's launcher link at the executable in one step: the new link is made beside
+// it and renamed over the old, so a desktop that starts the app meanwhile finds one or the
+// other. A link already there is left as it is.
+bool pointLauncher(const QString& appID, const QString& executable)
+{
+    const QString link = DesktopEntries::launcherPath(appID);
+    if (linkTarget(link) == executable)
+        return true;
+    if (!FileUtils::ensureDirectory(DesktopEntries::launchersFolder()))
+        return false;
+    const QString temporary = BuiltBeside::placeFor(link, BuiltBeside::Purpose::Building);
+    if (!FileUtils::createSymbolicLink(temporary, executable))
+        return false;
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
 // The desktop's tool for default handlers, where the user's PATH finds it; empty when it is
 // not installed.
 QString mimeTool()
@@ -196,6 +229,28 @@ QString DesktopEntries::iconPath(const QString& appID, int size)
     return iconFolder(size) + u'/' + iconName(appID) + u".png"_s;
 }
 
+QString DesktopEntries::launchersFolder()
+{
+    return Paths::applicationSupport() + u"/Tessavine/Launchers"_s;
+}
+
+QString DesktopEntries::launcherPath(const QString& appID)
+{
+    return launchersFolder() + u'/' + appID;
+}
+
+QString DesktopEntries::execProgram(const QString& program)
+{
+    // Launchers that split Exec at blanks themselves, as xdg-open does where no desktop is
+    // named, undo no quoting: a program that needs none is written bare.
+    static const QString reserved = u" \t\n\"'\\><~|&;$*?#()`%"_s;
+    for (const QChar c : program) {
+        if (reserved.contains(c))
+            return quotedExecArgument(program);
+    }
+    return program;
+}
+
 QString DesktopEntries::quotedExecArgument(const QString& argument)
 {
     QString quoted;
@@ -216,13 +271,17 @@ std::optional<QString> DesktopEntries::entryText(const Entry& entry)
         !QDir::isAbsolutePath(entry.executable) || hasControlCharacter(entry.executable) ||
         hasControlCharacter(entry.startupWMClass))
         return std::nullopt;
+    const QString launcher = launcherPath(entry.appID);
+    if (hasControlCharacter(launcher))
+        return std::nullopt;
 
     QString text = u"[Desktop Entry]\nType=Application\n"_s;
     text += u"Name="_s + escapedValue(entry.name) + u'\n';
     // The launcher program hands the link to the app's script; a plain start gets none.
-    text += u"Exec="_s + quotedExecArgument(entry.executable) +
-            (entry.registersAsBrowser ? u" %u"_s : QString()) + u'\n';
-    text += u"TryExec="_s + escapedValue(entry.executable) + u'\n';
+    text += u"Exec="_s + execProgram(launcher) + (entry.registersAsBrowser ? u" %u"_s : QString()) + u'\n';
+    // The program Exec starts: a link whose app has gone leads nowhere, and the desktop then
+    // hides the entry.
+    text += u"TryExec="_s + escapedValue(launcher) + u'\n';
     if (entry.hasIcon)
         text += u"Icon="_s + iconName(entry.appID) + u'\n';
     if (entry.registersAsBrowser) {
@@ -236,11 +295,14 @@ std::optional<QString> DesktopEntries::entryText(const Entry& entry)
     return text;
 }
 
+bool DesktopEntries::namesIcon(const IconPngs& icons)
+{
+    return std::any_of(IconSizes.begin(), IconSizes.end(), [&](int size) { return icons.count(size) != 0; });
+}
+
 bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
 {
-    entry.hasIcon = false;
-    for (const int size : IconSizes)
-        entry.hasIcon = entry.hasIcon || icons.count(size) != 0;
+    entry.hasIcon = namesIcon(icons);
     const std::optional<QString> text = entryText(entry);
     if (!text) {
         Log::nslog(u"A desktop entry was refused: its name, executable or appID cannot be written safely."_s);
@@ -265,6 +327,13 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
                 *error = u"The icon could not be written to %1."_s.arg(path);
             return false;
         }
+    }
+
+    // The entry's program before the entry, as its icons: an entry that is there can start its app.
+    if (!pointLauncher(entry.appID, entry.executable)) {
+        if (error)
+            *error = u"The app's launcher link could not be written to %1."_s.arg(launcherPath(entry.appID));
+        return false;
     }
 
     Error failure;
@@ -313,6 +382,8 @@ bool DesktopEntries::isWritten(const Entry& entry, const std::optional<QDateTime
         return false;
     if (notBefore && QFileInfo(path).lastModified() < *notBefore)
         return false;
+    if (linkTarget(launcherPath(entry.appID)) != entry.executable)
+        return false;
     return !entry.hasIcon || QFileInfo(iconPath(entry.appID, IconSizes.front())).isFile();
 }
 
@@ -323,6 +394,7 @@ void DesktopEntries::removeAbandonedTemporaries()
     AbandonedTemporaries::removeIn(applicationsFolder(), ours);
     for (const int size : IconSizes)
         AbandonedTemporaries::removeIn(iconFolder(size), ours);
+    BuiltBeside::removeAbandonedBuilds(launchersFolder());
 }
 
 bool DesktopEntries::remove(const QString& appID)
@@ -344,6 +416,9 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* mimeTypesRemoved)
         if (QFileInfo::exists(path))
             removed = QFile::remove(path) && removed;
     }
+    const QString link = launcherPath(appID);
+    if (QFileInfo(link).isSymLink())
+        removed = QFile::remove(link) && removed;
     const QString path = entryPath(appID);
     if (QFileInfo::exists(path)) {
         const bool hadMimeTypes = declaresMimeTypes(readKeys(path));
@@ -373,10 +448,20 @@ QStringList DesktopEntries::removeStale(const QSet<QString>& keptAppIDs)
             entryPath(appID->second) != path || executable->second.isEmpty() ||
             keptAppIDs.contains(appID->second))
             continue;
-        if (FileUtils::itemExists(executable->second))
+        // Through the launcher link to the app's executable (an entry of an earlier form names
+        // the executable itself).
+        if (QFileInfo::exists(executable->second))
             continue;
         if (removeFiles(appID->second, &anyMimeTypesRemoved))
             removed << appID->second;
+    }
+    // A link whose entry never came (a writer killed between the two) and whose app has gone.
+    const QStringList links = QDir(launchersFolder()).entryList(QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& appID : links) {
+        const QString link = launcherPath(appID);
+        if (isOurAppID(appID) && !keptAppIDs.contains(appID) && QFileInfo(link).isSymLink() &&
+            !QFileInfo::exists(link) && !QFileInfo::exists(entryPath(appID)))
+            QFile::remove(link);
     }
     // One refresh of the desktop's database for all of them.
     if (anyMimeTypesRemoved)

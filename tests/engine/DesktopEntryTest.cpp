@@ -1,4 +1,5 @@
 #include "GeneratorFixture.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "engine/AppBundleRemoval.h"
@@ -26,13 +27,17 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -46,12 +51,12 @@ QImage solid(QColor color, int side = 512)
     return image;
 }
 
-// Our entries and icons below the private data folder, relative to it.
+// Our entries, icons and launcher links below the private data folder, relative to it.
 QStringList desktopFiles()
 {
     QStringList files;
-    for (const QString& folder : {u"applications"_s, u"icons"_s}) {
-        QDirIterator it(Paths::applicationSupport() + u'/' + folder, QDir::Files,
+    for (const QString& folder : {u"applications"_s, u"icons"_s, u"Tessavine/Launchers"_s}) {
+        QDirIterator it(Paths::applicationSupport() + u'/' + folder, QDir::Files | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             files << QDir(Paths::applicationSupport()).relativeFilePath(it.next());
@@ -64,7 +69,7 @@ QStringList expectedFiles(const QStringList& appIDs)
 {
     QStringList files;
     for (const QString& appID : appIDs) {
-        files << u"applications/tessavine-"_s + appID + u".desktop"_s;
+        files << u"applications/tessavine-"_s + appID + u".desktop"_s << u"Tessavine/Launchers/"_s + appID;
         for (const int size : DesktopEntries::IconSizes)
             files << u"icons/hicolor/%1x%1/apps/tessavine-%2.png"_s.arg(size).arg(appID);
     }
@@ -75,6 +80,12 @@ QStringList expectedFiles(const QStringList& appIDs)
 QString entryText(const QString& appID)
 {
     return QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(appID)));
+}
+
+// The program the app's entry starts, through its launcher link.
+QString launchedProgram(const QString& appID)
+{
+    return QFile::symLinkTarget(DesktopEntries::launcherPath(appID));
 }
 
 QColor iconColour(const QString& appID)
@@ -141,8 +152,9 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
     QString text = entryText(appID);
     EXPECT_TRUE(text.contains(u"\nName=Mail Box\n"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box\" %u\n"_s))
+    EXPECT_TRUE(text.contains(u"\nExec="_s + DesktopEntries::launcherPath(appID) + u" %u\n"_s))
         << text.toStdString();
+    EXPECT_EQ(launchedProgram(appID), bundle(u"Mail Box"_s) + u"/Contents/MacOS/Mail Box"_s);
     EXPECT_TRUE(text.contains(u"\nCategories=Network;WebBrowser;\n"_s));
     EXPECT_TRUE(text.contains(u"\nStartupWMClass=tessavine-"_s + appID + u'\n')) << text.toStdString();
     EXPECT_EQ(iconColour(appID), QColor(Qt::red));
@@ -152,8 +164,9 @@ TEST_F(DesktopEntryTest, CreationEditAndRemovalKeepExactlyOneEntryPerApp)
     ASSERT_TRUE(VKAppEditHelper::changeAppName(item, u"Post"_s));
     text = entryText(appID);
     EXPECT_TRUE(text.contains(u"\nName=Post\n"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"\nExec=\""_s + bundle(u"Post"_s) + u"/Contents/MacOS/Post\" %u\n"_s))
+    EXPECT_TRUE(text.contains(u"\nExec="_s + DesktopEntries::launcherPath(appID) + u" %u\n"_s))
         << text.toStdString();
+    EXPECT_EQ(launchedProgram(appID), bundle(u"Post"_s) + u"/Contents/MacOS/Post"_s);
     EXPECT_EQ(desktopFiles(), expectedFiles({appID}));
 
     // A whole edit with a new icon refreshes the icons.
@@ -349,6 +362,117 @@ TEST_F(DesktopEntryTest, EntriesOfBundlesThatWentAwayGoWithTheStaleSweepNotWithT
     EXPECT_EQ(desktopFiles(), expectedFiles({kept}));
 }
 
+// The desktop's launchers start an app whose name holds a blank, xdg-open too where no desktop
+// is named: it takes Exec up to its first blank and undoes no quoting. The app's own script
+// stands in for its engine and records where it ran and with which link.
+TEST_F(DesktopEntryTest, TheDesktopsLaunchersStartAnAppWhoseNameHoldsABlank)
+{
+    const QString xdgOpen = u"/usr/bin/xdg-open"_s;
+    const QString xdgMime = u"/usr/bin/xdg-mime"_s;
+    const QString gio = u"/usr/bin/gio"_s;
+    for (const QString& tool : {xdgOpen, xdgMime, gio}) {
+        if (!QFileInfo(tool).isExecutable())
+            GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
+    }
+    const QString name = u"Mail Box"_s;
+    const QString appID = create(name, Qt::red, true);
+    ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
+    const QString entry = DesktopEntries::entryPath(appID);
+    const QString validator = u"/usr/bin/desktop-file-validate"_s;
+    if (QFileInfo(validator).isExecutable()) {
+        const ToolResult result = ToolRunner::run(validator, {entry});
+        EXPECT_TRUE(result.succeeded())
+            << result.standardOutput.toStdString() << result.standardError.toStdString();
+    }
+    const QString resources = bundle(name) + u"/Contents/Resources"_s;
+    const QString started = TestEnvironment::home() + u"/started"_s;
+    TestEnvironment::writeFile(resources + u"/script"_s,
+                               "#!/bin/bash\nprintf '%s\\n' \"$PWD\" \"$1\" > \"$HOME/started.new\" && "
+                               "mv \"$HOME/started.new\" \"$HOME/started\"\n");
+
+    // A session that names no desktop, whose only handler of web links is the app (the user's
+    // choice), without a session bus. xdg-open reads handlers only where there is a display;
+    // none is used.
+    QProcessEnvironment session;
+    for (const char* kept : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "LANG"})
+        if (qEnvironmentVariableIsSet(kept))
+            session.insert(QString::fromLatin1(kept), qEnvironmentVariable(kept));
+    session.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+    session.insert(u"XDG_DATA_DIRS"_s, TestEnvironment::home() + u"/system"_s);
+    session.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + TestEnvironment::home() + u"/no-bus"_s);
+    const auto run = [&session](const QString& program, const QStringList& arguments, bool display) {
+        QProcessEnvironment environment = session;
+        if (display)
+            environment.insert(u"DISPLAY"_s, u":0"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        if (!process.waitForFinished(TestEnvironment::PatienceMs))
+            process.kill();
+        return u"%1 ended with %2: %3"_s.arg(program)
+            .arg(process.exitCode())
+            .arg(QString::fromUtf8(process.readAllStandardError()));
+    };
+    const QString handler = QFileInfo(entry).fileName();
+    run(xdgMime, {u"default"_s, handler, u"x-scheme-handler/https"_s}, false);
+
+    const QString link = u"https://mail.example.com/"_s;
+    // Each launcher's command line, the link last.
+    const std::pair<const char*, QStringList> cases[] = {
+        {"xdg-open where no desktop is named", {xdgOpen, link + u"one"_s}},
+        {"gio open", {gio, u"open"_s, link + u"two"_s}},
+        {"gio launch", {gio, u"launch"_s, entry, link + u"three"_s}},
+    };
+    for (const auto& [label, command] : cases) {
+        QFile::remove(started);
+        const QString outcome = run(command.first(), command.mid(1), command.first() == xdgOpen);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(started); }))
+            << label << ": the app never started; " << outcome.toStdString();
+        EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(started)),
+                  QString(resources + u'\n' + command.last() + u'\n'))
+            << label;
+    }
+}
+
+// An icon file that does not decode gives the entry no icon; the list's loads then find the
+// entry as publishing wrote it, so none writes it again or refreshes the desktop's database.
+TEST_F(DesktopEntryTest, AnEntryWithoutTheIconItsFileCannotGiveIsWrittenOnce)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray iconFile;
+    } cases[] = {
+        {"no picture at all", "not an icon"},
+        {"an icon file whose only image is damaged",
+         QByteArray("icns\0\0\0\x18", 8) + QByteArray("ic09\0\0\0\x10", 8) + "damaged!"},
+    };
+    for (const auto& c : cases) {
+        GeneratorFixture::SetUp();
+        const QString appID = create(u"Mail Box"_s, Qt::red, true);
+        ASSERT_TRUE(VKAppTracker::isValidAppID(appID)) << c.label;
+        // Written after the entry, as an edit or a rebuild writes a new icon file.
+        TestEnvironment::writeFile(bundle(u"Mail Box"_s) + u"/Contents/Resources/icon.icns"_s, c.iconFile);
+        const size_t refreshesBefore = databaseRefreshes();
+
+        ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1) << c.label;
+        EXPECT_FALSE(entryText(appID).contains(u"Icon="_s)) << c.label << "\n"
+                                                            << entryText(appID).toStdString();
+        EXPECT_EQ(databaseRefreshes(), refreshesBefore + 1) << c.label;
+        // A time no write can give the file.
+        QFile file(DesktopEntries::entryPath(appID));
+        const QDateTime marked = QDateTime::currentDateTime().addDays(1);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(marked, QFileDevice::FileModificationTime));
+        file.close();
+
+        for (int load = 0; load < 5; ++load)
+            ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1) << c.label;
+        EXPECT_EQ(QFileInfo(DesktopEntries::entryPath(appID)).lastModified(), marked) << c.label;
+        EXPECT_EQ(databaseRefreshes(), refreshesBefore + 1) << c.label;
+    }
+}
+
 } // namespace
 
 TEST_F(DesktopEntryTest, TheListsLoadPublishesAgainAnEntryThatAKilledWriterLeftMissingOrOutOfStep)
@@ -373,6 +497,27 @@ TEST_F(DesktopEntryTest, TheListsLoadPublishesAgainAnEntryThatAKilledWriterLeftM
              TestEnvironment::writeFile(DesktopEntries::entryPath(appID), text.toUtf8());
          },
          true, Qt::red},
+        // What an earlier version wrote: the program itself in Exec, quoted.
+        {"entry of the earlier form",
+         [&](const QString& appID) {
+             QString text = entryText(appID);
+             text.replace(u"Exec="_s + DesktopEntries::launcherPath(appID), u"Exec=\""_s + executable + u'"');
+             text.replace(u"TryExec="_s + DesktopEntries::launcherPath(appID), u"TryExec="_s + executable);
+             TestEnvironment::writeFile(DesktopEntries::entryPath(appID), text.toUtf8());
+             ASSERT_TRUE(QFile::remove(DesktopEntries::launcherPath(appID)));
+         },
+         true, Qt::red},
+        {"launcher link missing",
+         [](const QString& appID) { ASSERT_TRUE(QFile::remove(DesktopEntries::launcherPath(appID))); }, true,
+         Qt::red},
+        // A kill between a rename and its link.
+        {"launcher link leads to the program of the old name",
+         [&](const QString& appID) {
+             ASSERT_TRUE(QFile::remove(DesktopEntries::launcherPath(appID)));
+             ASSERT_TRUE(QFile::link(m_applications + u"/Old Mail.app/Contents/MacOS/Old Mail"_s,
+                                     DesktopEntries::launcherPath(appID)));
+         },
+         true, Qt::red},
         {"icons never installed",
          [](const QString& appID) {
              for (const int size : DesktopEntries::IconSizes)
@@ -395,13 +540,14 @@ TEST_F(DesktopEntryTest, TheListsLoadPublishesAgainAnEntryThatAKilledWriterLeftM
         const QString appID = create(name, Qt::red);
         ASSERT_TRUE(VKAppTracker::isValidAppID(appID));
         const QString published = entryText(appID);
-        ASSERT_TRUE(published.contains(u"TryExec="_s + executable)) << published.toStdString();
+        ASSERT_EQ(launchedProgram(appID), executable);
         test.arrange(appID);
         if (!test.publishing)
             UserDefaults::standard().setBool(GeneratedAppDesktopEntry::SettingKey, false);
 
         ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1);
         EXPECT_EQ(entryText(appID), test.publishing ? published : QString());
+        EXPECT_EQ(launchedProgram(appID), test.publishing ? executable : QString());
         EXPECT_EQ(desktopFiles(), test.publishing ? expectedFiles({appID}) : QStringList());
         EXPECT_EQ(iconColour(appID), test.colour);
         UserDefaults::standard().removeObject(GeneratedAppDesktopEntry::SettingKey);
@@ -421,8 +567,7 @@ TEST_F(DesktopEntryTest, TheStartsSweepKeepsTheEntryOfAnAppWhoseRecordTheListsLo
     EXPECT_EQ(desktopFiles(), expectedFiles({moved}));
 
     ASSERT_EQ(VKRecentAppsManager().loadAppItems().size(), 1);
-    EXPECT_TRUE(entryText(moved).contains(u"TryExec="_s + bundle(u"Letters"_s) + u"/Contents/MacOS/"_s))
-        << entryText(moved).toStdString();
+    EXPECT_EQ(launchedProgram(moved), bundle(u"Letters"_s) + u"/Contents/MacOS/Mail Box"_s);
     EXPECT_EQ(AppListRepair::removeStaleDesktopEntries(), QStringList());
     EXPECT_EQ(desktopFiles(), expectedFiles({moved}));
 }
@@ -434,17 +579,26 @@ TEST_F(DesktopEntryTest, TheListsLoadRemovesTemporariesAndStagingFoldersThatNoWr
     const QString entries = DesktopEntries::applicationsFolder() + u'/';
     const QString icons = QFileInfo(DesktopEntries::iconPath(appID, 48)).path() + u'/';
     const QString newID = VKAppTracker::uuid();
+    const QString launchers = DesktopEntries::launchersFolder() + u'/';
+    // A launcher link's temporary names its writer's process: one that ended.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
     // What killed writers left, named after an appID no later writer meets.
     const QStringList abandoned = {
         entries + u".tessavine-"_s + newID + u".desktop.k3x9a"_s,
         icons + u".tessavine-"_s + newID + u".png.0p2q"_s,
         contents + BundlePartsSwap::StagingPrefix + u"0f3a/Contents/Info.plist"_s,
+        launchers + u'.' + newID + u".building-%1-5k2"_s.arg(ended),
     };
     // What live writers hold, and what is not ours.
     const QStringList kept = {
         entries + u".tessavine-"_s + appID + u".desktop.held1"_s,
         contents + BundlePartsSwap::StagingPrefix + u"held/Contents/Info.plist"_s,
         entries + u".other.desktop.a1b2"_s,
+        launchers + u'.' + newID + u".building-%1-7q1"_s.arg(::getpid()),
     };
     for (const QString& file : abandoned + kept)
         TestEnvironment::writeFile(file, "left");

@@ -144,8 +144,11 @@ protected:
         const QStringList lines = text.split(QLatin1Char('\n'));
         const QString program =
             Plist::readDictionary(path + u"/Contents/Info.plist"_s).value(u"CFBundleExecutable"_s).toString();
-        if (!lines.contains(u"TryExec="_s + path + u"/Contents/MacOS/"_s + program))
-            return u"the entry names another program"_s;
+        if (!lines.contains(u"TryExec="_s + DesktopEntries::launcherPath(appID)))
+            return u"the entry starts no launcher link"_s;
+        if (QFile::symLinkTarget(DesktopEntries::launcherPath(appID)) !=
+            path + u"/Contents/MacOS/"_s + program)
+            return u"the entry starts another program"_s;
         if (!lines.contains(u"Name="_s + QFileInfo(path).completeBaseName()))
             return u"the entry names another app"_s;
         // Imported apps here come without an icon, and their entries name none.
@@ -199,6 +202,15 @@ protected:
             for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
                 if (temporary.match(entry).hasMatch())
                     found << folder + QLatin1Char('/') + entry;
+        // Launcher links are made beside their place; a link of an app not listed is left over too.
+        QSet<QString> listed;
+        for (const VKAppItemPtr& item : AppOnDisk::listedApps())
+            listed.insert(item->appId());
+        const QDir launchers(DesktopEntries::launchersFolder());
+        for (const QString& entry :
+             launchers.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!listed.contains(entry))
+                found << launchers.filePath(entry);
         for (const QString& app : QDir(m_applications).entryList({u"*.app"_s}, QDir::Dirs)) {
             const QDir contents(m_applications + QLatin1Char('/') + app + u"/Contents"_s);
             for (const QString& entry :

@@ -30,11 +30,13 @@ DesktopEntries::IconPngs fourIcons()
     return icons;
 }
 
-// Every file below the private data folder, relative to it.
+// Every file below the private data folder (links too, also those that lead nowhere), relative
+// to it.
 QStringList filesBelowDataHome()
 {
     QStringList files;
-    QDirIterator it(Paths::applicationSupport(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(Paths::applicationSupport(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(Paths::applicationSupport()).relativeFilePath(it.next());
     files.sort();
@@ -43,7 +45,8 @@ QStringList filesBelowDataHome()
 
 QStringList ourFiles(const QString& appID)
 {
-    QStringList files{u"applications/tessavine-"_s + appID + u".desktop"_s};
+    QStringList files{u"applications/tessavine-"_s + appID + u".desktop"_s,
+                      u"Tessavine/Launchers/"_s + appID};
     for (const int size : DesktopEntries::IconSizes)
         files << u"icons/hicolor/%1x%1/apps/tessavine-%2.png"_s.arg(size).arg(appID);
     files.sort();
@@ -74,6 +77,25 @@ protected:
     ToolRecorder m_tools;
 };
 
+// Where the link leads, as it names it; empty for anything else.
+QString linkTarget(const QString& path)
+{
+    return QFileInfo(path).isSymLink() ? QFile::symLinkTarget(path) : QString();
+}
+
+// The entry's lines; it must pass the desktop's own check where that tool is installed.
+QStringList checkedEntryLines(const char* label)
+{
+    const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)));
+    if (QFileInfo(Validator).isExecutable()) {
+        const ToolResult result = ToolRunner::run(Validator, {DesktopEntries::entryPath(AppID)});
+        EXPECT_TRUE(result.succeeded())
+            << label << "\n"
+            << result.standardOutput.toStdString() << result.standardError.toStdString();
+    }
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
 struct TextCase
 {
     const char* label;
@@ -81,48 +103,41 @@ struct TextCase
     QString executable;
     bool browser;
     QString nameLine;
-    QString execLine;
-    QString tryExecLine;
 };
 
 TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
 {
+    // Whatever the app's path holds, the entry starts it through its link, whose own path
+    // needs no quoting: launchers that split Exec at blanks themselves start it too.
     const QString apps = u"/home/u/Applications/"_s;
     const TextCase cases[] = {
-        {"plain name", u"Mail"_s, apps + u"Mail.app/Contents/MacOS/Mail"_s, false, u"Name=Mail"_s,
-         u"Exec=\"/home/u/Applications/Mail.app/Contents/MacOS/Mail\""_s,
-         u"TryExec=/home/u/Applications/Mail.app/Contents/MacOS/Mail"_s},
-        {"blanks", u"My Mail"_s, apps + u"My Mail.app/M M"_s, false, u"Name=My Mail"_s,
-         u"Exec=\"/home/u/Applications/My Mail.app/M M\""_s,
-         u"TryExec=/home/u/Applications/My Mail.app/M M"_s},
-        {"quotes and backtick", u"Say \"hi\""_s, apps + u"a\"b`c"_s, false, u"Name=Say \"hi\""_s,
-         u"Exec=\"/home/u/Applications/a\\\\\"b\\\\`c\""_s, u"TryExec=/home/u/Applications/a\"b`c"_s},
-        {"dollar", u"$HOME"_s, apps + u"$HOME"_s, false, u"Name=$HOME"_s,
-         u"Exec=\"/home/u/Applications/\\\\$HOME\""_s, u"TryExec=/home/u/Applications/$HOME"_s},
-        {"percent is no field code", u"100%"_s, apps + u"100%u"_s, false, u"Name=100%"_s,
-         u"Exec=\"/home/u/Applications/100%%u\""_s, u"TryExec=/home/u/Applications/100%u"_s},
-        {"backslash", u"a\\b"_s, apps + u"a\\b"_s, false, u"Name=a\\\\b"_s,
-         u"Exec=\"/home/u/Applications/a\\\\\\\\b\""_s, u"TryExec=/home/u/Applications/a\\\\b"_s},
-        {"non-ASCII", u"Ünïcødé ✓"_s, apps + u"Ü.app/Ü"_s, false, u"Name=Ünïcødé ✓"_s,
-         u"Exec=\"/home/u/Applications/Ü.app/Ü\""_s, u"TryExec=/home/u/Applications/Ü.app/Ü"_s},
-        // A browser's entry takes the link it is opened with; the path's own "%" stays no field code.
-        {"registered browser", u"Web"_s, apps + u"Web"_s, true, u"Name=Web"_s,
-         u"Exec=\"/home/u/Applications/Web\" %u"_s, u"TryExec=/home/u/Applications/Web"_s},
-        {"registered browser with percent", u"Web"_s, apps + u"W%u"_s, true, u"Name=Web"_s,
-         u"Exec=\"/home/u/Applications/W%%u\" %u"_s, u"TryExec=/home/u/Applications/W%u"_s},
+        {"plain name", u"Mail"_s, apps + u"Mail.app/Contents/MacOS/Mail"_s, false, u"Name=Mail"_s},
+        {"blanks", u"My Mail"_s, apps + u"My Mail.app/M M"_s, false, u"Name=My Mail"_s},
+        {"quotes and backtick", u"Say \"hi\""_s, apps + u"a\"b`c"_s, false, u"Name=Say \"hi\""_s},
+        {"dollar", u"$HOME"_s, apps + u"$HOME"_s, false, u"Name=$HOME"_s},
+        {"percent is no field code", u"100%"_s, apps + u"100%u"_s, false, u"Name=100%"_s},
+        {"backslash", u"a\\b"_s, apps + u"a\\b"_s, false, u"Name=a\\\\b"_s},
+        {"non-ASCII", u"Ünïcødé ✓"_s, apps + u"Ü.app/Ü"_s, false, u"Name=Ünïcødé ✓"_s},
+        // A browser's entry takes the link it is opened with.
+        {"registered browser", u"Web"_s, apps + u"Web"_s, true, u"Name=Web"_s},
+        {"registered browser with percent", u"Web"_s, apps + u"W%u"_s, true, u"Name=Web"_s},
     };
-    const bool canValidate = QFileInfo(Validator).isExecutable();
+    const QString launcher = DesktopEntries::launcherPath(AppID);
+    ASSERT_EQ(launcher, Paths::applicationSupport() + u"/Tessavine/Launchers/"_s + AppID);
     for (const TextCase& c : cases) {
-        DesktopEntries::Entry entry{
-            AppID, c.name, c.executable, c.browser, DesktopEntries::windowClass(AppID), false};
+        const DesktopEntries::Entry entry{
+            AppID, c.name, c.executable, c.browser, DesktopEntries::windowClass(AppID), true};
         ASSERT_TRUE(DesktopEntries::write(entry, fourIcons())) << c.label;
-        const QString text = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)));
-        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = checkedEntryLines(c.label);
+        const QString text = lines.join(u'\n');
         EXPECT_EQ(lines.first(), u"[Desktop Entry]"_s) << c.label;
         EXPECT_TRUE(lines.contains(u"Type=Application"_s)) << c.label;
         EXPECT_TRUE(lines.contains(c.nameLine)) << c.label << "\n" << text.toStdString();
-        EXPECT_TRUE(lines.contains(c.execLine)) << c.label << "\n" << text.toStdString();
-        EXPECT_TRUE(lines.contains(c.tryExecLine)) << c.label << "\n" << text.toStdString();
+        EXPECT_TRUE(lines.contains(u"Exec="_s + launcher + (c.browser ? u" %u"_s : QString())))
+            << c.label << "\n"
+            << text.toStdString();
+        EXPECT_TRUE(lines.contains(u"TryExec="_s + launcher)) << c.label << "\n" << text.toStdString();
+        EXPECT_EQ(linkTarget(launcher), c.executable) << c.label;
         EXPECT_TRUE(lines.contains(u"Icon=tessavine-"_s + AppID)) << c.label;
         EXPECT_TRUE(lines.contains(u"X-Tessavine-AppID="_s + AppID)) << c.label;
         EXPECT_EQ(lines.contains(u"Categories=Network;WebBrowser;"_s), c.browser) << c.label;
@@ -131,14 +146,41 @@ TEST_F(DesktopEntriesTest, WritesEntriesTheDesktopReadsBack)
             << c.label;
         EXPECT_EQ(text.contains(u"MimeType"_s), c.browser) << c.label;
         EXPECT_TRUE(lines.contains(u"StartupWMClass=tessavine-"_s + AppID)) << c.label;
-        if (canValidate) {
-            const ToolResult result = ToolRunner::run(Validator, {DesktopEntries::entryPath(AppID)});
-            EXPECT_TRUE(result.succeeded())
-                << c.label << "\n"
-                << result.standardOutput.toStdString() << result.standardError.toStdString();
-        }
+        EXPECT_TRUE(DesktopEntries::isWritten(entry)) << c.label;
         EXPECT_EQ(filesBelowDataHome(), ourFiles(AppID)) << c.label;
     }
+}
+
+// A data folder whose own path holds characters that Exec reserves: the link's path is quoted
+// as one argument, which every launcher that follows the entry format undoes.
+TEST_F(DesktopEntriesTest, TheLinksPathIsQuotedWhereTheDataFolderNeedsIt)
+{
+    const QString home = TestEnvironment::home();
+    const QString tail = u"/Tessavine/Launchers/"_s + AppID;
+    const struct
+    {
+        const char* label;
+        QString dataFolder;
+        QString execLine;
+    } cases[] = {
+        {"plain", home + u"/data"_s, u"Exec="_s + home + u"/data"_s + tail},
+        {"blank", home + u"/my data"_s, u"Exec=\""_s + home + u"/my data"_s + tail + u'"'},
+        {"quote and backtick", home + u"/a\"b`c"_s, u"Exec=\""_s + home + u"/a\\\\\"b\\\\`c"_s + tail + u'"'},
+        {"dollar", home + u"/$HOME"_s, u"Exec=\""_s + home + u"/\\\\$HOME"_s + tail + u'"'},
+        {"percent", home + u"/100%u"_s, u"Exec=\""_s + home + u"/100%%u"_s + tail + u'"'},
+        {"backslash", home + u"/a\\b"_s, u"Exec=\""_s + home + u"/a\\\\\\\\b"_s + tail + u'"'},
+    };
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    for (const auto& c : cases) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(c.dataFolder));
+        const QString executable = home + u"/Apps/Mail.app/Contents/MacOS/Mail"_s;
+        const DesktopEntries::Entry entry{AppID, u"Mail"_s, executable, false, {}, false};
+        EXPECT_TRUE(DesktopEntries::write(entry, {})) << c.label;
+        const QStringList lines = checkedEntryLines(c.label);
+        EXPECT_TRUE(lines.contains(c.execLine)) << c.label << "\n" << lines.join(u'\n').toStdString();
+        EXPECT_EQ(linkTarget(DesktopEntries::launcherPath(AppID)), executable) << c.label;
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
 }
 
 TEST_F(DesktopEntriesTest, RefusesWhatCannotBeWrittenSafelyAndWritesNothing)
@@ -182,7 +224,8 @@ TEST_F(DesktopEntriesTest, RewritingReplacesIconsAndRemovalLeavesNothing)
     // Without an icon the entry names none and no old icon stays behind.
     ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, {}));
     EXPECT_FALSE(TestEnvironment::readFile(DesktopEntries::entryPath(AppID)).contains("Icon="));
-    EXPECT_EQ(filesBelowDataHome(), QStringList{u"applications/tessavine-"_s + AppID + u".desktop"_s});
+    EXPECT_EQ(filesBelowDataHome(), (QStringList{u"Tessavine/Launchers/"_s + AppID,
+                                                 u"applications/tessavine-"_s + AppID + u".desktop"_s}));
 
     ASSERT_TRUE(DesktopEntries::write({AppID, u"Post"_s, exe}, fourIcons()));
     EXPECT_TRUE(DesktopEntries::remove(AppID));
@@ -355,12 +398,39 @@ TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
                                "[Desktop Entry]\nName=M\n" + missingExe +
                                    "X-Tessavine-AppID=" + gone.toUtf8() + "\n");
 
-    EXPECT_EQ(DesktopEntries::removeStale(), QStringList{gone});
+    // Entries of the earlier form name the executable itself.
+    const QString earlierLive = u"22222222-2222-3333-4444-555555555555"_s;
+    const QString earlierGone = u"33333333-2222-3333-4444-555555555555"_s;
+    const auto earlierEntry = [](const QString& appID, const QString& executable) -> QByteArray {
+        return "[Desktop Entry]\nType=Application\nName=E\nExec=\"" + executable.toUtf8() +
+               "\"\nTryExec=" + executable.toUtf8() + "\nX-Tessavine-AppID=" + appID.toUtf8() + "\n";
+    };
+    TestEnvironment::writeFile(DesktopEntries::entryPath(earlierLive), earlierEntry(earlierLive, exe));
+    TestEnvironment::writeFile(DesktopEntries::entryPath(earlierGone),
+                               earlierEntry(earlierGone, u"/gone/x"_s));
+    // Links without an entry (a writer killed between the two): one whose app has gone, one
+    // whose app is there, one of an app kept for the list load, and a file that is no link.
+    const QString orphanGone = u"44444444-2222-3333-4444-555555555555"_s;
+    const QString orphanLive = u"55555555-2222-3333-4444-555555555555"_s;
+    const QString orphanKept = u"66666666-2222-3333-4444-555555555555"_s;
+    const QString notALink = u"77777777-2222-3333-4444-555555555555"_s;
+    ASSERT_TRUE(QDir().mkpath(DesktopEntries::launchersFolder()));
+    ASSERT_TRUE(QFile::link(u"/gone/y"_s, DesktopEntries::launcherPath(orphanGone)));
+    ASSERT_TRUE(QFile::link(exe, DesktopEntries::launcherPath(orphanLive)));
+    ASSERT_TRUE(QFile::link(u"/gone/z"_s, DesktopEntries::launcherPath(orphanKept)));
+    TestEnvironment::writeFile(DesktopEntries::launcherPath(notALink), "mine");
+
+    QStringList removed = DesktopEntries::removeStale({orphanKept});
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{earlierGone, gone}));
 
     QStringList expected = ourFiles(live);
     expected << u"applications/other.desktop"_s
              << u"applications/tessavine-99999999-2222-3333-4444-555555555555.desktop"_s
-             << u"applications/tessavine-mismatch.desktop"_s;
+             << u"applications/tessavine-mismatch.desktop"_s
+             << u"applications/tessavine-"_s + earlierLive + u".desktop"_s
+             << u"Tessavine/Launchers/"_s + orphanLive << u"Tessavine/Launchers/"_s + orphanKept
+             << u"Tessavine/Launchers/"_s + notALink;
     expected.sort();
     EXPECT_EQ(filesBelowDataHome(), expected);
 }
