@@ -168,7 +168,8 @@ void VKImporter::importFile(const QString& path)
         return;
     }
     bool readable = false;
-    const QVariantMap records = Plist::readDictionary(path, &readable, MaxImportFileBytes);
+    const QVariantMap records =
+        Plist::readDictionary(path, &readable, MaxImportFileBytes, PlistLimits::ImportTree);
     // Not a property list, too large, a tree beyond the property-list limits, or a list of
     // no app at all (the exporter never writes one): the user chose it, so the user hears
     // that it is no export.
