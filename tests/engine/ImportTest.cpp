@@ -540,16 +540,8 @@ TEST_F(ImportTest, HostileFilesGetTheAlertInBoundedMemory)
                        VKAppTracker::getTracker().isEmpty();
             },
             Ceiling);
-        if (!figures.reported) {
-            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
-            continue;
-        }
-        EXPECT_TRUE(figures.result) << "no single \"Invalid App Config File\" alert, or an app was made";
-        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
-        // Written to the test log, for the figures; the time is not a condition of the test.
-        std::printf("%s: %lld bytes, alert after %.1f ms, peak memory growth %.1f MiB\n", label,
-                    qint64(content.size()), double(figures.microseconds) / 1000,
-                    double(figures.peakGrowthBytes) / mebibyte);
+        ChildPeak::expectBounded(figures, PeakBound, label, content.size(), "alert after",
+                                 "no single \"Invalid App Config File\" alert, or an app was made");
     }
 }
 

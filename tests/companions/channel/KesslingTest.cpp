@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -287,7 +286,6 @@ TEST_F(KesslingTest, HostileMessageFilesAreRefusedInSmallMemory)
         {"60,000 references to one value",
          HostilePlists::binarySharedValue(Shared::True, 0, 60'000, Top::Dictionary)},
     };
-    const double mebibyte = 1024 * 1024;
     constexpr qint64 PeakBound = 8 * 1024 * 1024;
     constexpr qint64 Ceiling = 1024 * 1024 * 1024;
     for (const auto& [label, bytes] : cases) {
@@ -296,16 +294,7 @@ TEST_F(KesslingTest, HostileMessageFilesAreRefusedInSmallMemory)
         TestEnvironment::writeFile(path, bytes);
         const ChildPeak::Figures figures =
             ChildPeak::measure([&] { return !transport.messageObjectForIdentifier(Identifier); }, Ceiling);
-        if (!figures.reported) {
-            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
-            continue;
-        }
-        EXPECT_TRUE(figures.result) << "read as a message";
-        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
-        // Written to the test log, for the figures; the time is not a condition of the test.
-        std::printf("%s: %lld bytes, refused in %.1f ms, peak memory growth %.1f MiB\n", label,
-                    qint64(bytes.size()), double(figures.microseconds) / 1000,
-                    double(figures.peakGrowthBytes) / mebibyte);
+        ChildPeak::expectBounded(figures, PeakBound, label, bytes.size(), "refused in", "read as a message");
     }
 }
 
