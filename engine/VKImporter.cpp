@@ -29,6 +29,17 @@ namespace {
 const QString ImportExtension = u"tessavine"_s;
 // Longest record label quoted in the report of skipped records.
 constexpr qsizetype MaxLabelLength = 60;
+// Skipped records the report names; it counts the others. A window that listed every record
+// of a long file ran off the screen, and laying out its text took half a minute.
+constexpr qsizetype MaxListedSkipped = 10;
+
+/// The records an import skipped, as its report shows them: the first few with their reasons,
+/// and how many there were.
+struct Skipped
+{
+    QStringList listed;
+    qsizetype count = 0;
+};
 
 /// One record of an import file after the checks.
 struct ImportRecord
@@ -129,13 +140,16 @@ void showInvalidFileAlert()
     alert.runModal();
 }
 
-void reportSkipped(const QStringList& lines)
+void reportSkipped(const Skipped& skipped)
 {
     Alert alert;
     alert.messageText =
-        lines.size() == 1
+        skipped.count == 1
             ? QCoreApplication::translate("VKImporter", "One app could not be imported.")
-            : QCoreApplication::translate("VKImporter", "%1 apps could not be imported.").arg(lines.size());
+            : QCoreApplication::translate("VKImporter", "%1 apps could not be imported.").arg(skipped.count);
+    QStringList lines = skipped.listed;
+    if (skipped.count > lines.size())
+        lines << QCoreApplication::translate("VKImporter", "…and %1 more").arg(skipped.count - lines.size());
     alert.informativeText = lines.join(QLatin1Char('\n'));
     alert.addButtonWithTitle(QCoreApplication::translate("VKImporter", "OK"));
     alert.runModal();
@@ -167,7 +181,8 @@ void VKImporter::importFile(const QString& path)
         return;
     }
     bool readable = false;
-    const QVariantMap records = Plist::readDictionary(path, &readable, MaxImportFileBytes);
+    const QVariantMap records =
+        Plist::readDictionary(path, &readable, MaxImportFileBytes, PlistLimits::ImportTree);
     // Not a property list, too large, a tree beyond the property-list limits, or a list of
     // no app at all (the exporter never writes one): the user chose it, so the user hears
     // that it is no export.
@@ -177,7 +192,7 @@ void VKImporter::importFile(const QString& path)
         showInvalidFileAlert();
         return;
     }
-    QStringList skipped;
+    Skipped skipped;
     // One missing Local State is one alert, however many records read it.
     QStringList profileProblems;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
@@ -186,9 +201,11 @@ void VKImporter::importFile(const QString& path)
             problem = QCoreApplication::translate("VKImporter", "The entry is no app configuration.");
         else if (createApp(it.value().toMap(), &problem, &profileProblems) || problem.isEmpty())
             continue;
-        skipped << labelOf(it.key(), it.value()) + u": "_s + problem;
+        if (skipped.listed.size() < MaxListedSkipped)
+            skipped.listed << labelOf(it.key(), it.value()) + u": "_s + problem;
+        ++skipped.count;
     }
-    if (!skipped.isEmpty())
+    if (skipped.count > 0)
         reportSkipped(skipped);
     for (const QString& problem : std::as_const(profileProblems))
         ApplicationManager::showProfileLoadProblem(problem);

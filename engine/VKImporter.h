@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/PlistLimits.h"
 #include "platform/gui/Image.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ class VKImporter final
 {
 public:
     /// The largest import file read; an export of many apps with their icons stays far below.
-    static constexpr qint64 MaxImportFileBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaxImportFileBytes = qint64(PlistLimits::ImportFileBytes);
 
     /// Asks for an export file with a modal open panel and imports it (see importFile).
     static void importConfig();

@@ -95,7 +95,9 @@ KesslingMessage KesslingFileTransiting::messageObjectForIdentifier(const QString
     const QByteArray data = FileUtils::readCapped(path, MaxMessageBytes, &ok);
     if (!ok)
         return std::nullopt;
-    return KeyedArchive::unarchivedRootString(data);
+    // Every host reads every message: a small file that names one text from many places must
+    // not cost it more than a message could hold.
+    return KeyedArchive::unarchivedRootString(data, PlistLimits::ChannelMessageTree);
 }
 
 void KesslingFileTransiting::deleteContentForIdentifier(const QString& identifier)

@@ -2,6 +2,8 @@
 
 #include "KesslingTransiting.h"
 
+#include "platform/base/PlistLimits.h"
+
 #include <QString>
 
 /// The channel's file transport: each identifier's current message is the keyed archive
@@ -14,7 +16,7 @@ class KesslingFileTransiting final : public KesslingTransiting
 {
 public:
     /// Message files larger than this are not read.
-    static constexpr qint64 MaxMessageBytes = 64 * 1024;
+    static constexpr qint64 MaxMessageBytes = qint64(PlistLimits::ChannelMessageBytes);
     /// A failed migration is tried again once its marker is older than this.
     static constexpr qint64 MigrationRetrySeconds = 86400;
     /// A source file must be newer than its copy by more than this to replace it.

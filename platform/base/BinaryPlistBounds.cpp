@@ -1,7 +1,5 @@
 #include "BinaryPlistBounds.h"
 
-#include "PlistLimits.h"
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -53,9 +51,9 @@ struct Size
 class Walk
 {
 public:
-    Walk(std::string_view bytes, Root root)
+    Walk(std::string_view bytes, Root root, const PlistLimits::Tree& limits)
         : m_bytes(reinterpret_cast<const unsigned char*>(bytes.data())), m_size(bytes.size()),
-          m_rootKind(root)
+          m_rootKind(root), m_limits(limits)
     {}
 
     bool run()
@@ -80,7 +78,7 @@ public:
                 const Frame done = frame;
                 m_path.pop_back();
                 const std::size_t depth = done.deepestChild + 1;
-                if (depth > PlistLimits::MaxDepth)
+                if (depth > m_limits.depth)
                     return false;
                 m_state[done.object] = State::Done;
                 m_sizes[done.object] = done.size;
@@ -129,7 +127,7 @@ private:
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8)
             return false;
         // Every object is at least one node, so a table longer than the cap is over it.
-        if (m_objectCount == 0 || m_objectCount > PlistLimits::MaxNodes || m_root >= m_objectCount)
+        if (m_objectCount == 0 || m_objectCount > m_limits.nodes || m_root >= m_objectCount)
             return false;
         return m_tableOffset >= Magic.size() && m_tableOffset <= tableEnd &&
                m_objectCount <= (tableEnd - m_tableOffset) / m_offsetSize;
@@ -212,7 +210,7 @@ private:
         const std::uint8_t type = m_bytes[offset] >> 4;
         if (type != ArrayType && type != OrderedSetType && type != SetType && type != DictionaryType) {
             Size leaf{1, 0};
-            if (!leafBytes(offset, type, leaf.bytes) || leaf.bytes > PlistLimits::MaxBytes)
+            if (!leafBytes(offset, type, leaf.bytes) || leaf.bytes > m_limits.bytes)
                 return false;
             m_state[object] = State::Done;
             m_sizes[object] = leaf;
@@ -229,7 +227,7 @@ private:
         const std::uint64_t references = type == DictionaryType ? count * 2 : count;
         if (count > room || references > room)
             return false;
-        if (m_path.size() >= PlistLimits::MaxDepth)
+        if (m_path.size() >= m_limits.depth)
             return false;
         m_state[object] = State::Open;
         Frame frame;
@@ -242,13 +240,13 @@ private:
     }
 
     // Both sums stay far below overflow: each part is within its cap when it is added.
-    static bool add(Frame& parent, const Size& size, std::size_t depth)
+    bool add(Frame& parent, const Size& size, std::size_t depth) const
     {
         parent.size.nodes += size.nodes;
         parent.size.bytes += size.bytes;
         if (depth > parent.deepestChild)
             parent.deepestChild = depth;
-        return parent.size.nodes <= PlistLimits::MaxNodes && parent.size.bytes <= PlistLimits::MaxBytes;
+        return parent.size.nodes <= m_limits.nodes && parent.size.bytes <= m_limits.bytes;
     }
 
     const unsigned char* m_bytes;
@@ -259,6 +257,7 @@ private:
     std::uint64_t m_root = 0;
     std::uint64_t m_tableOffset = 0;
     Root m_rootKind;
+    PlistLimits::Tree m_limits;
     std::vector<State> m_state;
     std::vector<Size> m_sizes;
     std::vector<std::uint16_t> m_depth;
@@ -267,9 +266,9 @@ private:
 
 } // namespace
 
-bool withinLimits(std::string_view bytes, Root root)
+bool withinLimits(std::string_view bytes, Root root, const PlistLimits::Tree& limits)
 {
-    return Walk(bytes, root).run();
+    return Walk(bytes, root, limits).run();
 }
 
 } // namespace BinaryPlistBounds

@@ -68,7 +68,8 @@ void appendUtf8(std::string& out, char32_t code)
 
 } // namespace
 
-PlistXmlReader::PlistXmlReader(std::string_view bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size())
+PlistXmlReader::PlistXmlReader(std::string_view bytes, const PlistLimits::Tree& limits)
+    : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_limits(limits)
 {}
 
 PlistXmlReader::Token PlistXmlReader::fail()
@@ -79,13 +80,13 @@ PlistXmlReader::Token PlistXmlReader::fail()
 
 bool PlistXmlReader::countNode()
 {
-    return ++m_nodes <= MaxNodes;
+    return ++m_nodes <= m_limits.nodes;
 }
 
 bool PlistXmlReader::countText()
 {
     m_textBytes += m_text.size();
-    return m_textBytes <= MaxBytes;
+    return m_textBytes <= m_limits.bytes;
 }
 
 PlistXmlReader::Token PlistXmlReader::next()
@@ -202,7 +203,7 @@ PlistXmlReader::Token PlistXmlReader::readValue(const Tag& tag)
     }
     if (name == "dict" || name == "array") {
         // The stack holds the containers around this one, so this one is number size() + 1.
-        if (m_stack.size() >= MaxDepth)
+        if (m_stack.size() >= m_limits.depth)
             return fail();
         const bool dictionary = name == "dict";
         m_stack.push_back(dictionary ? Container::DictionaryExpectingKey : Container::Array);

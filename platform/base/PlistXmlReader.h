@@ -19,9 +19,9 @@
 /// every later call returns Error too). Tokens come in document order: a container's
 /// contents between its Dictionary/Array and the matching EndDictionary/EndArray, and in a
 /// dictionary a Key before each value. The reader checks the structure itself (a key and
-/// then a value in dictionaries, one root value, at most MaxDepth containers inside each
-/// other, at most MaxNodes keys and values and MaxBytes of their text and data), so a
-/// builder only builds.
+/// then a value in dictionaries, one root value, and the caller's PlistLimits::Tree: at most
+/// so many containers inside each other, keys and values, and bytes of their text and data),
+/// so a builder only builds.
 class PlistXmlReader final
 {
 public:
@@ -42,18 +42,18 @@ public:
         Error
     };
 
-    /// Deeper nesting than any real property list; hostile input must not exhaust a
-    /// recursive builder's stack.
+    /// The files' caps, which a reader has unless it is given its own. Deeper nesting than
+    /// any real property list; hostile input must not exhaust a recursive builder's stack.
     static constexpr std::size_t MaxDepth = PlistLimits::MaxDepth;
     /// More keys and values than any real property list; a document beyond it is refused
     /// before a builder has spent the memory and time of a much larger tree.
     static constexpr std::size_t MaxNodes = PlistLimits::MaxNodes;
     /// The binary reader's cap on text and data, which an XML document meets only when it
-    /// is larger than every reader's size cap.
+    /// is larger than its reader's size cap.
     static constexpr std::size_t MaxBytes = PlistLimits::MaxBytes;
 
     /// The bytes must outlive the reader.
-    explicit PlistXmlReader(std::string_view bytes);
+    explicit PlistXmlReader(std::string_view bytes, const PlistLimits::Tree& limits = PlistLimits::Files);
 
     Token next();
 
@@ -86,9 +86,9 @@ private:
     };
 
     Token fail();
-    /// Counts one more key or value; false beyond MaxNodes.
+    /// Counts one more key or value; false beyond the node cap.
     bool countNode();
-    /// Counts the text just read (a key, a string, decoded data); false beyond MaxBytes.
+    /// Counts the text just read (a key, a string, decoded data); false beyond the byte cap.
     bool countText();
     bool nextTag(Tag& tag);
     bool readTag(Tag& tag);
@@ -104,6 +104,7 @@ private:
 
     const char* m_p;
     const char* m_end;
+    PlistLimits::Tree m_limits;
     bool m_failed = false;
     bool m_started = false;
     bool m_rootRead = false;

@@ -67,11 +67,12 @@ QByteArray KeyedArchive::archivedDataWithRootString(const QString& text)
     return Plist::toBinary(archive);
 }
 
-std::optional<QString> KeyedArchive::unarchivedRootString(const QByteArray& data)
+std::optional<QString> KeyedArchive::unarchivedRootString(const QByteArray& data,
+                                                          const PlistLimits::Tree& limits)
 {
     // An archive is a dictionary: a file whose root is anything else is refused unread.
     const std::optional<QVariantMap> root =
-        Plist::dictionaryFromBytes(std::string_view(data.constData(), std::size_t(data.size())));
+        Plist::dictionaryFromBytes(std::string_view(data.constData(), std::size_t(data.size())), limits);
     if (!root)
         return std::nullopt;
     const QVariantMap& archive = *root;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/PlistLimits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,8 +17,10 @@ public:
     /// The archive of text as a binary property list.
     static QByteArray archivedDataWithRootString(const QString& text);
     /// The root text of an archive (binary or XML). Nothing when the bytes are not a keyed
-    /// archive or its root is not a text: a nil root, a number, an array, any other class.
-    static std::optional<QString> unarchivedRootString(const QByteArray& data);
+    /// archive or its root is not a text: a nil root, a number, an array, any other class;
+    /// nothing either when the archive's tree goes beyond the reader's limits.
+    static std::optional<QString> unarchivedRootString(const QByteArray& data,
+                                                       const PlistLimits::Tree& limits = PlistLimits::Files);
 
     KeyedArchive() = delete;
 };

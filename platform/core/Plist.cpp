@@ -189,18 +189,18 @@ bool xmlRootIsDictionary(std::string_view bytes)
     return reader.next() == PlistXmlReader::Token::Dictionary;
 }
 
-QVariant parseBytes(std::string_view bytes, BinaryPlistBounds::Root expected)
+QVariant parseBytes(std::string_view bytes, BinaryPlistBounds::Root expected, const PlistLimits::Tree& limits)
 {
     if (bytes.empty() || bytes.size() > std::size_t(std::numeric_limits<int32_t>::max()))
         return {};
     if (!isBinary(bytes)) {
         if (expected == BinaryPlistBounds::Root::Dictionary && !xmlRootIsDictionary(bytes))
             return {};
-        return PlistXml::parse(bytes);
+        return PlistXml::parse(bytes, limits);
     }
     // The binary reader below copies an object once per reference and recurses per level:
     // only a file whose expanded tree is bounded may reach it.
-    if (!BinaryPlistBounds::withinLimits(bytes, expected))
+    if (!BinaryPlistBounds::withinLimits(bytes, expected, limits))
         return {};
     plist_t raw = nullptr;
     plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
@@ -253,14 +253,14 @@ QVariant Plist::fromBytes(const QByteArray& bytes)
     return fromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-QVariant Plist::fromBytes(std::string_view bytes)
+QVariant Plist::fromBytes(std::string_view bytes, const PlistLimits::Tree& limits)
 {
-    return parseBytes(bytes, BinaryPlistBounds::Root::Any);
+    return parseBytes(bytes, BinaryPlistBounds::Root::Any, limits);
 }
 
-std::optional<QVariantMap> Plist::dictionaryFromBytes(std::string_view bytes)
+std::optional<QVariantMap> Plist::dictionaryFromBytes(std::string_view bytes, const PlistLimits::Tree& limits)
 {
-    QVariant value = parseBytes(bytes, BinaryPlistBounds::Root::Dictionary);
+    QVariant value = parseBytes(bytes, BinaryPlistBounds::Root::Dictionary, limits);
     // A dictionary that stands for a keyed archive's object reference reads as a PlistUid.
     if (value.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
@@ -276,13 +276,15 @@ QVariant Plist::read(const QString& path, qint64 maxBytes)
     return fromBytes(bytes);
 }
 
-QVariantMap Plist::readDictionary(const QString& path, bool* ok, qint64 maxBytes)
+QVariantMap Plist::readDictionary(const QString& path, bool* ok, qint64 maxBytes,
+                                  const PlistLimits::Tree& limits)
 {
     bool readable = false;
     const QByteArray bytes = FileUtils::readCapped(path, maxBytes, &readable);
     std::optional<QVariantMap> dictionary;
     if (readable)
-        dictionary = dictionaryFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        dictionary =
+            dictionaryFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), limits);
     if (ok)
         *ok = dictionary.has_value();
     return dictionary ? std::move(*dictionary) : QVariantMap{};

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include "platform/base/PlistLimits.h"
 #include "platform/base/PlistValue.h"
 #include "platform/base/SharedFile.h"
 
@@ -52,20 +53,22 @@ public:
     static constexpr qint64 DefaultMaxBytes = qint64(SharedFile::DefaultMaxBytes);
 
     /// Parses XML or binary property-list bytes; an invalid QVariant when they are neither,
-    /// or when their tree would hold more nodes or nest deeper than PlistLimits allows
-    /// (counted before anything is converted).
+    /// or when their tree would hold more nodes or bytes of text and data, or nest deeper,
+    /// than the reader's limits allow (counted before anything is converted).
     static QVariant fromBytes(const QByteArray& bytes);
-    static QVariant fromBytes(std::string_view bytes);
+    static QVariant fromBytes(std::string_view bytes, const PlistLimits::Tree& limits = PlistLimits::Files);
     /// Parses bytes whose root must be a dictionary, as fromBytes does; a root of another
     /// kind is refused (nullopt) before anything is converted.
-    static std::optional<QVariantMap> dictionaryFromBytes(std::string_view bytes);
+    static std::optional<QVariantMap>
+    dictionaryFromBytes(std::string_view bytes, const PlistLimits::Tree& limits = PlistLimits::Files);
     /// Reads a property-list file of at most maxBytes; an invalid QVariant when the file is
     /// missing, too large or not a property list.
     static QVariant read(const QString& path, qint64 maxBytes = DefaultMaxBytes);
     /// Reads a file whose root must be a dictionary (dictionaryFromBytes); absent
     /// (nullopt-like: ok=false) otherwise.
     static QVariantMap readDictionary(const QString& path, bool* ok = nullptr,
-                                      qint64 maxBytes = DefaultMaxBytes);
+                                      qint64 maxBytes = DefaultMaxBytes,
+                                      const PlistLimits::Tree& limits = PlistLimits::Files);
 
     static QByteArray toXml(const QVariant& value);
     static QByteArray toBinary(const QVariant& value);

@@ -184,19 +184,19 @@ void write(PlistXmlWriter& writer, const QVariant& value, int depth)
 
 } // namespace
 
-QVariant parse(std::string_view bytes)
+QVariant parse(std::string_view bytes, const PlistLimits::Tree& limits)
 {
     // A document that may hold more nodes than allowed is counted before anything is built:
     // refusing it then costs one read, not the memory and time of the tree up to the limit.
-    if (bytes.size() > PlistLimits::MaxNodes * PlistLimits::MinXmlBytesPerNode) {
-        PlistXmlReader counter(bytes);
+    if (bytes.size() > limits.nodes * PlistLimits::MinXmlBytesPerNode) {
+        PlistXmlReader counter(bytes, limits);
         Token token = counter.next();
         while (token != Token::End && token != Token::Error)
             token = counter.next();
         if (token == Token::Error)
             return {};
     }
-    PlistXmlReader reader(bytes);
+    PlistXmlReader reader(bytes, limits);
     bool ok = true;
     QVariant root = build(reader, reader.next(), ok);
     if (!ok || reader.next() != Token::End)

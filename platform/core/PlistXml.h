@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/PlistLimits.h"
+
 #include <QByteArray>
 #include <QVariant>
 
@@ -13,9 +15,10 @@
 /// all XML.
 namespace PlistXml {
 
-/// An invalid QVariant when the bytes are not a well-formed XML property list.
+/// An invalid QVariant when the bytes are not a well-formed XML property list, or when its
+/// tree goes beyond the limits.
 QVariant parse(const QByteArray& bytes);
-QVariant parse(std::string_view bytes);
+QVariant parse(std::string_view bytes, const PlistLimits::Tree& limits = PlistLimits::Files);
 QByteArray serialise(const QVariant& value);
 /// Appends the XML of a valid value to out (sized for it once); nothing for an invalid one.
 void serialise(std::string& out, const QVariant& value);

@@ -492,6 +492,50 @@ TEST_F(ImportTest, HostileFileWritesOnlyAppsAndReportsWhatItSkipped)
     }
 }
 
+// The report of skipped entries is a window that fits on the screen however many the file
+// holds: a few are listed whole, a long list shows its first lines and counts the rest. The
+// longest list is the most entries that a file within the property-list limits holds (each
+// entry a key and a value, and the dictionary around them).
+TEST_F(ImportTest, TheReportOfSkippedEntriesListsAFewAndCountsTheRest)
+{
+    struct Case
+    {
+        int skipped;
+        int listed;
+    };
+    const int most = int((PlistLimits::ImportTree.nodes - 1) / 2);
+    const std::vector<Case> cases{{1, 1}, {3, 3}, {10, 10}, {11, 10}, {most, 10}};
+    const auto key = [](int i) {
+        return u"entry-%1"_s.arg(i, 6, 10, QLatin1Char('0'));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        SetUp();
+        QVariantMap records;
+        for (int i = 0; i < c.skipped; ++i)
+            records.insert(key(i), true);
+        const QString file = writeImportFile(records);
+        AlertRecorder alerts;
+
+        VKImporter::importFile(file);
+
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        const Alert report = alerts.alerts().constFirst();
+        EXPECT_EQ(report.messageText, c.skipped == 1 ? u"One app could not be imported."_s
+                                                     : u"%1 apps could not be imported."_s.arg(c.skipped));
+        QStringList expected;
+        for (int i = 0; i < c.listed; ++i)
+            expected << key(i) + u": The entry is no app configuration."_s;
+        if (c.listed < c.skipped)
+            expected << u"…and %1 more"_s.arg(c.skipped - c.listed);
+        // The first lines as text, so that a failure shows them and not a list of 99,999.
+        const QStringList lines = report.informativeText.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.mid(0, 12).join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(lines.size(), expected.size());
+    }
+}
+
 TEST_F(ImportTest, FilesThatAreNoExportCreateNothing)
 {
     struct Case
@@ -593,16 +637,8 @@ TEST_F(ImportTest, HostileFilesGetTheAlertInBoundedMemory)
                        VKAppTracker::getTracker().isEmpty();
             },
             Ceiling);
-        if (!figures.reported) {
-            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
-            continue;
-        }
-        EXPECT_TRUE(figures.result) << "no single \"Invalid App Config File\" alert, or an app was made";
-        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
-        // Written to the test log, for the figures; the time is not a condition of the test.
-        std::printf("%s: %lld bytes, alert after %.1f ms, peak memory growth %.1f MiB\n", label,
-                    qint64(content.size()), double(figures.microseconds) / 1000,
-                    double(figures.peakGrowthBytes) / mebibyte);
+        ChildPeak::expectBounded(figures, PeakBound, label, content.size(), "alert after",
+                                 "no single \"Invalid App Config File\" alert, or an app was made");
     }
 }
 

@@ -331,16 +331,7 @@ TEST(PlistLimitsTest, HostileShapesAreRefusedInBoundedMemory)
                                     : !Plist::fromBytes(bytes).isValid();
             },
             Ceiling);
-        if (!figures.reported) {
-            ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
-            continue;
-        }
-        EXPECT_TRUE(figures.result) << "not refused";
-        EXPECT_LE(figures.peakGrowthBytes, PeakBound);
-        // Written to the test log, for the figures; the time is not a condition of the test.
-        std::printf("%s: %lld bytes, refused in %.1f ms, peak memory growth %.1f MiB\n", c.label,
-                    qint64(c.bytes.size()), double(figures.microseconds) / 1000,
-                    double(figures.peakGrowthBytes) / mebibyte);
+        ChildPeak::expectBounded(figures, PeakBound, c.label, c.bytes.size(), "refused in", "not refused");
     }
 }
 

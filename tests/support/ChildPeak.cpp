@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include <sys/resource.h>
@@ -94,6 +97,20 @@ Figures measure(const std::function<bool()>& work, qint64 ceilingBytes)
         }
     }
     return figures;
+}
+
+void expectBounded(const Figures& figures, qint64 peakBoundBytes, const char* label, qint64 inputBytes,
+                   const char* timeWords, const char* notDone)
+{
+    if (!figures.reported) {
+        ADD_FAILURE() << "the child ended without a word, past its memory ceiling";
+        return;
+    }
+    EXPECT_TRUE(figures.result) << notDone;
+    EXPECT_LE(figures.peakGrowthBytes, peakBoundBytes);
+    constexpr double mebibyte = 1024 * 1024;
+    std::printf("%s: %lld bytes, %s %.1f ms, peak memory growth %.1f MiB\n", label, inputBytes, timeWords,
+                double(figures.microseconds) / 1000, double(figures.peakGrowthBytes) / mebibyte);
 }
 
 } // namespace ChildPeak

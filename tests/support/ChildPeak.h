@@ -26,4 +26,11 @@ struct Figures
 /// taking the machine's memory.
 Figures measure(const std::function<bool()>& work, qint64 ceilingBytes);
 
+/// The checks of one measured case: the child reported (else its work crashed or passed the
+/// ceiling), the work returned true (else notDone is the failure) and the peak grew by at most
+/// peakBoundBytes. The figures go to the test log as "<label>: <n> bytes, <timeWords> <t> ms,
+/// peak memory growth <m> MiB"; the time is no condition.
+void expectBounded(const Figures& figures, qint64 peakBoundBytes, const char* label, qint64 inputBytes,
+                   const char* timeWords, const char* notDone);
+
 } // namespace ChildPeak

@@ -1,3 +1,4 @@
+#include "ChildPeak.h"
 #include "HostilePlists.h"
 #include "TestEnvironment.h"
 
@@ -260,6 +261,41 @@ TEST_F(KesslingTest, ReadsOnlySmallArchivesOfAText)
         EXPECT_EQ(channel.messageWithIdentifier(Identifier), c.expected) << c.what;
     }
     EXPECT_EQ(channel.messageWithIdentifier(u"never-sent"_s), std::nullopt);
+}
+
+// Message files within the channel's size cap that stand for far more than any message (one
+// value named from many places, many values named once) are refused in memory that follows
+// the message, not the tree: the host reads every message of every app's helper. Each read
+// runs in a child whose memory may not grow past a ceiling, so a reader that expands the file
+// ends the child instead of the machine; the figures are printed, the time is not asserted.
+TEST_F(KesslingTest, HostileMessageFilesAreRefusedInSmallMemory)
+{
+    using HostilePlists::Shared;
+    using HostilePlists::Top;
+    // The transport alone, which reads every message a channel delivers: a channel's watching
+    // thread would keep the test from forking until it ends.
+    KesslingFileTransiting transport(Group, QString());
+    const QString path = transport.filePathForIdentifier(Identifier);
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"2,000 references to 16 KiB of text",
+         HostilePlists::binarySharedValue(Shared::AsciiString, 16 * 1024, 2'000, Top::Dictionary)},
+        {"2,000 references to 16 KiB of UTF-16 text",
+         HostilePlists::binarySharedValue(Shared::Utf16String, 16 * 1024, 2'000, Top::Dictionary)},
+        {"2,000 references to 16 KiB of data",
+         HostilePlists::binarySharedValue(Shared::Data, 16 * 1024, 2'000, Top::Dictionary)},
+        {"60,000 references to one value",
+         HostilePlists::binarySharedValue(Shared::True, 0, 60'000, Top::Dictionary)},
+    };
+    constexpr qint64 PeakBound = 8 * 1024 * 1024;
+    constexpr qint64 Ceiling = 1024 * 1024 * 1024;
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        ASSERT_LE(bytes.size(), KesslingFileTransiting::MaxMessageBytes) << "the size cap would refuse it";
+        TestEnvironment::writeFile(path, bytes);
+        const ChildPeak::Figures figures =
+            ChildPeak::measure([&] { return !transport.messageObjectForIdentifier(Identifier); }, Ceiling);
+        ChildPeak::expectBounded(figures, PeakBound, label, bytes.size(), "refused in", "read as a message");
+    }
 }
 
 TEST_F(KesslingTest, ClearingAllMessagesTouchesOnlyAChannelsOwnDirectory)
