@@ -65,7 +65,9 @@ void AppCreationState::observeSettingsChanges(std::function<void(AppCreationStat
 
 bool AppCreationState::isMultiTabApp() const
 {
-    return tabs().size() > 1 || isTabbedApp();
+    // The switch the user sees decides, not the number of tabs: tabs kept from an earlier
+    // choice made an app the user had switched to a single site tabbed.
+    return isTabbedApp();
 }
 
 void AppCreationState::addTab()

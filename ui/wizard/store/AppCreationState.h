@@ -81,7 +81,8 @@ public:
     PUBLISHED_PROPERTY(bool, showingError, setShowingError)
     PUBLISHED_PROPERTY(ValidationErrorSet, validationErrors, setValidationErrors)
 
-    /// More than one tab, or tabbed mode on: the app is made as a tabbed app.
+    /// Whether the app is made as a tabbed app: the tabbed-mode switch alone decides. The tabs
+    /// stay in the form while it is off, for when it is switched on again.
     bool isMultiTabApp() const;
 
     /// Appends a tab: with the app's address when it is the first, else empty.

@@ -22,11 +22,11 @@ bool AppCreationWizardStore::validateTypeChange()
             setValidationErrors(errors);
             return false;
         }
-        if (wasTabbed || tabCount <= 1)
-            return true;
-    } else if (wasTabbed) {
+        // A single-site app opens its address; the tabs it keeps for tabbed mode need no fix.
         return true;
     }
+    if (wasTabbed)
+        return true;
 
     ensureInitialTab();
     for (const TabItemPtr& tab : tabs())
