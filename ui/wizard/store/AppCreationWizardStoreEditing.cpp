@@ -35,7 +35,7 @@ bool AppCreationWizardStore::validateTypeChange()
     if (!appURL().isEmpty()) {
         if (tabs().isEmpty())
             addTab();
-        tabs().first()->setUrl(appURL());
+        seedFirstTabWithAppURL();
     }
     return true;
 }
