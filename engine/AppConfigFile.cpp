@@ -66,6 +66,9 @@ bool AppConfigFile::write(const QString& appID, const QVariantMap& config, Error
     return Plist::writeXml(path, config, error);
 }
 
+const QStringList AppConfigFile::EditedKeys{
+    NeedTab, IsWhitelistingEnabled, RegisterAsBrowser, UseIncognito, AppName, AppURL, BrowserType, TabList};
+
 bool AppConfigFile::saveEditedApp(const QString& appID, const Edit& edit)
 {
     return updateExisting(appID, [&edit](QVariantMap& config) {
@@ -74,6 +77,10 @@ bool AppConfigFile::saveEditedApp(const QString& appID, const Edit& edit)
         config.insert(RegisterAsBrowser, edit.registerAsBrowser);
         config.insert(UseIncognito, edit.incognito);
         config.insert(AppName, edit.appName);
+        // The address the app now opens: the export window lists it, and an export made
+        // from it recreates the app with it.
+        if (!edit.appURL.isEmpty())
+            config.insert(AppURL, edit.appURL);
         if (!edit.browserToken.isEmpty())
             config.insert(BrowserType, edit.browserToken);
         QVariantList tabs;
@@ -82,6 +89,16 @@ bool AppConfigFile::saveEditedApp(const QString& appID, const Edit& edit)
                 tabs << address;
         }
         config.insert(TabList, tabs);
+        return true;
+    });
+}
+
+bool AppConfigFile::saveEditedAddress(const QString& appID, const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    return updateExisting(appID, [&address](QVariantMap& config) {
+        config.insert(AppURL, address);
         return true;
     });
 }

@@ -47,12 +47,20 @@ public:
         bool registerAsBrowser = false;
         bool incognito = false;
         QString appName;
+        /// The address the edited launcher opens, as the generator writes it ("http://" in
+        /// front when it has no scheme); written only when not empty.
+        QString appURL;
         QString browserToken; ///< written only when not empty
         QStringList tabAddresses;
     };
+    /// The keys saveEditedApp sets, which a failed edit puts back.
+    static const QStringList EditedKeys;
     /// The in-place edit's writer: sets its keys in the existing file and keeps every
     /// other key. A missing file is not created. Returns whether the file was written.
     static bool saveEditedApp(const QString& appID, const Edit& edit);
+    /// The edit-app page's writer: the address its launcher now opens, as saveEditedApp
+    /// writes it. A missing file is not created. Returns whether the file was written.
+    static bool saveEditedAddress(const QString& appID, const QString& address);
 
     /// The rebuild's writer: records the browser token of the read-back app information
     /// ("browserType") in the configuration of the app registered at the bundle path.

@@ -64,20 +64,13 @@ bool loadsExtension(const QString& launcherText)
 /// missing.
 bool restoreEditedKeys(const QString& appID, const QVariantMap& before)
 {
-    static const QStringList keys{AppConfigFile::NeedTab,
-                                  AppConfigFile::IsWhitelistingEnabled,
-                                  AppConfigFile::RegisterAsBrowser,
-                                  AppConfigFile::UseIncognito,
-                                  AppConfigFile::AppName,
-                                  AppConfigFile::BrowserType,
-                                  AppConfigFile::TabList};
     const QString path = AppConfigFile::configPath(appID);
     if (path.isEmpty())
         return false;
     return Plist::updateDictionaryFile(
         path,
         [&before](QVariantMap& config) {
-            for (const QString& key : keys) {
+            for (const QString& key : AppConfigFile::EditedKeys) {
                 if (before.contains(key))
                     config.insert(key, before.value(key));
                 else
@@ -217,6 +210,8 @@ bool VKAppEditHelper::writeConfig(const VKEditorItem& item, const QString& appNa
     edit.registerAsBrowser = app.registerAsBrowser();
     edit.incognito = app.incognito();
     edit.appName = appName;
+    // As the generator records it; an edit without an address keeps the one recorded.
+    edit.appURL = app.appURL().isEmpty() ? QString() : app.getAppURL();
     edit.browserToken = item.browser();
     for (const VKTabModelPtr& tab : std::as_const(*app.tabsList()))
         edit.tabAddresses.append(tab->tabUrlString());

@@ -172,21 +172,25 @@ TEST_F(AppConfigTest, EditSetsItsKeysAndKeepsTheRest)
         AppConfigFile::Edit edit;
         QVariantList expectTabs;
         QVariant expectBrowser;
+        QVariant expectURL;
     };
     const QStringList tabs{u"a.com"_s, u"b.com"_s};
     const std::vector<Case> cases{
         {"tabbed",
-         {true, true, true, false, u"Renamed"_s, u"edge"_s, tabs},
+         {true, true, true, false, u"Renamed"_s, QString(), u"edge"_s, tabs},
          QVariantList{u"a.com"_s, u"b.com"_s},
-         u"edge"_s},
+         u"edge"_s,
+         u"http://example.com"_s},
         {"incognito keeps tabs",
-         {false, false, false, true, u"Renamed"_s, QString(), tabs},
+         {false, false, false, true, u"Renamed"_s, QString(), QString(), tabs},
          QVariantList{u"a.com"_s, u"b.com"_s},
-         u"edge"_s},
-        {"single site drops tabs",
-         {false, false, false, false, u"Renamed"_s, QString(), tabs},
+         u"edge"_s,
+         u"http://example.com"_s},
+        {"single site drops tabs, new address",
+         {false, false, false, false, u"Renamed"_s, u"https://renamed.example/"_s, QString(), tabs},
          QVariantList{},
-         u"edge"_s},
+         u"edge"_s,
+         u"https://renamed.example/"_s},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(AppConfigFile::saveEditedApp(AppID, c.edit)) << c.label;
@@ -198,7 +202,8 @@ TEST_F(AppConfigTest, EditSetsItsKeysAndKeepsTheRest)
         EXPECT_EQ(config.value(u"appName"_s), QVariant(u"Renamed"_s));
         EXPECT_EQ(config.value(u"tabList"_s), QVariant(c.expectTabs)) << c.label;
         EXPECT_EQ(config.value(u"browserType"_s), c.expectBrowser) << c.label;
-        for (const QString& key : {u"appURL"_s, u"appIcon"_s, u"applicationType"_s, u"currentProfileKey"_s,
+        EXPECT_EQ(config.value(u"appURL"_s), c.expectURL) << c.label;
+        for (const QString& key : {u"appIcon"_s, u"applicationType"_s, u"currentProfileKey"_s,
                                    u"selectedExtensions"_s, u"somethingNewer"_s})
             EXPECT_EQ(config.value(key), created.value(key)) << c.label << " " << key.toStdString();
     }

@@ -156,6 +156,7 @@ protected:
 
         const QVariantMap config = Plist::readDictionary(configPath(item));
         EXPECT_EQ(config.value(u"appName"_s), QVariant(name));
+        EXPECT_EQ(config.value(u"appURL"_s).toString(), app.getAppURL()) << "the export window lists it";
         EXPECT_EQ(config.value(u"needTab"_s), QVariant(app.tabbedApp()));
         EXPECT_EQ(config.value(u"useIncognito"_s), QVariant(app.incognito()));
         EXPECT_EQ(config.value(u"registerAsBrowser"_s), QVariant(app.registerAsBrowser()));
@@ -456,11 +457,15 @@ TEST_F(EditTest, LauncherThatIsNotTextIsLeftUntouched)
     Error error;
     const QVariantMap config = Plist::readDictionary(configPath(item));
     item.appItem()->setTabbedApp(true);
+    item.appItem()->setAppURL(u"https://elsewhere.example"_s);
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Still Renamed"_s, Image(), &error));
     EXPECT_FALSE(error.localizedDescription.isEmpty());
     // The launcher kept every byte, and the edit stopped there: a failed edit does not go on to
     // rename the app, and its configuration, written first, is put back.
     EXPECT_EQ(TestEnvironment::readFile(item.path() + u"/Contents/Resources/script"_s), binary);
+    EXPECT_EQ(Plist::readDictionary(configPath(item)).value(u"appURL"_s).toString(),
+              config.value(u"appURL"_s).toString())
+        << "the address is put back too";
     EXPECT_EQ(Plist::readDictionary(configPath(item)), config);
     EXPECT_EQ(item.path(), m_applications + u"/Mail Box.app"_s);
     EXPECT_TRUE(QFileInfo::exists(m_applications + u"/Mail Box.app/Contents/MacOS/Mail Box"_s));

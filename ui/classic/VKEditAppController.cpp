@@ -11,12 +11,14 @@
 #include "VKIconPlaceHolder.h"
 
 #include "engine/AppAddressRules.h"
+#include "engine/AppConfigFile.h"
 #include "engine/AppNameRules.h"
 #include "engine/ClassicLauncherConversion.h"
 #include "engine/GeneratedAppParts.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppEditHelper.h"
 #include "engine/VeskAlert.h"
+#include "engine/VeskError.h"
 #include "platform/core/Log.h"
 #include "ui/kit/AccessibleRole.h"
 
@@ -280,10 +282,13 @@ void VKEditAppController::saveApp()
     };
     Error error;
     const QString bundle = m_appItem->path();
-    if (QFileInfo::exists(LauncherReader::scriptPath(bundle)))
-        step(updateNewAppData(bundle, &error), error);
-    else
-        step(updateAppData(bundle, &error), error);
+    const bool relaunched = QFileInfo::exists(LauncherReader::scriptPath(bundle))
+                                ? updateNewAppData(bundle, &error)
+                                : updateAppData(bundle, &error);
+    step(relaunched, error);
+    // The configuration names the address only once the launcher opens it.
+    if (relaunched)
+        step(recordAddress(&error), error);
     step(changeAppIcon(&error), error);
     step(changeAppName(&error), error);
     if (first)
@@ -313,6 +318,18 @@ bool VKEditAppController::updateAppData(const QString& bundlePath, Error* error)
         return false;
     m_appItem->setUrls({m_appURL->text()});
     return true;
+}
+
+bool VKEditAppController::recordAddress(Error* error)
+{
+    const QString appID = m_appItem->appId();
+    const QString path = AppConfigFile::configPath(appID);
+    if (path.isEmpty() || !QFileInfo::exists(path) ||
+        AppConfigFile::saveEditedAddress(appID, m_appURL->text()))
+        return true;
+    setError(error,
+             VeskError::veskErrorWithCode(0, tr("The configuration \"%1\" could not be updated.").arg(path)));
+    return false;
 }
 
 bool VKEditAppController::changeAppIcon(Error* error)

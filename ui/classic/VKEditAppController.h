@@ -85,6 +85,9 @@ public:
     bool updateNewAppData(const QString& bundlePath, Error* error = nullptr);
     /// Patches the old-style launcher of the bundle as a single-site app with the fields' values.
     bool updateAppData(const QString& bundlePath, Error* error = nullptr);
+    /// Records the address field's text as the app's address in its configuration, which the
+    /// export window lists; an app without a configuration has nothing to record.
+    bool recordAddress(Error* error = nullptr);
     /// Writes the icon view's image as the bundle's icon; an empty view changes nothing.
     bool changeAppIcon(Error* error = nullptr);
     /// Renames the app to the name field's text.

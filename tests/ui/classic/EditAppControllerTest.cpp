@@ -23,6 +23,7 @@
 #include "shell/ShellEntryPoints.h"
 #include "shell/VKAppDelegate.h"
 
+#include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
@@ -242,6 +243,8 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     EXPECT_EQ(item->path(), after);
     EXPECT_EQ(item->name(), newName);
     EXPECT_EQ(item->urls(), QStringList{address});
+    EXPECT_EQ(AppConfigFile::read(appID).value(AppConfigFile::AppURL), address)
+        << "the export window lists the edited address";
     EXPECT_EQ(item->appIcon().largestRepresentation().pixelColor(10, 10), QColor(Qt::darkMagenta));
 }
 

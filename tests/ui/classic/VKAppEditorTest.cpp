@@ -603,6 +603,9 @@ TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
     const QVariantMap data = VKRecentAppsManager::getAppData(renamed);
     EXPECT_EQ(data.value(u"appName"_s).toString(), u"Post"_s);
     EXPECT_EQ(data.value(u"appURLs"_s).toStringList(), QStringList{u"https://post.example.com"_s});
+    EXPECT_EQ(AppConfigFile::read(item->appId()).value(AppConfigFile::AppURL).toString(),
+              u"https://post.example.com"_s)
+        << "the export window lists the edited address";
     EXPECT_FALSE(
         TestEnvironment::readFile(renamed + u"/Contents/Resources/script"_s).contains("--load-extension="))
         << "an app made without the extension loads none after the edit";

@@ -172,6 +172,18 @@ TEST_F(AppCreationViewTest, IncognitoTurnsTabbedOnAndTheTabCardCounts)
     EXPECT_EQ(m_form->tabCountLabel()->text(), u"3 tabs configured"_s);
     EXPECT_EQ(AppCreationView::tabCountText(0), u"0 tabs configured"_s);
 
+    // The switch alone decides: switched off, three tabs make no tabbed app and show no card;
+    // they come back with the switch.
+    click(m_form->tabbedToggle()->toggleSwitch());
+    settleForm();
+    EXPECT_FALSE(store().isTabbedApp());
+    EXPECT_FALSE(m_form->tabCard()->isVisible());
+    EXPECT_FALSE(store().makeRequest()->tabbedApp());
+    click(m_form->tabbedToggle()->toggleSwitch());
+    settleForm();
+    EXPECT_TRUE(m_form->tabCard()->isVisible());
+    EXPECT_EQ(m_form->tabCountLabel()->text(), u"3 tabs configured"_s);
+
     click(m_form->configureTabsButton());
     settleForm();
     ASSERT_NE(m_form->tabSheet()->dialog(), nullptr);

@@ -321,7 +321,7 @@ void WizardTabConfigurationSheet::onAppearPrepareTabs()
     const TabItemList tabs = m_store.tabs();
     // Blanks count as an address here: only a first tab with nothing at all is filled in.
     if (!tabs.isEmpty() && tabs.first()->url().isEmpty() && !m_store.appURL().isEmpty())
-        tabs.first()->setUrl(m_store.appURL());
+        m_store.seedFirstTabWithAppURL();
 }
 
 void WizardTabConfigurationSheet::moveTab(int from, int to)

@@ -65,15 +65,41 @@ void AppCreationState::observeSettingsChanges(std::function<void(AppCreationStat
 
 bool AppCreationState::isMultiTabApp() const
 {
-    return tabs().size() > 1 || isTabbedApp();
+    // The switch the user sees decides, not the number of tabs: tabs kept from an earlier
+    // choice made an app the user had switched to a single site tabbed.
+    return isTabbedApp();
 }
 
 void AppCreationState::addTab()
 {
     TabItemList list = tabs();
-    const QString url = list.isEmpty() && !appURL().isEmpty() ? appURL() : u""_s;
+    const bool first = list.isEmpty();
+    const QString url = first && !appURL().isEmpty() ? appURL() : u""_s;
     list.append(std::make_shared<TabItem>(url));
+    if (first)
+        m_firstTabFollowed = url;
     setTabs(list);
+}
+
+void AppCreationState::seedFirstTabWithAppURL()
+{
+    if (tabs().isEmpty())
+        return;
+    m_firstTabFollowed = appURL();
+    tabs().first()->setUrl(m_firstTabFollowed);
+}
+
+void AppCreationState::followAddressInFirstTab(const QString& address)
+{
+    // A first tab given the address when an edit loaded would otherwise keep the old address
+    // when the user types a new one and then switches tabs on.
+    if (tabs().isEmpty())
+        return;
+    const TabItemPtr first = tabs().first();
+    if (!first->url().isEmpty() && first->url() != m_firstTabFollowed)
+        return;
+    m_firstTabFollowed = address.trimmed();
+    first->setUrl(m_firstTabFollowed);
 }
 
 void AppCreationState::removeTab(int index)

@@ -81,11 +81,18 @@ public:
     PUBLISHED_PROPERTY(bool, showingError, setShowingError)
     PUBLISHED_PROPERTY(ValidationErrorSet, validationErrors, setValidationErrors)
 
-    /// More than one tab, or tabbed mode on: the app is made as a tabbed app.
+    /// Whether the app is made as a tabbed app: the tabbed-mode switch alone decides. The tabs
+    /// stay in the form while it is off, for when it is switched on again.
     bool isMultiTabApp() const;
 
     /// Appends a tab: with the app's address when it is the first, else empty.
     void addTab();
+    /// Gives the first tab the app's address as entered; from then on it follows the address.
+    void seedFirstTabWithAppURL();
+    /// The first tab follows the typed address until the user changes that tab: it takes the
+    /// address (trimmed) while it is empty or still holds what it was last given here, by
+    /// addTab or by seedFirstTabWithAppURL.
+    void followAddressInFirstTab(const QString& address);
     /// Removes a tab; the last remaining tab stays, and a bad index is ignored.
     void removeTab(int index);
 
@@ -151,4 +158,8 @@ protected:
     Published<std::optional<QString>> m_creationError;
     Published<bool> m_showingError{false};
     Published<ValidationErrorSet> m_validationErrors;
+
+private:
+    /// What the first tab was last given, so that a tab the user changed is told apart.
+    QString m_firstTabFollowed;
 };

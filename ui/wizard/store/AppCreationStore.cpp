@@ -129,17 +129,6 @@ void AppCreationStore::validateAll()
 // ---------------------------------------------------------------------------------------
 // Tabs and icon
 
-void AppCreationStore::followAddressInFirstTab(const QString& address)
-{
-    if (tabs().isEmpty())
-        return;
-    const TabItemPtr first = tabs().first();
-    if (!first->url().isEmpty() && first->url() != m_firstTabFollowed)
-        return;
-    m_firstTabFollowed = address.trimmed();
-    first->setUrl(m_firstTabFollowed);
-}
-
 void AppCreationStore::loadFavicon()
 {
     if (appURL().isEmpty() || isLoadingFavicon())
@@ -276,7 +265,6 @@ void AppCreationStore::resetForm()
     setAppURL(u""_s);
     setAppIcon(Image());
     setTabs({});
-    m_firstTabFollowed.clear();
     addTab();
     setIsTabbedApp(false);
     setRegisterAsBrowser(false);

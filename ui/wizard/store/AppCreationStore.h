@@ -50,10 +50,6 @@ public:
     /// Reads the applications folder again; the options keep what the form holds.
     void refreshSaveLocation();
 
-    /// The first tab follows the typed address until the user changes that tab: it takes the
-    /// address while it is empty or still holds what it was last given here.
-    void followAddressInFirstTab(const QString& address);
-
     /// Reports malformed entries only, while the user types: "/" in the name, an address
     /// that is not valid. Both are judged trimmed; empty entries are not reported.
     void validateLive();
@@ -86,8 +82,6 @@ private:
     void creationFailed(int creationId);
     void creationWithdrawn(int creationId);
 
-    /// What the first tab was last given by followAddressInFirstTab.
-    QString m_firstTabFollowed;
     /// Creations started and not yet handed to the engine, each with its own timer.
     std::vector<std::unique_ptr<Creation>> m_creations;
     /// The creation whose progress the form shows; 0 after a reset.

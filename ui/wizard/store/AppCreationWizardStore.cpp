@@ -161,7 +161,7 @@ void AppCreationWizardStore::replaceTabs(const QStringList& urls)
 void AppCreationWizardStore::addFirstTabWithAppURL()
 {
     addTab();
-    tabs().first()->setUrl(appURL());
+    seedFirstTabWithAppURL();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -174,6 +174,9 @@ void AppCreationWizardStore::setupObservers()
     // A fetched site icon is coloured and shaped whichever step is on screen when it arrives.
     connect(this, &AppCreationWizardStore::fetchedFaviconApplied, this,
             [this] { detectIconColor(appIcon()); });
+    // The first tab the store gave the address keeps following it, whichever step the address
+    // is typed on, until the user changes that tab.
+    connect(this, &AppCreationState::appURLChanged, this, [this] { followAddressInFirstTab(appURL()); });
 
     // Reads the stored (previous) value on purpose: re-asserting tabbed mode restores a first
     // tab, while switching it on leaves the list to whoever switched it.

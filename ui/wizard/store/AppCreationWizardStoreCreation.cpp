@@ -180,7 +180,7 @@ void AppCreationWizardStore::handleCreationFinished(QPointer<AppCreationWizardSt
         TessavineAnalytics::shared().trackAppCreated(
             store->appName(), store->appURL(),
             TessavineAnalytics::createAppSettingsDict(
-                store->isTabbedApp() || tabCount >= 2, store->registerAsBrowser(), store->enableIncognito(),
+                store->isMultiTabApp(), store->registerAsBrowser(), store->enableIncognito(),
                 store->selectedBrowser().rawValue(), store->hasCustomIconEnhancements(), tabCount));
         store->setShowingSuccess(true);
     }

@@ -22,11 +22,11 @@ bool AppCreationWizardStore::validateTypeChange()
             setValidationErrors(errors);
             return false;
         }
-        if (wasTabbed || tabCount <= 1)
-            return true;
-    } else if (wasTabbed) {
+        // A single-site app opens its address; the tabs it keeps for tabbed mode need no fix.
         return true;
     }
+    if (wasTabbed)
+        return true;
 
     ensureInitialTab();
     for (const TabItemPtr& tab : tabs())
@@ -35,7 +35,7 @@ bool AppCreationWizardStore::validateTypeChange()
     if (!appURL().isEmpty()) {
         if (tabs().isEmpty())
             addTab();
-        tabs().first()->setUrl(appURL());
+        seedFirstTabWithAppURL();
     }
     return true;
 }

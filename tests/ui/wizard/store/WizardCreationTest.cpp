@@ -5,6 +5,7 @@
 #include "WizardStoreTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "engine/AppConfigFile.h"
@@ -92,6 +93,7 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     store->setHasCustomIconEnhancements(true);
     store->setSelectedIconShape(IconShape::square);
     store->setSelectedIconColor(fill);
+    store->setIsTabbedApp(true);
     setTabURLs(*store, {u"https://mail.example.com"_s, QString()});
 
     store->nextStep();
@@ -330,8 +332,16 @@ TEST_F(WizardCreationTest, TheRequestCarriesTheTabsAndIconTheStateCallsFor)
         bool iconShaped; // else handed over as it is
     };
     const QList<Case> cases{
-        {"two tabs make a tabbed app",
+        {"two tabs with tabbed mode off make a single-site app",
          false,
+         {u"https://a.test"_s, u"https://b.test"_s},
+         false,
+         picture,
+         false,
+         {},
+         false},
+        {"two tabs in tabbed mode",
+         true,
          {u"https://a.test"_s, u"https://b.test"_s},
          false,
          picture,
@@ -515,6 +525,7 @@ TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
     // Read back: the configuration, the launcher and the registry follow the edit.
     const QVariantMap stored = config(app.id);
     EXPECT_EQ(stored.value(u"appName"_s), u"Post"_s);
+    EXPECT_EQ(stored.value(u"appURL"_s), u"https://post.example.org"_s);
     EXPECT_EQ(stored.value(u"needTab"_s), true);
     EXPECT_EQ(stored.value(u"tabList"_s).toStringList(),
               (QStringList{u"https://post.example.org"_s, u"https://news.example"_s}));
@@ -539,8 +550,103 @@ TEST_F(WizardUpdateTest, AnEditedAppIsRenamedReaddressedAndMadeTabbedInPlace)
     EXPECT_TRUE(again.showingSuccess());
     EXPECT_EQ(again.createdAppPath(), bundle(u"Post"_s));
     EXPECT_EQ(config(app.id).value(u"needTab"_s), false);
+    EXPECT_EQ(config(app.id).value(u"appURL"_s), u"https://single.example"_s);
     EXPECT_TRUE(TestEnvironment::readFile(bundle(u"Post"_s) + u"/Contents/Resources/script"_s)
                     .contains("https://single.example"));
+}
+
+// With two tabs configured, the tabs switch alone decides whether the app is tabbed: switched
+// off, the wizard (new app and edit) and the one-page form make a single-site app that opens
+// the address, and keep both tabs for when the switch goes on again.
+TEST_F(WizardUpdateTest, TheTabsSwitchAloneDecidesWhatTheLauncherOpens)
+{
+    enum class Road
+    {
+        WizardNew,
+        WizardEdit,
+        OnePageForm
+    };
+    struct Case
+    {
+        const char* name;
+        Road road;
+        bool switchOn;
+    };
+    const Case cases[] = {
+        {"wizard, new app, switch off", Road::WizardNew, false},
+        {"wizard, new app, switch on", Road::WizardNew, true},
+        {"wizard, edit of a tabbed app, switch off", Road::WizardEdit, false},
+        {"wizard, edit of a tabbed app, switch on", Road::WizardEdit, true},
+        {"one-page form, switch off", Road::OnePageForm, false},
+        {"one-page form, switch on", Road::OnePageForm, true},
+    };
+    const QString first = u"https://first.example/"_s;
+    const QString second = u"https://second.example/"_s;
+    AlertRecorder alerts;
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = u"Tabs %1"_s.arg(++made);
+        QString appID;
+        TabItemList kept;
+        if (c.road == Road::OnePageForm) {
+            AppCreationStore store;
+            store.setAppName(name);
+            store.setAppURL(first);
+            store.setAppSaveLocation(m_applications);
+            setTabURLs(store, {first, second});
+            store.setIsTabbedApp(c.switchOn);
+            store.createApp();
+            m_clock.advance(20 * AppCreationStore::ProgressInterval);
+            drainMainQueue();
+            ASSERT_EQ(store.creationProgress(), 1.0);
+            kept = store.tabs();
+        } else {
+            auto store = readyStore(name);
+            store->setAppURL(first);
+            setTabURLs(*store, {first, second});
+            store->setIsTabbedApp(c.road == Road::WizardEdit || c.switchOn);
+            store->beginCreation();
+            m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+            drainMainQueue();
+            ASSERT_TRUE(store->showingSuccess());
+            kept = store->tabs();
+            if (c.road == Road::WizardEdit) {
+                TessavineApp app;
+                app.id = VKAppTracker::appIDsForPath(bundle(name)).value(0);
+                app.name = name;
+                app.appPath = bundle(name);
+                app.appType = TessavineApp::AppType::tabbed;
+                app.browserType = BrowserType::chromium;
+                app.urls = {first, second};
+                AppCreationWizardStore editor(app);
+                ASSERT_EQ(tabURLs(editor), (QStringList{first, second}));
+                editor.setIsTabbedApp(c.switchOn);
+                editor.setCurrentStep(WizardStep::review);
+                editor.nextStep();
+                finishUpdate(editor);
+                ASSERT_TRUE(editor.showingSuccess())
+                    << editor.creationError().value_or(QString()).toStdString();
+                kept = editor.tabs();
+            }
+        }
+        EXPECT_EQ(tabURLs(kept), (QStringList{first, second})) << "the tabs stay in the form";
+        appID = VKAppTracker::appIDsForPath(bundle(name)).value(0);
+        ASSERT_FALSE(appID.isEmpty());
+
+        const QString launcher =
+            QString::fromUtf8(TestEnvironment::readFile(bundle(name) + u"/Contents/Resources/script"_s));
+        EXPECT_EQ(LauncherReader::markerLineValue(launcher, u"NEEDTAB="_s), c.switchOn ? u"1"_s : u"0"_s);
+        EXPECT_EQ(LauncherReader::markerLineValue(launcher, u"TABS="_s),
+                  c.switchOn ? u"\"%1 %2\""_s.arg(first, second) : u"\"%1\""_s.arg(first));
+        EXPECT_EQ(launcher.contains(u"launchArray[4]=\"--app=%1\""_s.arg(first)), !c.switchOn);
+        EXPECT_EQ(launcher.contains(second), c.switchOn);
+        const QVariantMap stored = config(appID);
+        EXPECT_EQ(stored.value(u"needTab"_s), c.switchOn);
+        const QStringList storedTabs = c.switchOn ? QStringList{first, second} : QStringList();
+        EXPECT_EQ(stored.value(u"tabList"_s).toStringList(), storedTabs);
+    }
+    EXPECT_TRUE(alerts.alerts().isEmpty());
 }
 
 TEST_F(WizardUpdateTest, AnEditThatCannotBeMadeIsReportedAndWritesNothing)
@@ -584,6 +690,7 @@ TEST_F(WizardUpdateTest, AnUpdateThatFailsOnAFullDiskLeavesTheConfigurationAsItW
     AlertRecorder alerts;
     AppCreationWizardStore store(app);
     store.setAppName(u"Post"_s);
+    store.setAppURL(u"https://post.example.org"_s);
     store.setIsTabbedApp(true);
     setTabURLs(store, {u"https://mail.example.com"_s, u"https://news.example"_s});
     {

@@ -63,13 +63,13 @@ TEST_F(WizardEditingTest, ATypeChangeChecksTheAddressAndFixesTheTabs)
          true,
          {QString(), QString()},
          false},
-        {"single site with empty tabs",
+        {"single site keeps its empty tabs for tabbed mode",
          Type::standard,
          false,
          u"a.test"_s,
          {QString(), QString()},
          true,
-         {u"a.test"_s, QString()},
+         {QString(), QString()},
          false},
         {"single site to tabbed without tabs",
          Type::standard,
@@ -111,6 +111,64 @@ TEST_F(WizardEditingTest, ATypeChangeChecksTheAddressAndFixesTheTabs)
 
     AppCreationWizardStore fresh;
     EXPECT_TRUE(fresh.validateTypeChange()) << "a new app has no type to change";
+}
+
+// The first tab the store gave the address follows a new address typed later, so an edit that
+// changes the address and switches tabs on opens the new address; a tab the user changed,
+// and the tabs an app already had, stay as they are.
+TEST_F(WizardEditingTest, TheSeededFirstTabFollowsTheAddressUntilTheUserEditsIt)
+{
+    using Type = TessavineApp::AppType;
+    struct Case
+    {
+        const char* name;
+        std::optional<Type> editing; // none: a new app
+        QStringList appTabs;         // the edited app's addresses
+        QString userTab;             // typed into the first tab before the address; null: none
+        QStringList tabsAfter;
+    };
+    const QList<Case> cases{
+        {"edit of a single-site app",
+         Type::standard,
+         {u"https://old.example"_s},
+         {},
+         {u"https://new.example"_s}},
+        {"edit whose first tab the user changed",
+         Type::standard,
+         {u"https://old.example"_s},
+         u"https://mine.example"_s,
+         {u"https://mine.example"_s}},
+        {"edit whose first tab the user emptied",
+         Type::standard,
+         {u"https://old.example"_s},
+         u""_s,
+         {u"https://new.example"_s}},
+        {"edit of a tabbed app",
+         Type::tabbed,
+         {u"https://old.example"_s, u"https://b.example"_s},
+         {},
+         {u"https://old.example"_s, u"https://b.example"_s}},
+        {"new app", std::nullopt, {}, {}, {u"https://new.example"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TessavineApp> app;
+        if (c.editing) {
+            app = editedApp(*c.editing);
+            app->urls = c.appTabs;
+        }
+        AppCreationWizardStore store(app);
+        if (!c.userTab.isNull())
+            store.tabs().first()->setUrl(c.userTab);
+        // Typed key by key on the first step, then tabbed mode switched on.
+        store.setAppURL(QString());
+        for (const QString& typed : {u"https://n"_s, u"https://new.ex"_s, u"https://new.example "_s})
+            store.setAppURL(typed);
+        store.setIsTabbedApp(true);
+        store.ensureInitialTab();
+        store.validateAll();
+        EXPECT_EQ(tabURLs(store), c.tabsAfter);
+    }
 }
 
 TEST_F(WizardEditingTest, ValidatingAnEditedAppAppliesTheEngineSwitch)

@@ -3,14 +3,19 @@
 // place. Everything is read back from disk.
 #include "WizardViewsTestSupport.h"
 #include "tests/support/OfflineAppsFolderTest.h"
+#include "tests/support/PersonTyping.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/kit/SettingToggleRow.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/wizard/views/AppCreationWizardHostingController.h"
 #include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/BrowserStepView.h"
 #include "ui/wizard/views/ReviewStepFaces.h"
 #include "ui/wizard/views/ReviewStepView.h"
+#include "ui/wizard/views/SettingsStepView.h"
 
+#include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/Log.h"
@@ -67,6 +72,19 @@ protected:
             if (it.value().toMap().value(u"appPath"_s).toString() == path)
                 return it.key();
         return QString();
+    }
+
+    /// Creates the app through a wizard of its own with the settings step's defaults; its appID,
+    /// empty when it was not made.
+    QString createdThroughWizard(const QString& address, const QString& name)
+    {
+        auto wizard = shownWizard();
+        fillBasics(*wizard, address, name);
+        walkToReview(*wizard);
+        click(primaryButton(*wizard));
+        if (!finishCreation(wizard->store()) || !wizard->store().showingSuccess())
+            return QString();
+        return registeredID(bundle(name));
     }
 
     QVariantMap config(const QString& id) const
@@ -254,16 +272,89 @@ TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
     EXPECT_TRUE(shown.first().contains(fileLink(m_applications))) << shown.first().toStdString();
 }
 
+// Edits through the window that change the address, typed as a person types it, and the tabs
+// switch: the app opens what the window shows. A single-site app switched to tabs opens the
+// new address in its one tab (the tab seeded with the old address when the edit loaded follows
+// it); a tabbed app with two tabs switched off opens the new address as a single site.
+TEST_F(WizardRoadTest, AnEditWithANewAddressAndTheTabsSwitchOpensWhatTheWindowShows)
+{
+    const QString id = createdThroughWizard(u"https://old.example.com"_s, u"Reader"_s);
+    ASSERT_FALSE(id.isEmpty());
+    const QString launcherPath = bundle(u"Reader"_s) + u"/Contents/Resources/script"_s;
+
+    struct Case
+    {
+        const char* name;
+        TessavineApp::AppType type;
+        QStringList urls; // the app's addresses as the home screen hands them over
+        QString newAddress;
+        bool tabbedAfter; // the switch is clicked once
+    };
+    const Case cases[] = {
+        {"single site switched to tabs",
+         TessavineApp::AppType::standard,
+         {u"https://old.example.com"_s},
+         u"https://new.example.com/feed"_s,
+         true},
+        {"two tabs switched to a single site",
+         TessavineApp::AppType::tabbed,
+         {u"https://new.example.com/feed"_s, u"https://second.example.com"_s},
+         u"https://other.example.com"_s,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TessavineApp app = createdApp(id, u"Reader"_s, c.urls.first());
+        app.appType = c.type;
+        app.urls = c.urls;
+        auto editor = shownWizard(app);
+        QLineEdit* address = basicsStep(*editor)->urlField();
+        ASSERT_NE(address, nullptr);
+        address->setFocus();
+        address->selectAll();
+        PersonTyping::typeText(address, c.newAddress);
+        ASSERT_EQ(editor->store().appURL(), c.newAddress);
+
+        while (editor->store().currentStep() != WizardStep::settings) {
+            click(primaryButton(*editor));
+            finishSlide(*editor);
+        }
+        auto* settings = qobject_cast<SettingsStepView*>(editor->stepArea()->currentStepView());
+        ASSERT_NE(settings, nullptr);
+        click(settings->multiTabRow()->toggle());
+        ASSERT_EQ(editor->store().isTabbedApp(), c.tabbedAfter);
+        walkToReview(*editor);
+
+        auto* review = qobject_cast<ReviewFace*>(reviewStep(*editor)->faceView());
+        ASSERT_NE(review, nullptr);
+        QStringList titles;
+        for (const SummaryRow* row : review->rows())
+            titles << row->title();
+        EXPECT_EQ(titles.contains(u"Tabs"_s), c.tabbedAfter) << titles.join(u", "_s).toStdString();
+
+        click(primaryButton(*editor));
+        ASSERT_TRUE(finishCreation(editor->store()));
+        ASSERT_TRUE(editor->store().showingSuccess());
+        EXPECT_EQ(tabURLs(editor->store()).size(), c.urls.size()) << "the tabs stay in the form";
+        const QString launcher = QString::fromUtf8(TestEnvironment::readFile(launcherPath));
+        EXPECT_EQ(LauncherReader::markerLineValue(launcher, u"NEEDTAB="_s), c.tabbedAfter ? u"1"_s : u"0"_s);
+        EXPECT_EQ(LauncherReader::markerLineValue(launcher, u"TABS="_s),
+                  QString(u"\""_s + c.newAddress + u"\""_s));
+        EXPECT_EQ(launcher.contains(u"launchArray[4]=\"--app=%1\""_s.arg(c.newAddress)), !c.tabbedAfter);
+        for (const QString& old : c.urls)
+            EXPECT_FALSE(launcher.contains(old)) << old.toStdString() << "\n" << launcher.toStdString();
+        const QVariantMap stored = config(id);
+        EXPECT_EQ(stored.value(u"needTab"_s), c.tabbedAfter);
+        const QStringList storedTabs = c.tabbedAfter ? QStringList{c.newAddress} : QStringList();
+        EXPECT_EQ(stored.value(u"tabList"_s).toStringList(), storedTabs);
+        EXPECT_EQ(stored.value(u"appURL"_s), c.newAddress);
+    }
+}
+
 TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationStaysOnTheReview)
 {
-    auto first = shownWizard();
-    fillBasics(*first, u"https://tools.example.com"_s, u"Tools"_s);
-    walkToReview(*first);
-    click(primaryButton(*first));
-    ASSERT_TRUE(finishCreation(first->store()));
-    const QString id = registeredID(bundle(u"Tools"_s));
+    const QString id = createdThroughWizard(u"https://tools.example.com"_s, u"Tools"_s);
     ASSERT_FALSE(id.isEmpty());
-    first.reset();
 
     auto editor = shownWizard(createdApp(id, u"Tools"_s, u"https://tools.example.com"_s));
     replaceText(basicsStep(*editor)->nameField(), u"Tool Shed"_s);
