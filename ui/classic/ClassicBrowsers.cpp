@@ -1,6 +1,7 @@
 #include "ClassicBrowsers.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/model/BrowserPickerOrder.h"
 
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
@@ -94,4 +95,17 @@ QString classicSelectedBrowserToken()
 {
     const QString stored = UserDefaults::standard().string(SelectedBrowserKey);
     return classicBrowser(stored) ? stored : u"chrome"_s;
+}
+
+QString classicPreferredBrowserToken()
+{
+    const QString remembered = classicSelectedBrowserToken();
+    if (isClassicBrowserInstalled(remembered))
+        return remembered;
+    QSet<BrowserType> installed;
+    for (BrowserType kind : BrowserType::allCases())
+        if (isClassicBrowserInstalled(kind.rawValue()))
+            installed.insert(kind);
+    // With nothing installed, the remembered browser is as good as any other.
+    return installed.isEmpty() ? remembered : preferredInitialBrowser(installed).rawValue();
 }

@@ -35,3 +35,7 @@ QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint
 /// The browser remembered for new apps ("SELECTED_BROWSER") when it names a row, else
 /// "chrome".
 QString classicSelectedBrowserToken();
+/// The browser a new set of apps starts on: the remembered one when it is installed, else the
+/// first installed browser in the order the pickers list them (the wizard's); the remembered
+/// one when none is installed.
+QString classicPreferredBrowserToken();
