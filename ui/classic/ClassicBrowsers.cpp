@@ -29,7 +29,7 @@ const QList<ClassicBrowser>& classicBrowsers()
     static const QList<ClassicBrowser> rows{
         {u"chrome"_s, u"chromePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Chrome")),
          u"Chrome"_s},
-        {u"canary"_s, u"canaryPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Canary")),
+        {u"canary"_s, u"canaryPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Chrome Canary")),
          u"canary"_s},
         {u"brave"_s, u"bravePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Brave Browser")),
          u"brave"_s},

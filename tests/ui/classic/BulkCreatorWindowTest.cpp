@@ -431,6 +431,11 @@ TEST_F(BulkCreatorWindowTest, Screenshots)
 
         m_page->chooseBrowser(u"chrome"_s);
         saveScreenshot(shot(), u"bulk-notice-"_s + scheme);
+        QMenu* browsers = m_page->browserMenu();
+        browsers->popup(m_page->browserButton()->mapToGlobal(QPoint(0, m_page->browserButton()->height())));
+        QCoreApplication::processEvents();
+        saveScreenshot(grabbed(browsers), u"bulk-browser-menu-"_s + scheme);
+        browsers->close();
 
         // The three apps made: the effect over their icons and the message over the page.
         // Made afresh in each appearance.
