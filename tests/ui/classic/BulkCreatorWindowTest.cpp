@@ -5,6 +5,7 @@
 #include "AppsFolderTest.h"
 #include "BulkTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "QtPrinters.h"
 #include "TestMainBundle.h"
 #include "TestPictures.h"
 
