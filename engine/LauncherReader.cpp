@@ -25,6 +25,17 @@ QString unescaped(const QString& value)
     return result;
 }
 
+// The engine-builder line: `sh ./createEngine.sh "<app>" "$PWD" "<engine app>" "<display
+// name>" ...`, the engine app and the display name captured as written (escaped).
+QRegularExpressionMatch engineBuilderLine(const QString& launcherText)
+{
+    // Quoted arguments are read with their backslash escapes, so that an app name holding
+    // an escaped quote does not shift the arguments.
+    static const QRegularExpression pattern(
+        uR"re(sh \./createEngine\.sh "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "((?:[^"\\\n]|\\.)*)" "((?:[^"\\\n]|\\.)*)")re"_s);
+    return pattern.match(launcherText);
+}
+
 } // namespace
 
 QString LauncherReader::scriptPath(const QString& bundlePath)
@@ -125,14 +136,46 @@ QString LauncherReader::markerLineValue(const QString& launcherText, const QStri
 
 QString LauncherReader::engineDisplayName(const QString& launcherText)
 {
-    // Quoted arguments are read with their backslash escapes, so that an app name holding
-    // an escaped quote does not shift the arguments.
-    static const QRegularExpression pattern(
-        uR"re(sh \./createEngine\.sh "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "(?:[^"\\\n]|\\.)*" "((?:[^"\\\n]|\\.)*)")re"_s);
-    const QRegularExpressionMatch match = pattern.match(launcherText);
+    const QRegularExpressionMatch match = engineBuilderLine(launcherText);
     if (!match.hasMatch())
         return {};
-    return unescaped(match.captured(1));
+    return unescaped(match.captured(2));
+}
+
+QString LauncherReader::engineProgram(const QString& launcherText, const QString& bundlePath)
+{
+    const QRegularExpressionMatch match = engineBuilderLine(launcherText);
+    if (!match.hasMatch())
+        return {};
+    // The shell would expand a "$" or a backquote left unescaped; what it makes of them is
+    // not known here. The writers escape both.
+    static const QRegularExpression expansion(uR"re((?:^|[^\\])(?:\\\\)*[$`])re"_s);
+    const QString engineApp = match.captured(1);
+    const QString displayName = match.captured(2);
+    if (engineApp.contains(expansion) || displayName.contains(expansion))
+        return {};
+    // createEngine.sh runs in Contents/Resources and takes a relative engine app from there.
+    QString program = unescaped(engineApp) + u"/Contents/MacOS/"_s + unescaped(displayName);
+    if (!program.startsWith(QLatin1Char('/')))
+        program = bundlePath + u"/Contents/Resources/"_s + program;
+    return program;
+}
+
+bool LauncherReader::browserIsMissing(const QString& bundlePath, const ExecutableTest& isExecutable)
+{
+    const ExecutableTest executable = isExecutable ? isExecutable : [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable();
+    };
+    const QString program = engineProgram(launcherText(bundlePath, executableName(bundlePath)), bundlePath);
+    if (program.isEmpty() || executable(program))
+        return false;
+    // The folders that present installed browsers are made at start-up; a browser installed
+    // since has a program of its own but no folder yet, and is not missing.
+    for (const BrowserKindInfo& kind : BrowserKinds::all())
+        if (program == kind.defaultExecutable())
+            return !executable(kind.linuxBinary);
+    return true;
 }
 
 QString LauncherReader::browserToken(const QString& launcherText)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 /// What every reader of generated apps shares: where a bundle's launcher text lives, how
 /// much of it is read, and which browser it runs.
 class LauncherReader final
@@ -50,6 +52,20 @@ public:
     /// The display name that the engine-builder line passes to createEngine.sh, unescaped;
     /// null when the text has no such line.
     static QString engineDisplayName(const QString& launcherText);
+    /// The engine program the engine-builder line names, as createEngine.sh finds it:
+    /// <engine app>/Contents/MacOS/<display name>, unescaped, a relative engine app taken from
+    /// the bundle's Contents/Resources. Null when the text has no such line or leaves part of
+    /// it to the shell to expand.
+    static QString engineProgram(const QString& launcherText, const QString& bundlePath);
+
+    /// Tells whether a path is an executable file (links followed).
+    using ExecutableTest = std::function<bool(const QString& path)>;
+    /// Whether the app at bundlePath cannot start for want of its browser, as its launcher
+    /// would find when it builds the engine: the engine program its launcher names is not an
+    /// executable file. A browser installed since its folder here (BrowserKinds) was last made
+    /// has a program of its own and is not missing. False when the launcher names
+    /// no engine program: the launcher then says what is wrong itself.
+    static bool browserIsMissing(const QString& bundlePath, const ExecutableTest& isExecutable = {});
 
     LauncherReader() = delete;
 };

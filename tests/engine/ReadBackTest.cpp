@@ -4,6 +4,7 @@
 
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
+#include "engine/VKAppScriptHelper.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKRecentAppsManager.h"
 #include "engine/VKUpdaterHelper.h"
@@ -219,6 +220,75 @@ TEST_F(ReadBackTest, BrowserDetectorPrefersTheEngineLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LauncherReader::browserToken(c.text), c.token) << c.text.toStdString();
+}
+
+// Which engine program a launcher starts, as createEngine.sh finds it, and when the app's
+// browser counts as missing: that program is not there, and no installed browser waits for
+// its folder here to be made again.
+TEST_F(ReadBackTest, TheEngineProgramOfALauncherAndWhetherItsBrowserIsMissing)
+{
+    const BrowserKindInfo& chromium = BrowserKinds::forKind(ApplicationTypeChromium);
+    const QString generated = VKAppScriptHelper::createExecutableScriptWithAppName(
+        u"Mail"_s, u"https://mail.example.com"_s, chromium.token, false, false, false, {}, QString(),
+        QString(), false);
+    const QString bundle = m_folder + u"/Mail.app"_s;
+    const auto builderLine = [](const QString& engineApp, const QString& displayName) -> QString {
+        return u"sh ./createEngine.sh \"Mail\" \"$PWD\" \""_s + engineApp + u"\" \""_s + displayName +
+               u"\" \"Chrome\" \"F\""_s;
+    };
+    const QString custom = u"/opt/Other Chrome.app/Contents/MacOS/Google Chrome"_s;
+    struct Case
+    {
+        const char* what;
+        QString launcher;
+        QString program; // null: the launcher names none
+        QStringList executables;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"a browser presented here",
+         generated,
+         chromium.defaultExecutable(),
+         {chromium.defaultExecutable()},
+         false},
+        {"a browser that is gone", generated, chromium.defaultExecutable(), {}, true},
+        {"a browser installed since its folder was made",
+         generated,
+         chromium.defaultExecutable(),
+         {chromium.linuxBinary},
+         false},
+        {"a browser of its own place",
+         builderLine(u"/opt/Other Chrome.app"_s, u"Google Chrome"_s),
+         custom,
+         {custom},
+         false},
+        {"a browser of its own place, gone",
+         builderLine(u"/opt/Other Chrome.app"_s, u"Google Chrome"_s),
+         custom,
+         {chromium.linuxBinary},
+         true},
+        {"escaped quotes and a dollar",
+         builderLine(u"/opt/\\\"A\\$B\\\".app"_s, u"Chromium"_s),
+         u"/opt/\"A$B\".app/Contents/MacOS/Chromium"_s,
+         {},
+         true},
+        {"a folder beside the launcher",
+         builderLine(u"Engines/C.app"_s, u"Chromium"_s),
+         bundle + u"/Contents/Resources/Engines/C.app/Contents/MacOS/Chromium"_s,
+         {},
+         true},
+        {"left to the shell", builderLine(u"$HOME/C.app"_s, u"Chromium"_s), QString(), {}, false},
+        {"no engine builder", u"#!/bin/bash\nexec /usr/bin/true\n"_s, QString(), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LauncherReader::engineProgram(c.launcher, bundle), c.program);
+        GeneratedBundle::writeWithLauncher(m_folder, u"Mail"_s, c.launcher.toUtf8());
+        const QStringList executables = c.executables;
+        EXPECT_EQ(LauncherReader::browserIsMissing(
+                      bundle, [executables](const QString& path) { return executables.contains(path); }),
+                  c.missing);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ClassicBrowsers.h"
 
 #include "ui/kit/KitPainting.h"
+#include "ui/model/BrowserPickerOrder.h"
 
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
@@ -28,7 +29,7 @@ const QList<ClassicBrowser>& classicBrowsers()
     static const QList<ClassicBrowser> rows{
         {u"chrome"_s, u"chromePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Chrome")),
          u"Chrome"_s},
-        {u"canary"_s, u"canaryPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Google Canary")),
+        {u"canary"_s, u"canaryPath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Chrome Canary")),
          u"canary"_s},
         {u"brave"_s, u"bravePath"_s, QStringLiteral(QT_TRANSLATE_NOOP("ClassicBrowsers", "Brave Browser")),
          u"brave"_s},
@@ -94,4 +95,17 @@ QString classicSelectedBrowserToken()
 {
     const QString stored = UserDefaults::standard().string(SelectedBrowserKey);
     return classicBrowser(stored) ? stored : u"chrome"_s;
+}
+
+QString classicPreferredBrowserToken()
+{
+    const QString remembered = classicSelectedBrowserToken();
+    if (isClassicBrowserInstalled(remembered))
+        return remembered;
+    QSet<BrowserType> installed;
+    for (BrowserType kind : BrowserType::allCases())
+        if (isClassicBrowserInstalled(kind.rawValue()))
+            installed.insert(kind);
+    // With nothing installed, the remembered browser is as good as any other.
+    return installed.isEmpty() ? remembered : preferredInitialBrowser(installed).rawValue();
 }

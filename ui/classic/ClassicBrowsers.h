@@ -11,7 +11,7 @@ struct ClassicBrowser
 {
     QString token;     ///< "chrome", "canary", "brave", "edge", "opera", "chromium"
     QString pathKey;   ///< "chromePath", ...
-    QString title;     ///< the untranslated title: "Google Chrome", "Google Canary", ...
+    QString title;     ///< the untranslated title: "Google Chrome", "Chrome Canary", ...
     QString imageName; ///< "Chrome" for Google Chrome and Chromium, else the token
 
     /// The title in the user's language.
@@ -35,3 +35,7 @@ QPixmap classicBrowserImage(const QString& token, QSize size, const QColor& tint
 /// The browser remembered for new apps ("SELECTED_BROWSER") when it names a row, else
 /// "chrome".
 QString classicSelectedBrowserToken();
+/// The browser a new set of apps starts on: the remembered one when it is installed, else the
+/// first installed browser in the order the pickers list them (the wizard's); the remembered
+/// one when none is installed.
+QString classicPreferredBrowserToken();

@@ -58,7 +58,8 @@ protected:
 
 } // namespace
 
-VKBulkCreatorController::VKBulkCreatorController(QWidget* parent) : QWidget(parent)
+VKBulkCreatorController::VKBulkCreatorController(QWidget* parent)
+    : QWidget(parent), m_browserToken(classicPreferredBrowserToken())
 {
     setObjectName(u"VKBulkCreatorController"_s);
     buildView();
@@ -165,11 +166,14 @@ void VKBulkCreatorController::buildBrowserMenu()
 
 QString VKBulkCreatorController::selectedBrowserToken() const
 {
-    return classicSelectedBrowserToken();
+    return m_browserToken;
 }
 
 void VKBulkCreatorController::chooseBrowser(const QString& token)
 {
+    if (!classicBrowser(token))
+        return;
+    m_browserToken = token;
     UserDefaults::standard().setString(SelectedBrowserKey, token);
     updateBrowserButton();
 }

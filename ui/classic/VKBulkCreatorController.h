@@ -44,10 +44,12 @@ public:
     QPushButton* createButton() const { return m_createButton; }
     bool isCreating() const { return m_creating; }
 
-    /// The browser the apps are made for: "SELECTED_BROWSER" when it names a classic browser,
-    /// else "chrome".
+    /// The browser the apps are made for. The page opens on an installed one: the remembered
+    /// "SELECTED_BROWSER" when it is installed, else the first installed browser of the
+    /// pickers' order (classicPreferredBrowserToken).
     QString selectedBrowserToken() const;
-    /// Remembers the browser under "SELECTED_BROWSER" and shows its notice, if it has one.
+    /// Makes the apps for the browser, remembers it under "SELECTED_BROWSER" and shows its
+    /// notice, if it has one. A token that names no classic browser changes nothing.
     void chooseBrowser(const QString& token);
 
     /// Checks the rows, then creates their apps on the next turn of the event loop.
@@ -80,6 +82,7 @@ private:
     QLabel* m_browserNotice = nullptr;
     QPushButton* m_createButton = nullptr;
     QWidget* m_tablePanel = nullptr;
+    QString m_browserToken;
     OneShotTimer m_creationTimer;
     OneShotTimer m_resetTimer;
     bool m_creating = false;

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 AppLibraryList::AppLibraryList(HomescreenStore* store, QWidget* parent)
@@ -79,9 +81,15 @@ void AppLibraryList::layoutRows()
     for (int position : positions)
         if ((position < first || position > last) && !holdsFocus(m_rows.value(position)))
             dropRow(position);
-    for (int position = first; position <= last; ++position)
-        if (!m_rows.contains(position))
+    bool made = false;
+    for (int position = first; position <= last; ++position) {
+        if (!m_rows.contains(position)) {
             makeRow(position);
+            made = true;
+        }
+    }
+    if (made)
+        orderRowsForTab();
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->setGeometry(0, TopPadding + it.key() * stride - top, viewport()->width(), rowHeight());
 }
@@ -90,6 +98,24 @@ bool AppLibraryList::holdsFocus(const AppRow* row)
 {
     const QWidget* focus = row->window()->focusWidget();
     return focus && (focus == row || row->isAncestorOf(focus));
+}
+
+void AppLibraryList::orderRowsForTab()
+{
+    // Tab follows the window's focus chain, where a new widget joins at the end: rows made as
+    // they scroll into view would come after those still there, not in list order. So the
+    // rows go back in list order right after the vertical scroll bar, which has no children
+    // and stays where the list was made. setTabOrder passes over a widget that takes no
+    // focus at all, so the bar takes click focus for the moment.
+    QScrollBar* anchor = verticalScrollBar();
+    const Qt::FocusPolicy policy = anchor->focusPolicy();
+    anchor->setFocusPolicy(Qt::ClickFocus);
+    QWidget* previous = anchor;
+    for (AppRow* row : std::as_const(m_rows)) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    anchor->setFocusPolicy(policy);
 }
 
 AppRow* AppLibraryList::makeRow(int position)
@@ -175,12 +201,32 @@ int AppLibraryList::positionAfterKey(int key, int position) const
     }
 }
 
+int AppLibraryList::positionAfterTab(const QKeyEvent& key, int position) const
+{
+    // As the window reads Tab and Shift+Tab; with Control or Alt they are someone else's.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return -1;
+    int next = -1;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
+        next = position - 1;
+    else if (key.key() == Qt::Key_Tab)
+        next = position + 1;
+    return next >= 0 && next < m_apps.size() ? next : -1;
+}
+
 bool AppLibraryList::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // The scroll area would page through the list and leave the focus behind.
+        const auto* key = static_cast<QKeyEvent*>(event);
         const int position = watched->property("libraryPosition").toInt();
-        const int next = positionAfterKey(static_cast<QKeyEvent*>(event)->key(), position);
+        // Tab goes to the next row in list order, also to one out of sight, which has no
+        // widget yet; from the first and the last row it leaves the list as usual.
+        if (const int neighbour = positionAfterTab(*key, position); neighbour >= 0) {
+            focusRow(neighbour);
+            return true;
+        }
+        // The scroll area would page through the list and leave the focus behind.
+        const int next = positionAfterKey(key->key(), position);
         if (next >= 0) {
             if (next == position)
                 ensureVisible(position);

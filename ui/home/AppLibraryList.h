@@ -9,13 +9,16 @@
 
 class AppRow;
 class HomescreenStore;
+class QKeyEvent;
 
 /// The library's scrolling list of apps. Only the rows that can be seen have widgets; the
 /// others are made as they scroll into view and dropped as they leave it, except the row that
 /// holds the keyboard focus, which stays (out of sight) until the focus leaves it. Rows are
 /// keyed by their position in the list, since two records may share an identifier. Up and
 /// Down move the keyboard focus to the next row, Page Up and Page Down by a page, Home and
-/// End to the first and the last row; the row that takes the focus is scrolled into view.
+/// End to the first and the last row, Tab and Shift+Tab to the next and the previous row in
+/// list order (leaving the list past its ends); the row that takes the focus is scrolled
+/// into view.
 class AppLibraryList final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -54,6 +57,11 @@ private:
     void layoutRows();
     /// Where a key moves the focus from the row at the position; -1 for other keys.
     int positionAfterKey(int key, int position) const;
+    /// The row Tab or Shift+Tab moves to from the row at the position; -1 for other keys and
+    /// past either end of the list, where the focus leaves it.
+    int positionAfterTab(const QKeyEvent& key, int position) const;
+    /// Puts the built rows in list order in the window's focus chain.
+    void orderRowsForTab();
     /// Whether the keyboard focus of the row's window is in the row, also while another
     /// window is active.
     static bool holdsFocus(const AppRow* row);

@@ -254,6 +254,9 @@ AppRow::AppRow(const TessavineApp& app, HomescreenStore* store, QWidget* parent)
     m_gearButton = gear;
     m_gearButton->setObjectName(u"gearButton"_s);
     m_gearButton->setAccessibleName(tr("Actions"));
+    // From the keyboard the menu key opens the gear's menu and Tab goes from row to row; the
+    // gear shows only under the pointer.
+    m_gearButton->setFocusPolicy(Qt::NoFocus);
     m_gearButton->hide();
     buildMenu();
 

@@ -11,6 +11,7 @@
 #include "ui/kit/TessavineTextField.h"
 #include "ui/kit/TessavineToggle.h"
 #include "ui/kit/ToggleSwitch.h"
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/quickform/QuickformParts.h"
 #include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/views/AppIconView.h"
@@ -77,6 +78,10 @@ AppCreationView::AppCreationView(QWidget* parent)
 {
     setObjectName(u"appCreationView"_s);
     setWindowTitle(tr("Create App"));
+    // A new form starts on an installed browser, the first one the pickers list, as the
+    // wizard does; Google Chrome only when none is installed.
+    m_store->setSelectedBrowser(
+        preferredInitialBrowser(BrowserSelectionSheet::InstalledProbe::installedTypes()));
     setMinimumSize(MinimumWidth, MinimumHeight);
     setAutoFillBackground(true);
     QPalette background = palette();

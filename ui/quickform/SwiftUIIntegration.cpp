@@ -19,9 +19,10 @@ const QString SwiftUIIntegration::CheckLine = u"SwiftUI integration is working!"
 
 namespace {
 
+// The window carries the form's own title.
 QString windowTitle()
 {
-    return SwiftUIIntegration::tr("Create App - SwiftUI");
+    return SwiftUIIntegration::tr("Create App");
 }
 
 } // namespace

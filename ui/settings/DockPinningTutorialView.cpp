@@ -56,10 +56,11 @@ QList<DockPinningTutorialView::Step> DockPinningTutorialView::steps()
     return {
         {1, "Launch Your Tessavine App",
          "Open any app you created with Tessavine from your Applications folder"},
-        {2, "Right-Click the App Icon",
-         "In the dock, right-click (or Control-click) on your Tessavine app's icon"},
-        {3, "Select 'Options' \u2192 'Keep in Dock'",
-         "From the context menu, choose 'Options' and then 'Keep in Dock'"},
+        // How the docks and taskbars of this desktop keep an app: each names the item its own way.
+        {2, "Right-Click the App Icon", "In the dock or taskbar, right-click your Tessavine app's icon"},
+        {3, "Select 'Pin' or 'Add to Favorites'",
+         "From the context menu, choose the item that keeps the app there, such as 'Pin to Dash', "
+         "'Pin to Task Manager' or 'Add to Favorites'"},
     };
 }
 

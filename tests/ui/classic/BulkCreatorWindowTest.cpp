@@ -5,6 +5,8 @@
 #include "AppsFolderTest.h"
 #include "BulkTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "QtPrinters.h"
+#include "TestMainBundle.h"
 #include "TestPictures.h"
 
 #include "ui/classic/BulkTableView.h"
@@ -341,6 +343,51 @@ TEST_F(BulkCreatorWindowTest, TheNoticeShowsForGoogleChromeAndCanaryOnly)
     }
 }
 
+// The page opens on a browser that is installed: its own remembered one when it is, else the
+// first installed one of the wizard's picker order; never on a missing Google Chrome.
+TEST_F(BulkCreatorWindowTest, ThePageOpensOnAnInstalledBrowser)
+{
+    struct Case
+    {
+        const char* what;
+        QString remembered; // "SELECTED_BROWSER"; none when empty
+        QStringList pickerOrder;
+        QStringList installed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"only Chromium", {}, {}, {u"chromium"_s}, u"chromium"_s},
+        {"Brave and Chromium", {}, {}, {u"brave"_s, u"chromium"_s}, u"brave"_s},
+        {"the pickers' remembered order", {}, {u"edge"_s}, {u"brave"_s, u"edge"_s}, u"edge"_s},
+        {"its own choice, installed", u"opera"_s, {u"edge"_s}, {u"opera"_s, u"edge"_s}, u"opera"_s},
+        {"its own choice, gone", u"chrome"_s, {}, {u"chromium"_s}, u"chromium"_s},
+        {"nothing installed", {}, {}, {}, u"chrome"_s},
+        {"nothing installed, its own choice", u"brave"_s, {}, {}, u"brave"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMainBundle::installBrowsers();
+        for (const BrowserKindInfo& kind : BrowserKinds::all())
+            if (!c.installed.contains(kind.token))
+                ASSERT_TRUE(QFile::remove(kind.defaultExecutable()));
+        if (c.remembered.isEmpty())
+            UserDefaults::standard().removeObject(u"SELECTED_BROWSER"_s);
+        else
+            UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, c.remembered);
+        UserDefaults::standard().setObject(u"Tessavine.browserSelectionMRU"_s,
+                                           QVariantList(c.pickerOrder.cbegin(), c.pickerOrder.cend()));
+        m_host->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_host = VKBulkCreatorController::showBulkCreator();
+        m_page = qobject_cast<VKBulkCreatorController*>(m_host->page());
+        ASSERT_NE(m_page, nullptr);
+        EXPECT_EQ(m_page->selectedBrowserToken(), c.expected);
+        EXPECT_EQ(m_page->browserButton()->text(), classicBrowser(c.expected)->displayTitle());
+        for (QAction* action : m_page->browserMenu()->actions())
+            EXPECT_EQ(action->isChecked(), action->data().toString() == c.expected);
+    }
+}
+
 TEST_F(BulkCreatorWindowTest, Screenshots)
 {
     m_server.setResponse("http://site.test/",
@@ -385,6 +432,11 @@ TEST_F(BulkCreatorWindowTest, Screenshots)
 
         m_page->chooseBrowser(u"chrome"_s);
         saveScreenshot(shot(), u"bulk-notice-"_s + scheme);
+        QMenu* browsers = m_page->browserMenu();
+        browsers->popup(m_page->browserButton()->mapToGlobal(QPoint(0, m_page->browserButton()->height())));
+        QCoreApplication::processEvents();
+        saveScreenshot(grabbed(browsers), u"bulk-browser-menu-"_s + scheme);
+        browsers->close();
 
         // The three apps made: the effect over their icons and the message over the page.
         // Made afresh in each appearance.

@@ -149,7 +149,7 @@ TEST_F(ClassicPagesTest, TheBrowserRowsAreOneTable)
     };
     const QList<Row> expected{
         {u"chrome"_s, u"chromePath"_s, u"Google Chrome"_s, u"Chrome"_s},
-        {u"canary"_s, u"canaryPath"_s, u"Google Canary"_s, u"canary"_s},
+        {u"canary"_s, u"canaryPath"_s, u"Chrome Canary"_s, u"canary"_s},
         {u"brave"_s, u"bravePath"_s, u"Brave Browser"_s, u"brave"_s},
         {u"edge"_s, u"edgePath"_s, u"Microsoft Edge"_s, u"edge"_s},
         {u"opera"_s, u"operaPath"_s, u"Opera"_s, u"opera"_s},

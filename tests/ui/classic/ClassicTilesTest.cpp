@@ -134,7 +134,7 @@ TEST_F(ClassicTilesTest, TheBrowserMenuOffersTheBrowsersPresentInTheirOrder)
           {u"chromiumPath"_s, u"m"_s}},
          {},
          u"edge"_s,
-         {u"Google Chrome"_s, u"Google Canary"_s, u"Brave Browser"_s, u"Microsoft Edge ✓"_s, u"Opera"_s,
+         {u"Google Chrome"_s, u"Chrome Canary"_s, u"Brave Browser"_s, u"Microsoft Edge ✓"_s, u"Opera"_s,
           u"Chromium"_s}},
         {"none", {}, {}, {}, {}},
     };
@@ -177,7 +177,7 @@ TEST_F(ClassicTilesTest, AChosenBrowserIsRememberedAnnouncedAndChromeIsWarnedAbo
     const Case cases[] = {
         {"install", u"Microsoft Edge"_s, u"edge"_s, u"AppWillInstall"_s, false},
         {"duplicate", u"Google Chrome"_s, u"chrome"_s, u"AppWillDuplicate"_s, true},
-        {"install", u"Google Canary"_s, u"canary"_s, u"AppWillInstall"_s, true},
+        {"install", u"Chrome Canary"_s, u"canary"_s, u"AppWillInstall"_s, true},
     };
     open();
     const VKEditorItemPtr entry = m_window->catalogueItem()->representedObject();

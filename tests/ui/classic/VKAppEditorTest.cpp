@@ -1124,7 +1124,7 @@ TEST_F(VKAppEditorPanelTest, OnlyChromiumShowsOneCentredTile)
         EXPECT_EQ(action->icon().availableSizes().value(0), QSize(16, 16));
         EXPECT_FALSE(action->isEnabled()) << "a build without download pages has nowhere to go";
     }
-    EXPECT_EQ(titles, (QStringList{u"Google Chrome"_s, u"Google Canary"_s, u"Brave Browser"_s,
+    EXPECT_EQ(titles, (QStringList{u"Google Chrome"_s, u"Chrome Canary"_s, u"Brave Browser"_s,
                                    u"Microsoft Edge"_s, u"Opera"_s}));
     EXPECT_GE(menu->width(), editor->downloadButton()->width());
     EXPECT_EQ(menu->pos(),

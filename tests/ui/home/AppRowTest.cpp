@@ -7,6 +7,7 @@
 
 #include "engine/AppConfigFile.h"
 
+#include "platform/core/UserDefaults.h"
 #include "platform/core/Workspace.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/Appearance.h"
@@ -24,6 +25,8 @@
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -208,6 +211,65 @@ TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts()[0].messageText, u"Delete Mail?"_s);
     EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s)));
+}
+
+// Without its browser an app's launcher ends at once, unseen; each way of launching it from
+// the list says which browser is missing instead, and starts nothing.
+TEST_F(AppRowTest, LaunchingAnAppWhoseBrowserIsMissingSaysWhichOneFromEveryWay)
+{
+    // The app runs the Google Chrome its settings named when it was made; it is gone now.
+    const QString engine =
+        TestEnvironment::home() + u"/Gone/Google Chrome.app/Contents/MacOS/Google Chrome"_s;
+    UserDefaults::standard().setString(u"chromePath"_s, engine);
+    writeApp(u"Mail"_s);
+    HomescreenStore store;
+    ASSERT_EQ(store.apps().size(), 1);
+    const auto row = shownRow(store.apps().first(), &store);
+    const QString program = bundle(u"Mail"_s) + u"/Contents/MacOS/Mail"_s;
+
+    struct Way
+    {
+        const char* name;
+        std::function<void()> launch;
+    };
+    const Way ways[] = {
+        {"the menu's Launch",
+         [&] {
+             menuItem(*row, u"Launch"_s)->trigger();
+         }},
+        {"a double click",
+         [&] {
+             doubleClick(row.get());
+         }},
+        {"Return",
+         [&] {
+             QTest::keyClick(row.get(), Qt::Key_Return);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ToolRecorder tools;
+        tools.fake(program, ToolResult{true, 0, {}, {}});
+        AlertRecorder alerts;
+        way.launch();
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts()[0].messageText, u"Tessavine Error"_s);
+        EXPECT_EQ(alerts.alerts()[0].informativeText,
+                  u"Mail can't start: Google Chrome is not installed. Install Google Chrome, or edit the "
+                  "app to choose an installed browser."_s);
+        EXPECT_EQ(alerts.alerts()[0].buttons, QStringList{u"OK"_s});
+        EXPECT_TRUE(tools.calls().empty()) << "nothing starts";
+    }
+
+    // With the browser back, the app starts and nothing is said.
+    TestEnvironment::writeExecutable(engine, "#!/bin/sh\nexit 0\n");
+    ToolRecorder tools;
+    tools.fake(program, ToolResult{true, 0, {}, {}});
+    AlertRecorder alerts;
+    menuItem(*row, u"Launch"_s)->trigger();
+    EXPECT_TRUE(alerts.alerts().isEmpty());
+    ASSERT_EQ(tools.calls().size(), 1u);
+    EXPECT_EQ(tools.calls()[0].program, program);
 }
 
 TEST_F(AppRowTest, AnAppWithoutAPathIsNeitherLaunchedNorRevealed)

@@ -17,14 +17,18 @@
 #include "shell/MainMenu.h"
 
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/Alert.h"
 #include "platform/gui/DesktopDock.h"
+#include "platform/widgets/AlertWindow.h"
 
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -137,6 +141,31 @@ TEST_P(HomescreenScreenshotTest, SavesTheBraveBannerWithTheMenuBarAtTwoWidths)
     view->window()->resize(HomescreenIntegration::MaximumSize);
     QCoreApplication::processEvents();
     save(view->window(), u"brave-banner-wide"_s);
+}
+
+TEST_P(HomescreenScreenshotTest, SavesTheAlertOfAnAppWhoseBrowserIsMissing)
+{
+    UserDefaults::standard().setString(
+        u"chromePath"_s, TestEnvironment::home() + u"/Gone/Google Chrome.app/Contents/MacOS/Google Chrome"_s);
+    writeApp(u"Mail"_s);
+    HomescreenView* view = openWindow();
+    AppRow* row = view->appLibraryPanel()->list()->builtRows().value(0);
+    ASSERT_NE(row, nullptr);
+
+    // The real alert window, as the application shows it.
+    Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        save(box, u"missing-browser-alert"_s);
+        shown = true;
+        box->accept();
+    });
+    QTest::mouseDClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    Alert::setPresenter({});
+    EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_APPEARANCE_TEST_SUITE_P(HomescreenScreenshotTest);

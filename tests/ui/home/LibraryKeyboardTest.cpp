@@ -78,10 +78,19 @@ protected:
     }
 
     /// A key as a person presses it: to the focused widget, with the event loop running after.
-    static void press(Qt::Key key)
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         PersonTyping::pauseBetweenKeys();
+    }
+
+    /// The name of the row that has the keyboard focus; what has it instead when no row has.
+    static QString focusedName()
+    {
+        if (const AppRow* row = focusedRow())
+            return row->app().name;
+        const QWidget* focus = QApplication::focusWidget();
+        return u"not a row: "_s + (focus ? focus->objectName() : u"nothing"_s);
     }
 
     std::unique_ptr<HomescreenView> m_view;
@@ -162,6 +171,63 @@ TEST_F(LibraryKeyboardTest, ARowScrolledOutOfSightKeepsTheFocusUntilItLeaves)
     PersonTyping::pauseBetweenKeys();
     EXPECT_FALSE(list()->builtPositions().contains(501));
     EXPECT_EQ(list()->builtPositions().first(), 0);
+}
+
+// Rows scrolled out of sight are dropped and made again when they come back, which once put
+// them at the end of the window's Tab order: after the focused row was scrolled away and
+// back, Tab went from App 0002 to App 0007 and on to App 0004.
+TEST_F(LibraryKeyboardTest, TabAndShiftTabFollowTheListAfterRowsWereScrolledAwayAndBack)
+{
+    const int inSightAtOnce = list()->rowsPerPage();
+    ASSERT_GT(inSightAtOnce, 3);
+    AppRow* start = nullptr;
+    for (AppRow* row : list()->builtRows())
+        if (row->app().name == nameAt(2))
+            start = row;
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, start->rect().center());
+    PersonTyping::pauseBetweenKeys();
+    ASSERT_EQ(focusedName(), nameAt(2));
+
+    // The wheel takes the list far down and back up, a notch at a time.
+    QScrollBar* bar = list()->verticalScrollBar();
+    const int notch = bar->singleStep() * 3;
+    for (int value = 0; value < 40 * notch; value += notch) {
+        bar->setValue(value);
+        PersonTyping::pauseBetweenKeys();
+    }
+    for (int value = bar->value(); value > 0; value -= notch) {
+        bar->setValue(qMax(0, value - notch));
+        PersonTyping::pauseBetweenKeys();
+    }
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_EQ(focusedName(), nameAt(2));
+
+    // Tab walks down the list, past the rows in sight; Shift+Tab walks back up.
+    const int last = 2 + inSightAtOnce + 3;
+    for (int position = 3; position <= last; ++position) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), nameAt(position)) << "Tab from " << nameAt(position - 1).toStdString();
+        EXPECT_TRUE(inSight(focusedRow()));
+        EXPECT_EQ(announcedFocus(), std::make_pair(static_cast<QObject*>(focusedRow()), nameAt(position)));
+    }
+    for (int position = last - 1; position >= 0; --position) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focusedName(), nameAt(position)) << "Shift+Tab from " << nameAt(position + 1).toStdString();
+        EXPECT_TRUE(inSight(focusedRow()));
+    }
+
+    // Past the first row Shift+Tab leaves the list for the control before it, and Tab comes
+    // back to the first row; past the last row Tab leaves the list.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), u"not a row: directionChip"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), nameAt(0));
+    press(Qt::Key_End);
+    ASSERT_EQ(focusedName(), nameAt(AppCount - 1));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedRow(), nullptr) << focusedName().toStdString();
+    EXPECT_FALSE(list()->isAncestorOf(QApplication::focusWidget()));
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "ui/kit/TessavineTextField.h"
 #include "ui/kit/TessavineToggle.h"
 #include "ui/kit/ToggleSwitch.h"
+#include "ui/model/BrowserPickerOrder.h"
 #include "ui/quickform/BrowserEngineButton.h"
 #include "ui/wizard/views/AppIconView.h"
 
 #include "engine/BrowserKind.h"
 
 #include "platform/core/OneShotTimer.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/SystemColors.h"
 
@@ -55,6 +57,30 @@ TEST_F(AppCreationViewTest, ANewFormIsEmptyWithGoogleChromeAndCreateAppOff)
     EXPECT_EQ(m_form->addressField()->placeholderText(), AppCreationView::DefaultPlaceholder);
     EXPECT_EQ(m_window->findChildren<QDialog*>().size(), 0);
     EXPECT_EQ(ShownTexts::namingAnotherSystem(m_form), QStringList()) << "texts say what is true here";
+}
+
+// Where Google Chrome is missing, a new form does not start on it: it starts on the browser
+// the pickers list first among the installed ones, as the wizard does.
+TEST_F(AppCreationViewTest, ANewFormStartsOnTheFirstInstalledBrowserOfThePickerOrder)
+{
+    constexpr BrowserType chrome = BrowserType::chrome, brave = BrowserType::brave, edge = BrowserType::edge,
+                          chromium = BrowserType::chromium;
+    const auto startsOn = [](const char* what, const QStringList& remembered,
+                             const QSet<BrowserType>& installed, BrowserType expected) {
+        UserDefaults::standard().setObject(QString::fromLatin1(BrowserSelectionMRUKey),
+                                           QVariantList(remembered.cbegin(), remembered.cend()));
+        BrowserSelectionSheet::InstalledProbe probe(installedOnly(installed));
+        AppCreationView form;
+        EXPECT_EQ(form.store().selectedBrowser(), expected) << what;
+        EXPECT_EQ(form.browserButton()->browser(), expected) << what;
+        EXPECT_EQ(form.browserButton()->text(), expected.displayName()) << what;
+    };
+    startsOn("only Chromium", {}, {chromium}, chromium);
+    startsOn("Brave and Chromium, none remembered", {}, {brave, chromium}, brave);
+    startsOn("the remembered one first", {u"edge"_s, u"brave"_s}, {brave, edge}, edge);
+    startsOn("a remembered one that is gone", {u"opera"_s, u"chromium"_s}, {brave, chromium}, chromium);
+    startsOn("Google Chrome there", {}, {chrome, chromium}, chrome);
+    startsOn("nothing installed", {u"edge"_s}, {}, chrome);
 }
 
 TEST_F(AppCreationViewTest, TypingRaisesNoAlertAndTheLiveCheckColoursTheHelpLine)

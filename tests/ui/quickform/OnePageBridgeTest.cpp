@@ -69,7 +69,7 @@ TEST_F(OnePageBridgeTest, EachWindowHasAFormAndAStoreOfItsOwn)
     ASSERT_EQ(formWindows().size(), 2);
     EXPECT_EQ(&SwiftUIIntegration::shared(), &SwiftUIIntegration::shared());
     for (QWidget* window : {first, second}) {
-        EXPECT_EQ(window->windowTitle(), u"Create App - SwiftUI"_s);
+        EXPECT_EQ(window->windowTitle(), u"Create App"_s);
         EXPECT_EQ(window->size(), QSize(700, 600));
         EXPECT_EQ(window->minimumSize(), QSize(700, 600)) << "what the form needs, above 600 x 500";
         EXPECT_EQ(window->maximumSize(), QSize(1000, 800));
@@ -154,7 +154,7 @@ TEST_F(OnePageBridgeTest, TheSheetHasAButtonThatClosesIt)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->parentWidget(), &parent);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet->windowTitle(), u"Create App - SwiftUI"_s);
+    EXPECT_EQ(sheet->windowTitle(), u"Create App"_s);
     const QPointer<AppCreationStore> store(&sheet->findChild<AppCreationView*>()->store());
     auto* close = sheet->findChild<SystemStyleButton*>(u"closeSheetButton"_s);
     ASSERT_NE(close, nullptr);

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <optional>
+
 /// Runs the event loop a few rounds: queued validation, layouts, deferred deletes.
 inline void settleForm()
 {
@@ -30,6 +32,8 @@ protected:
     void SetUp() override
     {
         TestEnvironment::resetHome();
+        // A new form starts on an installed browser: here none is, whatever the machine has.
+        m_noBrowsers.emplace(installedOnly({}));
         m_window = new QWidget;
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_form = new AppCreationView(m_window);
@@ -43,10 +47,12 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
         settleForm();
+        m_noBrowsers.reset();
     }
 
     AppCreationStore& store() const { return m_form->store(); }
 
+    std::optional<BrowserSelectionSheet::InstalledProbe> m_noBrowsers;
     QWidget* m_window = nullptr;
     AppCreationView* m_form = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "ui/kit/SystemStyleButton.h"
@@ -57,9 +58,10 @@ TEST_F(DockPinningTutorialTest, ShowsItsTextsExactly)
         {1, u"Launch Your Tessavine App"_s,
          u"Open any app you created with Tessavine from your Applications folder"_s},
         {2, u"Right-Click the App Icon"_s,
-         u"In the dock, right-click (or Control-click) on your Tessavine app's icon"_s},
-        {3, QString::fromUtf16(u"Select 'Options' \u2192 'Keep in Dock'"),
-         u"From the context menu, choose 'Options' and then 'Keep in Dock'"_s},
+         u"In the dock or taskbar, right-click your Tessavine app's icon"_s},
+        {3, u"Select 'Pin' or 'Add to Favorites'"_s,
+         u"From the context menu, choose the item that keeps the app there, such as 'Pin to Dash', "
+         "'Pin to Task Manager' or 'Add to Favorites'"_s},
     };
     const QList<TutorialStep*> steps = view.stepRows();
     ASSERT_EQ(steps.size(), 3);
@@ -73,8 +75,7 @@ TEST_F(DockPinningTutorialTest, ShowsItsTextsExactly)
             EXPECT_GT(steps[i]->y(), steps[i - 1]->y());
         }
     }
-    // One arrow character, plain apostrophes.
-    EXPECT_EQ(steps[2]->title().count(QChar(0x2192)), 1);
+    // Plain apostrophes.
     EXPECT_EQ(steps[2]->title().count(u'\''), 4);
     EXPECT_FALSE(steps[1]->description().contains(QChar(0x2019)));
 

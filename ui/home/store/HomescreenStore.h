@@ -135,7 +135,8 @@ public:
     void createNewApp();
     /// Runs the engine's import (a modal open panel) and loads the list 1.0 s later.
     void importConfiguration();
-    /// Starts the app's bundle; nothing for an app without a path.
+    /// Starts the app's bundle; nothing for an app without a path. When the app's browser is
+    /// not installed, an alert names it and nothing starts.
     void launchApp(const TessavineApp& app);
     /// Asks, then removes the app from the list, its bundle from disk and its registry
     /// record; a failure brings the list back and is shown.

@@ -3,9 +3,11 @@
 #include "ui/analytics/TessavineAnalytics.h"
 
 #include "engine/AppBundleRemoval.h"
+#include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
+#include "engine/VeskAlert.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/OneShotTimer.h"
@@ -35,6 +37,15 @@ void HomescreenStore::launchApp(const TessavineApp& app)
 {
     if (app.appPath.isEmpty())
         return;
+    // Without its browser the app's launcher ends at once, where nobody sees it.
+    if (LauncherReader::browserIsMissing(app.appPath)) {
+        VeskAlert::veskErrorAlertWithMessage(
+            tr("%1 can't start: %2 is not installed. Install %2, or edit the app to choose an installed "
+               "browser.")
+                .arg(app.name, app.browserType.displayName()))
+            .runModal();
+        return;
+    }
     Workspace::openApplication(app.appPath);
 }
 

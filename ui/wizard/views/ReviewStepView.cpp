@@ -134,8 +134,9 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
     QList<SummaryItem> items{{tr("Browser Engine"), store.selectedBrowser().displayName()}};
     if (store.isTabbedApp())
         items.append({tr("Tabs"), tr("%1 configured").arg(store.tabs().size())});
+    // The option registers the app as a browser and never makes it the default one.
     if (store.registerAsBrowser())
-        items.append({tr("Default Browser"), tr("Enabled")});
+        items.append({tr("Register as Browser"), tr("Enabled")});
     if (store.enableIncognito())
         items.append({tr("Incognito Mode"), tr("Enabled")});
     if (store.hasCustomIconEnhancements())

@@ -144,7 +144,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
          true,
          {{u"Browser Engine"_s, u"Google Chrome"_s},
           {u"Tabs"_s, u"2 configured"_s},
-          {u"Default Browser"_s, u"Enabled"_s},
+          {u"Register as Browser"_s, u"Enabled"_s},
           {u"Incognito Mode"_s, u"Enabled"_s},
           {u"Custom Icon"_s, u"Enhanced with rounded (modern)"_s},
           {u"Save Location"_s, location}}},

@@ -172,6 +172,7 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     save(view.get(), u"browser-no-match"_s);
 
     store.setIsTabbedApp(true);
+    store.setRegisterAsBrowser(true);
     store.setEnableIncognito(true);
     store.setHasCustomIconEnhancements(true);
     store.setSelectedIconColor(QColor(250, 200, 40));
