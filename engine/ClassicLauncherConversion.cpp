@@ -234,37 +234,20 @@ QStringList runningChecks(const Conversion& c)
 {
     // The patterns match literally: the folder and the name may hold any character that
     // means something to a regular expression.
+    const QString engineCheck = u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + c.namePattern +
+                                u"\".app/Contents/MacOS/"_s + c.browserWord + u")"_s;
+    const QString helperCheck = VKAppScriptHelper::HelperCheck.arg(2);
     QStringList s;
-    s << u"PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')"_s
-      << u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + c.namePattern + u"\".app/Contents/MacOS/"_s +
-             c.browserWord + u")"_s
+    s << u"PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')"_s << engineCheck
+      << helperCheck << VKAppScriptHelper::helperWaitLines(engineCheck, helperCheck)
       << u"if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"_s
       << u"    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process "
          "whose unix id is '\"$pgrepResult\"' to true' -e 'end tell'"_s
       << u"    exit;"_s << u"fi"_s << Separator << Separator;
-    s << u"pgrepResult2=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"_s
-      << u"if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then"_s << u"    exit;"_s << u"fi"_s
-      << Separator << Separator;
-    s << u"pgrepResult3=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"_s
-      << u"if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then"_s;
-    if (c.tabbed) {
-        appendLinkLaunch(s, c, u"      "_s, u"    "_s);
-    } else {
-        const QString indent = u"        "_s;
-        s << u"    if [[ $pgrepResult3 == *$'\\n'* ]]; then"_s;
-        appendLinkLaunch(s, c, indent, indent);
-        s << u"    else"_s
-          << indent +
-                 u"launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\""_s
-          << indent + u"launchArrayHelper[1]=\"--args\""_s
-          << indent + u"launchArrayHelper[2]="_s + quoted(c.name)
-          << indent + u"launchArrayHelper[3]="_s + quoted(c.browser)
-          << indent + u"open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
-                      "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\" "_s;
-        // The link alone, as the generator writes it.
-        appendLinkLaunch(s, c, indent, indent);
-        s << u"fi"_s;
-    }
+    // A link while the helper watches the running engine goes to the engine alone, as the
+    // generator writes it.
+    s << VKAppScriptHelper::HelperCheck.arg(3) << VKAppScriptHelper::LinkWhileHelperWatchesCondition;
+    appendLinkLaunch(s, c, c.tabbed ? u"      "_s : u"    "_s, u"    "_s);
     s << u"    exit;"_s << u"fi"_s << Separator << Separator;
     return s;
 }

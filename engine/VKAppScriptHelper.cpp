@@ -15,6 +15,10 @@
 using namespace Qt::StringLiterals;
 
 const QString VKAppScriptHelper::ExtensionSwitch = u"--load-extension=./../Resources/Tessavine_Extension"_s;
+const QString VKAppScriptHelper::HelperCheck =
+    u"pgrepResult%1=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"_s;
+const QString VKAppScriptHelper::LinkWhileHelperWatchesCondition =
+    u"if [[ ${#pgrepResult3} -ne 0 && ${#pgrepResult} -ne 0 && ${#LINK} -ne 0 ]]; then"_s;
 
 namespace {
 
@@ -94,21 +98,22 @@ QString slotExecutable(const LauncherValues& v)
 const char* const PatternOfFolder =
     "PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')";
 
+QString engineCheck(const LauncherValues& v)
+{
+    return u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + v.appNamePattern + u"\".app/Contents/MacOS/"_s +
+           v.escapedDisplay + u")"_s;
+}
+
 void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
-    s << "" << PatternOfFolder
-      << u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + v.appNamePattern + u"\".app/Contents/MacOS/"_s +
-             v.escapedDisplay + u")"_s;
+    const QString helperCheck = VKAppScriptHelper::HelperCheck.arg(2);
+    s << "" << PatternOfFolder << engineCheck(v) << helperCheck
+      << VKAppScriptHelper::helperWaitLines(engineCheck(v), helperCheck);
     s << "if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"
       << "    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process whose "
          "unix "
          "id is '\"$pgrepResult\"' to true' -e 'end tell'"
       << "    exit"
-      << "fi"
-      << "";
-    s << "pgrepResult2=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
-      << "if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then"
-      << "     exit"
       << "fi"
       << "";
 }
@@ -130,33 +135,19 @@ void appendLinkLaunch(ScriptText& s, const LauncherValues& v, const QString& ind
     s << VKAppScriptHelper::linkLaunchLines(slotExecutable(v), v.extension, indent, indent);
 }
 
-void appendHelperStart(ScriptText& s, const LauncherValues& v, const QString& indent)
+void appendHelperStart(ScriptText& s, const LauncherValues& v)
 {
-    s << indent + u"launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\""_s
-      << indent + u"launchArrayHelper[1]=\"--args\""_s
-      << indent + u"launchArrayHelper[2]="_s + quoted(v.appName)
-      << indent + u"launchArrayHelper[3]="_s + quoted(v.displayName)
-      << indent + u"open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
-                  "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\""_s;
+    s << u"launchArrayHelper[0]=\"\"$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper\"\""_s
+      << u"launchArrayHelper[1]=\"--args\""_s << u"launchArrayHelper[2]="_s + quoted(v.appName)
+      << u"launchArrayHelper[3]="_s + quoted(v.displayName)
+      << u"open -n -a \"${launchArrayHelper[0]}\" \"${launchArrayHelper[1]}\" "
+         "\"${launchArrayHelper[2]}\" \"${launchArrayHelper[3]}\""_s;
 }
 
 void appendLinkWhileHelperRuns(ScriptText& s, const LauncherValues& v)
 {
-    s << ""
-      << "pgrepResult3=$(pgrep -f \"$PWD_PATTERN\"/TessavineHelper.app/Contents/MacOS/TessavineHelper)"
-      << "if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then";
-    if (v.needTab) {
-        appendLinkLaunch(s, v, u"    "_s);
-    } else {
-        s << "    if [[ $pgrepResult3 == *$'\\n'* ]]; then";
-        appendLinkLaunch(s, v, u"        "_s);
-        s << "    else";
-        appendHelperStart(s, v, u"        "_s);
-        // The link alone: the running engine opens every address it is given, and the app's
-        // own address would open its start page again beside the link.
-        appendLinkLaunch(s, v, u"        "_s);
-        s << "    fi";
-    }
+    s << "" << VKAppScriptHelper::HelperCheck.arg(3) << VKAppScriptHelper::LinkWhileHelperWatchesCondition;
+    appendLinkLaunch(s, v, u"    "_s);
     s << "    exit"
       << "fi"
       << "";
@@ -476,7 +467,7 @@ QString assembledScript(const LauncherValues& v, const QString& rawAppAddress, c
     appendTabRestore(s, v);
     s << ""
       << "";
-    appendHelperStart(s, v, QString());
+    appendHelperStart(s, v);
     s << "";
     if (v.needTab)
         appendTabModeLaunch(s, v);
@@ -605,6 +596,18 @@ QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString&
     ScriptText s;
     appendStartPageRule(s, v);
     return s.text();
+}
+
+QStringList VKAppScriptHelper::helperWaitLines(const QString& engineCheck, const QString& helperCheck)
+{
+    return {u"waited=0"_s,
+            u"while [[ ${#pgrepResult} -eq 0 && ${#pgrepResult2} -ne 0 && $waited -lt %1 ]]; do"_s.arg(
+                HelperWaitPolls),
+            u"    sleep 0.1"_s,
+            u"    waited=$((waited + 1))"_s,
+            u"    "_s + engineCheck,
+            u"    "_s + helperCheck,
+            u"done"_s};
 }
 
 QStringList VKAppScriptHelper::linkLaunchLines(const QString& executable, bool extension,

@@ -22,6 +22,16 @@ public:
     static const QString BraveCompatEndMarker;   ///< "# <<< tessavine-brave-compat <<<"
     /// The switch that loads the app's own extension.
     static const QString ExtensionSwitch;
+    /// The launcher's look for the app's TessavineHelper: "pgrepResult%1=$(pgrep -f …)", %1
+    /// being the variable's number (2 for the running checks, 3 for a link).
+    static const QString HelperCheck;
+    /// The condition of the launcher's block for a link while the app runs: TessavineHelper
+    /// runs and the engine does (pgrepResult of the running checks), so the helper watches it
+    /// and the link goes to the engine alone; no further helper is started.
+    static const QString LinkWhileHelperWatchesCondition;
+    /// How many times the running checks look again, 0.1 s apart, while TessavineHelper runs
+    /// without the engine (helperWaitLines).
+    static constexpr int HelperWaitPolls = 60;
 
     /// The complete launcher text for an app, with the Brave compatibility applied for the
     /// browser token. whiteListing and uniqueID do not influence the text; error is never set.
@@ -39,9 +49,17 @@ public:
                                             const QStringList& tabs, const QString& appID,
                                             bool shouldIncludeWLExt);
 
-    /// The launcher's running-instance checks for the app: the engine copy brought to the
-    /// front, or the script ended while TessavineHelper runs, when no link was passed.
+    /// The launcher's running-instance checks for the app: while TessavineHelper runs without
+    /// the engine (it is rebuilding the engine slot after the engine quit) the checks wait
+    /// for it (helperWaitLines); then, when no link was passed, the running engine is brought
+    /// to the front and the script ends. A start that finds no engine goes on to start it.
     static QString runningInstanceChecks(const QString& appName, const QString& browser);
+    /// The wait of the running checks: while pgrepResult (the engine) is empty and
+    /// pgrepResult2 (TessavineHelper) is not, both checks (engineCheck and helperCheck, the
+    /// assignments as the text writes them) are made again every 0.1 s, HelperWaitPolls times
+    /// at most (6 s: longer than the helper's clean-up, and than its search for an engine
+    /// that never started); after that the app starts anyway.
+    static QStringList helperWaitLines(const QString& engineCheck, const QString& helperCheck);
     /// The launcher's tab restore of a tabbed app with start pages: it begins with two line
     /// feeds and the line "RESTORE=1", reads and deletes the tab files the host left and ends
     /// with a line feed.
@@ -50,10 +68,10 @@ public:
     /// blank) open only when the profile restores no session; the Brave form for "brave".
     static QString startPageRule(const QStringList& tabs, const QString& browser);
     /// The launcher's engine command line for a link that arrives while TessavineHelper
-    /// runs: the launchArray2 assignments (the first indented by firstIndent, the others by
-    /// indent), then the exec line. The link is the only address: the running engine opens
-    /// every address it is given. Only an app that loads its extension at start names it, as
-    /// the engine reports a missing extension folder at every link.
+    /// watches the running engine: the launchArray2 assignments (the first indented by firstIndent, the
+    /// others by indent), then the exec line. The link is the only address: the running engine opens every
+    /// address it is given. Only an app that loads its extension at start names it, as the engine reports a
+    /// missing extension folder at every link.
     static QStringList linkLaunchLines(const QString& executable, bool extension, const QString& firstIndent,
                                        const QString& indent);
     /// The page a new app opens in a second window on its first start: the build setting

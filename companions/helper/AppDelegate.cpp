@@ -90,9 +90,11 @@ void AppDelegate::startMonitoring()
         requestTermination();
         return;
     }
-    // On this system the engine is found by the program it runs as: the display name's file
-    // in the slot. Anything else started from the slot is not the engine: the inner app that
-    // opened the app may still be running from there while the engine starts.
+    // On this system the engine is found by the program it runs as (the display name's file
+    // in the slot) or, once its browser has rewritten its command line, by the profile,
+    // folder and window class it keeps. Anything else started from the slot is not the
+    // engine: the inner app that opened the app may still be running from there while the
+    // engine starts.
     const std::optional<QString> slot = m_appNameBundlePath.read();
     if (!slot) {
         requestTermination();

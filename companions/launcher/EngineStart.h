@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 /// The launcher program as the engine of a generated app. The engine slot's program
@@ -21,13 +20,9 @@ namespace EngineStart {
 /// an engine slot's program; empty otherwise.
 std::string browserFor(const std::string& invokedAs);
 
-/// The appID that a launcher script's registry lines name (the first
-/// "plutil -replace <appID>.appPath -string"); empty when there is none or it is not one of
-/// ours (letters, digits and "-", at most 64).
-std::string appIDOfScript(std::string_view scriptText);
-
 /// "tessavine-<appID>" for the app whose engine slot's program invokedAs is, the appID
-/// being its launcher script's; empty when the script cannot be read or names none.
+/// being its launcher script's (LauncherScript::appIDOfApp); empty when the script cannot be read or names
+/// none.
 std::string windowClassFor(const std::string& invokedAs);
 
 /// The browser's arguments: those given, without "--no-sandbox" unless asRoot, then

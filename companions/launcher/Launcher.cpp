@@ -1,8 +1,9 @@
 #include "Launcher.h"
 
-#include "BundleSettings.h"
 #include "StandInTools.h"
 
+#include "platform/base/BundleSettings.h"
+#include "platform/base/LauncherScript.h"
 #include "platform/base/LogLines.h"
 #include "platform/base/PathNames.h"
 #include "platform/base/PosixFiles.h"
@@ -17,16 +18,8 @@ namespace Launcher {
 
 namespace {
 
-constexpr const char* DefaultScript = "script";
 constexpr const char* DefaultShell = "/bin/bash";
 constexpr size_t MaxSettingsBytes = 64 * 1024;
-
-// A value of the bundle's AppSettings.plist, when it is text.
-std::string setting(const std::string& settingsFile, const std::string& key, const char* fallback)
-{
-    const auto value = BundleSettings::textValue(settingsFile, key, MaxSettingsBytes);
-    return value && !value->empty() ? *value : std::string(fallback);
-}
 
 // The bytes of the UTF-8 sequence that lead starts; 0 for a byte that starts none.
 size_t sequenceLength(unsigned char lead)
@@ -102,11 +95,6 @@ std::string acceptedLink(std::string_view link)
     return WebLink::text(*parsed);
 }
 
-std::string scriptPath(const std::string& resources)
-{
-    return resources + '/' + setting(resources + "/AppSettings.plist", "LauncherScript", DefaultScript);
-}
-
 std::string toolFolder(const std::string& bundlePath)
 {
     return bundlePath + "/Contents/Resources/" + StandInTools::toolFolderName();
@@ -136,8 +124,9 @@ int run(const std::string& executablePath, const std::vector<std::string>& argum
     const std::string bundle = PathNames::clean(PathNames::folderOf(executable) + "/../..");
     const std::string resources = bundle + "/Contents/Resources";
     const std::string settings = resources + "/AppSettings.plist";
-    const std::string script = scriptPath(resources);
-    const std::string shell = setting(settings, "LauncherShell", DefaultShell);
+    const std::string script = LauncherScript::path(resources);
+    const std::string shell =
+        BundleSettings::textOr(settings, "LauncherShell", DefaultShell, MaxSettingsBytes);
     if (!PosixFiles::isFile(script)) {
         log("Launcher: no launcher script at " + script);
         return 1;

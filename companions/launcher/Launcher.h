@@ -24,10 +24,6 @@ int run(const std::string& executablePath, const std::vector<std::string>& argum
 /// link is anything else.
 std::string acceptedLink(std::string_view link);
 
-/// The launcher script of the bundle whose Contents/Resources folder this is: "script", or
-/// the name the bundle's AppSettings.plist gives under "LauncherScript".
-std::string scriptPath(const std::string& resources);
-
 /// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.
 std::string toolFolder(const std::string& bundlePath);
 /// The PATH the script gets: the tool folder first, then the inherited folders without

@@ -1,8 +1,8 @@
 #include "OpenTool.h"
 
-#include "BundleSettings.h"
 #include "StandInTools.h"
 
+#include "platform/base/BundleSettings.h"
 #include "platform/base/DetachedStart.h"
 #include "platform/base/PathNames.h"
 #include "platform/base/PosixFiles.h"

@@ -2,11 +2,14 @@
 
 #include "StandInTools.h"
 
+#include "platform/base/EngineProcess.h"
 #include "platform/base/PosixFiles.h"
+#include "platform/base/ProcessFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +17,6 @@
 #include <span>
 #include <thread>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,17 +26,9 @@ namespace {
 
 // Longer than any path the check looks for (PATH_MAX) plus a short interpreter path.
 constexpr size_t CommandLinePrefixBytes = PATH_MAX + 256;
-
-// The start of a process's command line: its first two arguments are all the check reads.
-std::string commandLineStart(pid_t pid)
-{
-    return PosixFiles::readCapped("/proc/" + std::to_string(pid) + "/cmdline", CommandLinePrefixBytes);
-}
-
-std::string executableOf(pid_t pid)
-{
-    return PosixFiles::readLink("/proc/" + std::to_string(pid) + "/exe");
-}
+// An engine is known by switches anywhere in its command line, which a browser's runs to a
+// few kilobytes.
+constexpr size_t EngineCommandLineBytes = 256 * 1024;
 
 // The interpreter that a "#!" line of the file names, resolved; empty for any other file.
 std::string interpreterOf(const std::string& program)
@@ -59,24 +53,6 @@ std::string interpreterOf(const std::string& program)
 constexpr size_t PidsPerThread = 128;
 constexpr unsigned MaxThreads = 4;
 
-// The processes in /proc order, this one left out.
-std::vector<pid_t> processIds()
-{
-    std::vector<pid_t> pids;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return pids;
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid > 0 && *end == '\0' && pid != self)
-            pids.push_back(pid_t(pid));
-    }
-    ::closedir(proc);
-    return pids;
-}
-
 // A process whose command line names the program: as its first argument, or as the second,
 // where the first must still be shown to be the program's own interpreter.
 struct Candidate
@@ -85,24 +61,48 @@ struct Candidate
     bool throughInterpreter;
 };
 
-std::vector<Candidate> candidatesAmong(std::span<const pid_t> pids, const std::string& program)
+// engine: the app whose engine the program is, when it is an engine slot's program; its
+// engine is also known by its switches, which stay when the browser rewrites its title.
+std::vector<Candidate> candidatesAmong(std::span<const pid_t> pids, const std::string& program,
+                                       const EngineProcess::App* engine)
 {
     std::vector<Candidate> candidates;
     for (const pid_t pid : pids) {
-        const std::string line = commandLineStart(pid);
+        const std::string line =
+            ProcessFiles::commandLine(pid, engine ? EngineCommandLineBytes : CommandLinePrefixBytes);
         const size_t firstEnd = line.find('\0');
-        if (firstEnd == std::string::npos)
-            continue; // an ended process, a kernel thread, or a first argument longer than any path
-        if (std::string_view(line).substr(0, firstEnd) == program) {
+        if (firstEnd != std::string::npos && std::string_view(line).substr(0, firstEnd) == program) {
             candidates.push_back({pid, false});
             continue;
         }
+        if (engine && EngineProcess::isAppEngineProcess(*engine, pid, line)) {
+            candidates.push_back({pid, false});
+            continue;
+        }
+        if (firstEnd == std::string::npos)
+            continue; // an ended process, a kernel thread, or a first argument longer than any path
         const size_t secondEnd = line.find('\0', firstEnd + 1);
         if (secondEnd != std::string::npos &&
             std::string_view(line).substr(firstEnd + 1, secondEnd - firstEnd - 1) == program)
             candidates.push_back({pid, true});
     }
     return candidates;
+}
+
+// Earliest first: the scripts act on the first id (the running-instance check raises its
+// windows), and a process started later from the same path (a link's short-lived hand-off
+// to the running engine) may have the lower id once ids have wrapped.
+void sortByStart(std::vector<pid_t>& pids)
+{
+    std::vector<std::pair<std::uint64_t, pid_t>> started;
+    for (const pid_t pid : pids) {
+        const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid);
+        started.emplace_back(status ? status->startTime : UINT64_MAX, pid);
+    }
+    std::stable_sort(started.begin(), started.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < pids.size(); ++i)
+        pids[i] = started[i].second;
 }
 
 } // namespace
@@ -121,7 +121,8 @@ std::string literalOf(std::string_view pattern)
 
 std::vector<pid_t> processesStartedAs(const std::string& program)
 {
-    const std::vector<pid_t> pids = processIds();
+    const std::vector<pid_t> pids = ProcessFiles::processIds();
+    const std::optional<EngineProcess::App> engine = EngineProcess::appOfSlotProgram(program);
     // Opening every process's command line is nearly all of the cost (a desktop with a
     // browser open runs hundreds of processes), so large lists are read on a few threads.
     const size_t threads = pids.size() < PidsPerThread
@@ -132,8 +133,8 @@ std::vector<pid_t> processesStartedAs(const std::string& program)
     const size_t share = (pids.size() + threads - 1) / threads;
     const auto scan = [&](size_t part) {
         const size_t begin = std::min(pids.size(), part * share);
-        parts[part] =
-            candidatesAmong(std::span(pids).subspan(begin, std::min(share, pids.size() - begin)), program);
+        parts[part] = candidatesAmong(std::span(pids).subspan(begin, std::min(share, pids.size() - begin)),
+                                      program, engine ? &*engine : nullptr);
     };
     std::vector<std::thread> workers;
     for (size_t part = 1; part < threads; ++part)
@@ -150,12 +151,13 @@ std::vector<pid_t> processesStartedAs(const std::string& program)
             if (candidate.throughInterpreter) {
                 if (!interpreter)
                     interpreter = interpreterOf(program);
-                if (interpreter->empty() || executableOf(candidate.pid) != *interpreter)
+                if (interpreter->empty() || ProcessFiles::executable(candidate.pid) != *interpreter)
                     continue;
             }
             found.push_back(candidate.pid);
         }
     }
+    sortByStart(found);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "PosixFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,9 +51,14 @@ std::string readCapped(const std::string& path, size_t maxBytes)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    std::string bytes(maxBytes, '\0');
+    // Grown as the bytes arrive: most files read this way are far shorter than their cap,
+    // and a scan of /proc reads hundreds of them.
+    constexpr size_t FirstChunk = 16 * 1024;
+    std::string bytes(std::min(maxBytes, FirstChunk), '\0');
     size_t length = 0;
-    while (length < bytes.size()) {
+    while (length < maxBytes) {
+        if (length == bytes.size())
+            bytes.resize(std::min(maxBytes, bytes.size() * 2));
         const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
         if (got < 0 && errno == EINTR)
             continue;

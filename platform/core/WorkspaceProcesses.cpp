@@ -2,7 +2,8 @@
 
 #include "Workspace.h"
 
-#include "platform/base/PosixFiles.h"
+#include "platform/base/EngineProcess.h"
+#include "platform/base/ProcessFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,9 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,49 +25,7 @@
 namespace {
 
 // Browsers' command lines run to a few kilobytes; anything far beyond is not one we look for.
-constexpr qsizetype MaxCommandLineBytes = 256 * 1024;
-constexpr qsizetype MaxStatBytes = 4096;
-
-// The first bytes of a file of /proc, up to cap; empty when it cannot be read.
-QByteArray readProcFile(const QByteArray& path, qsizetype cap)
-{
-    return QByteArray::fromStdString(PosixFiles::readCapped(path.toStdString(), size_t(cap)));
-}
-
-QByteArray readProcLink(const QByteArray& path)
-{
-    return QByteArray::fromStdString(PosixFiles::readLink(path.toStdString()));
-}
-
-struct ProcessStatus
-{
-    char state = '?';
-    quint64 startTime = 0;
-};
-
-// /proc/<pid>/stat. The command name in parentheses may hold blanks and parentheses itself,
-// so the fields are counted from the last ")".
-std::optional<ProcessStatus> readStatus(qint64 pid)
-{
-    const QByteArray stat = readProcFile("/proc/" + QByteArray::number(pid) + "/stat", MaxStatBytes);
-    const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return std::nullopt;
-    // Field 3 (the state) is the first after the name, field 22 (the start time) the 20th.
-    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
-    if (fields.size() < 20 || fields.at(0).isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const quint64 startTime = fields.at(19).toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return ProcessStatus{fields.at(0).at(0), startTime};
-}
-
-bool hasEnded(const ProcessStatus& status)
-{
-    return status.state == 'Z' || status.state == 'X';
-}
+constexpr size_t MaxCommandLineBytes = 256 * 1024;
 
 bool liesInside(const QByteArray& path, const QByteArray& folder)
 {
@@ -73,14 +33,19 @@ bool liesInside(const QByteArray& path, const QByteArray& folder)
            (path.size() == folder.size() || path.at(folder.size()) == '/');
 }
 
-// Chromium's helpers (renderers, the zygote, the GPU process) carry "--type=…"; some rewrite
-// their command line into one text with blanks, so the switch may sit inside the first entry.
-bool isBrowserHelper(const QList<QByteArray>& arguments)
+// The rule for a process that still shows how it was started: its program or its first
+// argument lies inside the bundle, and with a named program it is that program.
+bool startedFromBundle(pid_t pid, const std::string& line, const QByteArray& given,
+                       const QByteArray& canonical, const QByteArray& givenProgram,
+                       const QByteArray& canonicalProgram)
 {
-    for (const QByteArray& argument : arguments)
-        if (argument.startsWith("--type=") || argument.contains(" --type="))
-            return true;
-    return false;
+    const QByteArray first = QByteArray::fromStdString(line.substr(0, line.find('\0')));
+    const QByteArray executable = QByteArray::fromStdString(ProcessFiles::executable(pid));
+    if (!liesInside(executable, given) && !liesInside(executable, canonical) && !liesInside(first, given) &&
+        !liesInside(first, canonical))
+        return false;
+    return givenProgram.isEmpty() || first == givenProgram || first == canonicalProgram ||
+           (!canonicalProgram.isEmpty() && executable == canonicalProgram);
 }
 
 } // namespace
@@ -100,6 +65,10 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
     const QByteArray givenProgram = executableName.isEmpty() ? QByteArray() : given + programPart;
     const QByteArray canonicalProgram =
         executableName.isEmpty() || canonical.isEmpty() ? QByteArray() : canonical + programPart;
+    // An engine slot's browser may have rewritten its command line, losing the program's
+    // path; it is then known by the switches it keeps.
+    const std::optional<EngineProcess::App> engine =
+        givenProgram.isEmpty() ? std::nullopt : EngineProcess::appOfSlotProgram(givenProgram.toStdString());
 
     DIR* proc = ::opendir("/proc");
     if (!proc)
@@ -115,23 +84,20 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
         struct stat owner;
         if (::fstatat(::dirfd(proc), entry->d_name, &owner, 0) != 0 || owner.st_uid != user)
             continue;
-        const QByteArray folder = "/proc/" + QByteArray(entry->d_name);
-        QList<QByteArray> arguments = readProcFile(folder + "/cmdline", MaxCommandLineBytes).split('\0');
-        if (isBrowserHelper(arguments))
+        const std::string line = ProcessFiles::commandLine(pid_t(pid), MaxCommandLineBytes);
+        if (EngineProcess::isBrowserHelper(line))
             continue;
-        const QByteArray executable = readProcLink(folder + "/exe");
-        const QByteArray& first = arguments.first();
-        if (!liesInside(executable, given) && !liesInside(executable, canonical) &&
-            !liesInside(first, given) && !liesInside(first, canonical))
+        if (!startedFromBundle(pid_t(pid), line, given, canonical, givenProgram, canonicalProgram) &&
+            !(engine && EngineProcess::isAppEngineProcess(*engine, pid_t(pid), line)))
             continue;
-        if (!givenProgram.isEmpty() && first != givenProgram && first != canonicalProgram &&
-            (canonicalProgram.isEmpty() || executable != canonicalProgram))
+        const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid_t(pid));
+        if (!status || status->hasEnded())
             continue;
-        const std::optional<ProcessStatus> status = readStatus(pid);
-        if (!status || hasEnded(*status))
-            continue;
-        found = RunningProcess{pid, status->startTime};
-        break;
+        // The earliest start, not the lowest id: a process started later from the same
+        // program (a link's short-lived hand-off to the running engine) may have the lower id
+        // once ids have wrapped, and watching it would take its quick end for the engine's.
+        if (!found || status->startTime < found->startTime)
+            found = RunningProcess{pid, status->startTime};
     }
     ::closedir(proc);
     return found;
@@ -139,8 +105,8 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
 
 bool Workspace::isRunning(const RunningProcess& process)
 {
-    const std::optional<ProcessStatus> status = readStatus(process.pid);
-    return status && !hasEnded(*status) && status->startTime == process.startTime;
+    const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid_t(process.pid));
+    return status && !status->hasEnded() && status->startTime == process.startTime;
 }
 
 void Workspace::watchProcessExit(const RunningProcess& process, QObject* context,

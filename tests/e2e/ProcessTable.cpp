@@ -52,8 +52,9 @@ bool ProcessInfo::isInside(const QString& folder) const
 
 bool ProcessInfo::isBrowserHelper() const
 {
+    // A browser that rewrote its command line shows it as one text, the switch inside it.
     for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1String("--type=")))
+        if (argument.startsWith(QLatin1String("--type=")) || argument.contains(QLatin1String(" --type=")))
             return true;
     }
     return false;

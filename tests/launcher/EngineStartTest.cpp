@@ -5,6 +5,8 @@
 
 #include "EngineStart.h"
 
+#include "platform/base/LauncherScript.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -106,7 +108,7 @@ TEST(EngineStartTest, TheAppIDIsTheOneTheScriptsRegistryLinesName)
         {"", ""},
     };
     for (const auto& [script, expected] : cases)
-        EXPECT_EQ(EngineStart::appIDOfScript(script), expected) << script;
+        EXPECT_EQ(LauncherScript::appIDOf(script), expected) << script;
 }
 
 TEST(EngineStartTest, TheWindowClassIsReadFromTheSlotsApp)

@@ -2,17 +2,20 @@
 // with its stand-ins, a stub helper and a fake browser presented as a bundle-shaped folder.
 
 #include "FakeEngineRecord.h"
+#include "ProcessHandles.h"
 #include "QtPrinters.h"
 #include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
 #include "Launcher.h"
+#include "PgrepTool.h"
 #include "StandInTools.h"
 
 #include "engine/BrowserKind.h"
 #include "engine/VKAppScriptHelper.h"
 
 #include "platform/core/BrowserBundles.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Plist.h"
 
 #include <QDir>
@@ -26,9 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -304,6 +310,17 @@ struct StayingHelpers
         }
         QFile::remove(log + u"-hold"_s);
     }
+    /// Lets every helper that waits go on and end, as the real one ends after its clean-up.
+    bool release() const
+    {
+        const int fd =
+            ::open(QFile::encodeName(log + u"-hold"_s).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, "\n", 1) == 1;
+        ::close(fd);
+        return written;
+    }
     QString log;
 };
 
@@ -343,9 +360,216 @@ TEST_F(LauncherRunTest, ALinkForARunningAppReachesItsEngineAlone)
             QFile::remove(m_engineLog);
             start(bundle, {link});
             EXPECT_EQ(waitForEngine(), QStringList({engine, link}) + engineTail());
+            EXPECT_EQ(helperRuns().size(), 1)
+                << "a second helper started beside the one that watches the engine";
         }
         stopAll();
     }
+}
+
+// Whether the process waits in the running checks for a helper without an engine: its pause
+// between two looks ("sleep 0.1") is its child.
+bool waitsForTheHelper(qint64 launcher)
+{
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        const QByteArray stat = TestEnvironment::readFile(u"/proc/"_s + entry + u"/stat"_s);
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == launcher &&
+            TestEnvironment::readFile(u"/proc/"_s + entry + u"/cmdline"_s) == QByteArray("sleep\0"
+                                                                                         "0.1\0",
+                                                                                         10))
+            return true;
+    }
+    return false;
+}
+
+// An environment variable set for the processes started while it lives.
+struct ScopedVariable
+{
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name(name), old(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (had)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    }
+    const char* name;
+    QByteArray old;
+    bool had;
+};
+
+// Right after the engine quits its helper cleans up (it empties the slot, tells the host and
+// puts the inner app there, about a second): a start or a link then waits for the helper to
+// end, and after at most a few seconds starts anyway.
+TEST_F(LauncherRunTest, AStartOrALinkWhileTheHelperCleansUpIsNotLost)
+{
+    struct Case
+    {
+        const char* what;
+        bool needTab;
+        bool link;
+        bool helperEnds;
+    };
+    const Case cases[] = {
+        {"a start, tab mode", true, false, true},
+        {"a link, tab mode", true, true, true},
+        {"a link, app mode", false, true, true},
+        {"a start while a helper never ends", true, false, false},
+    };
+    // For the helper that never ends, the wait's pauses take no time, so its bound comes at once.
+    const QString quickBin = TestEnvironment::home() + u"/quick-bin"_s;
+    writeExecutable(quickBin + u"/sleep"_s, "#!/bin/sh\nexit 0\n");
+    const QString link = u"https://linked.example/late"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppOptions options;
+        options.name = u"Closing %1"_s.arg(&c - cases);
+        options.needTab = c.needTab;
+        const QString bundle = makeApp(options);
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        writeExecutable(resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s, StayingHelper);
+        const StayingHelpers helpers(m_helperLog);
+
+        QFile::remove(m_engineLog);
+        QProcess* first = start(bundle);
+        waitForEngine();
+        ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
+        // The engine quits; its helper empties the slot and goes on running.
+        first->closeWriteChannel();
+        ASSERT_TRUE(first->waitForFinished(30000));
+        ASSERT_TRUE(QDir(resources + QLatin1Char('/') + options.name + u".app"_s).removeRecursively());
+
+        QFile::remove(m_engineLog);
+        std::optional<ScopedVariable> quickPauses;
+        if (!c.helperEnds)
+            quickPauses.emplace("PATH",
+                                (quickBin + QLatin1Char(':') + qEnvironmentVariable("PATH")).toUtf8());
+        QProcess* second = start(bundle, c.link ? QStringList{link} : QStringList());
+        quickPauses.reset();
+        if (c.helperEnds) {
+            ASSERT_TRUE(waitFor([&] {
+                return waitsForTheHelper(second->processId()) || second->state() == QProcess::NotRunning;
+            }));
+            ASSERT_TRUE(second->state() == QProcess::Running) << "the launcher did not wait for the helper: "
+                                                              << second->readAllStandardError().toStdString();
+            ASSERT_TRUE(helpers.release());
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return FakeEngineRecord::read(m_engineLog).has_value() || second->state() == QProcess::NotRunning;
+        }));
+        const std::optional<FakeEngineRecord> engine = FakeEngineRecord::read(m_engineLog);
+        ASSERT_TRUE(engine.has_value())
+            << "the start was lost: " << second->readAllStandardError().toStdString();
+        EXPECT_EQ(engine->pid, second->processId()) << "the launcher did not become the engine";
+        if (c.link) {
+            EXPECT_TRUE(engine->arguments.contains(c.needTab ? link : u"--app="_s + link))
+                << engine->arguments.join(u' ').toStdString();
+        }
+        // The full start built the slot again and started a helper for the new engine.
+        EXPECT_EQ(helperRuns().size(), 2);
+        stopAll();
+    }
+}
+
+// The ids of the running processes started as the program, earliest first.
+QList<qint64> processesStartedAs(const QString& program)
+{
+    QList<qint64> pids;
+    for (const pid_t pid : PgrepTool::processesStartedAs(QFile::encodeName(program).toStdString()))
+        pids << pid;
+    return pids;
+}
+
+// Whether the process's command line is one text: what Chromium-family browsers rewrite
+// theirs into once a session bus runs, the slot's path gone from it.
+bool showsOneText(qint64 pid)
+{
+    QByteArray line = TestEnvironment::readFile(u"/proc/%1/cmdline"_s.arg(pid));
+    while (line.endsWith('\0'))
+        line.chop(1);
+    return !line.isEmpty() && !line.contains('\0');
+}
+
+TEST_F(LauncherRunTest, ASecondStartFindsAnEngineThatRewroteItsCommandLine)
+{
+    const ScopedVariable title("ENGINE_TITLE", "one-text");
+    const std::pair<bool, QString> modes[] = {{false, u"Titled App"_s}, {true, u"Titled Tabs"_s}};
+    for (const auto& [tabbed, name] : modes) {
+        SCOPED_TRACE(name.toStdString());
+        AppOptions options;
+        options.needTab = tabbed;
+        options.name = name;
+        const qsizetype helpersBefore = helperRuns().size();
+        const QString bundle = makeApp(options);
+        QFile::remove(m_engineLog);
+        start(bundle);
+        const FakeEngineRecord engine = waitForEngineStart();
+        ASSERT_TRUE(showsOneText(engine.pid));
+        ASSERT_TRUE(waitFor([&] { return helperRuns().size() == helpersBefore + 1; }));
+
+        QFile::remove(m_engineLog);
+        QProcess* second = start(bundle);
+        ASSERT_TRUE(waitFor(
+            [&] { return second->state() == QProcess::NotRunning || QFileInfo::exists(m_engineLog); }));
+        ASSERT_FALSE(QFileInfo::exists(m_engineLog)) << "a second engine started";
+        ASSERT_TRUE(waitFor([&] { return second->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+        EXPECT_EQ(helperRuns().size(), helpersBefore + 1);
+        stopAll();
+    }
+}
+
+// The real helper, with an engine that hands a link to its running instance through a
+// short-lived process of the engine's program, as a browser does. A second helper, started
+// for a link, would race the first at the engine's quit (and leave the slot empty), or take
+// the hand-off for the engine once ids have wrapped and clean up while the app runs.
+TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
+{
+    AppOptions options;
+    options.name = u"Handed App"_s;
+    options.needTab = false;
+    const QString bundle = makeApp(options);
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+    const QString helperBundle = resources + u"/TessavineHelper.app"_s;
+    ASSERT_TRUE(QDir(helperBundle).removeRecursively());
+    ASSERT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
+    ASSERT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
+    const QString helper = helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
+    const QString slot = resources + u"/Handed App.app"_s;
+    const ScopedVariable handOff("ENGINE_HANDOFF_MS", "400");
+
+    QProcess* app = start(bundle);
+    waitForEngineStart();
+    ASSERT_TRUE(waitFor([&] {
+        const QList<qint64> helpers = processesStartedAs(helper);
+        return helpers.size() == 1 && holdsProcessHandle(helpers.first());
+    })) << "the helper never found the engine";
+
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString link = u"https://linked.example/page-%1"_s.arg(i);
+        QFile::remove(m_engineLog);
+        QProcess* linked = start(bundle, {link});
+        // The hand-off ends by itself once it has passed the link on.
+        ASSERT_TRUE(linked->waitForFinished(30000));
+        EXPECT_EQ(FakeEngineRecord::read(m_engineLog).value_or(FakeEngineRecord()).arguments.value(1), link);
+        EXPECT_EQ(processesStartedAs(helper).size(), 1) << "a second helper started for the link";
+        EXPECT_TRUE(QFileInfo(slot + u"/Contents/Engine/Google Chrome"_s).isSymLink())
+            << "the engine's slot was cleaned up while the engine runs";
+    }
+
+    // The engine quits: its one helper puts the inner app in the slot and ends.
+    app->closeWriteChannel();
+    ASSERT_TRUE(app->waitForFinished(30000));
+    ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
+    EXPECT_EQ(Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s),
+              u"com.Quenzel.TessavineX.Nestlet"_s);
 }
 
 TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)

@@ -1,6 +1,8 @@
 // The running-instance checks of generated launchers, run line by line under bash with the
 // stand-in tools first on PATH, against the processes they look for and decoys that merely
 // mention those processes' paths.
+#include "EngineSlot.h"
+#include "PrivatePids.h"
 #include "ScopedProcess.h"
 #include "TestEnvironment.h"
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,10 +46,10 @@ struct ScriptChecks
     QStringList pgrepLines;
 };
 
-ScriptChecks checksOf(const QString& appName)
+ScriptChecks checksOf(const QString& appName, const QString& browser = u"chrome"_s)
 {
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
-        appName, u"https://mail.example.com/"_s, u"chrome"_s, false, false, false, {}, AppID, {}, false);
+        appName, u"https://mail.example.com/"_s, browser, false, false, false, {}, AppID, {}, false);
     ScriptChecks checks;
     for (const QString& line : script.split(QLatin1Char('\n'))) {
         if (line.startsWith(u"PWD_PATTERN="_s))
@@ -71,7 +74,7 @@ protected:
     // does, and returns what the check stored.
     QString runCheck(const QString& resources, const ScriptChecks& checks, const QString& line) const
     {
-        const QString variable = line.left(line.indexOf(QLatin1Char('=')));
+        const QString variable = line.trimmed().left(line.trimmed().indexOf(QLatin1Char('=')));
         QProcess bash;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"PATH"_s, m_tools + u":/usr/bin:/bin"_s);
@@ -112,9 +115,13 @@ TEST_F(PgrepToolTest, ChecksFindTheirProgramAndNoProcessThatOnlyMentionsIt)
         const QString engine = resources + QLatin1Char('/') + name + u".app/Contents/MacOS/Google Chrome"_s;
         const QString helper = resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
         const ScriptChecks checks = checksOf(name);
-        ASSERT_EQ(checks.pgrepLines.size(), 3) << checks.pgrepLines.join(u"\n"_s).toStdString();
-        // The engine check comes first, then the helper checks.
-        const QList<QString> programs{engine, helper, helper};
+        // The engine and helper checks, again in the wait for a helper without an engine,
+        // and the helper check for a link.
+        ASSERT_EQ(checks.pgrepLines.size(), 5) << checks.pgrepLines.join(u"\n"_s).toStdString();
+        QList<QString> programs;
+        for (const QString& line : checks.pgrepLines)
+            programs << (line.contains(u"TessavineHelper"_s) ? helper : engine);
+        ASSERT_EQ(programs.count(engine), 2);
 
         // Decoys: an editor and a terminal with the paths among their arguments, a program
         // whose path only starts like the engine's, another app's engine whose name differs
@@ -186,6 +193,50 @@ TEST_F(PgrepToolTest, AmongHundredsOfProcessesEveryPartsMatchesComeBack)
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
+}
+
+// Once a session bus runs, Chromium-family browsers rewrite their command line into one text
+// that begins with the installed program: the engine check still finds the app's engine by the
+// profile, folder and window class it keeps, and no other app's.
+TEST_F(PgrepToolTest, TheEngineCheckFindsAnEngineThatRewroteItsCommandLine)
+{
+    const EngineSlot mail = EngineSlot::make(TestEnvironment::home() + u"/Applications/Mail.app"_s, AppID);
+    const EngineSlot other =
+        EngineSlot::make(TestEnvironment::home() + u"/Applications/Other.app"_s, u"CD-34"_s);
+    const ScriptChecks checks = checksOf(u"Mail"_s, u"chromium"_s);
+    const QString check = checks.pgrepLines.first();
+    ASSERT_TRUE(check.startsWith(u"pgrepResult=$(pgrep -f "_s)) << check.toStdString();
+
+    const QStringList launched{u"https://mail.example/"_s, u"--args"_s, u"--user-data-dir=./../Profile"_s};
+    const auto otherEngine =
+        other.startRetitled(other.resources, launched + QStringList{u"--class=tessavine-CD-34"_s});
+    EXPECT_EQ(runCheck(mail.resources, checks, check), QString());
+    const auto engine =
+        mail.startRetitled(mail.resources, launched + QStringList{u"--class=tessavine-"_s + AppID});
+    EXPECT_EQ(runCheck(mail.resources, checks, check), QString::number(engine->pid()));
+}
+
+// The running-instance check raises the first id it gets: a process started later from the
+// engine's program (a link's short-lived hand-off), with the lower id once ids have wrapped,
+// comes after the engine.
+TEST_F(PgrepToolTest, TheEarliestStartComesFirst)
+{
+    const EngineSlot mail = EngineSlot::make(TestEnvironment::home() + u"/Applications/Mail.app"_s, AppID);
+    const std::string program = QFile::encodeName(mail.program).toStdString();
+    const std::string folder = QFile::encodeName(mail.resources).toStdString();
+    const std::optional<int> code = PrivatePids::runWithEngineThenHandOff(
+        program, folder, [&](const PrivatePids::WrappedStarts& started) {
+            const std::vector<pid_t> found = PgrepTool::processesStartedAs(program);
+            if (found != std::vector<pid_t>{started.engine, started.handOff}) {
+                for (const pid_t pid : found)
+                    std::fprintf(stderr, "found %d\n", int(pid));
+                return 5;
+            }
+            return 0;
+        });
+    if (!code)
+        GTEST_SKIP() << "no private process-id namespace here";
+    EXPECT_EQ(*code, 0);
 }
 
 TEST(PgrepToolLiteralTest, EscapesStandForTheirCharacter)

@@ -1,3 +1,5 @@
+#include "EngineSlot.h"
+#include "PrivatePids.h"
 #include "ScopedProcess.h"
 #include "TestEnvironment.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include <fcntl.h>
@@ -124,6 +127,57 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
         EXPECT_EQ(found->pid, processes.at(size_t(test.expected))->pid());
         EXPECT_TRUE(Workspace::isRunning(*found));
     }
+}
+
+TEST_F(WorkspaceProcessesTest, AnEngineThatRewroteItsCommandLineIsFoundByWhatItKeeps)
+{
+    ASSERT_TRUE(FileUtils::ensureDirectory(appsFolder()));
+    const EngineSlot mail = EngineSlot::make(appsFolder() + u"/Mail.app"_s, u"AB-12"_s);
+    const EngineSlot other = EngineSlot::make(appsFolder() + u"/Other.app"_s, u"CD-34"_s);
+    const QStringList launched{u"https://mail.example/"_s, u"--args"_s, u"--user-data-dir=./../Profile"_s};
+    // Another app's engine, and this app's renderer, rewritten the same way.
+    const auto otherEngine =
+        other.startRetitled(other.resources, launched + QStringList{u"--class=tessavine-CD-34"_s});
+    const auto renderer = mail.startRetitled(
+        mail.resources, launched + QStringList{u"--type=renderer"_s, u"--class=tessavine-AB-12"_s});
+    EXPECT_FALSE(Workspace::findApplicationProcess(mail.slot, u"Chromium"_s).has_value());
+
+    const auto engine =
+        mail.startRetitled(mail.resources, launched + QStringList{u"--class=tessavine-AB-12"_s});
+    const auto found = Workspace::findApplicationProcess(mail.slot, u"Chromium"_s);
+    ASSERT_TRUE(found.has_value()) << "the engine of one text was not found";
+    EXPECT_EQ(found->pid, engine->pid());
+    const auto otherFound = Workspace::findApplicationProcess(other.slot, u"Chromium"_s);
+    ASSERT_TRUE(otherFound.has_value());
+    EXPECT_EQ(otherFound->pid, otherEngine->pid());
+}
+
+// Once ids have wrapped, a process started later from the engine's program (the short-lived
+// hand-off of a link to the running engine) may have the lower id: the earlier start is the
+// engine.
+TEST_F(WorkspaceProcessesTest, OfTwoProcessesOfTheProgramTheEarlierStartIsFound)
+{
+    ASSERT_TRUE(FileUtils::ensureDirectory(appsFolder()));
+    const EngineSlot mail = EngineSlot::make(appsFolder() + u"/Mail.app"_s, u"AB-12"_s);
+    const std::string program = QFile::encodeName(mail.program).toStdString();
+    const std::string folder = QFile::encodeName(mail.resources).toStdString();
+    const std::optional<int> code = PrivatePids::runWithEngineThenHandOff(
+        program, folder, [&](const PrivatePids::WrappedStarts& started) {
+            const auto found = Workspace::findApplicationProcess(mail.slot, u"Chromium"_s);
+            if (!found) {
+                std::fprintf(stderr, "nothing found\n");
+                return 5;
+            }
+            if (found->pid != started.engine) {
+                std::fprintf(stderr, "found %lld, the later start, not the engine %d\n", found->pid,
+                             int(started.engine));
+                return 6;
+            }
+            return 0;
+        });
+    if (!code)
+        GTEST_SKIP() << "no private process-id namespace here";
+    EXPECT_EQ(*code, 0);
 }
 
 TEST_F(WorkspaceProcessesTest, WatchCallsBackOnceWhenTheProcessEnds)

@@ -1,6 +1,8 @@
 // The real helper program beside fake engines and hosts in a generated app of the test's home.
 
+#include "EngineSlot.h"
 #include "GeneratedAppLayout.h"
+#include "ProcessHandles.h"
 #include "ScopedProcess.h"
 #include "TestEnvironment.h"
 
@@ -15,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <csignal>
 #include <unistd.h>
 
@@ -25,20 +26,6 @@ namespace {
 
 const QString FakeProcess = QStringLiteral(TESSAVINE_FAKE_PROCESS);
 const QString EngineExecutable = u"Contents/MacOS/Google Chrome"_s;
-
-// The helper has found the engine once it holds a process handle for it.
-bool holdsProcessHandle(qint64 pid)
-{
-    const QString folder = u"/proc/%1/fd"_s.arg(pid);
-    for (const QString& fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(QFile::encodeName(folder + QLatin1Char('/') + fd).constData(),
-                                          target, sizeof target - 1);
-        if (length > 0 && QByteArray(target, length) == "anon_inode:[pidfd]")
-            return true;
-    }
-    return false;
-}
 
 class HelperProgramTest : public ::testing::Test
 {
@@ -140,6 +127,24 @@ TEST_F(HelperProgramTest, WithoutAChannelEndsTheHostStartedFromItsExactPath)
     quitEngineAndWait(engine, helper);
     EXPECT_TRUE(host.waitForFinished()) << "the host was not ended";
     EXPECT_TRUE(decoyHost.isRunning()) << "another app's host was ended";
+    EXPECT_TRUE(holdsNestletCopy(app));
+}
+
+// Once a session bus runs, Chromium-family browsers rewrite their command line into one text
+// that begins with the installed program: the helper finds the engine by the profile, folder
+// and window class it keeps, watches it, and rebuilds the slot when it quits.
+TEST_F(HelperProgramTest, WatchesAnEngineThatRewroteItsCommandLine)
+{
+    GeneratedAppLayout app(u"Docs"_s);
+    ASSERT_TRUE(app.installCompanion(u"TessavineHelper.app"_s));
+    ASSERT_TRUE(app.installCompanion(u"Nestlet.app"_s));
+    const EngineSlot slot = EngineSlot::make(app.bundlePath(), u"AB-12"_s);
+    const auto engine = slot.startRetitled(
+        slot.resources, {u"--args"_s, u"--user-data-dir=./../Profile"_s, u"--class=tessavine-AB-12"_s});
+
+    ScopedProcess helper(helperProgram(app), {u"Docs"_s, u"Chromium"_s});
+    ASSERT_TRUE(helper.started());
+    quitEngineAndWait(*engine, helper);
     EXPECT_TRUE(holdsNestletCopy(app));
 }
 

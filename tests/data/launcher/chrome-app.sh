@@ -6,39 +6,28 @@ LINK+="$1"
 
 PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 pgrepResult=$(pgrep -f "$PWD_PATTERN/Mail Box".app/Contents/MacOS/Google\ Chrome)
+pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+waited=0
+while [[ ${#pgrepResult} -eq 0 && ${#pgrepResult2} -ne 0 && $waited -lt 60 ]]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    pgrepResult=$(pgrep -f "$PWD_PATTERN/Mail Box".app/Contents/MacOS/Google\ Chrome)
+    pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+done
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
     osascript -e 'tell application "System Events"' -e 'set frontmost of the first process whose unix id is '"$pgrepResult"' to true' -e 'end tell'
     exit
 fi
 
-pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
-if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then
-     exit
-fi
-
 
 pgrepResult3=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
-if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
-    if [[ $pgrepResult3 == *$'\n'* ]]; then
-        launchArray2[0]="$PWD/Mail Box.app/Contents/MacOS/Google Chrome"
-        launchArray2[1]="--args"
-        launchArray2[2]="--no-sandbox"
-        launchArray2[3]="--test-type"
-        launchArray2[4]="--user-data-dir=./../Profile"
-        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" >/dev/null 2>&1
-    else
-        launchArrayHelper[0]=""$PWD/TessavineHelper.app/Contents/MacOS/TessavineHelper""
-        launchArrayHelper[1]="--args"
-        launchArrayHelper[2]="Mail Box"
-        launchArrayHelper[3]="Google Chrome"
-        open -n -a "${launchArrayHelper[0]}" "${launchArrayHelper[1]}" "${launchArrayHelper[2]}" "${launchArrayHelper[3]}"
-        launchArray2[0]="$PWD/Mail Box.app/Contents/MacOS/Google Chrome"
-        launchArray2[1]="--args"
-        launchArray2[2]="--no-sandbox"
-        launchArray2[3]="--test-type"
-        launchArray2[4]="--user-data-dir=./../Profile"
-        exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" >/dev/null 2>&1
-    fi
+if [[ ${#pgrepResult3} -ne 0 && ${#pgrepResult} -ne 0 && ${#LINK} -ne 0 ]]; then
+    launchArray2[0]="$PWD/Mail Box.app/Contents/MacOS/Google Chrome"
+    launchArray2[1]="--args"
+    launchArray2[2]="--no-sandbox"
+    launchArray2[3]="--test-type"
+    launchArray2[4]="--user-data-dir=./../Profile"
+    exec "${launchArray2[0]}" "$LINK" "${launchArray2[1]}" "${launchArray2[2]}" "${launchArray2[3]}" "${launchArray2[4]}" >/dev/null 2>&1
     exit
 fi
 

@@ -6,19 +6,22 @@ LINK+="$1"
 
 PWD_PATTERN=$(printf '%s' "$PWD" | sed 's/[][(){}.*+?^$|\\]/\\&/g')
 pgrepResult=$(pgrep -f "$PWD_PATTERN/Opera Chat".app/Contents/MacOS/Opera)
+pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+waited=0
+while [[ ${#pgrepResult} -eq 0 && ${#pgrepResult2} -ne 0 && $waited -lt 60 ]]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    pgrepResult=$(pgrep -f "$PWD_PATTERN/Opera Chat".app/Contents/MacOS/Opera)
+    pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
+done
 if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then
     osascript -e 'tell application "System Events"' -e 'set frontmost of the first process whose unix id is '"$pgrepResult"' to true' -e 'end tell'
     exit
 fi
 
-pgrepResult2=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
-if [[ ${#pgrepResult2} -ne 0 && ${#LINK} -eq 0 ]]; then
-     exit
-fi
-
 
 pgrepResult3=$(pgrep -f "$PWD_PATTERN"/TessavineHelper.app/Contents/MacOS/TessavineHelper)
-if [[ ${#pgrepResult3} -ne 0 && ${#LINK} -ne 0 ]]; then
+if [[ ${#pgrepResult3} -ne 0 && ${#pgrepResult} -ne 0 && ${#LINK} -ne 0 ]]; then
     launchArray2[0]="$PWD/Opera Chat.app/Contents/MacOS/Opera"
     launchArray2[1]="--args"
     launchArray2[2]="--no-sandbox"

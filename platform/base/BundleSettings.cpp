@@ -1,6 +1,6 @@
 #include "BundleSettings.h"
 
-#include "platform/base/PlistFile.h"
+#include "PlistFile.h"
 
 namespace BundleSettings {
 
@@ -14,6 +14,12 @@ std::optional<std::string> textValue(const std::string& file, const std::string&
     if (it == settings->end() || !it->second.string())
         return std::nullopt;
     return *it->second.string();
+}
+
+std::string textOr(const std::string& file, const std::string& key, const char* fallback, size_t maxBytes)
+{
+    const auto value = textValue(file, key, maxBytes);
+    return value && !value->empty() ? *value : std::string(fallback);
 }
 
 } // namespace BundleSettings

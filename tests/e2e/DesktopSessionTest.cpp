@@ -1,0 +1,258 @@
+// A generated app on a desktop session, for real: every desktop session runs a session bus,
+// and under one Debian's Chromium rewrites its command line into one text that begins with
+// the installed program, so the engine slot's path is gone from it. The app must still be
+// found as it runs: its helper stays while the engine runs, a second start brings the app
+// forward with no second window, and the engine's quit rebuilds the slot.
+
+#include "BrowserRun.h"
+#include "DesktopDriver.h"
+#include "E2e.h"
+#include "LocalSites.h"
+#include "ProcessHandles.h"
+#include "ProcessTable.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include "engine/VKAppTracker.h"
+#include "engine/VKBulkApp.h"
+#include "platform/core/Plist.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <optional>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
+const QString BusSession = u"/usr/bin/dbus-run-session"_s;
+const QString AppName = u"Session Site"_s;
+// The first start builds the engine copy and a fresh profile, which takes minutes on a busy
+// machine (ctest gives the browser tests more than this).
+constexpr int EngineStartDeadlineMs = 180'000;
+// Longer than the helper's search for the engine: a first wait of 0.1 s, then 5 s.
+constexpr qint64 HelperSearchMs = 6'000;
+
+// When the process started, from the kernel's count of clock ticks since boot.
+QDateTime startOf(pid_t pid)
+{
+    const QByteArray stat = TestEnvironment::readFile(u"/proc/%1/stat"_s.arg(pid));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    qint64 boot = 0;
+    for (const QByteArray& line : TestEnvironment::readFile(u"/proc/stat"_s).split('\n')) {
+        if (line.startsWith("btime "))
+            boot = line.mid(6).trimmed().toLongLong();
+    }
+    const qint64 ticks = fields.value(19).toLongLong();
+    return QDateTime::fromMSecsSinceEpoch(boot * 1000 + ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+QString clock(const QDateTime& moment)
+{
+    return moment.toString(u"HH:mm:ss.zzz"_s);
+}
+
+bool runs(pid_t pid)
+{
+    const QByteArray stat = TestEnvironment::readFile(u"/proc/%1/stat"_s.arg(pid));
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    return nameEnd >= 0 && stat.size() > nameEnd + 2 && stat.at(nameEnd + 2) != 'Z';
+}
+
+// The session bus of the virtual desktop: dbus-run-session keeps it while its program runs,
+// and this keeps that program running while it lives.
+class SessionBus final
+{
+public:
+    SessionBus()
+    {
+        const QString addressFile = TestEnvironment::home() + u"/bus-address"_s;
+        const QString keep = u"printf '%s' \"$DBUS_SESSION_BUS_ADDRESS\" > \"$0\" && exec sleep 3600"_s;
+        if (m_run.start(BusSession, {u"--"_s, u"/bin/sh"_s, u"-c"_s, keep, addressFile},
+                        QProcessEnvironment::systemEnvironment()))
+            E2e::waitFor([&] {
+                return !(m_address = QString::fromUtf8(TestEnvironment::readFile(addressFile))).isEmpty();
+            });
+    }
+    /// The address, or empty when the bus did not start.
+    QString address() const { return m_address; }
+    QByteArray outputTail() { return m_run.outputTail(); }
+
+private:
+    BrowserRun m_run;
+    QString m_address;
+};
+
+class DesktopSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestEnvironment::resetHome(); }
+    // Whatever the outcome, nothing the app started outlives the test.
+    void TearDown() override
+    {
+        ProcessTable::killEverythingInside(TestEnvironment::home());
+        qunsetenv("DISPLAY");
+    }
+};
+
+// The app's engine: the browser's own first process, in the app's Resources folder.
+std::optional<ProcessInfo> engineIn(const QString& resources)
+{
+    const QString browser = QFileInfo(EngineBinary).canonicalFilePath();
+    const QString folder = QFileInfo(resources).canonicalFilePath();
+    for (const ProcessInfo& process : ProcessTable::snapshot()) {
+        if (process.executable == browser && process.workingDirectory == folder && !process.isBrowserHelper())
+            return process;
+    }
+    return std::nullopt;
+}
+
+// The visible windows of the app's window class.
+int windowsOfClass(const QString& windowClass)
+{
+    const QString found =
+        DesktopDriver::xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, windowClass});
+    return found.isEmpty() ? 0 : int(found.split(u'\n').size());
+}
+
+TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsIt)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(BusSession, u"dbus-daemon"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
+
+    XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+    qputenv("DISPLAY", display.name().toUtf8());
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    sites.setPage(E2e::SecondSite, u"/later"_s, E2e::PlainPage);
+
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(AppName);
+    record->setAppURL(sites.address(E2e::FirstSite, u"/start"_s));
+    record->setCreationPath(TestEnvironment::home() + u"/Applications"_s);
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
+    const QString bundle = TestEnvironment::home() + u"/Applications/"_s + AppName + u".app"_s;
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QString slot = resources + QLatin1Char('/') + AppName + u".app"_s;
+    const QString helperProgram = resources + u"/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+    const QStringList appIDs = VKAppTracker::appIDsForPath(bundle);
+    ASSERT_EQ(appIDs.size(), 1);
+    const QString windowClass = u"tessavine-"_s + appIDs.first();
+
+    SessionBus sessionBus;
+    const QString bus = sessionBus.address();
+    ASSERT_FALSE(bus.isEmpty()) << "the session bus did not start:\n" << sessionBus.outputTail().constData();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display.name());
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+    const QString executable = bundle + u"/Contents/MacOS/"_s + AppName;
+
+    BrowserRun first;
+    ASSERT_TRUE(first.start(executable, {}, environment, TestEnvironment::home()));
+    std::optional<ProcessInfo> engine;
+    ASSERT_TRUE(E2e::waitFor(
+        [&] {
+            engine = engineIn(resources);
+            return engine && sites.requests().contains(E2e::FirstSite + u"/start"_s) &&
+                   windowsOfClass(windowClass) > 0;
+        },
+        EngineStartDeadlineMs))
+        << "the app never showed its page:\n"
+        << first.outputTail().constData();
+    // What the test is about: the browser has rewritten its command line into one text.
+    ASSERT_TRUE(E2e::waitFor([&] {
+        engine = engineIn(resources);
+        return engine && engine->arguments.size() == 1 &&
+               engine->arguments.first().startsWith(EngineBinary + u" "_s);
+    })) << "the engine's command line was not rewritten: "
+        << (engine ? engine->arguments.join(u'|').toStdString() : std::string("(no engine)"));
+    const pid_t enginePid = engine->pid;
+    const QDateTime engineStart = startOf(enginePid);
+    std::cout << "engine " << enginePid << " started " << clock(engineStart).toStdString()
+              << ", its command line: " << engine->arguments.first().left(160).toStdString() << " …"
+              << std::endl;
+
+    // Its helper has found it (it holds a process handle for it) and stays while it runs.
+    std::optional<ProcessInfo> helper;
+    E2e::waitFor([&] {
+        const QList<ProcessInfo> helpers = ProcessTable::withFirstArgument(helperProgram);
+        if (!helper && helpers.size() == 1)
+            helper = helpers.first();
+        return helper && (!runs(helper->pid) || holdsProcessHandle(helper->pid));
+    });
+    ASSERT_TRUE(helper.has_value()) << "no helper started";
+    const QDateTime helperStart = startOf(helper->pid);
+    EXPECT_TRUE(holdsProcessHandle(helper->pid)) << "the helper never found the engine";
+    // A helper that had not found the engine ends once its search window (5 s after a first
+    // wait of 0.1 s) is over; this one stays.
+    E2e::waitFor([&] {
+        return !runs(helper->pid) || helperStart.msecsTo(QDateTime::currentDateTime()) > HelperSearchMs;
+    });
+    const QDateTime helperLooked = QDateTime::currentDateTime();
+    const bool helperStayed = runs(helper->pid);
+    std::cout << "helper " << helper->pid << " started " << clock(helperStart).toStdString() << "; at "
+              << clock(helperLooked).toStdString() << " (" << helperStart.msecsTo(helperLooked) / 1000.0
+              << " s after its start) it " << (helperStayed ? "still runs" : "has ENDED")
+              << " beside the engine" << std::endl;
+    EXPECT_TRUE(helperStayed) << "the helper ended while the engine runs";
+
+    // A second start brings the app forward: no second window, no second page.
+    const int windowsBefore = windowsOfClass(windowClass);
+    BrowserRun second;
+    ASSERT_TRUE(second.start(executable, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] { return !second.isRunning(); })) << second.outputTail().constData();
+    EXPECT_FALSE(second.hasFailed()) << second.outputTail().constData();
+    // A link handed to the running app afterwards arrives after anything the second start
+    // could have opened: the browser takes what it is handed in turn.
+    BrowserRun linked;
+    ASSERT_TRUE(linked.start(executable, {sites.address(E2e::SecondSite, u"/later"_s)}, environment,
+                             TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::SecondSite + u"/later"_s); }))
+        << "the link never reached the app:\n"
+        << linked.outputTail().constData();
+    const int windowsAfterSecondStart = windowsOfClass(windowClass);
+    E2e::waitFor([&] { return !linked.isRunning(); });
+    std::cout << "windows of " << windowClass.toStdString() << ": " << windowsBefore
+              << " before the second start, " << windowsAfterSecondStart
+              << " once it and a later link were handled; start page requested "
+              << sites.requests().count(E2e::FirstSite + u"/start"_s) << " time(s)" << std::endl;
+    EXPECT_EQ(windowsBefore, 1);
+    EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
+        << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
+    EXPECT_EQ(engineIn(resources).value_or(ProcessInfo()).pid, enginePid) << "another engine runs";
+    const QList<ProcessInfo> helpersNow = ProcessTable::withFirstArgument(helperProgram);
+    EXPECT_EQ(helpersNow.size(), 1) << "a second helper runs, or none";
+    EXPECT_TRUE(runs(helper->pid)) << "the helper did not stay while the engine runs";
+
+    // The engine quits: its helper rebuilds the slot with the inner app and ends.
+    ASSERT_EQ(::kill(enginePid, SIGTERM), 0);
+    ASSERT_TRUE(E2e::waitFor([&] { return !runs(enginePid); })) << "the engine did not quit";
+    const QDateTime engineEnd = QDateTime::currentDateTime();
+    ASSERT_TRUE(E2e::waitFor([&] { return ProcessTable::withFirstArgument(helperProgram).isEmpty(); }))
+        << "a helper did not end";
+    const QDateTime helpersEnd = QDateTime::currentDateTime();
+    const QVariantMap slotInfo = Plist::readDictionary(slot + u"/Contents/Info.plist"_s);
+    const QString slotHolds = QFileInfo::exists(slot + u"/Contents/Engine"_s) ? u"the engine copy"_s
+                              : slotInfo.isEmpty()                            ? u"nothing"_s
+                                                   : slotInfo.value(u"CFBundleIdentifier"_s).toString();
+    std::cout << "engine " << enginePid << " ran " << clock(engineStart).toStdString() << " to "
+              << clock(engineEnd).toStdString() << "; helpers gone by " << clock(helpersEnd).toStdString()
+              << "; the slot then holds " << slotHolds.toStdString() << std::endl;
+    EXPECT_EQ(slotHolds, u"com.Quenzel.TessavineX.Nestlet"_s)
+        << "the slot was not rebuilt with the inner app";
+}
+
+} // namespace
