@@ -96,6 +96,31 @@ bool namesProfile(std::string_view line)
     return line.find(ProfileSwitch) != std::string_view::npos;
 }
 
+// isAppEngine for a command line that is no browser helper's.
+bool isEngineOfApp(const App& app, std::string_view commandLine, std::string_view workingFolder)
+{
+    const std::string_view line = withoutTrailingNuls(commandLine);
+    const bool oneText = isOneText(line);
+    const std::vector<std::string_view> profiles = readingsOfLast(line, ProfileSwitch, oneText);
+    const bool ownProfile = std::any_of(profiles.begin(), profiles.end(), [&](std::string_view value) {
+        const std::string folder = resolvedFolder(value, workingFolder);
+        return !folder.empty() &&
+               std::any_of(app.resourcesFolders.begin(), app.resourcesFolders.end(),
+                           [&](const std::string& resources) { return folder == profileOf(resources); });
+    });
+    if (!ownProfile)
+        return false;
+    const std::string folder = workingFolder.empty() ? std::string() : PathNames::clean(workingFolder);
+    if (std::find(app.resourcesFolders.begin(), app.resourcesFolders.end(), folder) !=
+        app.resourcesFolders.end())
+        return true;
+    if (app.appID.empty())
+        return false;
+    const std::string windowClass = std::string(WindowClassPrefix) + app.appID;
+    const std::vector<std::string_view> classes = readingsOfLast(line, ClassSwitch, oneText);
+    return std::find(classes.begin(), classes.end(), windowClass) != classes.end();
+}
+
 } // namespace
 
 std::string browserBehind(std::string_view slotProgram)
@@ -153,28 +178,7 @@ bool isBrowserHelper(std::string_view commandLine)
 
 bool isAppEngine(const App& app, std::string_view commandLine, std::string_view workingFolder)
 {
-    const std::string_view line = withoutTrailingNuls(commandLine);
-    if (isBrowserHelper(line))
-        return false;
-    const bool oneText = isOneText(line);
-    const std::vector<std::string_view> profiles = readingsOfLast(line, ProfileSwitch, oneText);
-    const bool ownProfile = std::any_of(profiles.begin(), profiles.end(), [&](std::string_view value) {
-        const std::string folder = resolvedFolder(value, workingFolder);
-        return !folder.empty() &&
-               std::any_of(app.resourcesFolders.begin(), app.resourcesFolders.end(),
-                           [&](const std::string& resources) { return folder == profileOf(resources); });
-    });
-    if (!ownProfile)
-        return false;
-    const std::string folder = workingFolder.empty() ? std::string() : PathNames::clean(workingFolder);
-    if (std::find(app.resourcesFolders.begin(), app.resourcesFolders.end(), folder) !=
-        app.resourcesFolders.end())
-        return true;
-    if (app.appID.empty())
-        return false;
-    const std::string windowClass = std::string(WindowClassPrefix) + app.appID;
-    const std::vector<std::string_view> classes = readingsOfLast(line, ClassSwitch, oneText);
-    return std::find(classes.begin(), classes.end(), windowClass) != classes.end();
+    return !isBrowserHelper(commandLine) && isEngineOfApp(app, commandLine, workingFolder);
 }
 
 bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine)
@@ -183,7 +187,7 @@ bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine)
     // working folder is read.
     if (!namesProfile(commandLine) || isBrowserHelper(commandLine))
         return false;
-    return isAppEngine(app, commandLine, ProcessFiles::workingFolder(pid));
+    return isEngineOfApp(app, commandLine, ProcessFiles::workingFolder(pid));
 }
 
 } // namespace EngineProcess
