@@ -234,13 +234,8 @@ QStringList runningChecks(const Conversion& c)
 {
     // The patterns match literally: the folder and the name may hold any character that
     // means something to a regular expression.
-    const QString engineCheck = u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + c.namePattern +
-                                u"\".app/Contents/MacOS/"_s + c.browserWord + u")"_s;
-    const QString helperCheck = VKAppScriptHelper::HelperCheck.arg(2);
-    QStringList s;
-    s << u"PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')"_s << engineCheck
-      << helperCheck << VKAppScriptHelper::helperWaitLines(engineCheck, helperCheck)
-      << u"if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"_s
+    QStringList s = VKAppScriptHelper::runningCheckLines(c.namePattern, c.browserWord);
+    s << u"if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"_s
       << u"    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process "
          "whose unix id is '\"$pgrepResult\"' to true' -e 'end tell'"_s
       << u"    exit;"_s << u"fi"_s << Separator << Separator;

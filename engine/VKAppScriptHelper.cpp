@@ -98,17 +98,9 @@ QString slotExecutable(const LauncherValues& v)
 const char* const PatternOfFolder =
     "PWD_PATTERN=$(printf '%s' \"$PWD\" | sed 's/[][(){}.*+?^$|\\\\]/\\\\&/g')";
 
-QString engineCheck(const LauncherValues& v)
-{
-    return u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + v.appNamePattern + u"\".app/Contents/MacOS/"_s +
-           v.escapedDisplay + u")"_s;
-}
-
 void appendRunningInstanceChecks(ScriptText& s, const LauncherValues& v)
 {
-    const QString helperCheck = VKAppScriptHelper::HelperCheck.arg(2);
-    s << "" << PatternOfFolder << engineCheck(v) << helperCheck
-      << VKAppScriptHelper::helperWaitLines(engineCheck(v), helperCheck);
+    s << "" << VKAppScriptHelper::runningCheckLines(v.appNamePattern, v.escapedDisplay);
     s << "if [[ ${#pgrepResult} -ne 0 && ${#LINK} -eq 0 ]]; then"
       << "    osascript -e 'tell application \"System Events\"' -e 'set frontmost of the first process whose "
          "unix "
@@ -598,9 +590,15 @@ QString VKAppScriptHelper::startPageRule(const QStringList& tabs, const QString&
     return s.text();
 }
 
-QStringList VKAppScriptHelper::helperWaitLines(const QString& engineCheck, const QString& helperCheck)
+QStringList VKAppScriptHelper::runningCheckLines(const QString& namePattern, const QString& engineWord)
 {
-    return {u"waited=0"_s,
+    const QString engineCheck = u"pgrepResult=$(pgrep -f \"$PWD_PATTERN/"_s + namePattern +
+                                u"\".app/Contents/MacOS/"_s + engineWord + u")"_s;
+    const QString helperCheck = HelperCheck.arg(2);
+    return {QString::fromLatin1(PatternOfFolder),
+            engineCheck,
+            helperCheck,
+            u"waited=0"_s,
             u"while [[ ${#pgrepResult} -eq 0 && ${#pgrepResult2} -ne 0 && $waited -lt %1 ]]; do"_s.arg(
                 HelperWaitPolls),
             u"    sleep 0.1"_s,

@@ -30,7 +30,7 @@ public:
     /// and the link goes to the engine alone; no further helper is started.
     static const QString LinkWhileHelperWatchesCondition;
     /// How many times the running checks look again, 0.1 s apart, while TessavineHelper runs
-    /// without the engine (helperWaitLines).
+    /// without the engine (runningCheckLines).
     static constexpr int HelperWaitPolls = 60;
 
     /// The complete launcher text for an app, with the Brave compatibility applied for the
@@ -51,15 +51,17 @@ public:
 
     /// The launcher's running-instance checks for the app: while TessavineHelper runs without
     /// the engine (it is rebuilding the engine slot after the engine quit) the checks wait
-    /// for it (helperWaitLines); then, when no link was passed, the running engine is brought
+    /// for it (runningCheckLines); then, when no link was passed, the running engine is brought
     /// to the front and the script ends. A start that finds no engine goes on to start it.
     static QString runningInstanceChecks(const QString& appName, const QString& browser);
-    /// The wait of the running checks: while pgrepResult (the engine) is empty and
-    /// pgrepResult2 (TessavineHelper) is not, both checks (engineCheck and helperCheck, the
-    /// assignments as the text writes them) are made again every 0.1 s, HelperWaitPolls times
-    /// at most (6 s: longer than the helper's clean-up, and than its search for an engine
-    /// that never started); after that the app starts anyway.
-    static QStringList helperWaitLines(const QString& engineCheck, const QString& helperCheck);
+    /// The head of the running checks, which every launcher writer shares: the folder as a
+    /// literal pgrep pattern (PWD_PATTERN), the look for the engine (pgrepResult, the app's
+    /// namePattern and the engine program's engineWord as the pattern holds them) and for
+    /// TessavineHelper (pgrepResult2), then the wait: while the engine is not found and the
+    /// helper is, both are looked for again every 0.1 s, HelperWaitPolls times at most (6 s:
+    /// longer than the helper's clean-up, and than its search for an engine that never
+    /// started); after that the app starts anyway.
+    static QStringList runningCheckLines(const QString& namePattern, const QString& engineWord);
     /// The launcher's tab restore of a tabbed app with start pages: it begins with two line
     /// feeds and the line "RESTORE=1", reads and deletes the tab files the host left and ends
     /// with a line feed.
