@@ -111,6 +111,21 @@ protected:
         qunsetenv("DISPLAY");
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
+
+    /// A virtual display of the test's own, where this process's children show, the engine
+    /// presented as the desktop's Chromium, and the first site's start page served.
+    void startDesktop()
+    {
+        m_display.emplace();
+        ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+        qputenv("DISPLAY", m_display->name().toUtf8());
+        ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+        ASSERT_TRUE(m_sites.isListening());
+        m_sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    }
+
+    std::optional<XvfbDisplay> m_display;
+    LocalSites m_sites;
 };
 
 // The app's engine: the browser's own first process, in the app's Resources folder.
@@ -138,13 +153,8 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(BusSession, u"dbus-daemon"_s));
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
 
-    XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
-    qputenv("DISPLAY", display.name().toUtf8());
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
-    LocalSites sites;
-    ASSERT_TRUE(sites.isListening());
-    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    LocalSites& sites = m_sites;
     sites.setPage(E2e::SecondSite, u"/later"_s, E2e::PlainPage);
 
     auto record = std::make_shared<VKBulkApp>();
@@ -164,7 +174,7 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     const QString bus = sessionBus.address();
     ASSERT_FALSE(bus.isEmpty()) << "the session bus did not start:\n" << sessionBus.outputTail().constData();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, display.name());
+    environment.insert(u"DISPLAY"_s, m_display->name());
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
     const QString executable = bundle + u"/Contents/MacOS/"_s + AppName;
 
@@ -273,9 +283,9 @@ std::string described(const QString& window)
 {
     if (window.isEmpty())
         return "(none)";
-    return (window + u" (class "_s + DesktopDriver::windowClass(window) + u", title \""_s +
-            DesktopDriver::windowTitle(window) + u"\")"_s)
-        .toStdString();
+    const QString text = window + u" (class "_s + DesktopDriver::windowClass(window) + u", title \""_s +
+                         DesktopDriver::windowTitle(window) + u"\")"_s;
+    return text.toStdString();
 }
 
 // With another window in front, a second start of a running app, by each of the desktop's
@@ -295,13 +305,8 @@ TEST_P(SecondStartTest, BringsTheRunningAppForwardEveryWayTheDesktopStartsIt)
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xprop, u"x11-utils"_s));
     const bool tabbed = GetParam();
 
-    XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
-    qputenv("DISPLAY", display.name().toUtf8());
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
-    LocalSites sites;
-    ASSERT_TRUE(sites.isListening());
-    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    LocalSites& sites = m_sites;
     const QString address = sites.address(E2e::FirstSite, u"/start"_s);
 
     const QString name = tabbed ? u"Raised Tabs"_s : u"Raised Site"_s;

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "Launcher.h"
