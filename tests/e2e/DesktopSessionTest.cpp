@@ -349,6 +349,10 @@ TEST_P(SecondStartTest, BringsTheRunningAppForwardEveryWayTheDesktopStartsIt)
         << "the app never showed its page:\n"
         << first.outputTail().constData();
     const pid_t enginePid = engineIn(resources).value_or(ProcessInfo()).pid;
+    // Whose process the browser names as its window's owner decides how the raise finds it.
+    const QString appWindow = DesktopDriver::windowsOfClass(windowClass).value(0);
+    std::cout << "engine " << enginePid << "; its window " << appWindow.toStdString() << " names process "
+              << DesktopDriver::xdotool({u"getwindowpid"_s, appWindow}).toStdString() << std::endl;
 
     // The other window in front is the maker's own.
     QProcessEnvironment makerEnvironment = environment;
