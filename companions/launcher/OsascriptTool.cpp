@@ -73,8 +73,7 @@ int runBriefly(const std::string& tool, const std::vector<std::string>& argument
     return -1;
 }
 
-} // namespace
-
+// The xdotool arguments that activate the first visible window of the process.
 std::vector<std::string> raiseByProcess(std::int64_t pid)
 {
     // xdotool 3.20160805 (Debian 12) reads the first word after the options as the pattern
@@ -86,11 +85,14 @@ std::vector<std::string> raiseByProcess(std::int64_t pid)
             "--name", "",      "windowactivate", "--sync"};
 }
 
+// The xdotool arguments that activate the first visible window of that window class.
 std::vector<std::string> raiseByClass(const std::string& windowClass)
 {
     // The class is letters, digits and "-" only (the appID's), so it means itself as a pattern.
     return {"search", "--onlyvisible", "--class", "^" + windowClass + "$", "windowactivate", "--sync"};
 }
+
+} // namespace
 
 std::int64_t processIdIn(const std::vector<std::string>& arguments)
 {

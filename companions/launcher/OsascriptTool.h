@@ -13,11 +13,6 @@ namespace OsascriptTool {
 
 int run(const std::vector<std::string>& arguments);
 
-/// The xdotool arguments that activate the first visible window of the process.
-std::vector<std::string> raiseByProcess(std::int64_t pid);
-/// The xdotool arguments that activate the first visible window of that window class.
-std::vector<std::string> raiseByClass(const std::string& windowClass);
-
 /// The first process id named by "... unix id is <id> ..." in the script lines; 0 when none.
 std::int64_t processIdIn(const std::vector<std::string>& arguments);
 
