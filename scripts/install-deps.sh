@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     chromium xvfb xauth xdotool x11-utils procps xdg-utils nodejs
     desktop-file-utils libglib2.0-bin appstream
-    at-spi2-core python3-pyatspi dbus-daemon
+    at-spi2-core python3-pyatspi dbus-daemon openbox
 )
 
 missing=()

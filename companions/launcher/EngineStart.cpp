@@ -21,11 +21,15 @@ constexpr const char* WindowClassPrefix = "tessavine-";
 
 } // namespace
 
-std::string windowClassFor(const std::string& invokedAs)
+std::string windowClassOfApp(const std::string& resources)
 {
-    const std::string resources = EngineProcess::resourcesOfSlotProgram(PathNames::absolute(invokedAs));
     const std::string appID = resources.empty() ? std::string() : LauncherScript::appIDOfApp(resources);
     return appID.empty() ? std::string() : WindowClassPrefix + appID;
+}
+
+std::string windowClassFor(const std::string& invokedAs)
+{
+    return windowClassOfApp(EngineProcess::resourcesOfSlotProgram(PathNames::absolute(invokedAs)));
 }
 
 std::string browserFor(const std::string& invokedAs)

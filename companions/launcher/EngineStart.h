@@ -20,6 +20,10 @@ namespace EngineStart {
 /// an engine slot's program; empty otherwise.
 std::string browserFor(const std::string& invokedAs);
 
+/// "tessavine-<appID>" for the app whose Contents/Resources folder this is, the appID being
+/// its launcher script's; empty when the script cannot be read or names none.
+std::string windowClassOfApp(const std::string& resources);
+
 /// "tessavine-<appID>" for the app whose engine slot's program invokedAs is, the appID
 /// being its launcher script's (LauncherScript::appIDOfApp); empty when the script cannot be read or names
 /// none.

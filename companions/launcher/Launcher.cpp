@@ -86,6 +86,10 @@ std::string acceptedLink(std::string_view link)
 {
     if (link.empty() || link.front() == '-')
         return {};
+    // The desktop hands a file to its handlers (an app registered for web pages handles HTML
+    // files) as its plain path.
+    if (link.front() == '/')
+        return WebLink::fileLink(link);
     const auto parsed = WebLink::parse(link, WebLink::Parsing::Tolerant);
     if (!parsed)
         return {};

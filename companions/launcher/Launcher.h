@@ -20,8 +20,8 @@ std::string executableFor(const std::string& invokedAs);
 int run(const std::string& executablePath, const std::vector<std::string>& arguments);
 
 /// The link as the script may receive it: an http, https or file URL, re-serialised
-/// percent-encoded (no blanks, quotes, backslashes or control characters). Empty when the
-/// link is anything else.
+/// percent-encoded (no blanks, quotes, backslashes or control characters), or an absolute
+/// path as the file URL of that file. Empty when the link is anything else.
 std::string acceptedLink(std::string_view link);
 
 /// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.

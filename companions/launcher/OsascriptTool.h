@@ -5,8 +5,10 @@
 #include <vector>
 
 /// The stand-in for osascript, for the one script launchers run: bring the process with a
-/// given id to the front. Where the desktop offers no way to do that, it does nothing and
-/// still succeeds, as the launcher only asks.
+/// given id to the front. On an X11 display it activates the process's window through
+/// xdotool, or, when the process shows none, the window of the app's own class (the app
+/// whose Contents/Resources is the working folder). Where the desktop offers no way to do
+/// that, it does nothing and still succeeds, as the launcher only asks.
 namespace OsascriptTool {
 
 int run(const std::vector<std::string>& arguments);

@@ -321,4 +321,18 @@ bool isWebAddress(const Link& link)
     return (link.scheme == "http" || link.scheme == "https") && !link.host.empty();
 }
 
+std::string fileLink(std::string_view absolutePath)
+{
+    // A "%", "?" or "#" in a file's name is part of the name, not an escape, a query or a
+    // fragment, so only what is unreserved everywhere stands literally.
+    std::string result = "file://";
+    for (const char c : absolutePath) {
+        if (isUnreserved(c) || c == '/')
+            result += c;
+        else
+            appendEscape(result, static_cast<unsigned char>(c));
+    }
+    return result;
+}
+
 } // namespace WebLink

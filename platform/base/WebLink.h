@@ -45,4 +45,8 @@ std::string text(const Link& link);
 /// True for an http or https link with a host: only such a link names a page on the web.
 bool isWebAddress(const Link& link);
 
+/// The file link of the file at absolutePath ("file:///path"), every byte of the path other
+/// than letters, digits, "-._~" and "/" percent-encoded.
+std::string fileLink(std::string_view absolutePath);
+
 } // namespace WebLink

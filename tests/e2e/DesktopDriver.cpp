@@ -33,6 +33,39 @@ bool waitForWindow(const QString& title)
     return E2e::waitFor([&] { return !windowNamed(title).isEmpty(); });
 }
 
+QString activeWindow()
+{
+    return xdotool({u"getactivewindow"_s});
+}
+
+QString windowClass(const QString& window)
+{
+    QProcess xprop;
+    xprop.start(u"/usr/bin/xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s});
+    xprop.waitForFinished(TestEnvironment::PatienceMs);
+    // WM_CLASS(STRING) = "<instance>", "<class>"
+    const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    return line.section(u'"', 3, 3);
+}
+
+QString windowTitle(const QString& window)
+{
+    return xdotool({u"getwindowname"_s, window});
+}
+
+QStringList windowsOfClass(const QString& windowClass)
+{
+    const QString found = xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s,
+                                   u"^"_s + QRegularExpression::escape(windowClass) + u"$"_s});
+    return found.isEmpty() ? QStringList() : found.split(u'\n');
+}
+
+bool activate(const QString& window)
+{
+    xdotool({u"windowactivate"_s, u"--sync"_s, window});
+    return E2e::waitFor([&] { return activeWindow() == window; }, TestEnvironment::PatienceMs);
+}
+
 QRect geometry(const QString& window)
 {
     const QString lines = xdotool({u"getwindowgeometry"_s, u"--shell"_s, window});

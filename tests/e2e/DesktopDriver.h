@@ -16,6 +16,15 @@ QString xdotool(const QStringList& arguments);
 QString windowNamed(const QString& title);
 /// Waits until a window of that title shows; true when it did.
 bool waitForWindow(const QString& title);
+/// The active window (_NET_ACTIVE_WINDOW) as xdotool names it; empty when there is none.
+QString activeWindow();
+/// The window's class (the second part of its WM_CLASS) and its title.
+QString windowClass(const QString& window);
+QString windowTitle(const QString& window);
+/// The visible windows of the class (matched whole), in the order xdotool finds them.
+QStringList windowsOfClass(const QString& windowClass);
+/// Activates the window as a person does by clicking it; true when it became active.
+bool activate(const QString& window);
 /// The window's place and size on the display.
 QRect geometry(const QString& window);
 /// Moves the pointer to the point of the display and clicks the left button (twice for a

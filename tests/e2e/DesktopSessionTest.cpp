@@ -11,17 +11,22 @@
 #include "ProcessHandles.h"
 #include "ProcessTable.h"
 #include "TestEnvironment.h"
+#include "WindowManager.h"
 #include "XvfbDisplay.h"
 
 #include "engine/VKAppTracker.h"
 #include "engine/VKBulkApp.h"
+#include "engine/VKTabModel.h"
+#include "platform/core/DesktopEntries.h"
 #include "platform/core/Plist.h"
+#include "platform/core/Workspace.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -34,12 +39,16 @@ namespace {
 
 const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 const QString BusSession = u"/usr/bin/dbus-run-session"_s;
+const QString Gio = u"/usr/bin/gio"_s;
+const QString Xprop = u"/usr/bin/xprop"_s;
 const QString AppName = u"Session Site"_s;
 // The first start builds the engine copy and a fresh profile, which takes minutes on a busy
 // machine (ctest gives the browser tests more than this).
 constexpr int EngineStartDeadlineMs = 180'000;
 // Longer than the helper's search for the engine: a first wait of 0.1 s, then 5 s.
 constexpr qint64 HelperSearchMs = 6'000;
+// A second start checks, raises and ends within seconds, even on a busy machine.
+constexpr int RaiseDeadlineMs = 30'000;
 
 // When the process started, from the kernel's count of clock ticks since boot.
 QDateTime startOf(pid_t pid)
@@ -100,7 +109,23 @@ protected:
     {
         ProcessTable::killEverythingInside(TestEnvironment::home());
         qunsetenv("DISPLAY");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
+
+    /// A virtual display of the test's own, where this process's children show, the engine
+    /// presented as the desktop's Chromium, and the first site's start page served.
+    void startDesktop()
+    {
+        m_display.emplace();
+        ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+        qputenv("DISPLAY", m_display->name().toUtf8());
+        ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+        ASSERT_TRUE(m_sites.isListening());
+        m_sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    }
+
+    std::optional<XvfbDisplay> m_display;
+    LocalSites m_sites;
 };
 
 // The app's engine: the browser's own first process, in the app's Resources folder.
@@ -118,9 +143,7 @@ std::optional<ProcessInfo> engineIn(const QString& resources)
 // The visible windows of the app's window class.
 int windowsOfClass(const QString& windowClass)
 {
-    const QString found =
-        DesktopDriver::xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, windowClass});
-    return found.isEmpty() ? 0 : int(found.split(u'\n').size());
+    return int(DesktopDriver::windowsOfClass(windowClass).size());
 }
 
 TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsIt)
@@ -130,13 +153,8 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(BusSession, u"dbus-daemon"_s));
     TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
 
-    XvfbDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
-    qputenv("DISPLAY", display.name().toUtf8());
-    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
-    LocalSites sites;
-    ASSERT_TRUE(sites.isListening());
-    sites.setPage(E2e::FirstSite, u"/start"_s, E2e::PlainPage);
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    LocalSites& sites = m_sites;
     sites.setPage(E2e::SecondSite, u"/later"_s, E2e::PlainPage);
 
     auto record = std::make_shared<VKBulkApp>();
@@ -156,7 +174,7 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     const QString bus = sessionBus.address();
     ASSERT_FALSE(bus.isEmpty()) << "the session bus did not start:\n" << sessionBus.outputTail().constData();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, display.name());
+    environment.insert(u"DISPLAY"_s, m_display->name());
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
     const QString executable = bundle + u"/Contents/MacOS/"_s + AppName;
 
@@ -215,21 +233,26 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     ASSERT_TRUE(second.start(executable, {}, environment, TestEnvironment::home()));
     ASSERT_TRUE(E2e::waitFor([&] { return !second.isRunning(); })) << second.outputTail().constData();
     EXPECT_FALSE(second.hasFailed()) << second.outputTail().constData();
+    const int windowsAfterSecondStart = windowsOfClass(windowClass);
     // A link handed to the running app afterwards arrives after anything the second start
-    // could have opened: the browser takes what it is handed in turn.
+    // could have opened: the browser takes what it is handed in turn. The single-site app's
+    // browser shows the link in a window of its own.
     BrowserRun linked;
     ASSERT_TRUE(linked.start(executable, {sites.address(E2e::SecondSite, u"/later"_s)}, environment,
                              TestEnvironment::home()));
     ASSERT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::SecondSite + u"/later"_s); }))
         << "the link never reached the app:\n"
         << linked.outputTail().constData();
-    const int windowsAfterSecondStart = windowsOfClass(windowClass);
+    E2e::waitFor([&] { return windowsOfClass(windowClass) > windowsBefore; });
+    const int windowsAfterLink = windowsOfClass(windowClass);
     E2e::waitFor([&] { return !linked.isRunning(); });
     std::cout << "windows of " << windowClass.toStdString() << ": " << windowsBefore
-              << " before the second start, " << windowsAfterSecondStart
-              << " once it and a later link were handled; start page requested "
+              << " before the second start, " << windowsAfterSecondStart << " after it, " << windowsAfterLink
+              << " once a later link was handled; start page requested "
               << sites.requests().count(E2e::FirstSite + u"/start"_s) << " time(s)" << std::endl;
     EXPECT_EQ(windowsBefore, 1);
+    EXPECT_EQ(windowsAfterSecondStart, 1) << "the second start opened a window";
+    EXPECT_EQ(windowsAfterLink, 2) << "the link opens one window, the second start none";
     EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
         << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
     EXPECT_EQ(engineIn(resources).value_or(ProcessInfo()).pid, enginePid) << "another engine runs";
@@ -254,5 +277,134 @@ TEST_F(DesktopSessionTest, UnderASessionBusTheRunningAppIsFoundAsTheDesktopRunsI
     EXPECT_EQ(slotHolds, u"com.Quenzel.TessavineX.Nestlet"_s)
         << "the slot was not rebuilt with the inner app";
 }
+
+// A window as the figures name it: its id, class and title.
+std::string described(const QString& window)
+{
+    if (window.isEmpty())
+        return "(none)";
+    const QString text = window + u" (class "_s + DesktopDriver::windowClass(window) + u", title \""_s +
+                         DesktopDriver::windowTitle(window) + u"\")"_s;
+    return text.toStdString();
+}
+
+// With another window in front, a second start of a running app, by each of the desktop's
+// ways, makes the app's window the active one and opens nothing.
+class SecondStartTest : public DesktopSessionTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SecondStartTest, BringsTheRunningAppForwardEveryWayTheDesktopStartsIt)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(BusSession, u"dbus-daemon"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(WindowManager::program(), u"openbox"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Gio, u"libglib2.0-bin"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xprop, u"x11-utils"_s));
+    const bool tabbed = GetParam();
+
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    LocalSites& sites = m_sites;
+    const QString address = sites.address(E2e::FirstSite, u"/start"_s);
+
+    const QString name = tabbed ? u"Raised Tabs"_s : u"Raised Site"_s;
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(name);
+    record->setAppURL(address);
+    record->setCreationPath(TestEnvironment::home() + u"/Applications"_s);
+    if (tabbed) {
+        record->setTabbedApp(true);
+        record->setTabsList(makeTabList({VKTabModel::initWithUrlString(address)}));
+    }
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
+    const QString bundle = TestEnvironment::home() + u"/Applications/"_s + name + u".app"_s;
+    const QString resources = bundle + u"/Contents/Resources"_s;
+    const QStringList appIDs = VKAppTracker::appIDsForPath(bundle);
+    ASSERT_EQ(appIDs.size(), 1);
+    const QString windowClass = u"tessavine-"_s + appIDs.first();
+    const QString entry = DesktopEntries::entryPath(appIDs.first());
+    ASSERT_TRUE(QFileInfo::exists(entry));
+
+    SessionBus sessionBus;
+    const QString bus = sessionBus.address();
+    ASSERT_FALSE(bus.isEmpty()) << "the session bus did not start:\n" << sessionBus.outputTail().constData();
+    // What this process starts itself (the home list's Launch) runs on the same desktop.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toUtf8());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    WindowManager windowManager(environment);
+    ASSERT_TRUE(windowManager.isRunning()) << "the window manager did not start:\n"
+                                           << windowManager.outputTail().constData();
+    const QString executable = bundle + u"/Contents/MacOS/"_s + name;
+
+    BrowserRun first;
+    ASSERT_TRUE(first.start(executable, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor(
+        [&] {
+            return engineIn(resources) && sites.requests().contains(E2e::FirstSite + u"/start"_s) &&
+                   windowsOfClass(windowClass) > 0;
+        },
+        EngineStartDeadlineMs))
+        << "the app never showed its page:\n"
+        << first.outputTail().constData();
+    const pid_t enginePid = engineIn(resources).value_or(ProcessInfo()).pid;
+    // Whose process the browser names as its window's owner decides how the raise finds it.
+    const QString appWindow = DesktopDriver::windowsOfClass(windowClass).value(0);
+    std::cout << "engine " << enginePid << "; its window " << appWindow.toStdString() << " names process "
+              << DesktopDriver::xdotool({u"getwindowpid"_s, appWindow}).toStdString() << std::endl;
+
+    // The other window in front is the maker's own.
+    QProcessEnvironment makerEnvironment = environment;
+    makerEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    BrowserRun maker;
+    ASSERT_TRUE(maker.start(TestEnvironment::buildBundlePath() + u"/Contents/MacOS/Tessavine X"_s, {},
+                            makerEnvironment, TestEnvironment::home()));
+    ASSERT_TRUE(DesktopDriver::waitForWindow(u"Welcome to Tessavine"_s)) << maker.outputTail().constData();
+    const QString makerWindow = DesktopDriver::windowNamed(u"Welcome to Tessavine"_s);
+
+    BrowserRun executableRun;
+    BrowserRun entryRun;
+    const std::pair<const char*, std::function<bool()>> ways[] = {
+        {"the app's executable",
+         [&] {
+             return executableRun.start(executable, {}, environment, TestEnvironment::home());
+         }},
+        {"gio launch of its desktop entry",
+         [&] {
+             return entryRun.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home());
+         }},
+        {"the home list's Launch (Workspace::openApplication of the bundle)",
+         [&] {
+             return Workspace::openApplication(bundle);
+         }},
+    };
+    for (const auto& [way, startAgain] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(DesktopDriver::activate(makerWindow)) << "the maker's window could not be put in front";
+        const QString before = DesktopDriver::activeWindow();
+        ASSERT_TRUE(startAgain());
+        const bool raised = E2e::waitFor(
+            [&] {
+                return DesktopDriver::windowsOfClass(windowClass).contains(DesktopDriver::activeWindow());
+            },
+            RaiseDeadlineMs);
+        const QString after = DesktopDriver::activeWindow();
+        std::cout << (tabbed ? "tabbed app" : "single-site app") << ", second start by " << way
+                  << ": active window before " << described(before) << ", after " << described(after)
+                  << std::endl;
+        EXPECT_TRUE(raised) << "the app's window did not become active";
+        EXPECT_EQ(windowsOfClass(windowClass), 1) << "the second start opened a window";
+    }
+    EXPECT_TRUE(E2e::waitFor([&] { return !executableRun.isRunning() && !entryRun.isRunning(); }));
+    EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
+        << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
+    EXPECT_EQ(engineIn(resources).value_or(ProcessInfo()).pid, enginePid) << "another engine runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SecondStartTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TabbedApp" : "SingleSiteApp");
+                         });
 
 } // namespace

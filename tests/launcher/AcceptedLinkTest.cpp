@@ -4,6 +4,7 @@
 
 #include "Launcher.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,39 @@ TEST(AcceptedLinkTest, AgreesWithTheQUrlFilterExceptWhereChosen)
         EXPECT_FALSE(!ours.empty() && ours.front() == '-');
         for (const char c : ours)
             EXPECT_TRUE(isUrlByte(c)) << "unsafe byte " << int(uchar(c)) << " in " << ours;
+    }
+}
+
+// The desktop hands the handler of a local file (an app registered for web pages opens HTML
+// files) its plain path: it is that file's link, with every character the name holds kept as
+// part of the name.
+TEST(AcceptedLinkTest, AnAbsolutePathIsTheLinkOfThatFile)
+{
+    const QList<std::pair<std::string, std::string>> cases{
+        {"/home/u/page.html", "file:///home/u/page.html"},
+        {"/home/u/My Page.html", "file:///home/u/My%20Page.html"},
+        {"/tmp/50% off?#1.html", "file:///tmp/50%25%20off%3F%231.html"},
+        {"/tmp/\"; rm -rf ~; \"", "file:///tmp/%22%3B%20rm%20-rf%20~%3B%20%22"},
+        {"/tmp/$(id)`x`\\y\n\tz", "file:///tmp/%24%28id%29%60x%60%5Cy%0A%09z"},
+        {"/tmp/caf\xC3\xA9/\xFF.html", "file:///tmp/caf%C3%A9/%FF.html"},
+        {"/", "file:///"},
+        // Only an absolute path names a file; the launcher runs in its bundle, not where the
+        // link came from.
+        {"page.html", ""},
+        {"./page.html", ""},
+        {"~/page.html", ""},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        const std::string link = Launcher::acceptedLink(path);
+        EXPECT_EQ(link, expected);
+        for (const char c : link)
+            EXPECT_TRUE(isUrlByte(c)) << "unsafe byte " << int(uchar(c)) << " in " << link;
+        // The link names the same file again (as Qt reads names, in UTF-8).
+        if (!link.empty() && QString::fromStdString(path).toStdString() == path)
+            EXPECT_EQ(QFile::encodeName(QUrl::fromEncoded(QByteArray::fromStdString(link)).toLocalFile())
+                          .toStdString(),
+                      path);
     }
 }
 

@@ -282,6 +282,15 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
                                    QStringList({"--app=https://mail.example/inbox",
                                                 "--user-data-dir=./../Profile", windowClassSwitch()}));
     EXPECT_FALSE(QFileInfo::exists(m_marker));
+    stopAll();
+    QFile::remove(m_engineLog);
+
+    // A local file, as the desktop hands it to the app that handles web pages: its path.
+    start(bundle, {TestEnvironment::home() + u"/Saved Mail/read me.html"_s});
+    EXPECT_EQ(waitForEngine(), QStringList({engine}) + appTail +
+                                   QStringList({u"--app=file://"_s + TestEnvironment::home() +
+                                                    u"/Saved%20Mail/read%20me.html"_s,
+                                                u"--user-data-dir=./../Profile"_s, windowClassSwitch()}));
 }
 
 // A helper that records its start as the stub does and then stays, as the real one stays
@@ -354,12 +363,18 @@ TEST_F(LauncherRunTest, ALinkForARunningAppReachesItsEngineAlone)
         start(bundle);
         waitForEngine();
         ASSERT_TRUE(waitFor([&] { return helperRuns().size() == 1; }));
-        for (int i = 1; i <= c.links; ++i) {
-            SCOPED_TRACE(i);
-            const QString link = u"https://linked.example/page-%1"_s.arg(i);
+        // Links, and last a local file as the desktop hands it over: its path.
+        QList<std::pair<QString, QString>> links;
+        for (int i = 1; i <= c.links; ++i)
+            links.append(
+                {u"https://linked.example/page-%1"_s.arg(i), u"https://linked.example/page-%1"_s.arg(i)});
+        links.append({TestEnvironment::home() + u"/Saved Pages/page #1.html"_s,
+                      u"file://"_s + TestEnvironment::home() + u"/Saved%20Pages/page%20%231.html"_s});
+        for (const auto& [link, passed] : links) {
+            SCOPED_TRACE(link.toStdString());
             QFile::remove(m_engineLog);
             start(bundle, {link});
-            EXPECT_EQ(waitForEngine(), QStringList({engine, link}) + engineTail());
+            EXPECT_EQ(waitForEngine(), QStringList({engine, passed}) + engineTail());
             EXPECT_EQ(helperRuns().size(), 1)
                 << "a second helper started beside the one that watches the engine";
         }

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include "Launcher.h"
@@ -410,6 +411,81 @@ TEST_F(StandInToolsTest, OsascriptFindsTheProcessAndAlwaysSucceeds)
                                    line.arg(QCoreApplication::applicationPid())})
                   .exitCode,
               0);
+}
+
+// The window tool as the desktop has it: records each call's arguments, one call a line, and
+// ends with the status it is told.
+constexpr const char* RecordingXdotool =
+    "#!/bin/sh\n{ printf '%s\\0' \"$@\"; printf '\\n'; } >> \"$XDOTOOL_LOG\"\nexit \"$XDOTOOL_STATUS\"\n";
+
+QList<QStringList> recordedCalls(const QString& log)
+{
+    QList<QStringList> calls;
+    for (const QByteArray& line : TestEnvironment::readFile(log).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList arguments;
+        for (const QByteArray& argument : line.chopped(1).split('\0'))
+            arguments << QString::fromUtf8(argument);
+        calls << arguments;
+    }
+    return calls;
+}
+
+// Debian 12's xdotool takes the first word after the search options as the pattern, so the
+// raise must name one before its command; the process's windows first, then the app's class.
+TEST_F(StandInToolsTest, OsascriptActivatesTheProcesssWindowOrElseTheAppsOwnClass)
+{
+    const QString appID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
+    const QString resources = TestEnvironment::home() + u"/A.app/Contents/Resources"_s;
+    const QString bin = TestEnvironment::home() + u"/bin"_s;
+    TestEnvironment::writeExecutable(bin + u"/xdotool"_s, RecordingXdotool);
+    const QString log = TestEnvironment::home() + u"/xdotool.log"_s;
+    const QStringList byProcess{u"search"_s, u"--all"_s, u"--onlyvisible"_s,  u"--pid"_s, u"4242"_s,
+                                u"--name"_s, QString(),  u"windowactivate"_s, u"--sync"_s};
+    const QStringList byClass{u"search"_s,         u"--onlyvisible"_s,
+                              u"--class"_s,        u"^tessavine-"_s + appID + u"$"_s,
+                              u"windowactivate"_s, u"--sync"_s};
+    struct Case
+    {
+        const char* what;
+        bool display;
+        bool scriptNamesApp;
+        int status;
+        QList<QStringList> calls;
+    };
+    const QList<Case> cases{
+        {"the process shows a window", true, true, 0, {byProcess}},
+        {"no window of the process: the app's class", true, true, 1, {byProcess, byClass}},
+        {"no window of the process, no appID", true, false, 1, {byProcess}},
+        {"no display", false, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::writeFile(resources + u"/script"_s,
+                                   c.scriptNamesApp ? ("plutil -replace " + appID.toUtf8() +
+                                                       ".appPath -string \"$PWD\" \"$TRACKER\"\n")
+                                                    : QByteArray("#!/bin/sh\n"));
+        QFile::remove(log);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, m_tools + u":"_s + bin + u":/usr/bin:/bin"_s);
+        environment.insert(u"XDOTOOL_LOG"_s, log);
+        environment.insert(u"XDOTOOL_STATUS"_s, QString::number(c.status));
+        if (c.display)
+            environment.insert(u"DISPLAY"_s, u":97"_s);
+        else
+            environment.remove(u"DISPLAY"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(resources);
+        process.start(tool(u"osascript"_s),
+                      {u"-e"_s, u"tell application \"System Events\""_s, u"-e"_s,
+                       u"set frontmost of the first process whose unix id is 4242 to true"_s, u"-e"_s,
+                       u"end tell"_s});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(recordedCalls(log), c.calls);
+    }
 }
 
 TEST_F(StandInToolsTest, LauncherPassesOnlyWebAndFileLinksEncoded)
