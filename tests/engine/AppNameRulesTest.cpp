@@ -21,9 +21,13 @@ TEST(AppNameRulesTest, RefusesNamesThatCannotBeABundleFolder)
         {u"a/b"_s, false},
         {u"tab\there"_s, false},
         {u"line\nbreak"_s, false},
-        {QString(251, QLatin1Char('x')), true},
-        {QString(252, QLatin1Char('x')), false},
-        {QString(126, QChar(0x00e9)), false}, // 252 bytes in UTF-8
+        // The bundle is built and removed under a hidden name beside it that adds up to 36
+        // bytes to the name: 219 bytes is the most that leaves room for it.
+        {QString(219, QLatin1Char('x')), true},
+        {QString(220, QLatin1Char('x')), false},
+        {QString(251, QLatin1Char('x')), false},
+        {QString(109, QChar(0x00e9)) + u"x"_s, true}, // 219 bytes in UTF-8
+        {QString(110, QChar(0x00e9)), false},         // 220 bytes in UTF-8
         // Bundles inside the app's own Resources folder, whose slot the engine copy would take.
         {u"TessavineHelper"_s, false},
         {u"nestlet"_s, false},
