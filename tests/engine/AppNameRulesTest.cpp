@@ -54,3 +54,32 @@ TEST(AppNameRulesTest, ReservedNameMessageListsEveryReservedName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppNameRulesTest, ANumberedNameFitsByDroppingWholeCharactersAtTheEnd)
+{
+    const QString x(u'x');
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, two UTF-16 units
+    const struct
+    {
+        QString name;
+        qint64 number;
+        QString numbered;
+    } cases[] = {
+        {u"Mail"_s, 2, u"Mail 2"_s},
+        {x.repeated(217), 1, x.repeated(217) + u" 1"_s},
+        {x.repeated(219), 1, x.repeated(217) + u" 1"_s},
+        {x.repeated(219), 10, x.repeated(216) + u" 10"_s},
+        {x.repeated(216) + u" y"_s, 3, x.repeated(216) + u" 3"_s}, // no blank before the blank
+        {x.repeated(215) + emoji, 1, x.repeated(215) + u" 1"_s},   // never half of the emoji
+        {x.repeated(213) + emoji, 1, x.repeated(213) + emoji + u" 1"_s},
+    };
+    for (const auto& c : cases) {
+        const QString numbered = AppNameRules::numberedName(c.name, c.number);
+        EXPECT_EQ(numbered, c.numbered) << c.name.size();
+        EXPECT_TRUE(AppNameRules::isValidAppName(numbered)) << numbered.toUtf8().size();
+    }
+}
+
+} // namespace

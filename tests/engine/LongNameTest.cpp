@@ -1,3 +1,4 @@
+#include "AppStart.h"
 #include "FolderSnapshot.h"
 #include "OutdatedAppFixture.h"
 #include "TestEnvironment.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -60,11 +63,11 @@ protected:
 
     /// Creates the app; the alerts it showed are added to shown.
     bool create(const QString& name, QStringList& shown, bool duplicate = false,
-                const QStringList& answers = {})
+                const QStringList& answers = {}, int kind = ApplicationTypeChromium)
     {
         AlertRecorder alerts(answers);
         ApplicationManager manager;
-        manager.setApplicationType(ApplicationTypeChromium);
+        manager.setApplicationType(kind);
         manager.bulkApps() = {record(name, m_applications)};
         const bool created = manager.create(duplicate, [] {});
         for (const Alert& alert : alerts.alerts())
@@ -93,45 +96,52 @@ protected:
     }
 };
 
+// The generator and the import: the import checks the record itself and says why.
 TEST_F(LongNameTest, CreationTakesTheLongestNameAndRefusesOneBytePastBeforeWritingAnything)
 {
-    for (const auto& [name, made] : {std::pair{Longest, true}, std::pair{OneBytePast, false}}) {
-        SCOPED_TRACE(name.toUtf8().size());
-        SetUp();
-        const auto before = folderSnapshot(TestEnvironment::home());
-        QStringList shown;
-        EXPECT_EQ(create(name, shown), made);
-        if (made) {
-            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
-            EXPECT_TRUE(QFileInfo(bundle(name) + u"/Contents/MacOS/"_s + name).isExecutable());
-            EXPECT_FALSE(appIDOf(bundle(name)).isEmpty());
-            EXPECT_EQ(entries(), QStringList{name + u".app"_s}) << "nothing left beside it";
-        } else {
-            EXPECT_EQ(shown, QStringList{TooLong});
-            EXPECT_EQ(folderSnapshot(TestEnvironment::home()), before);
-        }
-    }
-}
-
-TEST_F(LongNameTest, ImportTakesTheLongestNameAndRefusesOneBytePast)
-{
-    for (const auto& [name, made] : {std::pair{Longest, true}, std::pair{OneBytePast, false}}) {
-        SCOPED_TRACE(name.toUtf8().size());
-        SetUp();
-        const auto before = folderSnapshot(TestEnvironment::home());
-        AlertRecorder alerts;
-        QString problem;
-        const QVariantMap config{{u"appName"_s, name},
-                                 {u"appURL"_s, u"https://mail.example.com/"_s},
-                                 {u"applicationType"_s, qint64(ApplicationTypeChromium)}};
-        EXPECT_EQ(VKImporter::createApp(config, &problem), made);
-        EXPECT_TRUE(alerts.alerts().isEmpty());
-        if (made) {
-            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-            EXPECT_EQ(entries(), QStringList{name + u".app"_s});
-        } else {
-            EXPECT_EQ(problem, TooLong);
-            EXPECT_EQ(folderSnapshot(TestEnvironment::home()), before);
+    struct Road
+    {
+        const char* label;
+        /// Makes the app; what the user was told is added to told.
+        std::function<bool(const QString& name, QStringList& told)> make;
+    };
+    const Road roads[] = {
+        {"generator",
+         [this](const QString& name, QStringList& told) {
+             return create(name, told);
+         }},
+        {"import",
+         [](const QString& name, QStringList& told) {
+             AlertRecorder alerts;
+             QString problem;
+             const QVariantMap config{{u"appName"_s, name},
+                                      {u"appURL"_s, u"https://mail.example.com/"_s},
+                                      {u"applicationType"_s, qint64(ApplicationTypeChromium)}};
+             const bool made = VKImporter::createApp(config, &problem);
+             for (const Alert& alert : alerts.alerts())
+                 told << alert.informativeText;
+             if (!problem.isEmpty())
+                 told << problem;
+             return made;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.label);
+        for (const auto& [name, made] : {std::pair{Longest, true}, std::pair{OneBytePast, false}}) {
+            SCOPED_TRACE(name.toUtf8().size());
+            SetUp();
+            const auto before = folderSnapshot(TestEnvironment::home());
+            QStringList told;
+            EXPECT_EQ(road.make(name, told), made);
+            if (made) {
+                EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+                EXPECT_TRUE(QFileInfo(bundle(name) + u"/Contents/MacOS/"_s + name).isExecutable());
+                EXPECT_FALSE(appIDOf(bundle(name)).isEmpty());
+                EXPECT_EQ(entries(), QStringList{name + u".app"_s}) << "nothing left beside it";
+            } else {
+                EXPECT_EQ(told, QStringList{TooLong});
+                EXPECT_EQ(folderSnapshot(TestEnvironment::home()), before);
+            }
         }
     }
 }
@@ -169,6 +179,19 @@ TEST_F(LongNameTest, AnAppRenamedToTheLongestNameIsRebuiltAndDeletedAndOneBytePa
         << error.localizedDescription.toStdString();
     EXPECT_TRUE(entries().isEmpty()) << entries().join(u'\n').toStdString();
     EXPECT_FALSE(VKAppTracker::getTracker().contains(appID));
+}
+
+// At its start the launcher builds the engine copy "Resources/<name>.app" through a temporary
+// of the app's name too.
+TEST_F(LongNameTest, AnAppOfTheLongestNameStartsItsEngine)
+{
+    ASSERT_TRUE(AppStart::presentStubChrome());
+    QStringList shown;
+    ASSERT_TRUE(create(Longest, shown, false, {}, ApplicationTypeChrome));
+    QString why;
+    const std::optional<FakeEngineRecord> started = AppStart::startUntilTheEngineRuns(bundle(Longest), &why);
+    ASSERT_TRUE(started.has_value()) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(bundle(Longest) + u"/Contents/Resources/"_s + Longest + u".app"_s).isDir());
 }
 
 // An older version let an app be renamed up to 251 bytes, where no hidden name fits beside it:
