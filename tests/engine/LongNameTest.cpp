@@ -195,8 +195,8 @@ TEST_F(LongNameTest, AnAppOfTheLongestNameStartsItsEngine)
 }
 
 // An older version let an app be renamed up to 251 bytes, where no hidden name fits beside it:
-// such an app is still deleted, with its record.
-TEST_F(LongNameTest, AnAppRenamedPastTheLimitByAnOlderVersionIsStillDeleted)
+// such an app is still rebuilt, and deleted with its record.
+TEST_F(LongNameTest, AnAppRenamedPastTheLimitByAnOlderVersionIsStillRebuiltAndDeleted)
 {
     QStringList shown;
     ASSERT_TRUE(create(u"Mail"_s, shown));
@@ -204,6 +204,13 @@ TEST_F(LongNameTest, AnAppRenamedPastTheLimitByAnOlderVersionIsStillDeleted)
     const QString name = nameOfBytes(245);
     ASSERT_TRUE(FileUtils::moveItem(bundle(u"Mail"_s), bundle(name)));
     ASSERT_TRUE(VKAppTracker::updateRecord(appID, bundle(name)));
+
+    // The rebuild stages its parts inside the bundle, where the name adds nothing.
+    setVersion(bundle(name), OldVersion);
+    EXPECT_TRUE(VKUpdaterHelper::updateApp(bundle(name)));
+    EXPECT_NE(Plist::readDictionary(bundle(name) + u"/Contents/Info.plist"_s)
+                  .value(u"CFBundleShortVersionString"_s),
+              QVariant(OldVersion));
 
     Error error;
     ASSERT_TRUE(AppBundleRemoval::removeApp(appID, name, bundle(name), &error))
