@@ -7,9 +7,11 @@
 #include "platform/core/BuiltBeside.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/PathComponent.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,28 @@ bool AppBundleRemoval::removeBundle(const QString& appID, const QString& appName
     return true;
 }
 
+namespace {
+
+Error listNotChanged(const QString& bundlePath, const Error& recordError)
+{
+    return {u"com.vesk"_s, 0,
+            u"\"%1\" was not deleted: the list of apps could not be changed (%2)."_s.arg(
+                bundlePath, recordError.localizedDescription)};
+}
+
+bool removeInPlace(const QString& appID, const QString& bundlePath, Error* error)
+{
+    Error recordError;
+    if (!VKAppTracker::removeRecord(appID, &recordError)) {
+        setError(error, listNotChanged(bundlePath, recordError));
+        return false;
+    }
+    GeneratedAppDesktopEntry::withdraw(appID);
+    return FileUtils::removeItem(bundlePath, error);
+}
+
+} // namespace
+
 bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, const QString& bundlePath,
                                  Error* error)
 {
@@ -55,6 +79,10 @@ bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, c
         return false;
     }
     const QString removing = BuiltBeside::placeFor(bundlePath, BuiltBeside::Purpose::Removing);
+    // An app an older version let be renamed past today's limit leaves no room for the hidden
+    // name beside it: it goes from its place, after its record.
+    if (QFileInfo(removing).fileName().toUtf8().size() > PathComponent::MaxBytes)
+        return removeInPlace(appID, bundlePath, error);
     if (!FileUtils::moveItem(bundlePath, removing, error))
         return false;
     Error recordError;
@@ -62,9 +90,7 @@ bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, c
         // A listed app without its bundle, or an app gone from the list whose record stays:
         // neither is a deletion. It is put back as it was.
         FileUtils::moveItem(removing, bundlePath);
-        setError(error, {u"com.vesk"_s, 0,
-                         u"\"%1\" was not deleted: the list of apps could not be changed (%2)."_s.arg(
-                             bundlePath, recordError.localizedDescription)});
+        setError(error, listNotChanged(bundlePath, recordError));
         return false;
     }
     GeneratedAppDesktopEntry::withdraw(appID);

@@ -2,8 +2,6 @@
 
 #include "AppResourceNames.h"
 
-#include "platform/core/PathComponent.h"
-
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -40,8 +38,7 @@ bool AppNameRules::isValidAppName(const QString& name, QString* message)
     case Fault::TooLong:
         return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
     }
-    // The bundle folder adds ".app"; the whole file name must fit the file system's 255 bytes.
-    if (name.toUtf8().size() > PathComponent::MaxBytes - 4)
+    if (name.toUtf8().size() > MaxNameBytes)
         return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
     const QStringList& reserved = AppResourceNames::bundleNames();
     if (reserved.contains(name, Qt::CaseInsensitive))
@@ -49,4 +46,21 @@ bool AppNameRules::isValidAppName(const QString& name, QString* message)
                                                          "The app name cannot be one of these names: %1.")
                                  .arg(reserved.join(u", "_s)));
     return true;
+}
+
+QString AppNameRules::numberedName(const QString& name, qint64 number)
+{
+    const QString suffix = QLatin1Char(' ') + QString::number(number);
+    const qsizetype room = MaxNameBytes - suffix.toUtf8().size();
+    QString base = name;
+    while (!base.isEmpty() && base.toUtf8().size() > room) {
+        // Never half of a character that takes two UTF-16 units.
+        base.chop(base.size() >= 2 && base.at(base.size() - 1).isLowSurrogate() &&
+                          base.at(base.size() - 2).isHighSurrogate()
+                      ? 2
+                      : 1);
+        while (base.endsWith(QLatin1Char(' ')))
+            base.chop(1);
+    }
+    return base + suffix;
 }

@@ -98,7 +98,7 @@ QString ApplicationManager::generateAppNmeFor(const VKBulkApp& app) const
     if (!FileUtils::itemExists(bundleFor(name)))
         return name;
     for (int counter = 1;; ++counter) {
-        const QString candidate = name + QLatin1Char(' ') + QString::number(counter);
+        const QString candidate = AppNameRules::numberedName(name, counter);
         if (!FileUtils::itemExists(bundleFor(candidate)))
             return candidate;
     }
@@ -241,6 +241,7 @@ ApplicationManager::Outcome ApplicationManager::createOne(const VKBulkAppPtr& re
                                                           const std::function<void()>& callback)
 {
     log(u"Processing app: %1"_s.arg(record->appName()));
+    m_failureMessage.clear();
     settleOptions(record, duplicate, choices);
 
     log(u"Calling createForReal..."_s);
@@ -326,7 +327,9 @@ bool ApplicationManager::failWithAlert(const Error& error)
         error.localizedDescription.isEmpty()
             ? QCoreApplication::translate("ApplicationManager", "The app could not be created.")
             : error.localizedDescription;
-    VeskAlert::veskErrorAlertWithMessage(text).runModal();
+    m_failureMessage = text;
+    if (m_showsFailureAlerts)
+        VeskAlert::veskErrorAlertWithMessage(text).runModal();
     return false;
 }
 

@@ -65,6 +65,13 @@ public:
     /// to that creation until it returns, so every caller fills them only when this is false,
     /// right before it calls create().
     bool isCreating() const { return m_creating; }
+    /// Whether a failed creation tells the user itself, in an alert (the default). A caller that
+    /// shows the failure in its own alert turns this off around its create() and shows
+    /// failureMessage(), so the user meets one alert that says why.
+    void setShowsFailureAlerts(bool shows) { m_showsFailureAlerts = shows; }
+    /// Why the last record of the last create() was not made, in words fit for an alert; empty
+    /// when it was made, or when the user chose not to replace an app.
+    const QString& failureMessage() const { return m_failureMessage; }
     /// For a caller about to fill the inputs: true while a creation runs, after the alert
     /// that says so; the caller then leaves everything as it is.
     bool refuseWhileCreating() const;
@@ -295,4 +302,6 @@ private:
     bool m_creating = false;
     /// The user chose Cancel at the replace prompt of the current record.
     bool m_replaceCancelled = false;
+    bool m_showsFailureAlerts = true;
+    QString m_failureMessage;
 };

@@ -21,6 +21,13 @@ enum class Purpose
     Removing
 };
 
+/// The most bytes that a place beside an item adds to the item's own file name: ".", then
+/// ".building" or ".removing", the writer's process id (at most 7 digits, the kernel's limit
+/// of 4194304) and 64 random bits in base 36 (at most 13 characters), each after a "-". A name
+/// that becomes an item built or removed this way must leave room for them within the file
+/// system's 255 bytes.
+inline constexpr qsizetype MaxAddedBytes = 1 + 1 + 8 + 1 + 7 + 1 + 13;
+
 /// A hidden place beside finalPath, in the same folder (so the move is one rename), that
 /// nothing else uses.
 QString placeFor(const QString& finalPath, Purpose purpose);

@@ -70,6 +70,42 @@ protected:
     void TearDown() override { ProcessTable::killEverythingInside(TestEnvironment::home()); }
 };
 
+// The longest name the rules take: the engine copy "Resources/<name>.app" is built at the first
+// start, the browser runs from it with the profile inside the bundle, and the app is deleted.
+TEST_F(GeneratedAppRoadTest, AnAppOfTheLongestNameRunsWithTheBrowser)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(EngineBinary, u"chromium"_s));
+    const XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "the virtual display did not start";
+    LocalSites sites;
+    ASSERT_TRUE(sites.isListening());
+    sites.setPage(FirstSite, u"/start"_s, PlainPage);
+    const DefaultBrowserStandIn defaultBrowser;
+    QProcessEnvironment environment = defaultBrowser.environment();
+    environment.insert(u"DISPLAY"_s, display.name());
+    ASSERT_FALSE(E2e::presentEngineAsChromium(EngineBinary).isEmpty());
+
+    const QString name = QString(211, u'n') + QString(4, QChar(0x00e9)); // 219 bytes
+    const QString applications = TestEnvironment::home() + u"/Applications"_s;
+    auto record = std::make_shared<VKBulkApp>();
+    record->setAppName(name);
+    record->setAppURL(sites.address(FirstSite, u"/start"_s));
+    record->setCreationPath(applications);
+    ASSERT_NO_FATAL_FAILURE(E2e::createChromiumApp(record));
+    const QString bundle = applications + QLatin1Char('/') + name + u".app"_s;
+    const QString slotEngine = bundle + u"/Contents/Resources/"_s + name + u".app/Contents/MacOS/Chromium"_s;
+
+    auto app = std::make_unique<BrowserRun>();
+    ASSERT_TRUE(app->start(bundle + u"/Contents/MacOS/"_s + name, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] {
+        return !ProcessTable::browserStartedAs(slotEngine, EngineBinary).isEmpty();
+    })) << "the engine never started:\n"
+        << app->outputTail().constData();
+    EXPECT_TRUE(E2e::waitFor([&] { return QFileInfo(bundle + u"/Contents/Profile/Default"_s).isDir(); }));
+    app->stop();
+}
+
 TEST_F(GeneratedAppRoadTest, AGeneratedAppRunsEndToEnd)
 {
     TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());

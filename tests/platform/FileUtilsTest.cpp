@@ -260,6 +260,36 @@ TEST_F(FileUtilsTest, ASecondNameStandsForTheFileUntilTheOtherNamesGo)
     EXPECT_EQ(TestEnvironment::readFile(folder + u"/Letters"_s), "#!/bin/sh\n");
 }
 
+// Names are limited so that a place beside an item always fits the file system: an item
+// whose name leaves room for MaxAddedBytes is built and taken away beside itself, with the
+// longest process id the kernel gives.
+TEST_F(FileUtilsTest, APlaceBesideAnItemAddsAtMostItsStatedBytes)
+{
+    const QString folder = TestEnvironment::home() + u"/Apps"_s;
+    ASSERT_TRUE(FileUtils::ensureDirectory(folder));
+    const QString place =
+        folder + QLatin1Char('/') + QString(255 - BuiltBeside::MaxAddedBytes, QLatin1Char('n'));
+    bool pid;
+    const qint64 pidLimit = QString::fromLatin1(TestEnvironment::readFile(u"/proc/sys/kernel/pid_max"_s))
+                                .trimmed()
+                                .toLongLong(&pid);
+    ASSERT_TRUE(pid);
+    const qsizetype longestPid = QString::number(pidLimit - 1).size();
+    const qsizetype ownPid = QString::number(::getpid()).size();
+    for (const BuiltBeside::Purpose purpose :
+         {BuiltBeside::Purpose::Building, BuiltBeside::Purpose::Removing}) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            const QString beside = BuiltBeside::placeFor(place, purpose);
+            // What this place would add had its writer the longest process id.
+            const qsizetype added =
+                QFileInfo(beside).fileName().toUtf8().size() - QFileInfo(place).fileName().size();
+            EXPECT_LE(added - ownPid + longestPid, BuiltBeside::MaxAddedBytes) << beside.toStdString();
+            ASSERT_TRUE(FileUtils::ensureDirectory(beside)) << beside.toStdString();
+            ASSERT_TRUE(FileUtils::removeItem(beside));
+        }
+    }
+}
+
 TEST_F(FileUtilsTest, WhatDeadWritersLeftBesideItsPlaceIsFoundAndBuildsAreRemoved)
 {
     const QString folder = TestEnvironment::home() + u"/Apps"_s;

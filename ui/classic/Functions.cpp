@@ -1,5 +1,7 @@
 #include "Functions.h"
 
+#include "engine/AppNameRules.h"
+
 #include "platform/core/Dispatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/OneShotTimer.h"
@@ -32,4 +34,14 @@ void Functions::delay(double seconds, std::function<void()> block)
 void Functions::printTest()
 {
     Log::nslog(u"test"_s);
+}
+
+std::optional<QString> Functions::appNameRefusal(const QString& name)
+{
+    QString why;
+    if (AppNameRules::isValidAppName(name, &why))
+        return std::nullopt;
+    if (name.isEmpty() || name.contains(u'/'))
+        return QCoreApplication::translate("Functions", "Invalid Application Name. Please correct the name.");
+    return why;
 }

@@ -8,10 +8,10 @@
 #include "ClassicPageSlide.h"
 #include "ClassicPopover.h"
 #include "ClassicTabSheet.h"
+#include "Functions.h"
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppConfigFile.h"
-#include "engine/AppNameRules.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
@@ -457,8 +457,8 @@ bool VKAppEditor::saveEdit()
     if (!VKAppEditHelper::canRenameTo(*m_appEditorItem, newName, &nameError)) {
         if (nameError.code == VeskError::ApplicationExists)
             showError(tr("Application already exists with that name."));
-        else if (!AppNameRules::isValidAppName(newName))
-            showError(tr("Invalid Application Name. Please correct the name."));
+        else if (const std::optional<QString> refusal = Functions::appNameRefusal(newName))
+            showError(*refusal);
         else
             showError(nameError.localizedDescription);
         return false;

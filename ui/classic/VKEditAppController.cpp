@@ -8,6 +8,7 @@
 #include "ClassicPageButton.h"
 #include "ClassicPageHost.h"
 #include "ClassicPageSlide.h"
+#include "Functions.h"
 #include "VKIconPlaceHolder.h"
 
 #include "engine/AppAddressRules.h"
@@ -264,8 +265,8 @@ bool VKEditAppController::refuseFields()
 
 void VKEditAppController::saveApp()
 {
-    if (!validateAppName(m_appName->text())) {
-        showError(tr("Invalid Application Name. Please correct the name."));
+    if (const std::optional<QString> refusal = Functions::appNameRefusal(m_appName->text())) {
+        showError(*refusal);
         return;
     }
     if (!m_appItem || refuseFields())

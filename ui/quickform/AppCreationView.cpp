@@ -543,7 +543,11 @@ void AppCreationView::presentAlerts()
         error && !m_validationAlertOpen) {
         Alert alert;
         alert.messageText = tr("Validation Error");
-        alert.informativeText = error->message();
+        // A name that cannot become a bundle is told with the engine's reason.
+        const QString nameProblem = m_store->appNameProblem();
+        alert.informativeText = *error == ValidationError::invalidAppName && !nameProblem.isEmpty()
+                                    ? nameProblem
+                                    : error->message();
         alert.addButtonWithTitle(tr("OK"));
         m_validationAlertOpen = true;
         alert.beginSheetModalForWindow(window(), [self](int) {

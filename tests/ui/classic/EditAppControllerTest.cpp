@@ -289,15 +289,16 @@ TEST_F(EditAppControllerTest, AppNamesThatCannotBeBundleNamesAreRefused)
         {u"Mail"_s, true},
         {u"Mail (Work)"_s, true},
         {u"A \"b\" $c"_s, true},
-        {QString(251, u'n'), true},
+        {QString(219, u'n'), true},
         {QString(), false},
         {u"."_s, false},
         {u".."_s, false},
         {u"a/b"_s, false},
         {u"a\nb"_s, false},
         {u"tab\there"_s, false},
-        {QString(252, u'n'), false},
-        {QString(126, u'é'), false}, // 252 bytes
+        {QString(220, u'n'), false},
+        {QString(251, u'n'), false},
+        {QString(110, u'é'), false}, // 220 bytes
         {u"Nestlet"_s, false},
         {u"tessavinehelper"_s, false},
     };
@@ -320,6 +321,8 @@ TEST_F(EditAppControllerTest, RefusedSavesChangeNothing)
     const Case cases[] = {
         {"invalid name", u"a/b"_s, u"https://a.example.com/"_s,
          u"Invalid Application Name. Please correct the name."_s},
+        {"a name too long for a bundle", QString(220, u'n'), u"https://a.example.com/"_s,
+         u"The app name is too long."_s},
         {"onto another app", u"Chat"_s, u"https://a.example.com/"_s,
          u"Application already exists with that name."_s},
         {"an address that is none", u"Mail 2"_s, u"javascript:alert(1)"_s, u"Please enter a valid URL"_s},

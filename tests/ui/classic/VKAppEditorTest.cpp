@@ -906,6 +906,7 @@ TEST_F(VKAppEditorTest, ARefusedNameChangesNothingAndKeepsThePage)
     const Case cases[] = {
         {u"Mail/Box"_s, u"Invalid Application Name. Please correct the name."_s},
         {QString(), u"Invalid Application Name. Please correct the name."_s},
+        {QString(220, u'n'), u"The app name is too long."_s},
         {u"Calendar"_s, u"Application already exists with that name."_s},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 
@@ -138,6 +139,33 @@ TEST_F(AppCreationViewTest, ASlashInTheNameTurnsItRedAndCreateAppSaysWhy)
     settleForm();
     EXPECT_TRUE(m_form->nameField()->isError()) << "red again at the next key";
     EXPECT_EQ(alerts.alerts().size(), 1);
+}
+
+// A name the engine cannot make a bundle of is refused like a slashed one, before anything is
+// written or any progress shows, and in the engine's words; the longest it takes is created.
+TEST_F(AppCreationViewTest, ANameTooLongForABundleIsRefusedWithTheEnginesReason)
+{
+    AlertRecorder alerts;
+    PersonTyping::typeText(m_form->addressField(), u"example.com"_s);
+    const QString longest = QString(217, u'n') + QChar(0x00e9); // 219 bytes
+    QLineEdit* name = m_form->nameField()->lineEdit();
+    typeInto(name, QString(217, u'n'));
+    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Eacute, u"é"_s, Qt::NoModifier);
+    typeInto(name, u"x"_s);
+    settleForm();
+    EXPECT_TRUE(m_form->nameField()->isError());
+    click(m_form->createButton());
+    settleForm();
+    EXPECT_FALSE(store().isCreatingApp());
+    EXPECT_EQ(store().creationProgress(), 0.0);
+    ASSERT_EQ(alerts.alerts().size(), 1);
+    EXPECT_EQ(alerts.alerts().first().messageText, u"Validation Error"_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, u"The app name is too long."_s);
+
+    QTest::keyClick(name, Qt::Key_Backspace);
+    settleForm();
+    EXPECT_EQ(store().appName(), longest);
+    EXPECT_FALSE(m_form->nameField()->isError());
 }
 
 TEST_F(AppCreationViewTest, AnAddressWithoutAHostTurnsTheHelpLineRedUntilItHasOne)

@@ -243,9 +243,9 @@ TEST_F(OnePageRoadTest, AFailedAppShowsTheStoresMessageAndACancelledOneNothing)
     {
         AlertRecorder alerts;
         create(*form);
-        ASSERT_EQ(alerts.alerts().size(), 2) << "the engine's error, then the form's failure";
+        ASSERT_EQ(alerts.alerts().size(), 1) << "the form's failure alone, with the engine's reason";
         EXPECT_EQ(alerts.alerts().last().messageText, u"App Creation Failed"_s);
-        EXPECT_EQ(alerts.alerts().last().informativeText, AppCreationStore::CreationFailedMessage);
+        EXPECT_EQ(alerts.alerts().last().informativeText, u"The app could not be created."_s);
         EXPECT_TRUE(form->createButton()->isVisible());
     }
 

@@ -3,6 +3,7 @@
 #include "ui/analytics/TessavineAnalytics.h"
 
 #include "engine/AppBundleRemoval.h"
+#include "engine/AppNameRules.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKExporter.h"
@@ -101,7 +102,7 @@ QString HomescreenStore::uniqueAppName(const QString& name) const
     if (!taken.contains(name))
         return name;
     for (qint64 number = 2;; ++number) {
-        const QString candidate = name + u" "_s + QString::number(number);
+        const QString candidate = AppNameRules::numberedName(name, number);
         if (!taken.contains(candidate))
             return candidate;
     }

@@ -1,6 +1,7 @@
 #include "AppCreationState.h"
 
 #include "engine/AppAddressRules.h"
+#include "engine/AppNameRules.h"
 #include "engine/VKBulkApp.h"
 #include "engine/VKTabModel.h"
 
@@ -114,6 +115,25 @@ void AppCreationState::removeTab(int index)
 bool AppCreationState::isValidURL(const QString& text)
 {
     return AppAddressRules::isValidAddress(text);
+}
+
+std::optional<QString> AppCreationState::bundleNameRefusal(const QString& name)
+{
+    QString message;
+    if (name.trimmed().isEmpty() || AppNameRules::isValidAppName(name, &message))
+        return std::nullopt;
+    return message;
+}
+
+QString AppCreationState::appNameProblem() const
+{
+    if (!validationErrors().contains(ValidationError::invalidAppName))
+        return QString();
+    // A separator is what the stores' own check refuses, in its own words.
+    const QString own = ValidationError(ValidationError::invalidAppName).message();
+    if (appName().contains(QLatin1Char('/')) || appName().contains(QLatin1Char('\\')))
+        return own;
+    return bundleNameRefusal(appName()).value_or(own);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -99,6 +99,14 @@ public:
     /// Non-empty and, read with "https://" in front unless it has an http or https scheme,
     /// a URL with a scheme and a host. The text is taken as it is.
     static bool isValidURL(const QString& text);
+    /// Why the engine would refuse the name, taken as it is handed over (not trimmed), as the
+    /// bundle's name; nothing when it takes it, and nothing for a name that is empty once
+    /// trimmed, which the stores report as missing.
+    static std::optional<QString> bundleNameRefusal(const QString& name);
+    /// What a store says of the name while it reports invalidAppName: that error's own message
+    /// for a name with "/" or "\\", else the engine's reason when the name cannot become a
+    /// bundle; empty otherwise.
+    QString appNameProblem() const;
 
 Q_SIGNALS:
     void appNameChanged();

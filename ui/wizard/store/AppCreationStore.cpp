@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -102,7 +103,7 @@ void AppCreationStore::validateLive()
     ValidationErrorSet errors;
     const QString name = appName().trimmed();
     const QString url = appURL().trimmed();
-    if (!name.isEmpty() && name.contains(QLatin1Char('/')))
+    if ((!name.isEmpty() && name.contains(QLatin1Char('/'))) || bundleNameRefusal(appName()))
         errors.insert(ValidationError::invalidAppName);
     if (!url.isEmpty() && !isValidURL(url))
         errors.insert(ValidationError::invalidURL);
@@ -119,7 +120,7 @@ void AppCreationStore::validateAll()
         errors.insert(ValidationError::emptyAppName);
     if (url.isEmpty())
         errors.insert(ValidationError::emptyAppURL);
-    if (appName().contains(QLatin1Char('/')))
+    if (appName().contains(QLatin1Char('/')) || bundleNameRefusal(appName()))
         errors.insert(ValidationError::invalidAppName);
     if (!isValidURL(url))
         errors.insert(ValidationError::invalidURL);
@@ -198,6 +199,9 @@ void AppCreationStore::performCreation(ApplicationManager& manager, const Creati
         manager.bulkApps().append(creation.request);
         manager.setApplicationsPath(creation.applicationsPath);
         manager.setApplicationType(creation.browser.ordinal());
+        // The form's own alert says why a creation failed: the engine shows none of its own.
+        manager.setShowsFailureAlerts(false);
+        const auto alertsBack = qScopeGuard([&manager] { manager.setShowsFailureAlerts(true); });
         manager.create(
             false,
             [store, id] {
@@ -209,9 +213,10 @@ void AppCreationStore::performCreation(ApplicationManager& manager, const Creati
             &outcome);
     }
     if (outcome == ApplicationManager::Outcome::Failed) {
-        Dispatch::main([store, id] {
+        const QString reason = manager.failureMessage();
+        Dispatch::main([store, id, reason] {
             if (store)
-                store->creationFailed(id);
+                store->creationFailed(id, reason);
         });
     } else if (outcome != ApplicationManager::Outcome::Created) {
         Dispatch::main([store, id] {
@@ -239,9 +244,9 @@ void AppCreationStore::creationWithdrawn(int creationId)
     setCreationProgress(0.0);
 }
 
-void AppCreationStore::creationFailed(int creationId)
+void AppCreationStore::creationFailed(int creationId, const QString& reason)
 {
-    const QString message = tr(CreationFailedText);
+    const QString message = reason.isEmpty() ? tr(CreationFailedText) : reason;
     if (creationId == m_shownCreation) {
         failCreation(message);
         return;

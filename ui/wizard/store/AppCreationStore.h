@@ -79,7 +79,7 @@ private:
     void advance(Creation* creation);
     void performCreation(ApplicationManager& manager, const Creation& creation);
     void creationFinished(int creationId);
-    void creationFailed(int creationId);
+    void creationFailed(int creationId, const QString& reason);
     void creationWithdrawn(int creationId);
 
     /// Creations started and not yet handed to the engine, each with its own timer.

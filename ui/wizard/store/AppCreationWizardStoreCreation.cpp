@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -148,14 +149,18 @@ void AppCreationWizardStore::startCreation(ApplicationManager& manager)
         manager.bulkApps().append(request);
         manager.setApplicationsPath(request->creationPath());
         manager.setApplicationType(m_creationBrowserKind);
+        // The wizard's own alert says why a creation failed: the engine shows none of its own.
+        manager.setShowsFailureAlerts(false);
+        const auto alertsBack = qScopeGuard([&manager] { manager.setShowsFailureAlerts(true); });
         manager.create(
             false, [store] { Dispatch::main([store] { handleCreationFinished(store); }); }, &outcome);
     }
     // The store may have gone while the engine's alerts were shown.
     if (outcome == ApplicationManager::Outcome::Failed) {
-        Dispatch::main([store] {
+        const QString reason = manager.failureMessage();
+        Dispatch::main([store, reason] {
             if (store)
-                store->handleCreationError(tr(CreationFailedText));
+                store->handleCreationError(reason.isEmpty() ? tr(CreationFailedText) : reason);
         });
     } else if (outcome != ApplicationManager::Outcome::Created) {
         Dispatch::main([store] {

@@ -9,11 +9,12 @@ bool hasPathSeparator(const QString& name)
     return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
 }
 
-// What is entered but malformed; an empty entry is not reported here.
-ValidationErrorSet malformedEntries(const QString& name, const QString& url)
+// What is entered but malformed; an empty entry is not reported here. The name is refused
+// here already when it cannot become a bundle, so that no creation starts that must fail.
+ValidationErrorSet malformedEntries(const QString& enteredName, const QString& url)
 {
     ValidationErrorSet errors;
-    if (hasPathSeparator(name))
+    if (hasPathSeparator(enteredName.trimmed()) || AppCreationState::bundleNameRefusal(enteredName))
         errors.insert(ValidationError::invalidAppName);
     if (!url.isEmpty() && !AppAddressRules::isValidAddress(url))
         errors.insert(ValidationError::invalidURL);
@@ -25,14 +26,13 @@ ValidationErrorSet malformedEntries(const QString& name, const QString& url)
 bool AppCreationWizardStore::canCreate() const
 {
     // The live check on the trimmed entries, and both of them present.
-    const QString name = appName().trimmed();
     const QString url = appURL().trimmed();
-    return !name.isEmpty() && !url.isEmpty() && malformedEntries(name, url).isEmpty();
+    return !appName().trimmed().isEmpty() && !url.isEmpty() && malformedEntries(appName(), url).isEmpty();
 }
 
 void AppCreationWizardStore::validateLive()
 {
-    setValidationErrors(malformedEntries(appName().trimmed(), appURL().trimmed()));
+    setValidationErrors(malformedEntries(appName(), appURL().trimmed()));
 }
 
 void AppCreationWizardStore::validateAll()
@@ -46,7 +46,7 @@ void AppCreationWizardStore::validateAll()
     // around an address that works are no reason to refuse it.
     if (!isValidURL(appURL().trimmed()))
         errors.insert(ValidationError::invalidURL);
-    if (hasPathSeparator(appName()))
+    if (hasPathSeparator(appName()) || AppCreationState::bundleNameRefusal(appName()))
         errors.insert(ValidationError::invalidAppName);
     setValidationErrors(errors);
 

@@ -206,6 +206,10 @@ QLayout* BasicsStepView::makeNameSection()
     m_nameField = makeField(u"nameField"_s, tr("Enter app name"), this);
     m_nameField->setAccessibleName(tr("App Name"));
     m_suggestion = new NameSuggestionBox([this] { useSuggestedName(); }, this);
+    m_nameError = new TokenLabel(QString(), SystemFont::font(10), orange(), this);
+    m_nameError->setObjectName(u"nameErrorLabel"_s);
+    m_nameError->setAccessibleName(tr("App name problem"));
+    m_nameError->setWordWrap(true);
 
     QHBoxLayout* header = sectionHeader(u"app.badge.fill"_s, tr("App Name"), this);
     header->addWidget(m_nameSpinner);
@@ -215,6 +219,7 @@ QLayout* BasicsStepView::makeNameSection()
     section->setSpacing(10);
     section->addLayout(header);
     section->addWidget(m_nameField);
+    section->addWidget(m_nameError);
     section->addWidget(m_suggestion);
     return section;
 }
@@ -241,6 +246,10 @@ void BasicsStepView::nameChanged()
 void BasicsStepView::refresh()
 {
     m_errorRow->setVisible(m_store.validationErrors().contains(ValidationError::invalidURL));
+    const QString nameProblem = m_store.appNameProblem();
+    m_nameError->setText(nameProblem);
+    m_nameError->setAccessibleDescription(nameProblem);
+    m_nameError->setVisible(!nameProblem.isEmpty());
     const bool loading = m_store.isLoadingFavicon();
     m_getIcon->setBusy(loading);
     m_getIcon->setEnabled(!m_store.appURL().isEmpty() && !loading);

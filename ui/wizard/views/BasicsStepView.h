@@ -8,6 +8,7 @@ class AppCreationWizardStore;
 class IconCardView;
 class QLineEdit;
 class TessavineButton;
+class QLabel;
 class TokenLabel;
 class WizardPillButton;
 
@@ -67,6 +68,8 @@ public:
     WizardPillButton* pasteButton() const { return m_paste; }
     WizardPillButton* getIconButton() const { return m_getIcon; }
     QWidget* urlErrorRow() const { return m_errorRow; }
+    /// Under the name: why the name cannot be used (the store's appNameProblem).
+    QLabel* nameErrorLabel() const { return m_nameError; }
     ActivitySpinner* nameSpinner() const { return m_nameSpinner; }
     NameSuggestionBox* suggestionBox() const { return m_suggestion; }
     /// The icon card of the right-hand column.
@@ -88,6 +91,7 @@ private:
     WizardPillButton* m_paste = nullptr;
     WizardPillButton* m_getIcon = nullptr;
     QWidget* m_errorRow = nullptr;
+    QLabel* m_nameError = nullptr;
     ActivitySpinner* m_nameSpinner = nullptr;
     NameSuggestionBox* m_suggestion = nullptr;
     QWidget* m_iconCard = nullptr;

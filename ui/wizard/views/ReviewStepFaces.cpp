@@ -25,6 +25,7 @@
 #include <QVariantAnimation>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -509,7 +510,10 @@ QLabel* CreatingFace::percentLabel() const
 
 void CreatingFace::refresh()
 {
-    const double progress = m_store.creationProgress();
+    // The animation ends before the engine writes the bundle, and this face shows only until
+    // the engine answers: whether the creation is complete is the success face's to say, and a
+    // creation that fails must never have looked complete.
+    const double progress = std::min(m_store.creationProgress(), WritingProgress);
     const QString stage = ReviewStepView::creationStageMessage(progress);
     if (stage != m_stage->text()) {
         const bool first = m_stage->text().isEmpty();

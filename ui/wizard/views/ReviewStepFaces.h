@@ -136,6 +136,9 @@ class CreatingFace final : public QWidget
     Q_OBJECT
 
 public:
+    /// The most this face shows: the last stage before the bundle is complete.
+    static constexpr double WritingProgress = 0.99;
+
     explicit CreatingFace(const AppCreationWizardStore& store, QWidget* parent = nullptr);
 
     CreationGraphic* graphic() const { return m_graphic; }

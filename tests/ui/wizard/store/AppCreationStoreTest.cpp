@@ -385,16 +385,17 @@ TEST_F(AppCreationStoreCreationTest, ARefusedCreationShowsTheStoresMessageAndRes
     auto store = readyStore(u"Mail"_s);
     store->createApp();
     m_clock.advance(20 * AppCreationStore::ProgressInterval);
-    ASSERT_EQ(alerts.alerts().size(), 1) << "the engine says what went wrong";
+    EXPECT_TRUE(alerts.alerts().isEmpty()) << "the form's own alert says what went wrong";
     drainMainQueue();
 
+    const QString reason = u"The app could not be created."_s; // the engine's
     EXPECT_FALSE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);
-    EXPECT_EQ(store->creationError(), AppCreationStore::CreationFailedMessage);
+    EXPECT_EQ(store->creationError(), reason);
     EXPECT_TRUE(store->showingError());
 
     store->resetForm();
-    EXPECT_EQ(store->creationError(), AppCreationStore::CreationFailedMessage);
+    EXPECT_EQ(store->creationError(), reason);
     EXPECT_EQ(store->selectedBrowser(), BrowserType::chromium);
     EXPECT_TRUE(store->appName().isEmpty());
     EXPECT_TRUE(store->appURL().isEmpty());

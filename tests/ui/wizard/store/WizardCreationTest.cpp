@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "GeneratorFixture.h"
+#include "PrivateMounts.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 #include "WizardStoreTestSupport.h"
@@ -27,6 +28,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QScopeGuard>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -198,14 +203,13 @@ TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 
     store->beginCreation();
     m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
-    ASSERT_EQ(alerts.alerts().size(), 1) << "the engine says what went wrong";
-    EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
+    EXPECT_TRUE(alerts.alerts().isEmpty()) << "the wizard's own alert says what went wrong";
     EXPECT_TRUE(store->isCreatingApp()) << "the failure is reported in a later turn";
     drainMainQueue();
 
     EXPECT_FALSE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);
-    EXPECT_EQ(store->creationError(), AppCreationWizardStore::CreationFailedMessage);
+    EXPECT_EQ(store->creationError(), u"The app could not be created."_s) << "the engine's reason";
     EXPECT_TRUE(store->showingError());
     EXPECT_FALSE(store->showingSuccess());
     EXPECT_EQ(store->currentStep(), WizardStep::basics);
@@ -440,6 +444,125 @@ TEST_F(WizardCreationTest, InvalidInputStartsNothingAndLaunchingNeedsAnApp)
     store->setCreatedAppPath(bundle(u"Gone"_s));
     store->launchCreatedApp();
     EXPECT_TRUE(log.contains(u"❌ App does not exist at: "_s + bundle(u"Gone"_s)));
+}
+
+// The name step holds back a name the engine cannot make a bundle of, with the engine's words,
+// in a new app and in an edit: no creation starts that could only fail. The longest name the
+// engine takes goes through and is created.
+TEST_F(WizardCreationTest, TheNameStepRefusesANameTheEngineCannotMakeABundleOf)
+{
+    const QString longest = QString(217, u'n') + QChar(0x00e9); // 219 bytes
+    const QString past = QString(218, u'n') + QChar(0x00e9);    // 220 bytes
+    struct Case
+    {
+        const char* label;
+        QString name;
+        QString problem; ///< what the name step says; empty when the name is taken
+    };
+    const Case cases[] = {
+        {"the longest name", longest, {}},
+        {"one byte past it", past, u"The app name is too long."_s},
+        {"three hundred letters", QString(300, u'x'), u"The app name is too long."_s},
+        {"a control character", u"Mail\tBox"_s, u"The app name cannot contain control characters."_s},
+        {"a name the app keeps for itself", u"Launcher"_s,
+         u"The app name cannot be one of these names: TessavineHelper, Nestlet, Launcher, Tessavine checkIn."_s},
+        {"a backslash", u"Mail\\Box"_s, u"App name contains invalid characters"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        for (const bool editing : {false, true}) {
+            SCOPED_TRACE(editing ? "edit" : "new app");
+            std::unique_ptr<AppCreationWizardStore> store;
+            if (editing) {
+                TessavineApp app;
+                app.id = u"EDITED"_s;
+                app.name = u"Mail"_s;
+                app.appPath = bundle(u"Mail"_s);
+                app.urls = {u"https://mail.example.com"_s};
+                store = std::make_unique<AppCreationWizardStore>(app);
+                store->setAppName(c.name);
+                store->setCurrentStep(WizardStep::basics);
+            } else {
+                store = readyStore(c.name);
+                store->setCurrentStep(WizardStep::basics);
+            }
+            const bool taken = c.problem.isEmpty();
+            EXPECT_EQ(store->canCreate(), taken);
+            store->validateLive();
+            EXPECT_EQ(store->appNameProblem(), c.problem);
+            store->validateAll();
+            EXPECT_EQ(store->appNameProblem(), c.problem);
+            EXPECT_EQ(store->validationErrors().contains(ValidationError::invalidAppName), !taken);
+            store->updateStepValidationStates();
+            EXPECT_EQ(store->stepValidationStates().value(WizardStep::basics), taken);
+            store->nextStep();
+            EXPECT_EQ(store->currentStep(), taken ? WizardStep::browser : WizardStep::basics);
+            if (editing || !taken)
+                continue;
+            AlertRecorder alerts;
+            store->setCurrentStep(WizardStep::review);
+            store->beginCreation();
+            m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+            drainMainQueue();
+            EXPECT_TRUE(alerts.alerts().isEmpty());
+            EXPECT_TRUE(store->showingSuccess());
+            EXPECT_TRUE(QFileInfo(bundle(c.name) + u"/Contents/MacOS/"_s + c.name).isExecutable());
+        }
+    }
+}
+
+// A creation that fails once it has started is told once, in the wizard's alert, with the
+// reason the engine found; the engine shows no alert of its own.
+TEST_F(WizardCreationTest, AFailingDiskIsToldOnceWithTheEnginesReason)
+{
+    struct Case
+    {
+        const char* label;
+        bool readOnly;  ///< else the disk is full
+        QString reason; ///< part of what the engine says
+    };
+    // The launcher program is the first file too large for the full disk.
+    for (const Case& c : {Case{"a full disk", false, u"The app's launcher files could not be copied."_s},
+                          Case{"a read-only folder", true, QString::fromLocal8Bit(std::strerror(EROFS))}}) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        ASSERT_TRUE(QDir().mkpath(m_applications));
+        const auto fail = [&] {
+            AlertRecorder alerts;
+            auto store = readyStore(u"Mail"_s);
+            store->beginCreation();
+            {
+                const FileSizeLimit full{rlim_t(c.readOnly ? RLIM_INFINITY : 4096)};
+                m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+            }
+            drainMainQueue();
+            const QString reason = store->creationError().value_or(QString());
+            if (!alerts.alerts().isEmpty() || !store->showingError() || store->showingSuccess() ||
+                !reason.contains(c.reason) || store->currentStep() != WizardStep::basics ||
+                QFileInfo::exists(bundle(u"Mail"_s))) {
+                std::fprintf(stderr, "alerts %d, error shown %d, success %d, reason \"%s\"\n",
+                             int(alerts.alerts().size()), int(store->showingError()),
+                             int(store->showingSuccess()), qPrintable(reason));
+                return 1;
+            }
+            return 0;
+        };
+        if (!c.readOnly) {
+            EXPECT_EQ(fail(), 0) << "see the report above";
+            continue;
+        }
+        const std::optional<int> result = PrivateMounts::runInChild([&] {
+            if (!PrivateMounts::makeReadOnly(m_applications)) {
+                std::perror("read-only bind mount");
+                return 3;
+            }
+            return fail();
+        });
+        if (!result)
+            GTEST_SKIP() << "no private mount namespace on this machine";
+        EXPECT_EQ(*result, 0) << "see the child's report above";
+    }
 }
 
 class WizardUpdateTest : public WizardCreationTest

@@ -222,6 +222,38 @@ TEST_F(BasicsStepViewTest, AnInvalidAddressShowsTheOrangeErrorRow)
     EXPECT_FALSE(basics()->urlErrorRow()->isVisible());
 }
 
+// What keeps the name from becoming an app is said under it as the user types, in the engine's
+// words, and the step cannot be left with it.
+TEST_F(BasicsStepViewTest, ANameThatCannotBecomeAnAppIsToldUnderItAndHoldsTheStep)
+{
+    replaceText(basics()->urlField(), u"example.com"_s);
+    struct Case
+    {
+        QString name;
+        QString problem;
+    } const cases[] = {
+        {QString(300, u'x'), u"The app name is too long."_s},
+        {QString(220, u'x'), u"The app name is too long."_s},
+        {u"a/b"_s, u"App name contains invalid characters"_s},
+        {u"a\\b"_s, u"App name contains invalid characters"_s},
+        {QString(219, u'x'), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        replaceText(basics()->nameField(), c.name);
+        EXPECT_EQ(basics()->nameErrorLabel()->isVisible(), !c.problem.isEmpty());
+        EXPECT_EQ(basics()->nameErrorLabel()->text(), c.problem);
+        if (c.problem.isEmpty())
+            continue;
+        click(primaryButton(*m_view));
+        finishSlide(*m_view);
+        EXPECT_EQ(store().currentStep(), WizardStep::basics);
+    }
+    click(primaryButton(*m_view));
+    finishSlide(*m_view);
+    EXPECT_EQ(store().currentStep(), WizardStep::browser) << "the longest name goes on";
+}
+
 TEST_F(BasicsStepViewTest, TheSuggestedNameIsOfferedAndTakenWithUseThis)
 {
     EXPECT_FALSE(basics()->suggestionBox()->isVisible());

@@ -313,13 +313,16 @@ TEST_F(ReviewStepViewTest, CreatingFaceFollowsTheProgress)
                           Case{0.1, u"Preparing app structure..."_s, u"10% complete"_s, 0},
                           Case{0.10000001, u"Preparing app structure..."_s, u"10% complete"_s, 1},
                           Case{0.21999999999999997, u"Configuring browser engine..."_s, u"21% complete"_s, 1},
-                          Case{1.0000000000000004, u"App creation complete!"_s, u"100% complete"_s, 1}}) {
+                          // The animation is over and the engine writes: nothing is complete
+                          // until it answers, which a failure must never have contradicted.
+                          Case{1.0000000000000004, u"Finalizing app bundle..."_s, u"99% complete"_s, 1}}) {
         m_store->setCreationProgress(c.progress);
+        const double shown = std::min(c.progress, 0.99);
         EXPECT_EQ(face->stageLabel()->text(), c.stage) << c.progress;
         EXPECT_EQ(face->percentLabel()->text(), c.percent) << c.progress;
         EXPECT_EQ(face->graphic()->dotScaleTarget(), c.dots) << c.progress;
-        EXPECT_DOUBLE_EQ(face->graphic()->ringAngleTarget(), c.progress * 1800);
-        EXPECT_DOUBLE_EQ(face->progressBar()->fillWidthTarget(), c.progress * 280);
+        EXPECT_DOUBLE_EQ(face->graphic()->ringAngleTarget(), shown * 1800);
+        EXPECT_DOUBLE_EQ(face->progressBar()->fillWidthTarget(), shown * 280);
     }
     m_store->setCreationProgress(0.125);
     EXPECT_NEAR(face->graphic()->badgeScaleTarget(), 1.1, 1e-9) << "the badge swells at sin(pi/2)";

@@ -2,6 +2,7 @@
 // steps with their defaults and created by the primary button; then the same app edited in
 // place. Everything is read back from disk.
 #include "WizardViewsTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/OfflineAppsFolderTest.h"
 #include "tests/support/PersonTyping.h"
 
@@ -197,6 +198,39 @@ TEST_F(WizardRoadTest, AnAppIsCreatedFromTheWizardWindowAndEditedInPlace)
     click(primaryButton(*editor));
     EXPECT_EQ(m_posted, (QStringList{u"AppCreationCompleted"_s, u"CloseAppEdit"_s}));
     EXPECT_EQ(dismissed, 0);
+}
+
+// The disk fills up while the engine writes: the creation never looked complete, and the user
+// meets one alert, the wizard's, that says what went wrong; the wizard is back at its start.
+TEST_F(WizardRoadTest, ACreationThatFailsOnAFullDiskNeverLooksCompleteAndIsToldOnce)
+{
+    auto view = shownWizard();
+    fillBasics(*view, u"https://news.example.com/today"_s, u"Daily News"_s);
+    walkToReview(*view);
+    click(primaryButton(*view));
+    auto* creating = qobject_cast<CreatingFace*>(reviewStep(*view)->faceView());
+    ASSERT_NE(creating, nullptr);
+    advanceProgressTo(view->store(), 0.97);
+    ASSERT_TRUE(view->store().isCreatingApp());
+    ASSERT_LT(view->store().creationProgress(), 1.0) << "one tick of the animation left";
+    {
+        // The tick that ends the animation hands the request to the engine, which writes then.
+        const FileSizeLimit full{rlim_t(4096)};
+        m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
+    }
+    EXPECT_GE(view->store().creationProgress(), 1.0);
+    EXPECT_EQ(creating->stageLabel()->text(), u"Finalizing app bundle..."_s);
+    EXPECT_EQ(creating->percentLabel()->text(), u"99% complete"_s);
+    EXPECT_TRUE(m_alerts.alerts().isEmpty()) << "the engine shows no alert of its own";
+
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !m_alerts.alerts().isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_alerts.alerts().size(), 1);
+    EXPECT_EQ(m_alerts.alerts().first().messageText, u"App Creation Failed"_s);
+    EXPECT_EQ(m_alerts.alerts().first().informativeText, u"The app's launcher files could not be copied."_s);
+    EXPECT_EQ(view->store().currentStep(), WizardStep::basics);
+    EXPECT_FALSE(view->store().showingSuccess());
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Daily News"_s)));
 }
 
 TEST_F(WizardRoadTest, FourStepsByClicksCreateTheAppAndItsResultOpensIt)
