@@ -34,6 +34,19 @@ ShapedIconDrawing::Outline outlineOf(IconShape shape)
     return ShapedIconDrawing::Outline::Square;
 }
 
+IconShape shapeOf(ShapedIconDrawing::Outline outline)
+{
+    switch (outline) {
+    case ShapedIconDrawing::Outline::Circle:
+        return IconShape::circle;
+    case ShapedIconDrawing::Outline::RoundedSquare:
+        return IconShape::roundedSquare;
+    case ShapedIconDrawing::Outline::Square:
+        break;
+    }
+    return IconShape::square;
+}
+
 // The address a search for what the user entered asks for: trimmed, with "https://" in front
 // when it has no scheme of its own; none when it is too short to be one.
 std::optional<QString> searchAddressFor(const QString& entered)
@@ -163,6 +176,23 @@ void AppCreationWizardStore::finishIconColorDetection(int detection, std::option
         m_creationAwaitsIconColor = false;
         startCreationWork();
     }
+}
+
+void AppCreationWizardStore::applySavedIcon(const Image& saved)
+{
+    const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(saved);
+    if (!parts) {
+        setAppIcon(saved);
+        return;
+    }
+    // The saved icon is already shaped: shaping it again would draw the whole icon, shape and
+    // all, at half its size on a white shape. The edit starts from the picture, the shape and
+    // the colour the icon shows.
+    m_savedIcon = SavedIcon{saved, parts->picture, shapeOf(parts->outline), parts->color};
+    setAppIcon(parts->picture);
+    setSelectedIconShape(m_savedIcon->shape);
+    setSelectedIconColor(m_savedIcon->color);
+    setHasCustomIconEnhancements(true);
 }
 
 QRectF AppCreationWizardStore::shapedIconShapeRect()
