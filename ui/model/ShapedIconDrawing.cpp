@@ -8,20 +8,28 @@
 
 namespace {
 
-// Antialiasing, and the smoothing of a resized copy, leave no more than this outside a shape.
-constexpr int ClearAlpha = 8;
-constexpr int OpaqueAlpha = 250;
-// A filled shape is one colour; a resized copy may stray by this much in a channel.
+// A filled shape is one colour; the smoothing of a resized copy may stray by this much in a
+// channel.
 constexpr int ChannelTolerance = 3;
-// Room kept around the shape's edge, in canvas units, for its antialiasing.
-constexpr qreal EdgeRoom = 4;
-// Below this an icon's shape edges cannot be told apart.
-constexpr int SmallestReadableSide = 64;
 
 bool sameColor(QRgb a, QRgb b)
 {
-    return qAbs(qRed(a) - qRed(b)) <= ChannelTolerance && qAbs(qGreen(a) - qGreen(b)) <= ChannelTolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= ChannelTolerance && qAbs(qAlpha(a) - qAlpha(b)) <= ChannelTolerance;
+    const auto near = [](int x, int y) {
+        return qAbs(x - y) <= ChannelTolerance;
+    };
+    return near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b)) &&
+           near(qAlpha(a), qAlpha(b));
+}
+
+// Antialiasing, and a resized copy, leave no more than this alpha outside a shape.
+bool isClear(QRgb pixel)
+{
+    return qAlpha(pixel) <= 8;
+}
+
+bool isOpaque(QRgb pixel)
+{
+    return qAlpha(pixel) >= 250;
 }
 
 // An icon's pixels addressed in the canvas's coordinates (top left, 512 wide), whatever its size.
@@ -54,7 +62,7 @@ public:
                 const qreal canvasX = (x + 0.5) / m_scale;
                 const bool outside =
                     rowOutside || canvasX < canvasRect.left() || canvasX > canvasRect.right();
-                if (outside && qAlpha(line[x]) > ClearAlpha)
+                if (outside && !isClear(line[x]))
                     return false;
             }
         }
@@ -65,6 +73,9 @@ private:
     QImage m_image;
     qreal m_scale;
 };
+
+// Room kept around the shape's edge for its antialiasing, in canvas units.
+constexpr qreal EdgeRoom = 4;
 
 // The four corners of a probe given for the top-left one, mirrored about the shape's centre.
 std::array<QPointF, 4> corners(const QPointF& topLeft, const QPointF& centre)
@@ -84,7 +95,7 @@ std::optional<QRgb> bandColor(const CanvasPixels& pixels, const QPointF& centre,
         const QPointF perpendicular(direction.y(), direction.x());
         for (const qreal offset : {-aside, 0.0, aside}) {
             const QRgb pixel = pixels.at(centre + along * direction + offset * perpendicular);
-            if (qAlpha(pixel) < OpaqueAlpha || (color && !sameColor(*color, pixel)))
+            if (!isOpaque(pixel) || (color && !sameColor(*color, pixel)))
                 return std::nullopt;
             color = color.value_or(pixel);
         }
@@ -107,7 +118,7 @@ std::optional<ShapedIconDrawing::Outline> outlineOf(const CanvasPixels& pixels, 
     const auto clear = [&](const QPointF& topLeft) {
         const std::array<QPointF, 4> points = corners(topLeft, centre);
         return std::all_of(points.cbegin(), points.cend(),
-                           [&](const QPointF& point) { return qAlpha(pixels.at(point)) <= ClearAlpha; });
+                           [&](const QPointF& point) { return isClear(pixels.at(point)); });
     };
     const QPointF squareCorner = shape.topLeft() + QPointF(EdgeRoom, EdgeRoom);
     const qreal arc = ShapedIconDrawing::cornerRadius(Outline::RoundedSquare);
@@ -201,6 +212,8 @@ Image ShapedIconDrawing::render(const Image& picture, Outline outline, const QCo
 
 std::optional<ShapedIconDrawing::Parts> ShapedIconDrawing::partsOf(const Image& icon)
 {
+    // Below this a shape's edges cannot be told apart.
+    constexpr int SmallestReadableSide = 64;
     const QImage largest = icon.largestRepresentation();
     if (largest.isNull() || largest.width() != largest.height() || largest.width() < SmallestReadableSide)
         return std::nullopt;
