@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdlib>
 
 /// Pictures for tests to feed in, and Qt's own encodings of them that tests of our image
 /// writers compare against.
@@ -54,6 +58,37 @@ inline QByteArray qtPng(const QImage& image)
 inline QImage throughQtPng(const QImage& image)
 {
     return QImage::fromData(qtPng(image), "PNG");
+}
+
+/// A site's picture, 64 pixels: a green border (the colour the wizard finds in it) around a
+/// blue middle of 56 pixels.
+inline QImage framedSite()
+{
+    QImage picture = solid(64, 64, QColor(40, 152, 88));
+    QPainter(&picture).fillRect(QRect(4, 4, 56, 56), QColor(30, 90, 200));
+    return picture;
+}
+
+/// How wide a picture is drawn in an icon: the columns that hold pixels neither clear nor of
+/// the shape's colour.
+inline int pictureExtent(const QImage& icon, const QColor& shapeColor)
+{
+    const QImage pixels = icon.convertToFormat(QImage::Format_ARGB32);
+    const auto isPicture = [&](QColor pixel) {
+        const int distance = std::abs(pixel.red() - shapeColor.red()) +
+                             std::abs(pixel.green() - shapeColor.green()) +
+                             std::abs(pixel.blue() - shapeColor.blue());
+        return pixel.alpha() > 200 && distance > 60;
+    };
+    int left = pixels.width();
+    int right = -1;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (isPicture(pixels.pixelColor(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
 }
 
 } // namespace TestPictures

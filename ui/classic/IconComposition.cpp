@@ -20,6 +20,12 @@ Image IconComposition::compose(const Image& source, qint64 shape, const std::opt
     return ShapedIconDrawing::render(source, outline, color.value_or(QColor(Qt::white)));
 }
 
+Image IconComposition::sourceOf(const Image& savedIcon)
+{
+    const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(savedIcon);
+    return parts ? parts->picture : savedIcon;
+}
+
 Image IconComposition::getIcon(const Image& appIconImage)
 {
     UserDefaults& defaults = UserDefaults::standard();

@@ -18,6 +18,10 @@ public:
     /// The composed icon; for shape 0 the source itself (null when there is none). An
     /// absent colour fills the shape white.
     static Image compose(const Image& source, qint64 shape, const std::optional<QColor>& color);
+    /// The picture an app's saved icon was composed from, taken back out of a shaped icon;
+    /// any other icon is its own picture. A new style is composed over this, never over the
+    /// shaped icon, which would shrink inside a second shape.
+    static Image sourceOf(const Image& savedIcon);
     /// The composition with the shape and colour stored in the user defaults now.
     static Image getIcon(const Image& appIconImage);
 

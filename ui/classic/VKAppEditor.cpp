@@ -9,6 +9,7 @@
 #include "ClassicPopover.h"
 #include "ClassicTabSheet.h"
 #include "Functions.h"
+#include "IconComposition.h"
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppConfigFile.h"
@@ -278,7 +279,9 @@ void VKAppEditor::setup()
     const VKBulkAppPtr record = m_appEditorItem->appItem();
     if (record) {
         m_iconView->setImage(record->appIcon());
-        m_appIconImage = m_iconView->image();
+        // An app being edited shows its saved icon; a new style is composed over the picture
+        // that icon was made from.
+        m_appIconImage = m_isInstall ? m_iconView->image() : IconComposition::sourceOf(m_iconView->image());
         m_appNameField->setText(record->appName());
         m_urlField->setText(record->appURL());
         m_isTabbed = record->tabbedApp();

@@ -3,6 +3,143 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A filled shape is one colour; the smoothing of a resized copy may stray by this much in a
+// channel.
+constexpr int ChannelTolerance = 3;
+
+bool sameColor(QRgb a, QRgb b)
+{
+    const auto near = [](int x, int y) {
+        return qAbs(x - y) <= ChannelTolerance;
+    };
+    return near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b)) &&
+           near(qAlpha(a), qAlpha(b));
+}
+
+// Antialiasing, and a resized copy, leave no more than this alpha outside a shape.
+bool isClear(QRgb pixel)
+{
+    return qAlpha(pixel) <= 8;
+}
+
+bool isOpaque(QRgb pixel)
+{
+    return qAlpha(pixel) >= 250;
+}
+
+// An icon's pixels addressed in the canvas's coordinates (top left, 512 wide), whatever its size.
+class CanvasPixels final
+{
+public:
+    explicit CanvasPixels(const QImage& image)
+        : m_image(image.convertToFormat(QImage::Format_ARGB32)),
+          m_scale(m_image.width() / ShapedIconDrawing::CanvasSide)
+    {}
+
+    const QImage& image() const { return m_image; }
+    qreal scale() const { return m_scale; }
+
+    QRgb at(const QPointF& canvas) const
+    {
+        const int x = std::clamp(int(canvas.x() * m_scale), 0, m_image.width() - 1);
+        const int y = std::clamp(int(canvas.y() * m_scale), 0, m_image.height() - 1);
+        return m_image.pixel(x, y);
+    }
+
+    /// Nothing drawn anywhere outside the rectangle.
+    bool isClearOutside(const QRectF& canvasRect) const
+    {
+        for (int y = 0; y < m_image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+            const qreal canvasY = (y + 0.5) / m_scale;
+            const bool rowOutside = canvasY < canvasRect.top() || canvasY > canvasRect.bottom();
+            for (int x = 0; x < m_image.width(); ++x) {
+                const qreal canvasX = (x + 0.5) / m_scale;
+                const bool outside =
+                    rowOutside || canvasX < canvasRect.left() || canvasX > canvasRect.right();
+                if (outside && !isClear(line[x]))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QImage m_image;
+    qreal m_scale;
+};
+
+// Room kept around the shape's edge for its antialiasing, in canvas units.
+constexpr qreal EdgeRoom = 4;
+
+// The four corners of a probe given for the top-left one, mirrored about the shape's centre.
+std::array<QPointF, 4> corners(const QPointF& topLeft, const QPointF& centre)
+{
+    const QPointF mirrored = 2 * centre - topLeft;
+    return {topLeft, QPointF(mirrored.x(), topLeft.y()), QPointF(topLeft.x(), mirrored.y()), mirrored};
+}
+
+// The shape's colour where no picture is drawn on any outline: near each edge's middle,
+// between the shape's edge and the widest picture. Empty when these places disagree.
+std::optional<QRgb> bandColor(const CanvasPixels& pixels, const QPointF& centre, qreal radius)
+{
+    const qreal along = 0.92 * radius;
+    const qreal aside = 0.25 * radius;
+    std::optional<QRgb> color;
+    for (const QPointF& direction : {QPointF(0, -1), QPointF(0, 1), QPointF(-1, 0), QPointF(1, 0)}) {
+        const QPointF perpendicular(direction.y(), direction.x());
+        for (const qreal offset : {-aside, 0.0, aside}) {
+            const QRgb pixel = pixels.at(centre + along * direction + offset * perpendicular);
+            if (!isOpaque(pixel) || (color && !sameColor(*color, pixel)))
+                return std::nullopt;
+            color = color.value_or(pixel);
+        }
+    }
+    return color;
+}
+
+// Which outline the corners show: filled at the square's corner, within the rounded square's
+// arc, or only inside the circle.
+std::optional<ShapedIconDrawing::Outline> outlineOf(const CanvasPixels& pixels, const QRectF& shape,
+                                                    QRgb fill)
+{
+    using Outline = ShapedIconDrawing::Outline;
+    const QPointF centre = shape.center();
+    const auto filled = [&](const QPointF& topLeft) {
+        const std::array<QPointF, 4> points = corners(topLeft, centre);
+        return std::all_of(points.cbegin(), points.cend(),
+                           [&](const QPointF& point) { return sameColor(pixels.at(point), fill); });
+    };
+    const auto clear = [&](const QPointF& topLeft) {
+        const std::array<QPointF, 4> points = corners(topLeft, centre);
+        return std::all_of(points.cbegin(), points.cend(),
+                           [&](const QPointF& point) { return isClear(pixels.at(point)); });
+    };
+    const QPointF squareCorner = shape.topLeft() + QPointF(EdgeRoom, EdgeRoom);
+    const qreal arc = ShapedIconDrawing::cornerRadius(Outline::RoundedSquare);
+    const QPointF arcCentre = shape.topLeft() + QPointF(arc, arc);
+    const QPointF withinArc = arcCentre - 0.6 * QPointF(arc, arc);
+    const qreal radius = ShapedIconDrawing::cornerRadius(Outline::Circle);
+    const QPointF beyondCircle = centre - 0.77 * QPointF(radius, radius);
+    const QPointF withinCircle = centre - 0.64 * QPointF(radius, radius);
+    if (filled(squareCorner))
+        return Outline::Square;
+    if (!clear(squareCorner))
+        return std::nullopt;
+    if (filled(withinArc))
+        return Outline::RoundedSquare;
+    if (clear(withinArc) && clear(beyondCircle) && filled(withinCircle))
+        return Outline::Circle;
+    return std::nullopt;
+}
+
+} // namespace
+
 QRectF ShapedIconDrawing::shapeRect()
 {
     return QRectF(ShapeInset, ShapeInset, ShapeSide, ShapeSide);
@@ -71,4 +208,38 @@ Image ShapedIconDrawing::render(const Image& picture, Outline outline, const QCo
     }
     painter.end();
     return Image(canvas);
+}
+
+std::optional<ShapedIconDrawing::Parts> ShapedIconDrawing::partsOf(const Image& icon)
+{
+    // Below this a shape's edges cannot be told apart.
+    constexpr int SmallestReadableSide = 64;
+    const QImage largest = icon.largestRepresentation();
+    if (largest.isNull() || largest.width() != largest.height() || largest.width() < SmallestReadableSide)
+        return std::nullopt;
+    const CanvasPixels pixels(largest);
+    const QRectF shape = toCanvas(shapeRect());
+    if (!pixels.isClearOutside(shape.adjusted(-EdgeRoom, -EdgeRoom, EdgeRoom, EdgeRoom)))
+        return std::nullopt;
+    const std::optional<QRgb> fill = bandColor(pixels, shape.center(), cornerRadius(Outline::Circle));
+    if (!fill)
+        return std::nullopt;
+    const std::optional<Outline> outline = outlineOf(pixels, shape, *fill);
+    if (!outline)
+        return std::nullopt;
+
+    // A square picture's place; a picture of another shape lies inside it on the shape's colour.
+    const QRectF drawn = toCanvas(imageRect(QSizeF(1, 1), *outline));
+    const qreal scale = pixels.scale();
+    const QRect native = QRectF(drawn.topLeft() * scale, drawn.size() * scale)
+                             .toAlignedRect()
+                             .intersected(pixels.image().rect());
+    QImage picture = pixels.image().copy(native);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (sameColor(line[x], *fill))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return Parts{*outline, QColor::fromRgba(*fill), Image(picture)};
 }

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
+
 /// The drawing of a shaped app icon: a 512 × 512 transparent canvas, a 430 × 430 shape
 /// filled with a colour, and the site's picture centred on top. The creation wizard and the
 /// classic windows compose their icons with it.
@@ -43,6 +45,21 @@ public:
     /// A new 512 × 512 icon: the shape in the colour, the picture on top. A missing or empty
     /// picture leaves the shape alone.
     static Image render(const Image& picture, Outline outline, const QColor& color);
+
+    /// What a shaped icon was drawn from, read back out of the icon.
+    struct Parts
+    {
+        Outline outline;
+        QColor color;
+        /// The square the picture was drawn in, at the icon's own resolution, with the
+        /// shape's colour made transparent again.
+        Image picture;
+    };
+    /// The parts of an icon this drawing made, at whatever size it was saved (an export keeps
+    /// 128 pixels); none for any other icon, such as a site's own picture. Drawing the parts
+    /// again gives the icon back, where shaping the icon itself would draw it small inside a
+    /// second shape, a little smaller at every edit.
+    static std::optional<Parts> partsOf(const Image& icon);
 
     ShapedIconDrawing() = delete;
 };

@@ -62,11 +62,13 @@ ContextMenuView::ContextMenuView(QWidget* parent)
     });
 }
 
+// The labels are those of the tutorial's steps: the docks and taskbars of this desktop keep an
+// app with an item named "Pin …" or "Add to Favorites" ("Favorites" is what fits the submenu).
 QList<ContextMenuItem> ContextMenuView::menuRows(bool highlight)
 {
     return {
         {u"Hide"_s, u"eye.slash"_s, false, false, false},
-        {u"Options"_s, u"gear"_s, true, highlight, false},
+        {u"Pin"_s, u"pin.fill"_s, true, highlight, false},
         {u"Quit"_s, u"power"_s, false, false, false},
     };
 }
@@ -74,8 +76,8 @@ QList<ContextMenuItem> ContextMenuView::menuRows(bool highlight)
 QList<ContextMenuItem> ContextMenuView::submenuRows()
 {
     return {
-        {u"Keep in Dock"_s, u"pin.fill"_s, false, true, true},
-        {u"Open at Login"_s, u"power"_s, false, false, true},
+        {u"Pin to Dash"_s, u"pin.fill"_s, false, true, true},
+        {u"Favorites"_s, u"star"_s, false, false, true},
     };
 }
 
@@ -167,7 +169,7 @@ void ContextMenuView::paintEvent(QPaintEvent*)
     qreal y = menu.top();
     for (int i = 0; i < rows.size(); ++i) {
         const ContextMenuItem& row = rows.at(i);
-        const qreal highlight = row.title == u"Options"_s ? m_drawnHighlight : 0;
+        const qreal highlight = row.hasSubmenu ? m_drawnHighlight : 0;
         row.paint(painter, QRectF(menu.left(), y, menu.width(), rowHeight), palette(), highlight);
         y += rowHeight;
         if (i + 1 < rows.size()) {

@@ -7,8 +7,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-/// The drawn context menu of the Dock icon: "Hide", "Options" (with its submenu while
-/// "Keep in Dock" is highlighted) and "Quit". It comes and goes scaled and faded.
+/// The drawn context menu of the Dock icon: "Hide", "Pin" (with its submenu while "Pin to
+/// Dash" is highlighted) and "Quit". It comes and goes scaled and faded.
 class ContextMenuView final : public QWidget
 {
     Q_OBJECT
@@ -26,10 +26,10 @@ public:
     explicit ContextMenuView(QWidget* parent = nullptr);
 
     bool highlightKeepInDock() const { return m_highlightKeepInDock; }
-    /// Highlights "Options" and opens its submenu, which fades in or out with the timing.
+    /// Highlights "Pin" and opens its submenu, which fades in or out with the timing.
     void setHighlightKeepInDock(bool highlight, AnimationTiming timing = {});
 
-    /// The rows as drawn now, top to bottom (the submenu's after "Options").
+    /// The rows as drawn now, top to bottom (the submenu's after "Pin").
     QList<ContextMenuItem> rows() const;
 
     /// Shows or hides the menu with its transition; the widget hides once it has gone.

@@ -16,7 +16,7 @@ class DockView;
 
 /// The animated picture of the pinning tutorial: a drawn Dock whose app icon bounces as the
 /// app launches, a pointer that right-clicks it, opens its menu and chooses
-/// "Options" → "Keep in Dock", and the pin badge that follows. The sequence starts half a
+/// "Pin" → "Pin to Dash", and the pin badge that follows. The sequence starts half a
 /// second after the picture comes on screen and repeats until it leaves the screen; its
 /// pending steps belong to the picture and go with it.
 class DockPinningAnimationView final : public QWidget

@@ -14,6 +14,7 @@
 #include "ui/classic/ClassicPageSlide.h"
 #include "ui/classic/ClassicPopover.h"
 #include "ui/classic/ClassicTabSheet.h"
+#include "ui/classic/IconComposition.h"
 #include "ui/classic/IconEditorController.h"
 #include "ui/classic/VKAppEditor.h"
 #include "ui/classic/VKAppEditorWindows.h"
@@ -36,6 +37,7 @@
 #include "platform/core/Workspace.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/Appearance.h"
+#include "platform/gui/IcnsWriter.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/UserDefaultsColor.h"
 #include "ui/classic/ClassicImageView.h"
@@ -570,6 +572,45 @@ TEST_F(VKAppEditorTest, ThePopoverSetsTheOptionsAndComposesTheIcon)
     controller->tabbed()->click();
     EXPECT_FALSE(editor->isTabbed());
     EXPECT_TRUE(item->appItem()->tabsList()->isEmpty()) << "a standard app has no tabs";
+}
+
+// A new style for an app whose icon is already shaped is composed over the site's picture,
+// not over the shaped icon, which would be drawn at half its size inside the new shape.
+TEST_F(VKAppEditorTest, AStyleChosenInAnEditIsComposedOverTheSitesPicture)
+{
+    const QString created = install(u"Mail"_s, u"https://mail.example.com"_s);
+    const QColor green(40, 152, 88);
+    const QImage saved =
+        IconComposition::compose(Image(TestPictures::framedSite()), 1, green).largestRepresentation();
+    ASSERT_TRUE(IcnsWriter::write(created + u"/Contents/Resources/icon.icns"_s, {saved}));
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    VKAppEditor* editor = openEditor(item, false, appItem);
+    EXPECT_EQ(editor->iconView()->image().largestRepresentation().pixelColor(255, 59), green)
+        << "the saved icon is shown";
+
+    editor->styleButton()->click();
+    auto* controller = qobject_cast<IconEditorController*>(editor->iconPopover()->content());
+    ASSERT_NE(controller, nullptr);
+    controller->selectRoundedRectangle();
+    const QImage restyled = item->appItem()->appIcon().largestRepresentation();
+    ASSERT_EQ(restyled.size(), QSize(512, 512));
+    // The picture's green border went with the old shape; its middle is 56 of its 64 pixels (and
+    // a few more where its edge was smoothed into the border).
+    const QColor shapeColor =
+        UserDefaultsColor::colorForKey(UserDefaults::standard(), IconComposition::ColorKey)
+            .value_or(Qt::white);
+    EXPECT_EQ(restyled.pixelColor(255, 59), shapeColor);
+    int oldShape = 0;
+    for (int y = 0; y < restyled.height(); ++y)
+        for (int x = 0; x < restyled.width(); ++x)
+            oldShape += restyled.pixelColor(x, y) == green ? 1 : 0;
+    EXPECT_EQ(oldShape, 0) << "the old green shape is not drawn inside the new one";
+    EXPECT_NEAR(TestPictures::pictureExtent(restyled, shapeColor), 56.0 / 64.0 * 320, 8);
+    controller->selectRound();
+    EXPECT_NEAR(TestPictures::pictureExtent(item->appItem()->appIcon().largestRepresentation(), shapeColor),
+                56.0 / 64.0 * 260, 8);
+    delete editor;
 }
 
 // Editing a generator-made app renames it, gives it a new address and icon, and the listed

@@ -4,10 +4,12 @@
 #include "ui/settings/ContextMenuView.h"
 #include "ui/settings/DockAppIcon.h"
 #include "ui/settings/DockPinningAnimationView.h"
+#include "ui/settings/DockPinningTutorialView.h"
 #include "ui/settings/DockView.h"
 
 #include "platform/core/OneShotTimer.h"
 
+#include <QFontMetricsF>
 #include <QPointer>
 
 #include <memory>
@@ -179,7 +181,7 @@ TEST_F(DockPinningAnimationTest, TheDockHoldsItsFiveIconsInOrder)
     EXPECT_EQ(dock.targetIcon()->color().resolve(QPalette()).alpha(), 0);
 }
 
-TEST_F(DockPinningAnimationTest, TheSubmenuShowsExactlyWhileKeepInDockIsHighlighted)
+TEST_F(DockPinningAnimationTest, TheSubmenuShowsExactlyWhilePinIsHighlighted)
 {
     struct Row
     {
@@ -197,7 +199,7 @@ TEST_F(DockPinningAnimationTest, TheSubmenuShowsExactlyWhileKeepInDockIsHighligh
     std::vector<Row> rows = rowsOf(menu);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].title, u"Hide"_s);
-    EXPECT_EQ(rows[1].title, u"Options"_s);
+    EXPECT_EQ(rows[1].title, u"Pin"_s);
     EXPECT_FALSE(rows[1].highlighted);
     EXPECT_EQ(rows[2].title, u"Quit"_s);
 
@@ -205,17 +207,42 @@ TEST_F(DockPinningAnimationTest, TheSubmenuShowsExactlyWhileKeepInDockIsHighligh
     rows = rowsOf(menu);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_TRUE(rows[1].highlighted);
-    EXPECT_EQ(rows[2].title, u"Keep in Dock"_s);
+    EXPECT_EQ(rows[2].title, u"Pin to Dash"_s);
     EXPECT_TRUE(rows[2].highlighted);
     EXPECT_TRUE(rows[2].submenu);
-    EXPECT_EQ(rows[3].title, u"Open at Login"_s);
+    EXPECT_EQ(rows[3].title, u"Favorites"_s);
     EXPECT_FALSE(rows[3].highlighted);
     EXPECT_EQ(rows[4].title, u"Quit"_s);
 
     menu.setHighlightKeepInDock(false);
     EXPECT_EQ(rowsOf(menu).size(), 3u);
-    // The submenu opens beside "Options", 90 points along and 8 up.
+    // The submenu opens beside the highlighted row, 90 points along and 8 up.
     EXPECT_EQ(menu.submenuRect().topLeft(), menu.optionsRowRect().topLeft() + QPointF(90, -8));
+}
+
+// The picture shows what the tutorial's last step tells the user to choose (the highlighted
+// rows, quoted there; the submenu's other item is named there too), and each label fits its row.
+TEST_F(DockPinningAnimationTest, TheMenuSaysWhatTheStepsSay)
+{
+    const DockPinningTutorialView::Step last = DockPinningTutorialView::steps().constLast();
+    const QString step = QString::fromUtf8(last.title) + u' ' + QString::fromUtf8(last.description);
+    ContextMenuView menu;
+    menu.setHighlightKeepInDock(true);
+    const QFontMetricsF metrics(ContextMenuItem::font());
+    for (const ContextMenuItem& row : menu.rows()) {
+        SCOPED_TRACE(row.title.toStdString());
+        if (row.hasSubmenu || (row.isSubmenuItem && row.isHighlighted)) {
+            EXPECT_TRUE(step.contains(u'\'' + row.title + u'\'')) << step.toStdString();
+        } else if (row.isSubmenuItem) {
+            EXPECT_TRUE(step.contains(row.title)) << step.toStdString();
+        }
+        const qreal width = row.isSubmenuItem ? ContextMenuItem::SubmenuWidth : ContextMenuView::MenuWidth;
+        const qreal padding =
+            row.isSubmenuItem ? ContextMenuItem::SubmenuPadding : ContextMenuItem::MenuPadding;
+        const qreal room = width - 2 * padding - ContextMenuItem::SymbolColumn - ContextMenuItem::Spacing -
+                           (row.hasSubmenu ? ContextMenuItem::ChevronSize : 0);
+        EXPECT_LE(metrics.horizontalAdvance(row.title), room);
+    }
 }
 
 TEST_F(DockPinningAnimationTest, OnlyTheAppIconGrowsUnderThePointer)

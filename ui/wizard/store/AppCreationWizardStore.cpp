@@ -104,7 +104,7 @@ void AppCreationWizardStore::applyEditingApp(const TessavineApp& app)
 {
     setAppName(app.name);
     setAppURL(app.urls.isEmpty() ? u""_s : app.urls.first());
-    setAppIcon(app.iconImage.image());
+    applySavedIcon(app.iconImage.image());
     setSelectedBrowser(app.browserType);
     m_didApplyInitialBrowserFromPickerOrder = true;
     setIsTabbedApp(app.appType == TessavineApp::AppType::tabbed);

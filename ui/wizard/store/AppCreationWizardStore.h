@@ -241,6 +241,9 @@ private:
     void setupObservers();
     void loadSettings();
     void applyEditingApp(const TessavineApp& app);
+    /// Starts an edit from the app's saved icon: a shaped one is taken apart, so that a new
+    /// shape or colour is drawn once over the picture it came from.
+    void applySavedIcon(const Image& saved);
     void applyTemplate(const QVariantMap& wizardTemplate);
     void replaceTabs(const QStringList& urls);
     /// addTab, then the first tab gets the app's address.
@@ -302,6 +305,16 @@ private:
     /// The app asked for, handed to the engine when the progress animation ends.
     std::shared_ptr<VKBulkApp> m_creationRequest;
     int m_creationBrowserKind = 0;
+    /// A shaped icon the edited app had saved, and what it was drawn from. While the styling
+    /// is still that, the edit hands the saved icon back as it was.
+    struct SavedIcon
+    {
+        Image icon;
+        Image picture;
+        IconShape shape;
+        QColor color;
+    };
+    std::optional<SavedIcon> m_savedIcon;
     /// Drives the progress animations of the creation and the in-place update.
     OneShotTimer m_progressTimer;
     OneShotTimer m_faviconLoadTimer;

@@ -101,6 +101,11 @@ void AppCreationWizardStore::startCreationWork()
 
 Image AppCreationWizardStore::requestIcon() const
 {
+    // An edit that leaves the saved icon's picture, shape and colour as they were keeps the
+    // icon itself, bit for bit.
+    if (m_savedIcon && hasCustomIconEnhancements() && appIcon() == m_savedIcon->picture &&
+        selectedIconShape() == m_savedIcon->shape && selectedIconColor() == m_savedIcon->color)
+        return m_savedIcon->icon;
     if (hasCustomIconEnhancements() && !appIcon().isNull())
         return renderShapedIcon(appIcon(), selectedIconShape(), selectedIconColor());
     return appIcon();

@@ -11,6 +11,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,18 +24,25 @@ const QString ChatSiteWord = u"chatgpt"_s;
 const QString ChatSiteDomain = u"chat.openai.com"_s;
 
 // The classic windows compose their icons with the same drawing; the wizard's shapes map
-// onto its outlines.
+// onto its outlines, one for one.
+constexpr std::array<std::pair<IconShape::Case, ShapedIconDrawing::Outline>, 3> ShapeOutlines{{
+    {IconShape::circle, ShapedIconDrawing::Outline::Circle},
+    {IconShape::roundedSquare, ShapedIconDrawing::Outline::RoundedSquare},
+    {IconShape::square, ShapedIconDrawing::Outline::Square},
+}};
+
 ShapedIconDrawing::Outline outlineOf(IconShape shape)
 {
-    switch (shape.value()) {
-    case IconShape::circle:
-        return ShapedIconDrawing::Outline::Circle;
-    case IconShape::roundedSquare:
-        return ShapedIconDrawing::Outline::RoundedSquare;
-    case IconShape::square:
-        break;
-    }
-    return ShapedIconDrawing::Outline::Square;
+    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
+                                    [shape](const auto& pair) { return pair.first == shape.value(); });
+    return found == ShapeOutlines.cend() ? ShapedIconDrawing::Outline::Square : found->second;
+}
+
+IconShape shapeOf(ShapedIconDrawing::Outline outline)
+{
+    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
+                                    [outline](const auto& pair) { return pair.second == outline; });
+    return found == ShapeOutlines.cend() ? IconShape::square : IconShape(found->first);
 }
 
 // The address a search for what the user entered asks for: trimmed, with "https://" in front
@@ -163,6 +174,23 @@ void AppCreationWizardStore::finishIconColorDetection(int detection, std::option
         m_creationAwaitsIconColor = false;
         startCreationWork();
     }
+}
+
+void AppCreationWizardStore::applySavedIcon(const Image& saved)
+{
+    const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(saved);
+    if (!parts) {
+        setAppIcon(saved);
+        return;
+    }
+    // The saved icon is already shaped: shaping it again would draw the whole icon, shape and
+    // all, at half its size on a white shape. The edit starts from the picture, the shape and
+    // the colour the icon shows.
+    m_savedIcon = SavedIcon{saved, parts->picture, shapeOf(parts->outline), parts->color};
+    setAppIcon(parts->picture);
+    setSelectedIconShape(m_savedIcon->shape);
+    setSelectedIconColor(m_savedIcon->color);
+    setHasCustomIconEnhancements(true);
 }
 
 QRectF AppCreationWizardStore::shapedIconShapeRect()

@@ -3,6 +3,7 @@
 #include "PrivateMounts.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
+#include "TestPictures.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
@@ -13,6 +14,7 @@
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
+#include "engine/VKAppItem.h"
 #include "engine/VKAppTracker.h"
 
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
+#include "platform/gui/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -569,9 +572,12 @@ class WizardUpdateTest : public WizardCreationTest
 {
 protected:
     // A real app made through the wizard, and its record as the home screen hands it over.
-    TessavineApp createdApp(const QString& name)
+    TessavineApp createdApp(const QString& name,
+                            const std::function<void(AppCreationWizardStore&)>& prepare = {})
     {
         auto store = readyStore(name);
+        if (prepare)
+            prepare(*store);
         store->beginCreation();
         m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
         drainMainQueue();
@@ -589,7 +595,14 @@ protected:
         app.appType = TessavineApp::AppType::standard;
         app.browserType = BrowserType::chromium;
         app.urls = {u"https://mail.example.com"_s};
+        app.iconImage = savedIcon(app.appPath);
         return app;
+    }
+
+    /// The bundle's icon as the home screen reads it.
+    static Image savedIcon(const QString& bundlePath)
+    {
+        return ImageLoader::fromFile(VKAppItem::bundleIconPath(bundlePath));
     }
 
     // Runs the editor's steps on their background thread and the closing animation.
@@ -882,6 +895,78 @@ TEST_F(WizardUpdateTest, TheRenamedBundleIsLookedForByTheEntrysOwnName)
     EXPECT_TRUE(log.contains(u"❌ App not found at expected path: "_s + bundle(u"Apps"_s)));
     EXPECT_TRUE(log.contains(u"🔍 Found renamed app at: "_s + bundle(u"Old Apps"_s)));
     EXPECT_EQ(store.createdAppPath(), bundle(u"Old Apps"_s)) << "not " << bundle(u"Another"_s).toStdString();
+}
+
+// Shape changes in edits draw the site's picture once over the shape, at the width that shape
+// gives it, on the colour the app had: never the saved icon shrunk inside a second shape.
+TEST_F(WizardUpdateTest, AnEditOfTheShapeDrawsTheSitesPictureOnceInItsOwnColour)
+{
+    const QColor green(40, 152, 88);
+    constexpr double middle = 56.0 / 64.0;
+    struct Start
+    {
+        const char* name;
+        bool shapedAtCreation;
+        // How much of the picture's width stands out from the shape: its border is the
+        // shape's colour once the wizard found it.
+        double standsOut;
+    };
+    // An app whose icon was shaped when it was made, and one that kept the site's own picture.
+    for (const Start start : {Start{"Shaped", true, middle}, Start{"Plain", false, 1.0}}) {
+        SCOPED_TRACE(start.name);
+        const QString name = QString::fromLatin1(start.name);
+        TessavineApp app = createdApp(name, [&](AppCreationWizardStore& store) {
+            store.setAppIcon(Image(TestPictures::framedSite()));
+            if (!start.shapedAtCreation)
+                return;
+            Q_EMIT store.fetchedFaviconApplied();
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !store.isDetectingIconColor(); }));
+        });
+        QImage icon = app.iconImage.image().largestRepresentation();
+        if (start.shapedAtCreation) {
+            ASSERT_EQ(icon.size(), QSize(512, 512));
+            EXPECT_NEAR(TestPictures::pictureExtent(icon, green), middle * 320, 2)
+                << "made on the rounded square";
+            EXPECT_EQ(icon.pixelColor(255, 59), green);
+        }
+
+        struct Edit
+        {
+            IconShape shape;
+            qreal pictureWidth;
+        };
+        for (const Edit edit : {Edit{IconShape::circle, 260}, Edit{IconShape::square, 260},
+                                Edit{IconShape::roundedSquare, 320}}) {
+            SCOPED_TRACE(edit.shape.rawValue().toStdString());
+            AppCreationWizardStore store(app);
+            // What the basics step's shape buttons do; the colour is left as the edit found it.
+            store.setSelectedIconShape(edit.shape);
+            store.setHasCustomIconEnhancements(true);
+            store.beginCreation();
+            finishUpdate(store);
+            ASSERT_TRUE(store.showingSuccess());
+
+            app.iconImage = savedIcon(app.appPath);
+            icon = app.iconImage.image().largestRepresentation();
+            ASSERT_EQ(icon.size(), QSize(512, 512));
+            // The shape's colour is the site's green once the wizard found it, white otherwise.
+            const QColor shapeColor = start.shapedAtCreation ? green : QColor(Qt::white);
+            EXPECT_EQ(icon.pixelColor(255, 59), shapeColor);
+            EXPECT_NEAR(TestPictures::pictureExtent(icon, shapeColor), start.standsOut * edit.pictureWidth,
+                        2);
+            EXPECT_EQ(icon.pixelColor(256, 256), QColor(30, 90, 200));
+            EXPECT_EQ(icon.pixelColor(4, 4).alpha(), 0);
+        }
+
+        // A name-only edit hands the icon back as it is.
+        const QImage before = icon;
+        AppCreationWizardStore rename(app);
+        rename.setAppName(name + u" Two"_s);
+        rename.beginCreation();
+        finishUpdate(rename);
+        ASSERT_TRUE(rename.showingSuccess());
+        EXPECT_EQ(savedIcon(bundle(name + u" Two"_s)).largestRepresentation(), before);
+    }
 }
 
 TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)

@@ -3,12 +3,14 @@
 #include "TestPictures.h"
 #include "WizardStoreTestSupport.h"
 
+#include "ui/model/ShapedIconDrawing.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "platform/core/MainBundle.h"
 #include "platform/core/OneShotTimer.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,89 @@ TEST_F(WizardIconTest, ShapedIconsFillTheShapeAndDrawTheImageOnTop)
     const QImage plain =
         AppCreationWizardStore::renderShapedIcon(Image(), IconShape::circle, fill).largestRepresentation();
     EXPECT_EQ(pixelFromLowerLeft(plain, 256, 256), fill);
+}
+
+// The largest difference of one channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+TEST_F(WizardIconTest, AShapedIconIsTakenApartIntoItsPictureShapeAndColour)
+{
+    // A site's picture with clear corners: the shape's colour shows there.
+    QImage site(64, 64, QImage::Format_ARGB32);
+    site.fill(Qt::transparent);
+    QPainter(&site).fillRect(QRect(8, 8, 48, 48), QColor(30, 90, 200));
+    const QColor green(40, 152, 88);
+    const QColor yellow(250, 210, 20);
+    using Outline = ShapedIconDrawing::Outline;
+    for (const Outline outline : {Outline::Circle, Outline::RoundedSquare, Outline::Square}) {
+        const Image icon = ShapedIconDrawing::render(Image(site), outline, green);
+        // As saved by the app, and as an exported and imported app keeps it.
+        for (const int side : {512, 128}) {
+            SCOPED_TRACE(testing::Message() << int(outline) << " at " << side);
+            const QImage saved = icon.largestRepresentation().scaled(side, side, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation);
+            const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(Image(saved));
+            ASSERT_TRUE(parts);
+            EXPECT_EQ(parts->outline, outline);
+            EXPECT_EQ(parts->color.rgb(), green.rgb());
+
+            // Drawn again, the icon comes back; on another colour, none of the old one is left.
+            const QImage again =
+                ShapedIconDrawing::render(parts->picture, outline, green).largestRepresentation();
+            if (side == 512) {
+                EXPECT_LE(largestDifference(again, icon.largestRepresentation()), 2);
+            }
+            const QImage recoloured =
+                ShapedIconDrawing::render(parts->picture, outline, yellow).largestRepresentation();
+            const QRectF picture = ShapedIconDrawing::imageRect(site.size(), outline);
+            EXPECT_EQ(recoloured.pixelColor(picture.topLeft().toPoint() + QPoint(6, 6)), yellow)
+                << "the picture's clear corner shows the new colour";
+            EXPECT_EQ(recoloured.pixelColor(256, 256), QColor(30, 90, 200));
+        }
+    }
+
+    // Not drawn by the shaped drawing: each is a picture of its own, kept as it is.
+    QImage ring(512, 512, QImage::Format_ARGB32);
+    ring.fill(Qt::transparent);
+    {
+        QPainter painter(&ring);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient shade(QPointF(255, 257), 215);
+        shade.setColorAt(0, Qt::white);
+        shade.setColorAt(1, Qt::darkRed);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawEllipse(QRectF(40, 42, 430, 430));
+    }
+    const QImage shaped =
+        ShapedIconDrawing::render(Image(site), Outline::Circle, green).largestRepresentation();
+    const struct
+    {
+        const char* what;
+        QImage icon;
+    } others[] = {
+        {"the site's picture", site},
+        {"an opaque square picture", filled(512, 512, green)},
+        {"a disc of many colours", ring},
+        {"a shaped icon too small to read", shaped.scaled(32, 32)},
+        {"a picture that is not square", shaped.copy(0, 0, 512, 500)},
+    };
+    for (const auto& other : others)
+        EXPECT_FALSE(ShapedIconDrawing::partsOf(Image(other.icon))) << other.what;
+    EXPECT_FALSE(ShapedIconDrawing::partsOf(Image()));
 }
 
 class FaviconSearchTest : public WizardIconTest
