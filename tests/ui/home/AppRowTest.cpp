@@ -292,7 +292,11 @@ void pickWithPointer(QMenu* menu, const QString& title)
 }
 
 // The open menu takes the pointer, so the row hears of no leave while it is open: after the
-// menu closes the gear stays only where the pointer then is.
+// menu closes the gear stays only where the pointer then is. On a desktop the menu's pointer
+// grab keeps the window's leave from the row, whose record of the pointer then still says
+// "over the row" wherever the pointer went (run on a display with QT_QPA_PLATFORM=xcb this
+// test shows that); the offscreen platform tells the window of a leave when a menu opens, so
+// there the row's record is wrong the other way: a pointer back over the row at the close.
 TEST_F(AppRowTest, AfterAPickFromTheMenuTheGearShowsOnlyUnderThePointer)
 {
     writeApp(u"Mail"_s);
