@@ -1,7 +1,9 @@
 #include "LauncherReader.h"
 
 #include "BrowserKind.h"
+#include "VKAppTracker.h"
 
+#include "platform/base/LauncherScript.h"
 #include "platform/core/FileUtils.h"
 
 #include <QDir>
@@ -62,9 +64,10 @@ QString LauncherReader::executableName(const QString& bundlePath)
 
 QString LauncherReader::appIDInText(const QString& launcherText)
 {
-    static const QRegularExpression pattern(u"plutil -replace ([0-9A-F-]{36})\\.appPath -string"_s);
-    const QRegularExpressionMatch match = pattern.match(launcherText);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // The launcher program and the helper read the same line; only identifiers of the form
+    // the registry makes become file names and records here.
+    const QString appID = QString::fromStdString(LauncherScript::appIDOf(launcherText.toStdString()));
+    return VKAppTracker::isValidAppID(appID) ? appID : QString();
 }
 
 QString LauncherReader::appID(const QString& bundlePath)

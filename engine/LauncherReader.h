@@ -18,7 +18,8 @@ public:
     /// included, a writer's temporary of another entry left out): the name the app runs
     /// under. Empty when there is none.
     static QString executableName(const QString& bundlePath);
-    /// The appID that a launcher text's registry lines name; empty when they name none.
+    /// The appID that a launcher text's registry lines name (LauncherScript::appIDOf), when
+    /// it is of the form the registry makes (VKAppTracker::isValidAppID); empty otherwise.
     static QString appIDInText(const QString& launcherText);
     /// The appID that the bundle's launcher names; empty when it names none or cannot be read.
     static QString appID(const QString& bundlePath);

@@ -3,9 +3,6 @@
 #include "VKUpdaterHelper.h"
 
 #include "LauncherReader.h"
-#include "VKAppTracker.h"
-
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -175,18 +172,9 @@ std::optional<QVariantMap> VKUpdaterHelper::appInfo(const QString& bundlePath)
     const QString browser = LauncherReader::browserToken(text);
     record.insert(u"browserType"_s, browser.isNull() ? u"chrome"_s : browser);
 
-    if (text.contains(QLatin1String(".appPath -string"))) {
-        static const QRegularExpression pattern(u"plutil -replace (.*?).appPath -string"_s);
-        const QRegularExpressionMatch match = pattern.match(text);
-        if (match.hasMatch()) {
-            QString appID = match.captured(0);
-            appID.remove(u".appPath -string"_s);
-            appID.remove(u"plutil -replace "_s);
-            // Only identifiers this system makes become file names or launcher text again;
-            // anything else is registered anew by the rebuild.
-            if (VKAppTracker::isValidAppID(appID))
-                record.insert(u"appID"_s, appID);
-        }
-    }
+    // Only identifiers this system makes become file names or launcher text again; anything
+    // else is registered anew by the rebuild.
+    if (const QString appID = LauncherReader::appIDInText(text); !appID.isEmpty())
+        record.insert(u"appID"_s, appID);
     return record;
 }

@@ -75,7 +75,8 @@ std::vector<Candidate> candidatesAmong(std::span<const pid_t> pids, const std::s
             candidates.push_back({pid, false});
             continue;
         }
-        if (engine && EngineProcess::isAppEngineProcess(*engine, pid, line)) {
+        if (engine && !EngineProcess::isBrowserHelper(line) &&
+            EngineProcess::isAppEngineProcess(*engine, pid, line)) {
             candidates.push_back({pid, false});
             continue;
         }

@@ -165,12 +165,14 @@ std::optional<App> appOfSlotProgram(std::string_view slotProgram)
 
 bool isBrowserHelper(std::string_view commandLine)
 {
-    // Some helpers rewrite their command line into one text as well, so the switch may
-    // follow a blank inside an argument.
+    // Helpers rewrite their command line into one text as well, so there the switch may
+    // follow a blank. Among arguments as started a blank is part of an argument: an app's
+    // name that holds the switch's words lies in the engine's first argument.
     const std::string_view line = withoutTrailingNuls(commandLine);
+    const bool oneText = isOneText(line);
     for (size_t at = line.find(HelperSwitch); at != std::string_view::npos;
          at = line.find(HelperSwitch, at + 1)) {
-        if (startsArgument(line, at, true))
+        if (startsArgument(line, at, oneText))
             return true;
     }
     return false;
@@ -183,9 +185,8 @@ bool isAppEngine(const App& app, std::string_view commandLine, std::string_view 
 
 bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine)
 {
-    // Every process of a browser names its profile; its helpers are left out before their
-    // working folder is read.
-    if (!namesProfile(commandLine) || isBrowserHelper(commandLine))
+    // Every process of a browser names its profile; only those have their working folder read.
+    if (!namesProfile(commandLine))
         return false;
     return isEngineOfApp(app, commandLine, ProcessFiles::workingFolder(pid));
 }

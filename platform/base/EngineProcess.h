@@ -48,7 +48,7 @@ std::optional<App> appOfSlotProgram(std::string_view slotProgram);
 
 /// Whether the command line (as /proc gives it: NUL-ended arguments, or one text padded
 /// with NULs) is a browser's helper process: a renderer, the zygote, the GPU process carry
-/// "--type=…".
+/// "--type=…" as an argument of its own (in one text: after a blank).
 bool isBrowserHelper(std::string_view commandLine);
 
 /// Whether a process with this command line (either shape) and working folder is the app's
@@ -59,8 +59,10 @@ bool isBrowserHelper(std::string_view commandLine);
 /// (a profile's absolute path) is also read up to each later blank before the next switch.
 bool isAppEngine(const App& app, std::string_view commandLine, std::string_view workingFolder);
 
-/// isAppEngine for the running process whose command line this is; its working folder is
-/// read only when the command line names a profile.
+/// isAppEngine for the running process whose command line this is, one its caller has
+/// already told is no browser helper's (isBrowserHelper, which the callers' other rules need
+/// as well, so the command line is searched for the helper's switch once); its working
+/// folder is read only when the command line names a profile.
 bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine);
 
 } // namespace EngineProcess

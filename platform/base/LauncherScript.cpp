@@ -38,16 +38,21 @@ std::string path(const std::string& resources)
 std::string appIDOf(std::string_view scriptText)
 {
     // As the app's record is read back from its script: the first registry line that sets
-    // the bundle's path, within one line.
-    for (size_t command = scriptText.find(RegistryCommand); command != std::string_view::npos;
-         command = scriptText.find(RegistryCommand, command + 1)) {
-        const size_t start = command + RegistryCommand.size();
-        const size_t lineEnd = std::min(scriptText.find('\n', start), scriptText.size());
-        const size_t key = scriptText.find(RegistryPathKey, start);
-        if (key == std::string_view::npos || key > lineEnd)
-            continue;
-        const std::string_view appID = scriptText.substr(start, key - start);
-        return isOurAppID(appID) ? std::string(appID) : std::string();
+    // the bundle's path, within one line. The registry lines begin with the command; the
+    // app's name, which the lines before them carry, never begins a line (a name holds no
+    // line break), so a name that holds the same words is not taken for them.
+    for (size_t lineStart = 0; lineStart < scriptText.size();) {
+        const size_t lineEnd = std::min(scriptText.find('\n', lineStart), scriptText.size());
+        std::string_view line = scriptText.substr(lineStart, lineEnd - lineStart);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        if (line.starts_with(RegistryCommand)) {
+            line.remove_prefix(RegistryCommand.size());
+            if (const size_t key = line.find(RegistryPathKey); key != std::string_view::npos) {
+                const std::string_view appID = line.substr(0, key);
+                return isOurAppID(appID) ? std::string(appID) : std::string();
+            }
+        }
+        lineStart = lineEnd + 1;
     }
     return {};
 }

@@ -12,9 +12,11 @@ namespace LauncherScript {
 /// the name the bundle's AppSettings.plist gives under "LauncherScript".
 std::string path(const std::string& resources);
 
-/// The appID that a launcher script's registry lines name (the first
-/// "plutil -replace <appID>.appPath -string"); empty when there is none or it is not one of
-/// ours (letters, digits and "-", at most 64).
+/// The appID that a launcher script's registry lines name: the first line that begins
+/// (after blanks) with "plutil -replace <appID>.appPath -string"; empty when there is none
+/// or its appID is no window class's part (letters, digits and "-", at most 64). Every
+/// reader of a launcher's appID goes through this one; the engine further takes only the
+/// appIDs its registry makes.
 std::string appIDOf(std::string_view scriptText);
 
 /// The appID of the app whose Contents/Resources folder this is, as its launcher script

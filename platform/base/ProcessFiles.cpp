@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ProcessFiles {
@@ -38,6 +39,14 @@ std::vector<pid_t> processIds()
     }
     ::closedir(proc);
     return pids;
+}
+
+std::optional<uid_t> owner(pid_t pid)
+{
+    struct stat folder;
+    if (::stat(procPath(pid, "").c_str(), &folder) != 0)
+        return std::nullopt;
+    return folder.st_uid;
 }
 
 std::string commandLine(pid_t pid, size_t maxBytes)

@@ -15,6 +15,9 @@ namespace ProcessFiles {
 /// The ids of the running processes in /proc order (ascending), this process left out.
 std::vector<pid_t> processIds();
 
+/// The user the process runs as (the owner of its /proc folder); nothing when it has ended.
+std::optional<uid_t> owner(pid_t pid);
+
 /// The first bytes of the process's command line, at most maxBytes: its arguments, each
 /// ended by a NUL, unless the program rewrote it (a browser's title is one text).
 std::string commandLine(pid_t pid, size_t maxBytes);

@@ -12,13 +12,9 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -70,27 +66,19 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
     const std::optional<EngineProcess::App> engine =
         givenProgram.isEmpty() ? std::nullopt : EngineProcess::appOfSlotProgram(givenProgram.toStdString());
 
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return std::nullopt;
     const uid_t user = ::getuid();
-    const pid_t self = ::getpid();
     std::optional<RunningProcess> found;
-    while (const dirent* entry = ::readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == self)
+    for (const pid_t pid : ProcessFiles::processIds()) {
+        if (ProcessFiles::owner(pid) != user)
             continue;
-        struct stat owner;
-        if (::fstatat(::dirfd(proc), entry->d_name, &owner, 0) != 0 || owner.st_uid != user)
-            continue;
-        const std::string line = ProcessFiles::commandLine(pid_t(pid), MaxCommandLineBytes);
+        const std::string line = ProcessFiles::commandLine(pid, MaxCommandLineBytes);
+        // A browser's helper is no app of its own, by either rule.
         if (EngineProcess::isBrowserHelper(line))
             continue;
-        if (!startedFromBundle(pid_t(pid), line, given, canonical, givenProgram, canonicalProgram) &&
-            !(engine && EngineProcess::isAppEngineProcess(*engine, pid_t(pid), line)))
+        if (!startedFromBundle(pid, line, given, canonical, givenProgram, canonicalProgram) &&
+            !(engine && EngineProcess::isAppEngineProcess(*engine, pid, line)))
             continue;
-        const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid_t(pid));
+        const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid);
         if (!status || status->hasEnded())
             continue;
         // The earliest start, not the lowest id: a process started later from the same
@@ -99,7 +87,6 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
         if (!found || status->startTime < found->startTime)
             found = RunningProcess{pid, status->startTime};
     }
-    ::closedir(proc);
     return found;
 }
 

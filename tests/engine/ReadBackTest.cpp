@@ -9,6 +9,9 @@
 #include "engine/VKRecentAppsManager.h"
 #include "engine/VKUpdaterHelper.h"
 
+#include "platform/base/LauncherScript.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,87 @@ TEST_F(ReadBackTest, NamesAndMarkersEdges)
     EXPECT_FALSE(VKUpdaterHelper::appInfo(m_folder + u"/Missing.app"_s).has_value());
     const QString unreadable = GeneratedBundle::writeWithLauncher(m_folder, u"Bad"_s, "\xff\xfe\xff");
     EXPECT_FALSE(VKUpdaterHelper::appInfo(unreadable).has_value());
+}
+
+// The appID of a launcher is read by one rule wherever it is read: by the rebuild's read-back,
+// by the engine's list repair and bundle removal, and by the launcher program and the helper
+// (the window class, the engine search). The engine takes only identifiers of the registry's
+// form; the launcher program takes any that can be part of a window class.
+TEST_F(ReadBackTest, EveryReaderTakesTheAppIDFromTheRegistryLineAlone)
+{
+    struct Case
+    {
+        std::string name;
+        QString launcher;
+        QString engineID;
+        QString programID;
+    };
+    const QString path = u".appPath -string \"$(dirname \"$(dirname \"$PWD\")\")\" /t.plist\n"_s;
+    const QString registry = u"FILE=/t.plist\nif test -f \"$FILE\"; then\nplutil -replace "_s + AppID +
+                             u".lastActivity -string \"$(date)\" /t.plist\nplutil -replace "_s + AppID +
+                             path + u"fi\n"_s;
+    const QString lower = AppID.toLower();
+    std::vector<Case> cases{
+        {"as the writers write it", u"#!/bin/sh\n"_s + registry, AppID, AppID},
+        {"indented", u"    plutil -replace "_s + AppID + path, AppID, AppID},
+        {"with carriage returns", QString(registry).replace(u"\n"_s, u"\r\n"_s), AppID, AppID},
+        // An app's name stands inside quotes on the lines before the registry lines, never at a
+        // line's start.
+        {"a name that holds the registry words",
+         u"pgrepResult=$(pgrep -f \"$PWD/x plutil -replace 11111111-2222-3333-4444-555555555555"_s + path +
+             u"\".app/Contents/MacOS/Chromium)\n"_s + registry,
+         AppID, AppID},
+        {"no registry lines (an early launcher)", fixture("early-tabs.sh"), {}, {}},
+        {"the key on the next line", u"plutil -replace "_s + AppID + u"\n.appPath -string x\n"_s, {}, {}},
+        {"quoted", u"plutil -replace \""_s + AppID + u"\""_s + path, {}, {}},
+        // The first line that sets a path decides, as a later one may be anything.
+        {"a first line of no appID", u"plutil -replace a b"_s + path + registry, {}, {}},
+        // Identifiers no registry makes: fine for a window class, never a record's file name.
+        {"lower case", u"plutil -replace "_s + lower + path, {}, lower},
+        {"hyphens only",
+         u"plutil -replace "_s + QString(36, QLatin1Char('-')) + path,
+         {},
+         QString(36, QLatin1Char('-'))},
+    };
+    // Every launcher the writers and the conversion make, at every browser and mode.
+    for (const char* folder : {"launcher", "conversion"}) {
+        const QDir goldens(TestEnvironment::dataPath(QLatin1String(folder)));
+        const QStringList files = goldens.entryList({u"*.sh"_s}, QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << goldens.path().toStdString();
+        for (const QString& file : files) {
+            const QString text = QString::fromUtf8(TestEnvironment::readFile(goldens.filePath(file)));
+            const QString id = text.contains(u".appPath -string"_s) ? AppID : QString();
+            cases.push_back({file.toStdString(), text, id, id});
+        }
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::resetHome();
+        TestMainBundle::install();
+        const QString bundle = GeneratedBundle::writeWithLauncher(m_folder, u"Mail"_s, c.launcher.toUtf8());
+        EXPECT_EQ(LauncherReader::appIDInText(c.launcher), c.engineID);
+        EXPECT_EQ(LauncherReader::appID(bundle), c.engineID);
+        const std::optional<QVariantMap> info = VKUpdaterHelper::appInfo(bundle);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->value(u"appID"_s).toString(), c.engineID);
+        EXPECT_EQ(info->contains(u"appID"_s), !c.engineID.isEmpty());
+        EXPECT_EQ(QString::fromStdString(
+                      LauncherScript::appIDOfApp(QString(bundle + u"/Contents/Resources"_s).toStdString())),
+                  c.programID);
+    }
+
+    // A name with the registry words, as the writer puts it into a whole launcher.
+    TestEnvironment::resetHome();
+    TestMainBundle::install();
+    AppSpec spec;
+    spec.name = u"x plutil -replace 11111111-2222-3333-4444-555555555555.appPath -string y"_s;
+    spec.appID = AppID;
+    const QString bundle = GeneratedBundle::write(m_folder, spec);
+    EXPECT_EQ(LauncherReader::appID(bundle), AppID);
+    EXPECT_EQ(VKUpdaterHelper::appInfo(bundle).value_or(QVariantMap()).value(u"appID"_s).toString(), AppID);
+    EXPECT_EQ(LauncherScript::appIDOfApp(QString(bundle + u"/Contents/Resources"_s).toStdString()),
+              AppID.toStdString());
 }
 
 TEST_F(ReadBackTest, EarlyLaunchers)

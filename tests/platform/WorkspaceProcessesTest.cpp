@@ -3,6 +3,7 @@
 #include "ScopedProcess.h"
 #include "TestEnvironment.h"
 
+#include "platform/base/ProcessFiles.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Workspace.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -99,6 +101,14 @@ TEST_F(WorkspaceProcessesTest, FindsTheMainProcessStartedFromTheBundle)
          1,
          u"Engine"_s},
         {"the named program as a copy", {{Placement::Copy, engine, {}}}, "Docs.app", 0, u"Engine"_s},
+        // A blank inside an argument as started is no switch's start: this is the app itself.
+        {"a bundle whose name holds a helper's switch",
+         {{Placement::Copy,
+           "Notes --type=work.app/Contents/MacOS/Engine",
+           {u"--user-data-dir=./../Profile"_s}}},
+         "Notes --type=work.app",
+         0,
+         u"Engine"_s},
         {"only another program of the bundle runs",
          {{Placement::Copy, "Docs.app/Contents/MacOS/Inner", {}}},
          "Docs.app",
@@ -225,6 +235,50 @@ TEST_F(WorkspaceProcessesTest, WatchOfAProcessThatHasEndedCallsBackLater)
             EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return calls == 1; }));
         }
     }
+}
+
+// Only this user's processes are this user's apps: another user may run a program of the same
+// path (a folder of apps shared by several users).
+TEST_F(WorkspaceProcessesTest, AnotherUsersProcessOfTheBundleIsNotTheApp)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "starting a process as another user needs root";
+    ASSERT_TRUE(FileUtils::ensureDirectory(appsFolder()));
+    const QByteArray shown = QFile::encodeName(appsFolder() + u"/Docs.app/Contents/MacOS/Engine"_s);
+    // Started as the first argument shows it, whoever runs it.
+    const auto startAs = [&](uid_t user) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+                ::_exit(126);
+            ::execl("/bin/sleep", shown.constData(), "30", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    };
+    const auto stop = [](pid_t child) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    };
+    const QString bundle = appsFolder() + u"/Docs.app"_s;
+    const uid_t nobody = 65534;
+    const pid_t other = startAs(nobody);
+    ASSERT_GT(other, 0);
+    const pid_t own = startAs(::getuid());
+    ASSERT_GT(own, 0);
+    const bool both = TestEnvironment::processEventsUntil([&] {
+        return ProcessFiles::owner(other) == nobody &&
+               ProcessFiles::commandLine(other, 4096).starts_with(shown.toStdString()) &&
+               ProcessFiles::commandLine(own, 4096).starts_with(shown.toStdString());
+    });
+    const auto found = Workspace::findApplicationProcess(bundle);
+    stop(own);
+    const auto foundAlone = Workspace::findApplicationProcess(bundle);
+    stop(other);
+    ASSERT_TRUE(both) << "both processes started";
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->pid, own);
+    EXPECT_FALSE(foundAlone.has_value()) << "another user's process was taken for the app";
 }
 
 TEST_F(WorkspaceProcessesTest, AnEndedProcessThatIsNotYetReapedDoesNotRun)

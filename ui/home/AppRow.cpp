@@ -11,6 +11,7 @@
 #include "platform/gui/SystemFont.h"
 
 #include <QBoxLayout>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -332,11 +333,9 @@ void AppRow::buildMenu()
     remove->setProperty(DestructiveProperty, true);
 
     m_gearButton->setMenu(m_gearMenu);
-    // The open menu takes the pointer; the gear stays until the menu closes.
-    connect(m_gearMenu, &QMenu::aboutToHide, this, [this] {
-        if (!underMouse())
-            setHovered(false);
-    });
+    // The open menu takes the pointer; the gear stays until the menu closes, and then only
+    // where the pointer is.
+    connect(m_gearMenu, &QMenu::aboutToHide, this, [this] { setHovered(isUnderPointer()); });
 }
 
 QString AppRow::displayedName() const
@@ -399,6 +398,14 @@ void AppRow::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+bool AppRow::isUnderPointer() const
+{
+    // Asked of the pointer itself: while the menu held it the row heard of no leave or enter
+    // (a desktop's pointer grab), so underMouse() may still say where the pointer was when
+    // the menu opened.
+    return isVisible() && visibleRegion().contains(mapFromGlobal(QCursor::pos()));
 }
 
 void AppRow::setHovered(bool hovered)

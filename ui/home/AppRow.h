@@ -63,6 +63,7 @@ protected:
 private:
     void buildMenu();
     void setHovered(bool hovered);
+    bool isUnderPointer() const;
 
     TessavineApp m_app;
     QPointer<HomescreenStore> m_store;

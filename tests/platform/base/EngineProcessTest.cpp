@@ -131,6 +131,11 @@ TEST(EngineProcessTest, BrowserHelpersAreToldInBothShapes)
         {asStarted({"/b/chromium", "--typeface=x", "--user-data-dir=./../Profile"}), false},
         {asStarted({"/b/chromium", "--app=https://x.example/?--type=renderer"}), false},
         {asRewritten({Slot, "--args", "--user-data-dir=./../Profile"}), false},
+        // As started, a blank is part of its argument: the engine of an app so named.
+        {asStarted(
+             {"/a/Notes --type=work.app/Contents/Resources/Notes --type=work.app/Contents/MacOS/Chromium",
+              "--user-data-dir=./../Profile"}),
+         false},
     };
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(EngineProcess::isBrowserHelper(line), expected) << line.c_str();

@@ -16,10 +16,12 @@
 #include "platform/core/ToolRunner.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -211,6 +213,145 @@ TEST_F(AppRowTest, MenuItemsAndDoubleClickReachTheStore)
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts()[0].messageText, u"Delete Mail?"_s);
     EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s)));
+}
+
+// The pointer as the window system moves it: the windows and widgets under it hear of each move
+// as they do on a desktop, and the pointer's position is where it now is.
+void movePointer(const QPoint& global)
+{
+    QCursor::setPos(global);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Two rows at the top of a window of the home screen's size, away from the pointer: the gear's
+// menu opens over the window's own area, as it does in the list.
+struct TwoRows
+{
+    QWidget window;
+    AppRow* first = nullptr;
+    AppRow* second = nullptr;
+
+    TwoRows(const TessavineApp& a, const TessavineApp& b, HomescreenStore* store)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        first = new AppRow(a, store, &window);
+        second = new AppRow(b, store, &window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addStretch(1);
+        window.resize(2 * RowWidth, 400);
+        window.move(200, 200);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+// Whether the row shows its gear once its transition has run.
+bool gearShown(AppRow* row)
+{
+    row->gearTransition()->setCurrentTime(row->gearTransition()->duration());
+    return row->isHovered() && row->gearButton()->isVisible();
+}
+
+// Opens the row's gear menu with the pointer and, while it is open, does what a person then
+// does; the menu runs its own loop until it closes.
+void withGearMenuOpen(AppRow* row, const std::function<void(QMenu*)>& whileOpen)
+{
+    QToolButton* gear = row->gearButton();
+    movePointer(row->mapToGlobal(QPoint(20, row->height() / 2)));
+    movePointer(gear->mapToGlobal(gear->rect().center()));
+    ASSERT_TRUE(gear->isVisible()) << "the gear shows under the pointer";
+    bool ran = false;
+    QTimer::singleShot(0, row, [&] {
+        QMenu* menu = row->gearMenu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        ran = true;
+        whileOpen(menu);
+        // Whatever happened, the menu's loop ends.
+        if (menu->isVisible())
+            menu->hide();
+    });
+    QTest::mousePress(gear, Qt::LeftButton, Qt::NoModifier, gear->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran && !row->gearMenu()->isVisible(); }));
+}
+
+void pickWithPointer(QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() != title)
+            continue;
+        const QPoint at = menu->actionGeometry(action).center();
+        movePointer(menu->mapToGlobal(at));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        return;
+    }
+    ADD_FAILURE() << "no menu item " << title.toStdString();
+}
+
+// The open menu takes the pointer, so the row hears of no leave while it is open: after the
+// menu closes the gear stays only where the pointer then is. On a desktop the menu's pointer
+// grab keeps the window's leave from the row, whose record of the pointer then still says
+// "over the row" wherever the pointer went (run on a display with QT_QPA_PLATFORM=xcb this
+// test shows that); the offscreen platform tells the window of a leave when a menu opens, so
+// there the row's record is wrong the other way: a pointer back over the row at the close.
+TEST_F(AppRowTest, AfterAPickFromTheMenuTheGearShowsOnlyUnderThePointer)
+{
+    writeApp(u"Mail"_s);
+    writeApp(u"Post"_s);
+    HomescreenStore store;
+    ASSERT_EQ(store.apps().size(), 2);
+    ASSERT_TRUE(
+        AppConfigFile::write(store.apps().first().id, {{u"appName"_s, store.apps().first().name},
+                                                       {u"appURL"_s, u"https://mail.example.com"_s}}));
+    TwoRows rows(store.apps().at(0), store.apps().at(1), &store);
+    const QPoint away = rows.window.mapToGlobal(QPoint(-100, -100));
+    movePointer(away);
+
+    ToolRecorder tools;
+    tools.fake(rows.first->app().appPath + u"/Contents/MacOS/"_s + rows.first->app().name,
+               ToolResult{true, 0, {}, {}});
+    tools.fake(Workspace::openTool(), ToolResult{true, 0, {}, {}});
+    SavePanel::setResponder([](const SavePanel&) -> std::optional<QString> { return std::nullopt; });
+    AlertRecorder alerts({u"Cancel"_s});
+
+    enum class Then
+    {
+        Away,
+        OverTheOtherRow
+    };
+    for (const QString& item :
+         {u"Launch"_s, u"Duplicate"_s, u"Edit"_s, u"Export"_s, u"Show in Folder"_s, u"Delete"_s}) {
+        for (const Then then : {Then::Away, Then::OverTheOtherRow}) {
+            SCOPED_TRACE(item.toStdString() +
+                         (then == Then::Away ? ", then away" : ", then over the other row"));
+            store.setShowingAppEdit(false);
+            withGearMenuOpen(rows.first, [&](QMenu* menu) { pickWithPointer(menu, item); });
+            movePointer(then == Then::Away ? away : rows.second->mapToGlobal(rows.second->rect().center()));
+            EXPECT_FALSE(gearShown(rows.first)) << "the gear stayed on the row whose menu was used";
+            EXPECT_EQ(gearShown(rows.second), then == Then::OverTheOtherRow);
+
+            // Back over the row, the gear comes again; away, it goes.
+            movePointer(rows.first->mapToGlobal(QPoint(20, rows.first->height() / 2)));
+            EXPECT_TRUE(gearShown(rows.first));
+            EXPECT_FALSE(gearShown(rows.second));
+            movePointer(away);
+            EXPECT_FALSE(gearShown(rows.first));
+        }
+    }
+
+    // The menu closed by a click beside it, on its own row: the pointer is over the row.
+    withGearMenuOpen(rows.first, [&](QMenu*) {
+        const QPoint onTheRow(20, rows.first->height() / 2);
+        movePointer(rows.first->mapToGlobal(onTheRow));
+        QTest::mouseClick(rows.first, Qt::LeftButton, Qt::NoModifier, onTheRow);
+    });
+    EXPECT_TRUE(gearShown(rows.first)) << "the pointer is still over the row";
+    EXPECT_FALSE(gearShown(rows.second));
+    movePointer(away);
+    EXPECT_FALSE(gearShown(rows.first));
 }
 
 // Without its browser an app's launcher ends at once, unseen; each way of launching it from
