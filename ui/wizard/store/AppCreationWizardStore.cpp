@@ -268,6 +268,11 @@ void AppCreationWizardStore::applyInitialBrowserFromPickerOrder(const QSet<Brows
         setIsTabbedApp(true);
 }
 
+bool AppCreationWizardStore::editKeepsMissingBrowser() const
+{
+    return isEditing() && !InstalledProbe::installedTypes().contains(selectedBrowser());
+}
+
 // ---------------------------------------------------------------------------------------
 // Navigation
 
@@ -303,6 +308,10 @@ void AppCreationWizardStore::goToStep(WizardStep target)
     const WizardStep step = currentStep();
     if (isCreatingApp() || (target > step && !stepValidationStates().value(step, false)))
         return;
+    // A jump past the browser step still makes the first choice the step would have made;
+    // left at its initial value, a new app would get a browser that may not be installed.
+    if (target > WizardStep::browser)
+        applyInitialBrowserFromPickerOrder(InstalledProbe::installedTypes());
     setIsNavigatingForward(step < target);
     setCurrentStep(target);
     if (target == WizardStep::review)

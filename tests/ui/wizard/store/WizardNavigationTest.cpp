@@ -3,6 +3,8 @@
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "platform/core/UserDefaults.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,62 @@ TEST_F(WizardNavigationTest, GoToStep)
         EXPECT_EQ(store->isNavigatingForward(), c.forward);
         EXPECT_EQ(store->validationErrors(), c.errors);
     }
+}
+
+// The header lets a valid first step jump past the browser step. The jump makes the first
+// choice the step would have made, for a new app and for one from a suggestion; an edit keeps
+// the app's own browser and says when it is not installed.
+TEST_F(WizardNavigationTest, AJumpPastTheBrowserStepStartsOnAnInstalledBrowser)
+{
+    using enum BrowserType::Case;
+    struct Case
+    {
+        const char* what;
+        QStringList remembered;
+        QSet<BrowserType> installed;
+        WizardStep target;
+        BrowserType expected;
+    };
+    const Case cases[] = {
+        {"only Chromium, to the review", {}, {chromium}, review, chromium},
+        {"only Chromium, to the settings", {}, {chromium}, settings, chromium},
+        {"nothing installed", {}, {}, review, chrome},
+        {"the most recent installed choice", {u"brave"_s, u"chromium"_s}, {edge, chromium}, review, chromium},
+    };
+    const QVariantMap suggestion{{u"name"_s, Name}, {u"url"_s, URL}};
+    for (const Case& c : cases) {
+        for (const QVariant& wizardTemplate : {QVariant(), QVariant(suggestion)}) {
+            SCOPED_TRACE(std::string(c.what) + (wizardTemplate.isValid() ? ", a suggestion" : ", a new app"));
+            TestEnvironment::resetHome();
+            UserDefaults::standard().setObject(u"Tessavine.browserSelectionMRU"_s,
+                                               QVariantList(c.remembered.cbegin(), c.remembered.cend()));
+            AppCreationWizardStore::InstalledProbe probe(installedOnly(c.installed));
+            AppCreationWizardStore store(std::nullopt, wizardTemplate);
+            store.setAppName(Name);
+            store.setAppURL(URL);
+            store.updateStepValidationStates();
+            store.goToStep(c.target);
+            EXPECT_EQ(store.currentStep(), c.target);
+            EXPECT_EQ(store.selectedBrowser(), c.expected);
+            EXPECT_FALSE(store.editKeepsMissingBrowser()) << "only an edit says so";
+            // Coming back to the browser step later keeps the choice.
+            store.applyInitialBrowserFromPickerOrder({opera});
+            EXPECT_EQ(store.selectedBrowser(), c.expected);
+        }
+    }
+
+    TessavineApp edited;
+    edited.name = Name;
+    edited.appPath = u"/home/user/Applications/Mail.app"_s;
+    edited.urls = {URL};
+    edited.browserType = BrowserType::edge;
+    AppCreationWizardStore::InstalledProbe probe(installedOnly({chromium}));
+    AppCreationWizardStore store(edited);
+    store.goToStep(review);
+    EXPECT_EQ(store.selectedBrowser(), edge) << "an edit keeps the app's browser";
+    EXPECT_TRUE(store.editKeepsMissingBrowser());
+    store.setSelectedBrowser(chromium);
+    EXPECT_FALSE(store.editKeepsMissingBrowser());
 }
 
 TEST_F(WizardNavigationTest, AStepWithoutAValidationStateIsNotLeftForwards)
