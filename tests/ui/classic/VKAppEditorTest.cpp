@@ -1353,6 +1353,7 @@ TEST_P(VKAppEditorPictures, EveryState)
     installOnly({u"chromium"_s});
     VKAppEditor* missing = openEditor(blankItem(u"edge"_s), false, std::make_shared<VKAppItem>());
     missing->appNameField()->setText(u"Calendar"_s);
+    QCoreApplication::processEvents();
     saveScreenshot(m_window, u"editor-edit-missing-browser-"_s + scheme());
     missing->browserButton()->click();
     finishClassicSlides(m_window);
