@@ -94,7 +94,8 @@ TEST(ClassicWindowRoadsTest, TheDebugItemsOpenTheListTheChooserAndTheTiles)
 
 // The browser each window starts a new app on: the remembered one ("SELECTED_BROWSER") when it
 // is installed, else the first installed one in the pickers' order. The catalogue tile's menu
-// lists installed browsers only, and checks the one a new app would get.
+// and the editor's panel list installed browsers only: the menu checks the one a new app
+// would get, the panel chooses it for a record that has none.
 TEST(ClassicWindowRoadsTest, EveryNewAppWindowStartsOnAnInstalledBrowser)
 {
     struct Road
@@ -123,6 +124,16 @@ TEST(ClassicWindowRoadsTest, EveryNewAppWindowStartsOnAnInstalledBrowser)
                  if (row->isChecked())
                      checked += row->data().toString();
              return checked;
+         },
+         true},
+        {"the editor's panel over a record without a browser",
+         [] {
+             VKAppEditor* editor = VKAppEditorWindows::showNewApp();
+             editor->appEditorItem()->setBrowser(QString());
+             editor->browserButton()->click();
+             const QString token = editor->appEditorItem()->browser();
+             editor->window()->close();
+             return token;
          },
          true},
         {"the bulk creator",
@@ -160,7 +171,8 @@ TEST(ClassicWindowRoadsTest, EveryNewAppWindowStartsOnAnInstalledBrowser)
             if (!c.remembered.isEmpty())
                 UserDefaults::standard().setString(u"SELECTED_BROWSER"_s, c.remembered);
             const bool nothingListed = road.listsInstalledOnly && c.installed.isEmpty();
-            EXPECT_EQ(road.preselected(), nothingListed ? QString() : c.expected);
+            EXPECT_EQ(road.preselected().toStdString(),
+                      (nothingListed ? QString() : c.expected).toStdString());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

@@ -1111,13 +1111,13 @@ TEST_F(VKAppEditorPanelTest, AnEditOfAnAppWhoseBrowserIsGoneSaysSoUntilAnotherIs
     VKAppEditor* editor = openEditor(blankItem(u"edge"_s), false, std::make_shared<VKAppItem>());
     EXPECT_EQ(editor->browserButton()->text(), u"Microsoft Edge…"_s);
     EXPECT_TRUE(editor->missingBrowserNote()->isVisible());
-    EXPECT_EQ(editor->missingBrowserNote()->text(), note);
+    EXPECT_EQ(editor->missingBrowserNote()->text().toStdString(), note.toStdString());
 
     editor->browserButton()->click();
     finishClassicSlides(m_window);
     EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s) << "nothing is chosen for the user";
     EXPECT_TRUE(editor->panelMissingBrowserNote()->isVisible());
-    EXPECT_EQ(editor->panelMissingBrowserNote()->text(), note);
+    EXPECT_EQ(editor->panelMissingBrowserNote()->text().toStdString(), note.toStdString());
 
     QTest::mouseClick(editor->wrapperView(u"chromium"_s), Qt::LeftButton);
     EXPECT_EQ(editor->appEditorItem()->browser(), u"chromium"_s);
