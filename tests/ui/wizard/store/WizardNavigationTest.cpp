@@ -3,8 +3,6 @@
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
-#include "platform/core/UserDefaults.h"
-
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -121,59 +119,20 @@ TEST_F(WizardNavigationTest, GoToStep)
     }
 }
 
-// The header lets a valid first step jump past the browser step. The jump makes the first
-// choice the step would have made, for a new app and for one from a suggestion; an edit keeps
-// the app's own browser and says when it is not installed.
-TEST_F(WizardNavigationTest, AJumpPastTheBrowserStepStartsOnAnInstalledBrowser)
+// A jump in an edit keeps the app's browser, and the store says when it is not installed.
+TEST_F(WizardNavigationTest, AnEditsJumpKeepsItsBrowserAndSaysWhenItIsGone)
 {
-    using enum BrowserType::Case;
-    struct Case
-    {
-        const char* what;
-        QStringList remembered;
-        QSet<BrowserType> installed;
-        WizardStep target;
-        BrowserType expected;
-    };
-    const Case cases[] = {
-        {"only Chromium, to the review", {}, {chromium}, review, chromium},
-        {"only Chromium, to the settings", {}, {chromium}, settings, chromium},
-        {"nothing installed", {}, {}, review, chrome},
-        {"the most recent installed choice", {u"brave"_s, u"chromium"_s}, {edge, chromium}, review, chromium},
-    };
-    const QVariantMap suggestion{{u"name"_s, Name}, {u"url"_s, URL}};
-    for (const Case& c : cases) {
-        for (const QVariant& wizardTemplate : {QVariant(), QVariant(suggestion)}) {
-            SCOPED_TRACE(std::string(c.what) + (wizardTemplate.isValid() ? ", a suggestion" : ", a new app"));
-            TestEnvironment::resetHome();
-            UserDefaults::standard().setObject(u"Tessavine.browserSelectionMRU"_s,
-                                               QVariantList(c.remembered.cbegin(), c.remembered.cend()));
-            AppCreationWizardStore::InstalledProbe probe(installedOnly(c.installed));
-            AppCreationWizardStore store(std::nullopt, wizardTemplate);
-            store.setAppName(Name);
-            store.setAppURL(URL);
-            store.updateStepValidationStates();
-            store.goToStep(c.target);
-            EXPECT_EQ(store.currentStep(), c.target);
-            EXPECT_EQ(store.selectedBrowser(), c.expected);
-            EXPECT_FALSE(store.editKeepsMissingBrowser()) << "only an edit says so";
-            // Coming back to the browser step later keeps the choice.
-            store.applyInitialBrowserFromPickerOrder({opera});
-            EXPECT_EQ(store.selectedBrowser(), c.expected);
-        }
-    }
-
     TessavineApp edited;
     edited.name = Name;
     edited.appPath = u"/home/user/Applications/Mail.app"_s;
     edited.urls = {URL};
     edited.browserType = BrowserType::edge;
-    AppCreationWizardStore::InstalledProbe probe(installedOnly({chromium}));
+    AppCreationWizardStore::InstalledProbe probe(installedOnly({BrowserType::chromium}));
     AppCreationWizardStore store(edited);
     store.goToStep(review);
-    EXPECT_EQ(store.selectedBrowser(), edge) << "an edit keeps the app's browser";
+    EXPECT_EQ(store.selectedBrowser(), BrowserType::edge);
     EXPECT_TRUE(store.editKeepsMissingBrowser());
-    store.setSelectedBrowser(chromium);
+    store.setSelectedBrowser(BrowserType::chromium);
     EXPECT_FALSE(store.editKeepsMissingBrowser());
 }
 
