@@ -96,6 +96,10 @@ AppCreationWizardStore::AppCreationWizardStore(std::optional<TessavineApp> editi
 
     loadCustomQuickSetups();
     updateStepValidationStates();
+    // A kind chosen before the browser step first appears, or before a jump past it, is the
+    // first choice: the picker order does not replace it.
+    connect(this, &AppCreationState::selectedBrowserChanged, this,
+            [this] { m_didApplyInitialBrowserFromPickerOrder = true; });
 }
 
 AppCreationWizardStore::~AppCreationWizardStore() = default;

@@ -100,7 +100,8 @@ public:
     bool isEditing() const { return m_editingApp.has_value(); }
     /// True until the settings are loaded; meanwhile incognito does not force tabbed mode.
     bool isInitializing() const { return m_isInitializing; }
-    /// The first choice of browser has been made (from the start when editing).
+    /// The first choice of browser has been made: by the picker order, by any change of the
+    /// selected kind, or from the start when editing.
     bool didApplyInitialBrowserFromPickerOrder() const { return m_didApplyInitialBrowserFromPickerOrder; }
 
     // Validation.

@@ -589,6 +589,12 @@ TEST_F(AppCreationWizardStoreTest, TheFirstChoiceOfBrowserFollowsThePickerOrderO
             EXPECT_EQ(store.selectedBrowser(), brave);
         }
     }
+
+    // A kind chosen before the first choice is made stays.
+    AppCreationWizardStore chosen;
+    chosen.setSelectedBrowser(edge);
+    chosen.applyInitialBrowserFromPickerOrder({chromium});
+    EXPECT_EQ(chosen.selectedBrowser(), edge);
 }
 
 } // namespace
