@@ -97,7 +97,7 @@ void VKAppCatalogueViewItem::showBrowserMenuOnButton(QPushButton* button, Browse
     m_browserMenu->setObjectName(u"browserMenu"_s);
     m_browserMenu->setAttribute(Qt::WA_DeleteOnClose);
     m_browserMenu->setWindowTitle(tr("Browser"));
-    const QString selected = classicSelectedBrowserToken();
+    const QString selected = classicPreferredBrowserToken();
     for (const ClassicBrowser& browser : classicBrowsers()) {
         if (!isClassicBrowserInstalled(browser.token))
             continue;

@@ -226,6 +226,11 @@ void VKAppEditor::buildPage()
     m_browserButton->setIconSize(QSize(16, 16));
     connect(m_browserButton, &QPushButton::clicked, this, &VKAppEditor::browserSelect);
     addRow(tr("Browser"), m_browserButton);
+    m_missingBrowserNote = fieldLabel(QString(), this);
+    m_missingBrowserNote->setObjectName(u"missingBrowserNote"_s);
+    m_missingBrowserNote->setWordWrap(true);
+    m_missingBrowserNote->hide();
+    form->addWidget(m_missingBrowserNote, row++, 1, 1, 2);
     m_tabsButton = classicPageButton(u"tabsButton"_s, QString(), this);
     m_tabsButton->setIconSize(QSize(20, 20));
     m_tabsButton->setFixedWidth(56);

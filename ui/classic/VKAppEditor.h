@@ -167,6 +167,9 @@ public:
     QLabel* noInstalledBrowsersLabel() const { return m_noInstalledBrowsersLabel; }
     QLabel* warningNote() const { return m_warningNote; }
     QLabel* chromeNote() const { return m_chromeNote; }
+    /// The notes on the page and on the panel that an edited app's browser is not installed.
+    QLabel* missingBrowserNote() const { return m_missingBrowserNote; }
+    QLabel* panelMissingBrowserNote() const { return m_panelMissingBrowserNote; }
     QPushButton* downloadButton() const { return m_downloadButton; }
     /// The download menu while it is open.
     QMenu* downloadMenu() const;
@@ -222,6 +225,7 @@ private:
     QPushButton* m_installButton = nullptr;
     QPushButton* m_backButton = nullptr;
     QPushButton* m_browserButton = nullptr;
+    QLabel* m_missingBrowserNote = nullptr;
     QPushButton* m_styleButton = nullptr;
     QPushButton* m_choosePathButton = nullptr;
 
@@ -231,6 +235,7 @@ private:
     QLabel* m_noInstalledBrowsersLabel = nullptr;
     QLabel* m_warningNote = nullptr;
     QLabel* m_chromeNote = nullptr;
+    QLabel* m_panelMissingBrowserNote = nullptr;
     QPushButton* m_downloadButton = nullptr;
     QPointer<QMenu> m_downloadMenu;
     QPointer<ClassicPopover> m_popover;

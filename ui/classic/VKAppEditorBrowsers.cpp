@@ -7,9 +7,12 @@
 #include "ClassicBrowsers.h"
 #include "ClassicPageSlide.h"
 
+#include "ui/model/MissingBrowser.h"
+
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/Appearance.h"
+#include "platform/gui/SystemColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +126,8 @@ void VKAppEditor::buildBrowserPanel()
         u"warningNote"_s,
         tr("Opera and incognito mode do not support every option of an app: some may not work."), panel);
     m_chromeNote = noteLabel(u"chromeNote"_s, BrowserKinds::extensionNotice(), panel);
-    for (QLabel* note : {m_warningNote, m_chromeNote}) {
+    m_panelMissingBrowserNote = noteLabel(u"panelMissingBrowserNote"_s, QString(), panel);
+    for (QLabel* note : {m_warningNote, m_chromeNote, m_panelMissingBrowserNote}) {
         QPalette palette = note->palette();
         palette.setColor(QPalette::WindowText, QColor(255, 200, 120));
         note->setPalette(palette);
@@ -131,6 +135,7 @@ void VKAppEditor::buildBrowserPanel()
     layout->addSpacing(6);
     layout->addWidget(m_foundInstalledBrowsersLabel);
     layout->addWidget(m_noInstalledBrowsersLabel);
+    layout->addWidget(m_panelMissingBrowserNote);
     layout->addSpacing(6);
     layout->addWidget(m_warningNote);
     layout->addWidget(m_chromeNote);
@@ -151,6 +156,7 @@ void VKAppEditor::buildBrowserPanel()
     }
     m_warningNote->hide();
     m_chromeNote->hide();
+    m_panelMissingBrowserNote->hide();
 }
 
 ClassicBrowserTile* VKAppEditor::wrapperView(const QString& token) const
@@ -212,7 +218,7 @@ void VKAppEditor::setupSelectableBrowsers()
                                                    QSizeF(TileWidth, TileHeight), int(installed.size()));
     QString selected = m_appEditorItem ? m_appEditorItem->browser() : QString();
     if (selected.isEmpty())
-        selected = u"chrome"_s;
+        selected = classicPreferredBrowserToken();
     for (qsizetype i = 0; i < installed.size(); ++i) {
         ClassicBrowserTile* tile = wrapperView(installed[i]);
         tile->setGeometry(panelFrame(frames[i], m_browserSelectView->height()));
@@ -291,6 +297,19 @@ void VKAppEditor::updateBrowserButton()
     const QColor ink = m_browserButton->palette().color(QPalette::ButtonText);
     m_browserButton->setIcon(row ? QIcon(classicBrowserImage(token, QSize(16, 16), ink)) : QIcon());
     m_browserButton->setAccessibleName(tr("Browser"));
+    // An edit keeps the app's browser, which may be installed again, but says that the app
+    // cannot start until then.
+    const bool missing = !m_isInstall && row && !isClassicBrowserInstalled(token);
+    const QString note = missing ? MissingBrowser::editNote(row->displayTitle()) : QString();
+    for (QLabel* label : {m_missingBrowserNote, m_panelMissingBrowserNote}) {
+        label->setText(note);
+        label->setVisible(missing);
+    }
+    // The page follows the appearance; the panel is dark in both and keeps its own colour.
+    QPalette palette = m_missingBrowserNote->palette();
+    palette.setColor(QPalette::WindowText,
+                     SystemColors::resolve(SystemColors::Role::Orange, this->palette()));
+    m_missingBrowserNote->setPalette(palette);
 }
 
 void VKAppEditor::showBrowserDownload(QWidget* sender)

@@ -33,7 +33,7 @@ VKAppEditor* VKAppEditorWindows::showNewApp()
 {
     auto item = std::make_shared<VKEditorItem>();
     item->setAppItem(std::make_shared<VKBulkApp>());
-    item->setBrowser(classicSelectedBrowserToken());
+    item->setBrowser(classicPreferredBrowserToken());
     return openEditor(std::move(item), nullptr, true);
 }
 

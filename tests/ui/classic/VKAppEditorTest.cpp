@@ -1142,6 +1142,37 @@ TEST_F(VKAppEditorPanelTest, AMissingBrowserIsNotHighlightedButStaysTheAppsBrows
     EXPECT_EQ(UserDefaults::standard().string(u"SELECTED_BROWSER"_s), u"brave"_s);
 }
 
+// An edit keeps the app's browser when it has gone, which may be installed again, and says
+// on the page and on the panel that the app cannot start with it until an installed one is
+// chosen. A new app starts on an installed browser and says nothing.
+TEST_F(VKAppEditorPanelTest, AnEditOfAnAppWhoseBrowserIsGoneSaysSoUntilAnotherIsChosen)
+{
+    installOnly({u"chromium"_s});
+    const QString note = u"Microsoft Edge is not installed, so this app can't start. Choose an installed "
+                         "browser, or install Microsoft Edge."_s;
+    VKAppEditor* editor = openEditor(blankItem(u"edge"_s), false, std::make_shared<VKAppItem>());
+    EXPECT_EQ(editor->browserButton()->text(), u"Microsoft Edge…"_s);
+    EXPECT_TRUE(editor->missingBrowserNote()->isVisible());
+    EXPECT_EQ(editor->missingBrowserNote()->text().toStdString(), note.toStdString());
+
+    editor->browserButton()->click();
+    finishClassicSlides(m_window);
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"edge"_s) << "nothing is chosen for the user";
+    EXPECT_TRUE(editor->panelMissingBrowserNote()->isVisible());
+    EXPECT_EQ(editor->panelMissingBrowserNote()->text().toStdString(), note.toStdString());
+
+    QTest::mouseClick(editor->wrapperView(u"chromium"_s), Qt::LeftButton);
+    EXPECT_EQ(editor->appEditorItem()->browser(), u"chromium"_s);
+    EXPECT_FALSE(editor->panelMissingBrowserNote()->isVisible());
+    editor->browserSelectView()->findChild<QPushButton*>(u"backBrowserSelectButton"_s)->click();
+    finishClassicSlides(m_window);
+    EXPECT_FALSE(editor->missingBrowserNote()->isVisible());
+    EXPECT_EQ(editor->browserButton()->text(), u"Chromium…"_s);
+
+    VKAppEditor* install = openEditor(blankItem(u"chromium"_s), true);
+    EXPECT_FALSE(install->missingBrowserNote()->isVisible());
+}
+
 // A Chromium-only machine, usual on Linux, can choose Chromium: its one tile sits in the
 // middle, and every other browser is offered for download.
 TEST_F(VKAppEditorPanelTest, OnlyChromiumShowsOneCentredTile)
@@ -1359,6 +1390,16 @@ TEST_P(VKAppEditorPictures, EveryState)
     }
     saveScreenshot(withSheet, u"editor-tab-sheet-"_s + scheme());
     sheet->reject();
+
+    // An edit whose browser has gone says so on the page and on the panel.
+    installOnly({u"chromium"_s});
+    VKAppEditor* missing = openEditor(blankItem(u"edge"_s), false, std::make_shared<VKAppItem>());
+    missing->appNameField()->setText(u"Calendar"_s);
+    QCoreApplication::processEvents();
+    saveScreenshot(m_window, u"editor-edit-missing-browser-"_s + scheme());
+    missing->browserButton()->click();
+    finishClassicSlides(m_window);
+    saveScreenshot(m_window, u"editor-panel-missing-browser-"_s + scheme());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, VKAppEditorPictures,

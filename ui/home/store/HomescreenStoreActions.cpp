@@ -1,14 +1,13 @@
 #include "HomescreenStore.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/model/MissingBrowser.h"
 
 #include "engine/AppBundleRemoval.h"
 #include "engine/AppNameRules.h"
-#include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
-#include "engine/VeskAlert.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/OneShotTimer.h"
@@ -38,15 +37,8 @@ void HomescreenStore::launchApp(const TessavineApp& app)
 {
     if (app.appPath.isEmpty())
         return;
-    // Without its browser the app's launcher ends at once, where nobody sees it.
-    if (LauncherReader::browserIsMissing(app.appPath)) {
-        VeskAlert::veskErrorAlertWithMessage(
-            tr("%1 can't start: %2 is not installed. Install %2, or edit the app to choose an installed "
-               "browser.")
-                .arg(app.name, app.browserType.displayName()))
-            .runModal();
+    if (MissingBrowser::alertIfMissing(app.appPath, app.name, app.browserType))
         return;
-    }
     Workspace::openApplication(app.appPath);
 }
 

@@ -96,6 +96,10 @@ AppCreationWizardStore::AppCreationWizardStore(std::optional<TessavineApp> editi
 
     loadCustomQuickSetups();
     updateStepValidationStates();
+    // A kind chosen before the browser step first appears, or before a jump past it, is the
+    // first choice: the picker order does not replace it.
+    connect(this, &AppCreationState::selectedBrowserChanged, this,
+            [this] { m_didApplyInitialBrowserFromPickerOrder = true; });
 }
 
 AppCreationWizardStore::~AppCreationWizardStore() = default;
@@ -268,6 +272,11 @@ void AppCreationWizardStore::applyInitialBrowserFromPickerOrder(const QSet<Brows
         setIsTabbedApp(true);
 }
 
+bool AppCreationWizardStore::editKeepsMissingBrowser() const
+{
+    return isEditing() && !InstalledProbe::installedTypes().contains(selectedBrowser());
+}
+
 // ---------------------------------------------------------------------------------------
 // Navigation
 
@@ -303,6 +312,10 @@ void AppCreationWizardStore::goToStep(WizardStep target)
     const WizardStep step = currentStep();
     if (isCreatingApp() || (target > step && !stepValidationStates().value(step, false)))
         return;
+    // A jump past the browser step still makes the first choice the step would have made;
+    // left at its initial value, a new app would get a browser that may not be installed.
+    if (target > WizardStep::browser)
+        applyInitialBrowserFromPickerOrder(InstalledProbe::installedTypes());
     setIsNavigatingForward(step < target);
     setCurrentStep(target);
     if (target == WizardStep::review)

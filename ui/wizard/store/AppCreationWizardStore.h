@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/IconShape.h"
 #include "ui/model/TessavineApp.h"
 #include "ui/wizard/store/AppCreationState.h"
@@ -68,6 +69,10 @@ public:
     /// the store's state changes at once.
     static constexpr int StepTransitionMilliseconds = 300;
 
+    /// Replaces, while it lives, the test of whether a browser is installed, for the store
+    /// and its browser step alike. For tests.
+    using InstalledProbe = BrowserInstalledProbe<AppCreationWizardStore>;
+
     /// A store for a new app, for a new app from a template (a dictionary; anything else
     /// counts as no template), or for an edit of an existing app.
     explicit AppCreationWizardStore(std::optional<TessavineApp> editingApp = std::nullopt,
@@ -95,7 +100,8 @@ public:
     bool isEditing() const { return m_editingApp.has_value(); }
     /// True until the settings are loaded; meanwhile incognito does not force tabbed mode.
     bool isInitializing() const { return m_isInitializing; }
-    /// The first choice of browser has been made (from the start when editing).
+    /// The first choice of browser has been made: by the picker order, by any change of the
+    /// selected kind, or from the start when editing.
     bool didApplyInitialBrowserFromPickerOrder() const { return m_didApplyInitialBrowserFromPickerOrder; }
 
     // Validation.
@@ -111,6 +117,9 @@ public:
     // Settings and the first choice of browser.
     /// Picks the first installed kind of the picker order, once, for a new app.
     void applyInitialBrowserFromPickerOrder(const QSet<BrowserType>& installed);
+    /// An edit whose selected kind is not installed (through the living probe, else on disk):
+    /// the app cannot start with it, and the steps say so until an installed kind is chosen.
+    bool editKeepsMissingBrowser() const;
     /// Reads the applications folder and the icon shape again; the option toggles keep the
     /// choices made in the wizard. Nothing happens while editing.
     void refreshSettings();

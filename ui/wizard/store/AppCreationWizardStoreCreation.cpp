@@ -1,6 +1,7 @@
 #include "AppCreationWizardStore.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/model/MissingBrowser.h"
 #include "ui/wizard/store/WizardStoreSupport.h"
 
 #include "engine/ApplicationManager.h"
@@ -234,6 +235,8 @@ void AppCreationWizardStore::launchCreatedApp()
         Log::print(u"❌ App does not exist at: "_s + path);
         return;
     }
+    if (MissingBrowser::alertIfMissing(path, appName(), selectedBrowser()))
+        return;
     Log::print(u"✅ App exists, attempting to launch..."_s);
     Log::print(Workspace::openApplication(path) ? u"✅ App launch initiated successfully"_s
                                                 : u"❌ App launch failed"_s);

@@ -6,6 +6,7 @@
 #include "BrowserCard.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/model/BrowserPickerOrder.h"
+#include "ui/model/MissingBrowser.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "platform/gui/SystemColors.h"
@@ -66,6 +67,25 @@ bool ignoresOwnExtension(BrowserType browser)
     return BrowserKinds::forKind(browser.ordinal()).ignoresOwnExtension;
 }
 
+// A symbol beside a wrapped text, as wide as the grid; the text is named "<name>Text".
+QWidget* noticeRow(const QString& objectName, const QString& symbol, SystemColors::Role symbolRole,
+                   const QString& text)
+{
+    auto* notice = new QWidget;
+    notice->setObjectName(objectName);
+    notice->setMaximumWidth(BrowserStepView::GridMaxWidth);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new SymbolLabel(symbol, 12, ColorToken::system(symbolRole)), 0, Qt::AlignTop);
+    auto* label =
+        new TokenLabel(text, SystemFont::font(11), ColorToken::system(SystemColors::Role::SecondaryLabel));
+    label->setObjectName(objectName + u"Text"_s);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return notice;
+}
+
 // A row that gives the widget the full width up to its maximum and centres it beyond that.
 QHBoxLayout* centredRow(QWidget* widget)
 {
@@ -88,6 +108,7 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     m_contentLayout = new QVBoxLayout(content);
     m_contentLayout->setSpacing(24);
     m_contentLayout->addLayout(centredRow(makeSearchField()));
+    m_contentLayout->addLayout(centredRow(makeMissingBrowserNotice()));
 
     auto* gridBox = new QWidget;
     gridBox->setObjectName(u"browserGrid"_s);
@@ -161,22 +182,29 @@ QWidget* BrowserStepView::makeSearchField()
 
 QWidget* BrowserStepView::makeExtensionNotice()
 {
-    m_extensionNotice = new QWidget;
-    m_extensionNotice->setObjectName(u"extensionNotice"_s);
-    m_extensionNotice->setMaximumWidth(GridMaxWidth);
-    auto* row = new QHBoxLayout(m_extensionNotice);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(
-        new SymbolLabel(u"info.circle"_s, 12, ColorToken::system(SystemColors::Role::SecondaryLabel)), 0,
-        Qt::AlignTop);
-    auto* text = new TokenLabel(BrowserKinds::extensionNotice(), SystemFont::font(11),
-                                ColorToken::system(SystemColors::Role::SecondaryLabel));
-    text->setObjectName(u"extensionNoticeText"_s);
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
+    m_extensionNotice = noticeRow(u"extensionNotice"_s, u"info.circle"_s, SystemColors::Role::SecondaryLabel,
+                                  BrowserKinds::extensionNotice());
     m_extensionNotice->setVisible(ignoresOwnExtension(m_store.selectedBrowser()));
     return m_extensionNotice;
+}
+
+QWidget* BrowserStepView::makeMissingBrowserNotice()
+{
+    m_missingBrowserNotice = noticeRow(u"missingBrowserNotice"_s, u"exclamationmark.triangle.fill"_s,
+                                       SystemColors::Role::Orange, QString());
+    m_missingBrowserNotice->hide();
+    return m_missingBrowserNotice;
+}
+
+void BrowserStepView::updateMissingBrowserNotice()
+{
+    // The app keeps its browser until the user picks another: it may be installed again.
+    const bool missing = m_store.editKeepsMissingBrowser();
+    if (missing) {
+        m_missingBrowserNotice->findChild<QLabel*>(u"missingBrowserNoticeText"_s)
+            ->setText(MissingBrowser::editNote(m_store.selectedBrowser().displayName()));
+    }
+    m_missingBrowserNotice->setVisible(missing);
 }
 
 QWidget* BrowserStepView::makeOperaNotice()
@@ -237,6 +265,7 @@ void BrowserStepView::appear()
     m_store.applyInitialBrowserFromPickerOrder(m_installed);
     m_appearing = false;
     rebuildCards();
+    updateMissingBrowserNotice();
     showNotice(m_store.selectedBrowser() == BrowserType::opera, false);
 }
 
@@ -314,6 +343,7 @@ void BrowserStepView::selectionChanged()
         card->setSelected(card->browser() == selected);
     applyPadding();
     m_extensionNotice->setVisible(ignoresOwnExtension(selected));
+    updateMissingBrowserNotice();
     refitContent();
     showNotice(selected == BrowserType::opera, !m_appearing);
 }

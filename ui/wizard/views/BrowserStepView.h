@@ -1,13 +1,12 @@
 #pragma once
 
-#include "ui/model/BrowserInstalledProbe.h"
 #include "ui/model/BrowserType.h"
+#include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include <QList>
 #include <QSet>
 #include <QWidget>
 
-class AppCreationWizardStore;
 class BrowserCard;
 class QGridLayout;
 class QLineEdit;
@@ -33,8 +32,9 @@ public:
     static constexpr int Columns = 3;
     static constexpr int NoticeDuration = 300;
 
-    /// Replaces the test of whether a browser is installed while it lives. For tests.
-    using InstalledProbe = BrowserInstalledProbe<BrowserStepView>;
+    /// Replaces the test of whether a browser is installed while it lives: the store's, so
+    /// that the step and the store see the same kinds. For tests.
+    using InstalledProbe = AppCreationWizardStore::InstalledProbe;
 
     explicit BrowserStepView(AppCreationWizardStore& store, QWidget* parent = nullptr);
     ~BrowserStepView() override;
@@ -58,6 +58,9 @@ public:
     /// The notice under the grid that the selected kind ignores the app's own extension;
     /// shown while such a kind is selected.
     QWidget* extensionNotice() const { return m_extensionNotice; }
+    /// The notice over the grid that an edited app's browser is not installed; shown while
+    /// such a kind is selected in an edit.
+    QWidget* missingBrowserNotice() const { return m_missingBrowserNotice; }
     /// The bottom padding of the scrolled content.
     int contentBottomPadding() const;
 
@@ -78,6 +81,8 @@ private:
     QWidget* makeSearchField();
     QWidget* makeOperaNotice();
     QWidget* makeExtensionNotice();
+    QWidget* makeMissingBrowserNotice();
+    void updateMissingBrowserNotice();
 
     AppCreationWizardStore& m_store;
     QSet<BrowserType> m_installed;
@@ -92,5 +97,6 @@ private:
     ScrollViewWithHint* m_scroll = nullptr;
     QWidget* m_notice = nullptr;
     QWidget* m_extensionNotice = nullptr;
+    QWidget* m_missingBrowserNotice = nullptr;
     QVariantAnimation* m_noticeAnimation = nullptr;
 };

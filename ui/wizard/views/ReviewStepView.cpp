@@ -131,7 +131,10 @@ int ReviewStepView::percentComplete(double progress)
 
 QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreationWizardStore& store)
 {
-    QList<SummaryItem> items{{tr("Browser Engine"), store.selectedBrowser().displayName()}};
+    const QString browser = store.selectedBrowser().displayName();
+    QList<SummaryItem> items{{tr("Browser Engine"), store.editKeepsMissingBrowser()
+                                                        ? tr("%1 (not installed)").arg(browser)
+                                                        : browser}};
     if (store.isTabbedApp())
         items.append({tr("Tabs"), tr("%1 configured").arg(store.tabs().size())});
     // The option registers the app as a browser and never makes it the default one.

@@ -530,8 +530,22 @@ TEST_F(AppCreationWizardStoreTest, ASettingsChangeAfterTheStoreIsGoneOnlyLogs)
     EXPECT_TRUE(onlyLinesOfGoneStores(lines));
 }
 
+// The first choice is made when the browser step appears, or by a jump of the header from a
+// valid first step past that step: for a new app and for one from a suggestion alike.
 TEST_F(AppCreationWizardStoreTest, TheFirstChoiceOfBrowserFollowsThePickerOrderOnce)
 {
+    struct Road
+    {
+        const char* name;
+        QVariant wizardTemplate;
+        std::optional<WizardStep> jump; // none: the browser step appears
+    };
+    const QVariantMap suggestion{{u"name"_s, u"Mail"_s}, {u"url"_s, u"mail.example.com"_s}};
+    const Road roads[] = {
+        {"the browser step", {}, std::nullopt},
+        {"a jump to the review", {}, WizardStep::review},
+        {"a suggestion's jump to the settings", suggestion, WizardStep::settings},
+    };
     struct Case
     {
         const char* name;
@@ -542,26 +556,45 @@ TEST_F(AppCreationWizardStoreTest, TheFirstChoiceOfBrowserFollowsThePickerOrderO
     };
     const Case cases[] = {
         {"nothing installed", {}, {}, chrome, false},
+        {"only Chromium", {}, {chromium}, chromium, false},
         {"the first installed kind", {}, {chromium, edge}, edge, false},
         {"the most recent installed choice", {"opera", "chromium"}, {chromium, edge}, chromium, false},
         {"opera makes the app tabbed", {"opera"}, {opera, edge}, opera, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestEnvironment::resetHome();
-        UserDefaults::standard().setObject(
-            u"Tessavine.browserSelectionMRU"_s,
-            QVariant(QVariantList(c.remembered.cbegin(), c.remembered.cend())));
-        AppCreationWizardStore store;
-        store.applyInitialBrowserFromPickerOrder(c.installed);
-        EXPECT_TRUE(store.didApplyInitialBrowserFromPickerOrder());
-        EXPECT_EQ(store.selectedBrowser(), c.expected);
-        EXPECT_EQ(store.isTabbedApp(), c.tabbed);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(c.name) + ", " + road.name);
+            TestEnvironment::resetHome();
+            UserDefaults::standard().setObject(
+                u"Tessavine.browserSelectionMRU"_s,
+                QVariant(QVariantList(c.remembered.cbegin(), c.remembered.cend())));
+            AppCreationWizardStore store(std::nullopt, road.wizardTemplate);
+            if (road.jump) {
+                AppCreationWizardStore::InstalledProbe probe(installedOnly(c.installed));
+                store.setAppName(u"Mail"_s);
+                store.setAppURL(u"mail.example.com"_s);
+                store.updateStepValidationStates();
+                store.goToStep(*road.jump);
+                EXPECT_EQ(store.currentStep(), *road.jump);
+            } else {
+                store.applyInitialBrowserFromPickerOrder(c.installed);
+            }
+            EXPECT_TRUE(store.didApplyInitialBrowserFromPickerOrder());
+            EXPECT_EQ(store.selectedBrowser(), c.expected);
+            EXPECT_EQ(store.isTabbedApp(), c.tabbed);
+            EXPECT_FALSE(store.editKeepsMissingBrowser()) << "only an edit says so";
 
-        store.setSelectedBrowser(brave);
-        store.applyInitialBrowserFromPickerOrder({opera});
-        EXPECT_EQ(store.selectedBrowser(), brave);
+            store.setSelectedBrowser(brave);
+            store.applyInitialBrowserFromPickerOrder({opera});
+            EXPECT_EQ(store.selectedBrowser(), brave);
+        }
     }
+
+    // A kind chosen before the first choice is made stays.
+    AppCreationWizardStore chosen;
+    chosen.setSelectedBrowser(edge);
+    chosen.applyInitialBrowserFromPickerOrder({chromium});
+    EXPECT_EQ(chosen.selectedBrowser(), edge);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/core/OneShotTimer.h"
 #include "platform/core/Plist.h"
 #include "platform/core/ToolRunner.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/Alert.h"
 #include "platform/gui/ImageLoader.h"
 
@@ -165,6 +166,46 @@ TEST_F(WizardCreationTest, CreatesARealAppAfterTheProgressAnimation)
     ASSERT_EQ(tools.calls().size(), 1u);
     EXPECT_EQ(tools.calls().front().program, program);
     EXPECT_TRUE(log.contains(u"✅ App launch initiated successfully"_s));
+}
+
+// The result's "Launch App" starts the app as the home list does: once its browser is gone
+// it says which one and starts nothing; with the browser back the app starts.
+TEST_F(WizardCreationTest, LaunchingAnAppWhoseBrowserIsGoneSaysSoAndStartsNothing)
+{
+    const QString engine =
+        TestEnvironment::home() + u"/Gone/Google Chrome.app/Contents/MacOS/Google Chrome"_s;
+    TestEnvironment::writeExecutable(engine, "#!/bin/sh\nexit 0\n");
+    UserDefaults::standard().setString(u"chromePath"_s, engine);
+    auto store = readyStore(u"Mail"_s);
+    store->setSelectedBrowser(BrowserType::chrome);
+    store->nextStep();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+    ASSERT_TRUE(store->showingSuccess());
+    ASSERT_TRUE(QFile::remove(engine));
+
+    const QString program = bundle(u"Mail"_s) + u"/Contents/MacOS/Mail"_s;
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "the browser is back" : "the browser is gone");
+        if (installed)
+            TestEnvironment::writeExecutable(engine, "#!/bin/sh\nexit 0\n");
+        ToolRecorder tools;
+        tools.fake(program, ToolResult{true, 0, {}, {}});
+        AlertRecorder alerts;
+        store->launchCreatedApp();
+        if (installed) {
+            EXPECT_TRUE(alerts.alerts().isEmpty());
+            ASSERT_EQ(tools.calls().size(), 1u);
+            EXPECT_EQ(tools.calls().front().program, program);
+            continue;
+        }
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts()[0].messageText, u"Tessavine Error"_s);
+        EXPECT_EQ(alerts.alerts()[0].informativeText,
+                  u"Mail can't start: Google Chrome is not installed. Install Google Chrome, or edit the "
+                  "app to choose an installed browser."_s);
+        EXPECT_TRUE(tools.calls().empty()) << "nothing starts";
+    }
 }
 
 TEST_F(WizardCreationTest, ASiteIconArrivingOnTheLastStepIsColouredAndShapedInTheApp)

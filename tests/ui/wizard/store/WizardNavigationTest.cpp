@@ -119,6 +119,23 @@ TEST_F(WizardNavigationTest, GoToStep)
     }
 }
 
+// A jump in an edit keeps the app's browser, and the store says when it is not installed.
+TEST_F(WizardNavigationTest, AnEditsJumpKeepsItsBrowserAndSaysWhenItIsGone)
+{
+    TessavineApp edited;
+    edited.name = Name;
+    edited.appPath = u"/home/user/Applications/Mail.app"_s;
+    edited.urls = {URL};
+    edited.browserType = BrowserType::edge;
+    AppCreationWizardStore::InstalledProbe probe(installedOnly({BrowserType::chromium}));
+    AppCreationWizardStore store(edited);
+    store.goToStep(review);
+    EXPECT_EQ(store.selectedBrowser(), BrowserType::edge);
+    EXPECT_TRUE(store.editKeepsMissingBrowser());
+    store.setSelectedBrowser(BrowserType::chromium);
+    EXPECT_FALSE(store.editKeepsMissingBrowser());
+}
+
 TEST_F(WizardNavigationTest, AStepWithoutAValidationStateIsNotLeftForwards)
 {
     auto store = storeOn(settings, true);

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 
 #include <ostream>
@@ -21,6 +22,17 @@ inline QImage filled(int width, int height, QColor color)
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(color);
     return image;
+}
+
+/// Only the kinds named count as installed, whatever this machine has.
+inline BrowserType::ExistenceTest installedOnly(QSet<BrowserType> kinds)
+{
+    return [kinds](const QString& path) {
+        for (BrowserType kind : kinds)
+            if (path == kind.standardBundlePath())
+                return true;
+        return false;
+    };
 }
 
 inline QStringList tabURLs(const TabItemList& tabs)

@@ -6,6 +6,7 @@
 #include "ui/model/BrowserPickerOrder.h"
 #include "ui/wizard/views/BrowserCard.h"
 #include "ui/wizard/views/BrowserStepView.h"
+#include "ui/wizard/views/ReviewStepView.h"
 #include "ui/wizard/views/ScrollViewWithHint.h"
 
 #include "platform/core/OneShotTimer.h"
@@ -215,6 +216,29 @@ TEST_F(BrowserStepViewTest, AnEditedAppKeepsItsBrowser)
     auto step = shownStep({chrome, brave});
     EXPECT_EQ(m_store->selectedBrowser(), edge);
     EXPECT_FALSE(step->card(edge)->isInstalled());
+
+    // The app keeps its browser, and the step and the review say that it is not installed
+    // until an installed one is chosen.
+    const auto noticeText = [&] {
+        return step->missingBrowserNotice()->findChild<QLabel*>(u"missingBrowserNoticeText"_s)->text();
+    };
+    EXPECT_TRUE(step->missingBrowserNotice()->isVisible());
+    EXPECT_EQ(noticeText(), u"Microsoft Edge is not installed, so this app can't start. Choose an installed "
+                            "browser, or install Microsoft Edge."_s);
+    EXPECT_EQ(ReviewStepView::summaryItems(*m_store).first().value, u"Microsoft Edge (not installed)"_s);
+    click(step->card(brave));
+    EXPECT_EQ(m_store->selectedBrowser(), brave);
+    EXPECT_FALSE(step->missingBrowserNotice()->isVisible());
+    EXPECT_EQ(ReviewStepView::summaryItems(*m_store).first().value, u"Brave Browser"_s);
+}
+
+// A new app's missing choice is the step's own business: its cards say what is installed.
+TEST_F(BrowserStepViewTest, OnlyAnEditSaysItsBrowserIsNotInstalled)
+{
+    auto step = shownStep({});
+    EXPECT_EQ(m_store->selectedBrowser(), chrome);
+    EXPECT_FALSE(step->missingBrowserNotice()->isVisible());
+    EXPECT_EQ(ReviewStepView::summaryItems(*m_store).first().value, u"Google Chrome"_s);
 }
 
 // MARK: Scroll hint

@@ -192,8 +192,15 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     app.name = u"Mail Box"_s;
     app.appPath = TestEnvironment::home() + u"/Applications/Mail Box.app"_s;
     app.urls = {u"https://mail.example.com"_s};
+    app.browserType = BrowserType::edge;
+    BrowserStepView::InstalledProbe installed(installedOnly({BrowserType::chrome, BrowserType::brave}));
     auto editor = shownWizard(app, {}, GetParam().size);
+    editor->store().goToStep(WizardStep::browser);
+    finishSlide(*editor);
+    save(editor.get(), u"browser-edit-missing"_s);
     editor->store().goToStep(WizardStep::review);
+    finishSlide(*editor);
+    save(editor.get(), u"review-edit-missing"_s);
     finishSlide(*editor);
     editor->store().setCreatedAppPath(app.appPath);
     editor->store().setShowingSuccess(true);

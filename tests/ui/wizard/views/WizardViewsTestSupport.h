@@ -26,17 +26,6 @@
 
 #include <gtest/gtest.h>
 
-/// Only the kinds named count as installed, whatever this machine has.
-inline BrowserType::ExistenceTest installedOnly(QSet<BrowserType> kinds)
-{
-    return [kinds](const QString& path) {
-        for (BrowserType kind : kinds)
-            if (path == kind.standardBundlePath())
-                return true;
-        return false;
-    };
-}
-
 /// The file manager's calls recorded by the recorder, their arguments joined: the bus
 /// message that shows an item and the opening of a folder. Both are answered, not run.
 inline QStringList fileManagerCalls(ToolRecorder& tools)
