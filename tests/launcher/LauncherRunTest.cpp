@@ -11,8 +11,13 @@
 #include "PgrepTool.h"
 #include "StandInTools.h"
 
+#include "engine/AppBundleRemoval.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKAppEditHelper.h"
 #include "engine/VKAppScriptHelper.h"
+#include "engine/VKAppTracker.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKEditorItem.h"
 
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/FileUtils.h"
@@ -145,6 +150,18 @@ protected:
 
     // The launcher program gives every engine the window class of its app's appID.
     static QString windowClassSwitch() { return u"--class=tessavine-"_s + AppID; }
+
+    // Puts the real helper and the inner app's template in the app; the helper's program.
+    static QString installRealHelper(const QString& bundle)
+    {
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+        const QString helperBundle = resources + u"/TessavineHelper.app"_s;
+        EXPECT_TRUE(QDir(helperBundle).removeRecursively());
+        EXPECT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
+        EXPECT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
+        return helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
+    }
 
     /// A file that nothing may make: what a smuggled command would touch.
     QString m_marker;
@@ -485,6 +502,20 @@ QList<qint64> processesStartedAs(const QString& program)
     return pids;
 }
 
+// Whether one helper runs as the program and watches an engine.
+bool soleHelperWatches(const QString& helper)
+{
+    const QList<qint64> helpers = processesStartedAs(helper);
+    return helpers.size() == 1 && holdsProcessHandle(helpers.first());
+}
+
+// Whether the engine slot holds the inner app, as the helper leaves it after the engine.
+bool holdsInnerApp(const QString& slot)
+{
+    return Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s) ==
+           u"com.Quenzel.TessavineX.Nestlet"_s;
+}
+
 // Whether the process's command line is one text: what Chromium-family browsers rewrite
 // theirs into once a session bus runs, the slot's path gone from it.
 bool showsOneText(qint64 pid)
@@ -534,22 +565,13 @@ TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
     options.name = u"Handed App"_s;
     options.needTab = false;
     const QString bundle = makeApp(options);
-    const QString resources = bundle + u"/Contents/Resources"_s;
-    const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
-    const QString helperBundle = resources + u"/TessavineHelper.app"_s;
-    ASSERT_TRUE(QDir(helperBundle).removeRecursively());
-    ASSERT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
-    ASSERT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
-    const QString helper = helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
-    const QString slot = resources + u"/Handed App.app"_s;
+    const QString helper = installRealHelper(bundle);
+    const QString slot = bundle + u"/Contents/Resources/Handed App.app"_s;
     const ScopedVariable handOff("ENGINE_HANDOFF_MS", "400");
 
     QProcess* app = start(bundle);
     waitForEngineStart();
-    ASSERT_TRUE(waitFor([&] {
-        const QList<qint64> helpers = processesStartedAs(helper);
-        return helpers.size() == 1 && holdsProcessHandle(helpers.first());
-    })) << "the helper never found the engine";
+    ASSERT_TRUE(waitFor([&] { return soleHelperWatches(helper); })) << "the helper never found the engine";
 
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
@@ -568,8 +590,118 @@ TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
     app->closeWriteChannel();
     ASSERT_TRUE(app->waitForFinished(30000));
     ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
-    EXPECT_EQ(Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s),
-              u"com.Quenzel.TessavineX.Nestlet"_s);
+    EXPECT_TRUE(holdsInnerApp(slot));
+}
+
+// A link that comes as the engine quits finds it still running and starts the slot's program
+// to hand the link over; the quitting engine takes no link, so that start goes on as the
+// app's engine (here: it finds the profile free, the engine before it having taken no lock).
+// The helper must watch it rather than rebuild the slot under it and tell the host to quit.
+TEST_F(LauncherRunTest, ALinkThatBecomesTheEngineAsTheEngineQuitsIsWatchedInItsTurn)
+{
+    AppOptions options;
+    options.name = u"Handed App"_s;
+    options.needTab = false;
+    const QString bundle = makeApp(options);
+    const QString helper = installRealHelper(bundle);
+    const QString slot = bundle + u"/Contents/Resources/Handed App.app"_s;
+    const QString engineLink = slot + u"/Contents/Engine/Google Chrome"_s;
+
+    QProcess* app = start(bundle);
+    waitForEngineStart();
+    ASSERT_TRUE(waitFor([&] { return soleHelperWatches(helper); })) << "the helper never found the engine";
+
+    const QString link = u"https://linked.example/at-the-quit"_s;
+    QFile::remove(m_engineLog);
+    std::optional<ScopedVariable> handOff;
+    handOff.emplace("ENGINE_HANDOFF_MS", "400");
+    QProcess* linked = start(bundle, {link});
+    handOff.reset();
+    const FakeEngineRecord successor = waitForEngineStart();
+    ASSERT_EQ(successor.arguments.value(1), link);
+    ASSERT_EQ(successor.pid, linked->processId()) << "the link was not taken up by the launcher";
+
+    app->closeWriteChannel();
+    ASSERT_TRUE(app->waitForFinished(30000));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<qint64> helpers = processesStartedAs(helper);
+        return helpers.isEmpty() || holdsProcessHandleFor(helpers.first(), successor.pid);
+    }));
+    EXPECT_EQ(processesStartedAs(helper).size(), 1) << "the helper cleaned up under the running engine";
+    EXPECT_TRUE(QFileInfo(engineLink).isSymLink()) << "the slot was rebuilt under the running engine";
+
+    // A plain start now only brings the running engine forward.
+    QFile::remove(m_engineLog);
+    QProcess* again = start(bundle);
+    ASSERT_TRUE(again->waitForFinished(30000));
+    EXPECT_EQ(again->exitCode(), 0) << again->readAllStandardError().toStdString();
+    EXPECT_FALSE(FakeEngineRecord::read(m_engineLog).has_value()) << "a second engine started";
+
+    // The engine that took over quits: its helper puts the inner app in the slot and ends.
+    linked->closeWriteChannel();
+    ASSERT_TRUE(linked->waitForFinished(30000));
+    ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
+    EXPECT_TRUE(holdsInnerApp(slot));
+}
+
+// A running app's engine and helper keep its place: it is renamed or deleted once it has
+// quit, and then its slot rests under the new name and nothing of a deleted app stays.
+TEST_F(LauncherRunTest, ARunningAppIsRenamedOrDeletedAfterItsQuitAndLeavesItsSlotAtRest)
+{
+    AppOptions options;
+    options.name = u"Moving App"_s;
+    options.needTab = false;
+    const QString bundle = makeApp(options);
+    ASSERT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
+                                QVariantMap{{u"CFBundleExecutable"_s, options.name}}));
+    ASSERT_TRUE(VKAppTracker::updateAppTracker(AppID, bundle));
+    const QString helper = installRealHelper(bundle);
+    // The edit as the classic editor saves it: the launcher is written again for the new name.
+    VKEditorItem item;
+    item.setAppItem(std::make_shared<VKBulkApp>());
+    item.appItem()->setAppName(options.name);
+    item.appItem()->setAppURL(options.address);
+    item.setAppId(AppID);
+    item.setPath(bundle);
+    item.setBrowser(u"chrome"_s);
+    const QString renamed = TestEnvironment::home() + u"/Applications/Moved App.app"_s;
+    const QString renamedHelper =
+        renamed + u"/Contents/Resources/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+    const auto startAndWatch = [&](const QString& app, const QString& program) {
+        QProcess* process = start(app);
+        waitForEngineStart();
+        EXPECT_TRUE(waitFor([&] { return soleHelperWatches(program); }))
+            << "the helper never found the engine";
+        return process;
+    };
+    const auto quitAndRest = [&](QProcess* process, const QString& program) {
+        process->closeWriteChannel();
+        EXPECT_TRUE(process->waitForFinished(30000));
+        EXPECT_TRUE(waitFor([&] { return processesStartedAs(program).isEmpty(); }));
+    };
+
+    QProcess* running = startAndWatch(bundle, helper);
+    Error error;
+    EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error));
+    EXPECT_EQ(error.localizedDescription, u"\"Moving App\" is open. Quit it, then rename it."_s);
+    quitAndRest(running, helper);
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
+
+    // Started and quit under its new name, its slot comes to rest there again.
+    running = startAndWatch(renamed, renamedHelper);
+    EXPECT_FALSE(AppBundleRemoval::removeApp(AppID, u"Moved App"_s, renamed, &error));
+    EXPECT_EQ(error.localizedDescription, u"\"Moved App\" is open. Quit it, then delete it."_s);
+    EXPECT_TRUE(QFileInfo::exists(renamed + u"/Contents/Resources/script"_s));
+    quitAndRest(running, renamedHelper);
+    EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
+    EXPECT_FALSE(QFileInfo::exists(renamed + u"/Contents/Resources/Moving App.app"_s));
+
+    ASSERT_TRUE(AppBundleRemoval::removeApp(AppID, u"Moved App"_s, renamed, &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(bundle));
 }
 
 TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)
