@@ -64,6 +64,9 @@ struct AppOptions
     QStringList tabs{u"https://u1.example/"_s, u"https://u2.example/a?b=1"_s};
 };
 
+QList<qint64> processesStartedAs(const QString& program);
+bool soleHelperWatches(const QString& helper);
+
 class LauncherRunTest : public StartedAppsTest
 {
 protected:
@@ -151,6 +154,22 @@ protected:
     // The launcher program gives every engine the window class of its app's appID.
     static QString windowClassSwitch() { return u"--class=tessavine-"_s + AppID; }
 
+    // An app in app mode with the real helper and the inner app's template, as generated.
+    struct HelpedApp
+    {
+        QString bundle;
+        QString helper;
+        QString slot;
+    };
+    HelpedApp makeHelpedApp(const QString& name)
+    {
+        AppOptions options;
+        options.name = name;
+        options.needTab = false;
+        const QString bundle = makeApp(options);
+        return {bundle, installRealHelper(bundle), bundle + u"/Contents/Resources/"_s + name + u".app"_s};
+    }
+
     // Puts the real helper and the inner app's template in the app; the helper's program.
     static QString installRealHelper(const QString& bundle)
     {
@@ -161,6 +180,24 @@ protected:
         EXPECT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
         EXPECT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
         return helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
+    }
+
+    // Starts the app and waits until its one helper watches the engine.
+    QProcess* startWatched(const QString& bundle, const QString& helper)
+    {
+        QProcess* process = start(bundle);
+        waitForEngineStart();
+        EXPECT_TRUE(waitFor([&] { return soleHelperWatches(helper); }))
+            << "the helper never found the engine";
+        return process;
+    }
+
+    // Ends the engine that the process runs as and waits until the helper has done its work.
+    static void quitAndWaitForTheHelper(QProcess* process, const QString& helper)
+    {
+        process->closeWriteChannel();
+        EXPECT_TRUE(process->waitForFinished(30000));
+        EXPECT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
     }
 
     /// A file that nothing may make: what a smuggled command would touch.
@@ -561,18 +598,10 @@ TEST_F(LauncherRunTest, ASecondStartFindsAnEngineThatRewroteItsCommandLine)
 // the hand-off for the engine once ids have wrapped and clean up while the app runs.
 TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
 {
-    AppOptions options;
-    options.name = u"Handed App"_s;
-    options.needTab = false;
-    const QString bundle = makeApp(options);
-    const QString helper = installRealHelper(bundle);
-    const QString slot = bundle + u"/Contents/Resources/Handed App.app"_s;
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Handed App"_s);
     const ScopedVariable handOff("ENGINE_HANDOFF_MS", "400");
 
-    QProcess* app = start(bundle);
-    waitForEngineStart();
-    ASSERT_TRUE(waitFor([&] { return soleHelperWatches(helper); })) << "the helper never found the engine";
-
+    QProcess* app = startWatched(bundle, helper);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         const QString link = u"https://linked.example/page-%1"_s.arg(i);
@@ -587,9 +616,7 @@ TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
     }
 
     // The engine quits: its one helper puts the inner app in the slot and ends.
-    app->closeWriteChannel();
-    ASSERT_TRUE(app->waitForFinished(30000));
-    ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
+    quitAndWaitForTheHelper(app, helper);
     EXPECT_TRUE(holdsInnerApp(slot));
 }
 
@@ -599,18 +626,10 @@ TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
 // The helper must watch it rather than rebuild the slot under it and tell the host to quit.
 TEST_F(LauncherRunTest, ALinkThatBecomesTheEngineAsTheEngineQuitsIsWatchedInItsTurn)
 {
-    AppOptions options;
-    options.name = u"Handed App"_s;
-    options.needTab = false;
-    const QString bundle = makeApp(options);
-    const QString helper = installRealHelper(bundle);
-    const QString slot = bundle + u"/Contents/Resources/Handed App.app"_s;
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Handed App"_s);
     const QString engineLink = slot + u"/Contents/Engine/Google Chrome"_s;
 
-    QProcess* app = start(bundle);
-    waitForEngineStart();
-    ASSERT_TRUE(waitFor([&] { return soleHelperWatches(helper); })) << "the helper never found the engine";
-
+    QProcess* app = startWatched(bundle, helper);
     const QString link = u"https://linked.example/at-the-quit"_s;
     QFile::remove(m_engineLog);
     std::optional<ScopedVariable> handOff;
@@ -638,9 +657,7 @@ TEST_F(LauncherRunTest, ALinkThatBecomesTheEngineAsTheEngineQuitsIsWatchedInItsT
     EXPECT_FALSE(FakeEngineRecord::read(m_engineLog).has_value()) << "a second engine started";
 
     // The engine that took over quits: its helper puts the inner app in the slot and ends.
-    linked->closeWriteChannel();
-    ASSERT_TRUE(linked->waitForFinished(30000));
-    ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
+    quitAndWaitForTheHelper(linked, helper);
     EXPECT_TRUE(holdsInnerApp(slot));
 }
 
@@ -648,53 +665,38 @@ TEST_F(LauncherRunTest, ALinkThatBecomesTheEngineAsTheEngineQuitsIsWatchedInItsT
 // quit, and then its slot rests under the new name and nothing of a deleted app stays.
 TEST_F(LauncherRunTest, ARunningAppIsRenamedOrDeletedAfterItsQuitAndLeavesItsSlotAtRest)
 {
-    AppOptions options;
-    options.name = u"Moving App"_s;
-    options.needTab = false;
-    const QString bundle = makeApp(options);
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Moving App"_s);
     ASSERT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
-                                QVariantMap{{u"CFBundleExecutable"_s, options.name}}));
+                                QVariantMap{{u"CFBundleExecutable"_s, u"Moving App"_s}}));
     ASSERT_TRUE(VKAppTracker::updateAppTracker(AppID, bundle));
-    const QString helper = installRealHelper(bundle);
     // The edit as the classic editor saves it: the launcher is written again for the new name.
     VKEditorItem item;
     item.setAppItem(std::make_shared<VKBulkApp>());
-    item.appItem()->setAppName(options.name);
-    item.appItem()->setAppURL(options.address);
+    item.appItem()->setAppName(u"Moving App"_s);
+    item.appItem()->setAppURL(AppOptions().address);
     item.setAppId(AppID);
     item.setPath(bundle);
     item.setBrowser(u"chrome"_s);
     const QString renamed = TestEnvironment::home() + u"/Applications/Moved App.app"_s;
     const QString renamedHelper =
         renamed + u"/Contents/Resources/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
-    const auto startAndWatch = [&](const QString& app, const QString& program) {
-        QProcess* process = start(app);
-        waitForEngineStart();
-        EXPECT_TRUE(waitFor([&] { return soleHelperWatches(program); }))
-            << "the helper never found the engine";
-        return process;
-    };
-    const auto quitAndRest = [&](QProcess* process, const QString& program) {
-        process->closeWriteChannel();
-        EXPECT_TRUE(process->waitForFinished(30000));
-        EXPECT_TRUE(waitFor([&] { return processesStartedAs(program).isEmpty(); }));
-    };
 
-    QProcess* running = startAndWatch(bundle, helper);
+    QProcess* running = startWatched(bundle, helper);
     Error error;
     EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error));
     EXPECT_EQ(error.localizedDescription, u"\"Moving App\" is open. Quit it, then rename it."_s);
-    quitAndRest(running, helper);
+    quitAndWaitForTheHelper(running, helper);
+    EXPECT_TRUE(holdsInnerApp(slot));
     ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error))
         << error.localizedDescription.toStdString();
     EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
 
     // Started and quit under its new name, its slot comes to rest there again.
-    running = startAndWatch(renamed, renamedHelper);
+    running = startWatched(renamed, renamedHelper);
     EXPECT_FALSE(AppBundleRemoval::removeApp(AppID, u"Moved App"_s, renamed, &error));
     EXPECT_EQ(error.localizedDescription, u"\"Moved App\" is open. Quit it, then delete it."_s);
     EXPECT_TRUE(QFileInfo::exists(renamed + u"/Contents/Resources/script"_s));
-    quitAndRest(running, renamedHelper);
+    quitAndWaitForTheHelper(running, renamedHelper);
     EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
     EXPECT_FALSE(QFileInfo::exists(renamed + u"/Contents/Resources/Moving App.app"_s));
 
