@@ -2,6 +2,7 @@
 
 #include "GeneratedAppDesktopEntry.h"
 #include "LauncherReader.h"
+#include "RunningApp.h"
 #include "VKAppTracker.h"
 
 #include "platform/core/BuiltBeside.h"
@@ -36,13 +37,30 @@ std::optional<QString> AppBundleRemoval::refusal(const QString& appID, const QSt
     return std::nullopt;
 }
 
-bool AppBundleRemoval::removeBundle(const QString& appID, const QString& appName, const QString& bundlePath,
-                                    Error* error)
+namespace {
+
+// A running app is not removed: its browser would write its profile again where the bundle
+// was, a folder that nothing shows and that a later app of the name would meet.
+bool mayRemove(const QString& appID, const QString& appName, const QString& bundlePath, Error* error)
 {
-    if (const std::optional<QString> reason = refusal(appID, appName, bundlePath)) {
+    if (const std::optional<QString> reason = AppBundleRemoval::refusal(appID, appName, bundlePath)) {
         setError(error, {u"com.vesk"_s, 0, u"\"%1\" was not deleted: %2."_s.arg(bundlePath, *reason)});
         return false;
     }
+    if (const std::optional<QString> running = RunningApp::refusal(bundlePath, RunningApp::Change::Delete)) {
+        setError(error, {u"com.vesk"_s, 0, *running});
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AppBundleRemoval::removeBundle(const QString& appID, const QString& appName, const QString& bundlePath,
+                                    Error* error)
+{
+    if (!mayRemove(appID, appName, bundlePath, error))
+        return false;
     if (!FileUtils::removeItem(bundlePath, error))
         return false;
     GeneratedAppDesktopEntry::withdraw(appID);
@@ -74,10 +92,8 @@ bool removeInPlace(const QString& appID, const QString& bundlePath, Error* error
 bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, const QString& bundlePath,
                                  Error* error)
 {
-    if (const std::optional<QString> reason = refusal(appID, appName, bundlePath)) {
-        setError(error, {u"com.vesk"_s, 0, u"\"%1\" was not deleted: %2."_s.arg(bundlePath, *reason)});
+    if (!mayRemove(appID, appName, bundlePath, error))
         return false;
-    }
     const QString removing = BuiltBeside::placeFor(bundlePath, BuiltBeside::Purpose::Removing);
     // An app an older version let be renamed past today's limit leaves no room for the hidden
     // name beside it: it goes from its place, after its record.

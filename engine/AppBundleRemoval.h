@@ -17,13 +17,15 @@ public:
     static std::optional<QString> refusal(const QString& appID, const QString& appName,
                                           const QString& bundlePath);
 
-    /// Removes the bundle when refusal() finds nothing against it. A symbolic link is removed
+    /// Removes the bundle when refusal() finds nothing against it and the app is not running
+    /// (RunningApp). A symbolic link is removed
     /// itself, never what it points to; a missing bundle is a failure. The registry record and
     /// the per-app configuration are left alone; the desktop entry goes with the bundle.
     static bool removeBundle(const QString& appID, const QString& appName, const QString& bundlePath,
                              Error* error = nullptr);
 
-    /// Deletes the app: its bundle (when refusal() finds nothing against it), its registry
+    /// Deletes the app: its bundle (when refusal() finds nothing against it and the app is not
+    /// running), its registry
     /// record and its desktop entry; the per-app configuration stays. The bundle leaves its
     /// place in one rename before its record goes, so a kill at any moment leaves the app
     /// listed and whole, or gone from the list with its remains beside its place, which

@@ -6,6 +6,7 @@
 #include "BundleModes.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "GeneratedAppParts.h"
+#include "RunningApp.h"
 #include "VKAppTracker.h"
 #include "VeskAlert.h"
 #include "VeskError.h"
@@ -293,6 +294,10 @@ bool ApplicationManager::createForReal(const std::function<void()>& callback)
 
 bool ApplicationManager::confirmReplace(const QString& bundlePath)
 {
+    // The old app's browser would write its profile into the new bundle when it quits.
+    if (const std::optional<QString> running = RunningApp::refusal(bundlePath, RunningApp::Change::Replace))
+        return failWithAlert(VeskError::veskErrorWithCode(VeskError::ApplicationExists, *running));
+
     Alert prompt;
     prompt.messageText = QCoreApplication::translate(
         "ApplicationManager", "An App with this name already exists. Do you want to replace it?");

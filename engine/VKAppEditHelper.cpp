@@ -7,6 +7,7 @@
 #include "GeneratedAppInfo.h"
 #include "GeneratedAppParts.h"
 #include "LauncherReader.h"
+#include "RunningApp.h"
 #include "VKAppScriptHelper.h"
 #include "VKAppTracker.h"
 #include "VeskError.h"
@@ -138,6 +139,12 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
         return fail(
             error, VeskError::ApplicationExists,
             QCoreApplication::translate("VKAppEditHelper", "Application already exists with that name."));
+    // A running app's engine and helper keep the old place: after its quit the new slot would
+    // keep the engine copy.
+    if (target != item.path())
+        if (const std::optional<QString> running =
+                RunningApp::refusal(item.path(), RunningApp::Change::Rename))
+            return fail(error, 0, *running);
     return true;
 }
 

@@ -80,7 +80,8 @@ public:
     static Image imageWithRepICNSCompatFromImage(const Image& image);
 
     /// Whether the record's bundle can take the name: a usable bundle name whose bundle is this
-    /// one or does not exist yet in the same folder.
+    /// one or does not exist yet in the same folder, and, for a new name, an app that is not
+    /// running (RunningApp).
     static bool canRenameTo(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
     /// Whether every folder that an edit to newName writes into can be written (the bundle's
     /// own, the configurations' and, for a new name, the one holding the bundle): an edit

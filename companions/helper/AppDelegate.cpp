@@ -85,7 +85,6 @@ bool AppDelegate::startUp()
 
 void AppDelegate::startMonitoring()
 {
-    using Clock = std::chrono::steady_clock;
     if (m_arguments.size() < 3 || m_arguments.at(1).isEmpty() || m_arguments.at(2).isEmpty()) {
         requestTermination();
         return;
@@ -103,19 +102,26 @@ void AppDelegate::startMonitoring()
     m_applicationPath = QDir::cleanPath(*slot);
 
     std::this_thread::sleep_for(m_timing.firstWait);
+    if (!watchEngineFoundWithin(m_timing.searchWindow))
+        requestTermination();
+}
+
+bool AppDelegate::watchEngineFoundWithin(std::chrono::milliseconds window)
+{
+    using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     while (!m_stopping) {
         if (const std::optional<RunningProcess> engine =
-                Workspace::findApplicationProcess(m_applicationPath, m_arguments.at(2))) {
+                Workspace::findApplicationProcess(m_applicationPath, m_arguments.value(2))) {
             QMetaObject::invokeMethod(
                 this, [this, engine] { watchEngine(*engine); }, Qt::QueuedConnection);
-            return;
+            return true;
         }
-        if (Clock::now() - start >= m_timing.searchWindow)
+        if (Clock::now() - start >= window)
             break;
         std::this_thread::sleep_for(m_timing.pollPause);
     }
-    requestTermination();
+    return false;
 }
 
 void AppDelegate::watchEngine(const RunningProcess& process)
@@ -127,7 +133,17 @@ void AppDelegate::watchEngine(const RunningProcess& process)
 void AppDelegate::cleanUpViaNotif()
 {
     if (!m_cleanUpRunning.read())
-        startThread(&AppDelegate::cleanUp);
+        startThread(&AppDelegate::followSuccessorOrCleanUp);
+}
+
+void AppDelegate::followSuccessorOrCleanUp()
+{
+    // A link that came as the engine quit found it still running and started the slot's
+    // program to hand the link over; with nothing left to take it, that start is now the
+    // app's engine. Rebuilding the slot under it would leave it running from an inner app,
+    // with the host told to quit, and the next start would open a second one beside it.
+    if (!watchEngineFoundWithin(m_timing.successorWindow) && !m_stopping)
+        cleanUp();
 }
 
 void AppDelegate::cleanUp()

@@ -19,7 +19,8 @@ class Kessling;
 /// The browser-watch helper. Started by a generated app's launcher beside the engine, it
 /// finds the engine copy's running process, waits for it to end, then tells the app's host
 /// to quit, deletes the engine copy and puts a fresh Nestlet copy carrying the app's icon (when it has one)
-/// in the engine slot <Resources>/<app name>.app. Each run serves one run of the engine.
+/// in the engine slot <Resources>/<app name>.app. Each run serves one run of the app: its
+/// engine, and the one that takes over from it as it quits.
 class AppDelegate final : public QObject
 {
     Q_OBJECT
@@ -49,7 +50,8 @@ public:
     /// Looks for the engine's process for the search window and hands it to the main thread
     /// to be watched; requests termination when there is none.
     void startMonitoring();
-    /// The end signal: the engine's process has ended. Starts the clean-up on a thread of its own.
+    /// The end signal: the engine's process has ended. On a thread of its own, looks once more
+    /// for the app's engine and watches the one that runs on, else cleans up.
     void cleanUpViaNotif();
     /// Deletes the engine copy, tells the host to quit and rebuilds the engine slot; acts once
     /// per process and requests termination when done or stopped.
@@ -75,6 +77,9 @@ private:
     void requestTermination();
     void startThread(void (AppDelegate::*work)());
     void watchEngine(const RunningProcess& process);
+    /// Looks for the engine for the window; the one found is watched from the main thread.
+    bool watchEngineFoundWithin(std::chrono::milliseconds window);
+    void followSuccessorOrCleanUp();
     bool rebuildEngineSlot();
     void quitHost(const QString& resourcesPath);
 

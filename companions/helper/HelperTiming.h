@@ -12,4 +12,8 @@ struct HelperTiming
     std::chrono::milliseconds pollPause{10};
     /// Between deleting the engine copy and telling the host to quit.
     std::chrono::milliseconds hostQuitDelay{1000};
+    /// Once the engine has ended, how long to look for another engine of the app before the
+    /// clean-up: a link that comes as the engine quits starts the slot's program, which finds
+    /// no instance to hand the link to and goes on as the app's engine.
+    std::chrono::milliseconds successorWindow{500};
 };

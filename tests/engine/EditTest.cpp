@@ -1,8 +1,11 @@
+#include "EngineSlot.h"
 #include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
+#include "engine/AppBundleRemoval.h"
 #include "engine/AppConfigFile.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
@@ -697,6 +700,154 @@ TEST_F(EditTest, CompatibleIconSizes)
         EXPECT_EQ(QColor(result.largestRepresentation().pixel(side / 2, side / 2)), QColor(Qt::red));
     }
     EXPECT_TRUE(VKAppEditHelper::imageWithRepICNSCompatFromImage(Image()).isNull());
+}
+
+// The programs of a running app that keep the bundle's place: the engine (as started, or under
+// the command line a browser gives itself once a session bus runs) and the helper, which
+// watches it and then rebuilds its slot. Each runs until the returned process ends.
+struct RunningProgram
+{
+    const char* what;
+    std::function<std::unique_ptr<ScopedProcess>(const VKEditorItem&)> start;
+};
+
+std::vector<RunningProgram> runningPrograms()
+{
+    const QString browser = QStringLiteral(TESSAVINE_FAKE_ENGINE);
+    const auto slotOf = [browser](const VKEditorItem& item) {
+        const QString resources = item.path() + u"/Contents/Resources"_s;
+        const QString slot = resources + u"/"_s + QFileInfo(item.path()).fileName();
+        EngineSlot engine{resources, slot, slot + u"/Contents/MacOS/Google Chrome"_s};
+        EXPECT_TRUE(FileUtils::ensureDirectory(slot + u"/Contents/MacOS"_s));
+        EXPECT_TRUE(FileUtils::ensureDirectory(slot + u"/Contents/Engine"_s));
+        EXPECT_TRUE(FileUtils::createSymbolicLink(engine.program, browser));
+        EXPECT_TRUE(FileUtils::createSymbolicLink(slot + u"/Contents/Engine/Google Chrome"_s, browser));
+        return engine;
+    };
+    return {
+        {"its engine as started",
+         [slotOf](const VKEditorItem& item) {
+             auto process = std::make_unique<ScopedProcess>(slotOf(item).program);
+             EXPECT_TRUE(process->started());
+             return process;
+         }},
+        {"its engine under its browser's command line",
+         [slotOf](const VKEditorItem& item) {
+             const EngineSlot engine = slotOf(item);
+             return engine.startRetitled(engine.resources, {u"--user-data-dir=./../Profile"_s,
+                                                            u"--class=tessavine-"_s + item.appId()});
+         }},
+        {"its helper",
+         [browser](const VKEditorItem& item) {
+             const QString helper =
+                 item.path() + u"/Contents/Resources/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+             EXPECT_TRUE(QFile::remove(helper));
+             EXPECT_TRUE(QFile::copy(browser, helper));
+             auto process = std::make_unique<ScopedProcess>(helper);
+             EXPECT_TRUE(process->started());
+             return process;
+         }},
+    };
+}
+
+// While an app runs, its engine and helper keep its old place: renamed, its new slot would
+// keep the engine copy after the quit; deleted, the browser would write its profile again
+// where the bundle was, and a later app of the name would meet the replace question. Every
+// road that renames or deletes asks the user to quit the app first, and goes ahead after.
+TEST_F(EditTest, ARunningAppIsRenamedOrDeletedOnceItHasQuit)
+{
+    struct Road
+    {
+        const char* what;
+        bool deletes;
+        std::function<bool(VKEditorItem&, Error*)> run;
+    };
+    const Road roads[] = {
+        {"the classic editor's save", false,
+         [](VKEditorItem& item, Error* error) {
+             return VKAppEditHelper::saveApp(item, u"Renamed"_s, Image(), error);
+         }},
+        {"the wizard's steps", false,
+         [](VKEditorItem& item, Error* error) {
+             item.appItem()->setAppName(u"Renamed"_s);
+             return VKAppEditHelper::canRenameTo(item, u"Renamed"_s, error) &&
+                    VKAppEditHelper::saveAppConfig(item, error) &&
+                    VKAppEditHelper::changeAppName(item, u"Renamed"_s, error);
+         }},
+        {"the home list's delete", true,
+         [](VKEditorItem& item, Error* error) {
+             return AppBundleRemoval::removeApp(item.appId(), u"Mail Box"_s, item.path(), error);
+         }},
+    };
+    for (const RunningProgram& program : runningPrograms()) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + ", " + program.what);
+            VKEditorItem item = create({});
+            const QString bundle = item.path();
+            const QString renamed = m_applications + u"/Renamed.app"_s;
+            std::unique_ptr<ScopedProcess> running = program.start(item);
+            const QMap<QString, QByteArray> before = folderSnapshot(m_applications);
+
+            Error error;
+            EXPECT_FALSE(road.run(item, &error));
+            EXPECT_EQ(error.localizedDescription, road.deletes
+                                                      ? u"\"Mail Box\" is open. Quit it, then delete it."_s
+                                                      : u"\"Mail Box\" is open. Quit it, then rename it."_s);
+            EXPECT_EQ(folderSnapshot(m_applications), before);
+            EXPECT_EQ(item.path(), bundle);
+            EXPECT_EQ(VKAppTracker::getTracker().value(item.appId()).toMap().value(u"appPath"_s).toString(),
+                      bundle);
+
+            running->closeInput();
+            ASSERT_TRUE(running->waitForFinished());
+            item.appItem()->setAppName(u"Mail Box"_s);
+            ASSERT_TRUE(road.run(item, &error)) << error.localizedDescription.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(bundle));
+            if (road.deletes) {
+                EXPECT_FALSE(VKAppTracker::getTracker().contains(item.appId()));
+                // A later app of the name is made without the replace question (create()
+                // allows no alert).
+                create({});
+                EXPECT_TRUE(QFileInfo::exists(bundle + u"/Contents/Resources/script"_s));
+            } else {
+                EXPECT_EQ(item.path(), renamed);
+                EXPECT_TRUE(QFileInfo(renamed + u"/Contents/Resources/Renamed.app"_s).isDir())
+                    << "the slot did not follow the name";
+                EXPECT_FALSE(QFileInfo::exists(renamed + u"/Contents/Resources/Mail Box.app"_s));
+            }
+            SetUp();
+        }
+    }
+}
+
+// Replacing a running app would send it to the Trash while its browser still writes its
+// profile, into the new app's bundle once that takes the place.
+TEST_F(EditTest, ARunningAppIsNotReplacedByANewAppOfItsName)
+{
+    for (const RunningProgram& program : runningPrograms()) {
+        SCOPED_TRACE(program.what);
+        const VKEditorItem item = create({});
+        std::unique_ptr<ScopedProcess> running = program.start(item);
+        const QMap<QString, QByteArray> before = folderSnapshot(m_applications);
+
+        auto record = std::make_shared<VKBulkApp>();
+        record->setAppName(u"Mail Box"_s);
+        record->setAppURL(u"https://other.example/"_s);
+        record->setCreationPath(m_applications);
+        AlertRecorder alerts({u"Replace App"_s});
+        ApplicationManager generator;
+        generator.setApplicationType(ApplicationTypeChrome);
+        generator.bulkApps() = {record};
+        EXPECT_FALSE(generator.create(false, [] {}));
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts().first().informativeText,
+                  u"\"Mail Box\" is open. Quit it, then replace it."_s);
+        EXPECT_EQ(folderSnapshot(m_applications), before);
+        EXPECT_EQ(VKAppTracker::getTracker().value(item.appId()).toMap().value(u"appPath"_s).toString(),
+                  item.path());
+        running.reset();
+        SetUp();
+    }
 }
 
 } // namespace

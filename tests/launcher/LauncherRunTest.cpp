@@ -11,8 +11,13 @@
 #include "PgrepTool.h"
 #include "StandInTools.h"
 
+#include "engine/AppBundleRemoval.h"
 #include "engine/BrowserKind.h"
+#include "engine/VKAppEditHelper.h"
 #include "engine/VKAppScriptHelper.h"
+#include "engine/VKAppTracker.h"
+#include "engine/VKBulkApp.h"
+#include "engine/VKEditorItem.h"
 
 #include "platform/core/BrowserBundles.h"
 #include "platform/core/FileUtils.h"
@@ -58,6 +63,9 @@ struct AppOptions
     bool needTab = true;
     QStringList tabs{u"https://u1.example/"_s, u"https://u2.example/a?b=1"_s};
 };
+
+QList<qint64> processesStartedAs(const QString& program);
+bool soleHelperWatches(const QString& helper);
 
 class LauncherRunTest : public StartedAppsTest
 {
@@ -145,6 +153,52 @@ protected:
 
     // The launcher program gives every engine the window class of its app's appID.
     static QString windowClassSwitch() { return u"--class=tessavine-"_s + AppID; }
+
+    // An app in app mode with the real helper and the inner app's template, as generated.
+    struct HelpedApp
+    {
+        QString bundle;
+        QString helper;
+        QString slot;
+    };
+    HelpedApp makeHelpedApp(const QString& name)
+    {
+        AppOptions options;
+        options.name = name;
+        options.needTab = false;
+        const QString bundle = makeApp(options);
+        return {bundle, installRealHelper(bundle), bundle + u"/Contents/Resources/"_s + name + u".app"_s};
+    }
+
+    // Puts the real helper and the inner app's template in the app; the helper's program.
+    static QString installRealHelper(const QString& bundle)
+    {
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
+        const QString helperBundle = resources + u"/TessavineHelper.app"_s;
+        EXPECT_TRUE(QDir(helperBundle).removeRecursively());
+        EXPECT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
+        EXPECT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
+        return helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
+    }
+
+    // Starts the app and waits until its one helper watches the engine.
+    QProcess* startWatched(const QString& bundle, const QString& helper)
+    {
+        QProcess* process = start(bundle);
+        waitForEngineStart();
+        EXPECT_TRUE(waitFor([&] { return soleHelperWatches(helper); }))
+            << "the helper never found the engine";
+        return process;
+    }
+
+    // Ends the engine that the process runs as and waits until the helper has done its work.
+    static void quitAndWaitForTheHelper(QProcess* process, const QString& helper)
+    {
+        process->closeWriteChannel();
+        EXPECT_TRUE(process->waitForFinished(30000));
+        EXPECT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
+    }
 
     /// A file that nothing may make: what a smuggled command would touch.
     QString m_marker;
@@ -500,6 +554,20 @@ QList<qint64> processesStartedAs(const QString& program)
     return pids;
 }
 
+// Whether one helper runs as the program and watches an engine.
+bool soleHelperWatches(const QString& helper)
+{
+    const QList<qint64> helpers = processesStartedAs(helper);
+    return helpers.size() == 1 && holdsProcessHandle(helpers.first());
+}
+
+// Whether the engine slot holds the inner app, as the helper leaves it after the engine.
+bool holdsInnerApp(const QString& slot)
+{
+    return Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s) ==
+           u"com.Quenzel.TessavineX.Nestlet"_s;
+}
+
 // Whether the process's command line is one text: what Chromium-family browsers rewrite
 // theirs into once a session bus runs, the slot's path gone from it.
 bool showsOneText(qint64 pid)
@@ -545,27 +613,10 @@ TEST_F(LauncherRunTest, ASecondStartFindsAnEngineThatRewroteItsCommandLine)
 // the hand-off for the engine once ids have wrapped and clean up while the app runs.
 TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
 {
-    AppOptions options;
-    options.name = u"Handed App"_s;
-    options.needTab = false;
-    const QString bundle = makeApp(options);
-    const QString resources = bundle + u"/Contents/Resources"_s;
-    const QString source = TestEnvironment::buildBundlePath() + u"/Contents/Resources/"_s;
-    const QString helperBundle = resources + u"/TessavineHelper.app"_s;
-    ASSERT_TRUE(QDir(helperBundle).removeRecursively());
-    ASSERT_TRUE(FileUtils::copyItem(source + u"TessavineHelper.app"_s, helperBundle));
-    ASSERT_TRUE(FileUtils::copyItem(source + u"Nestlet.app"_s, resources + u"/Nestlet.app"_s));
-    const QString helper = helperBundle + u"/Contents/MacOS/TessavineHelper"_s;
-    const QString slot = resources + u"/Handed App.app"_s;
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Handed App"_s);
     const ScopedVariable handOff("ENGINE_HANDOFF_MS", "400");
 
-    QProcess* app = start(bundle);
-    waitForEngineStart();
-    ASSERT_TRUE(waitFor([&] {
-        const QList<qint64> helpers = processesStartedAs(helper);
-        return helpers.size() == 1 && holdsProcessHandle(helpers.first());
-    })) << "the helper never found the engine";
-
+    QProcess* app = startWatched(bundle, helper);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         const QString link = u"https://linked.example/page-%1"_s.arg(i);
@@ -580,11 +631,94 @@ TEST_F(LauncherRunTest, ALinkStartsNoSecondHelperAndTheQuitRebuildsTheSlot)
     }
 
     // The engine quits: its one helper puts the inner app in the slot and ends.
+    quitAndWaitForTheHelper(app, helper);
+    EXPECT_TRUE(holdsInnerApp(slot));
+}
+
+// A link that comes as the engine quits finds it still running and starts the slot's program
+// to hand the link over; the quitting engine takes no link, so that start goes on as the
+// app's engine (here: it finds the profile free, the engine before it having taken no lock).
+// The helper must watch it rather than rebuild the slot under it and tell the host to quit.
+TEST_F(LauncherRunTest, ALinkThatBecomesTheEngineAsTheEngineQuitsIsWatchedInItsTurn)
+{
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Handed App"_s);
+    const QString engineLink = slot + u"/Contents/Engine/Google Chrome"_s;
+
+    QProcess* app = startWatched(bundle, helper);
+    const QString link = u"https://linked.example/at-the-quit"_s;
+    QFile::remove(m_engineLog);
+    std::optional<ScopedVariable> handOff;
+    handOff.emplace("ENGINE_HANDOFF_MS", "400");
+    QProcess* linked = start(bundle, {link});
+    handOff.reset();
+    const FakeEngineRecord successor = waitForEngineStart();
+    ASSERT_EQ(successor.arguments.value(1), link);
+    ASSERT_EQ(successor.pid, linked->processId()) << "the link was not taken up by the launcher";
+
     app->closeWriteChannel();
     ASSERT_TRUE(app->waitForFinished(30000));
-    ASSERT_TRUE(waitFor([&] { return processesStartedAs(helper).isEmpty(); }));
-    EXPECT_EQ(Plist::readDictionary(slot + u"/Contents/Info.plist"_s).value(u"CFBundleIdentifier"_s),
-              u"com.Quenzel.TessavineX.Nestlet"_s);
+    ASSERT_TRUE(waitFor([&] {
+        const QList<qint64> helpers = processesStartedAs(helper);
+        return helpers.isEmpty() || holdsProcessHandleFor(helpers.first(), successor.pid);
+    }));
+    EXPECT_EQ(processesStartedAs(helper).size(), 1) << "the helper cleaned up under the running engine";
+    EXPECT_TRUE(QFileInfo(engineLink).isSymLink()) << "the slot was rebuilt under the running engine";
+
+    // A plain start now only brings the running engine forward.
+    QFile::remove(m_engineLog);
+    QProcess* again = start(bundle);
+    ASSERT_TRUE(again->waitForFinished(30000));
+    EXPECT_EQ(again->exitCode(), 0) << again->readAllStandardError().toStdString();
+    EXPECT_FALSE(FakeEngineRecord::read(m_engineLog).has_value()) << "a second engine started";
+
+    // The engine that took over quits: its helper puts the inner app in the slot and ends.
+    quitAndWaitForTheHelper(linked, helper);
+    EXPECT_TRUE(holdsInnerApp(slot));
+}
+
+// A running app's engine and helper keep its place: it is renamed or deleted once it has
+// quit, and then its slot rests under the new name and nothing of a deleted app stays.
+TEST_F(LauncherRunTest, ARunningAppIsRenamedOrDeletedAfterItsQuitAndLeavesItsSlotAtRest)
+{
+    const auto [bundle, helper, slot] = makeHelpedApp(u"Moving App"_s);
+    ASSERT_TRUE(Plist::writeXml(bundle + u"/Contents/Info.plist"_s,
+                                QVariantMap{{u"CFBundleExecutable"_s, u"Moving App"_s}}));
+    ASSERT_TRUE(VKAppTracker::updateAppTracker(AppID, bundle));
+    // The edit as the classic editor saves it: the launcher is written again for the new name.
+    VKEditorItem item;
+    item.setAppItem(std::make_shared<VKBulkApp>());
+    item.appItem()->setAppName(u"Moving App"_s);
+    item.appItem()->setAppURL(AppOptions().address);
+    item.setAppId(AppID);
+    item.setPath(bundle);
+    item.setBrowser(u"chrome"_s);
+    const QString renamed = TestEnvironment::home() + u"/Applications/Moved App.app"_s;
+    const QString renamedHelper =
+        renamed + u"/Contents/Resources/TessavineHelper.app/Contents/MacOS/TessavineHelper"_s;
+
+    QProcess* running = startWatched(bundle, helper);
+    Error error;
+    EXPECT_FALSE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error));
+    EXPECT_EQ(error.localizedDescription, u"\"Moving App\" is open. Quit it, then rename it."_s);
+    quitAndWaitForTheHelper(running, helper);
+    EXPECT_TRUE(holdsInnerApp(slot));
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Moved App"_s, Image(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
+
+    // Started and quit under its new name, its slot comes to rest there again.
+    running = startWatched(renamed, renamedHelper);
+    EXPECT_FALSE(AppBundleRemoval::removeApp(AppID, u"Moved App"_s, renamed, &error));
+    EXPECT_EQ(error.localizedDescription, u"\"Moved App\" is open. Quit it, then delete it."_s);
+    EXPECT_TRUE(QFileInfo::exists(renamed + u"/Contents/Resources/script"_s));
+    quitAndWaitForTheHelper(running, renamedHelper);
+    EXPECT_TRUE(holdsInnerApp(renamed + u"/Contents/Resources/Moved App.app"_s));
+    EXPECT_FALSE(QFileInfo::exists(renamed + u"/Contents/Resources/Moving App.app"_s));
+
+    ASSERT_TRUE(AppBundleRemoval::removeApp(AppID, u"Moved App"_s, renamed, &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(bundle));
 }
 
 TEST_F(LauncherRunTest, HostileNamesAndAddressesStayLiteral)

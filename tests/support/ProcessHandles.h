@@ -22,3 +22,17 @@ inline bool holdsProcessHandle(qint64 pid)
     }
     return false;
 }
+
+/// Whether the process holds a process handle (pidfd) for the target process: the helper
+/// holds one for the engine it watches at the moment.
+inline bool holdsProcessHandleFor(qint64 pid, qint64 target)
+{
+    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+    const QByteArray line = "Pid:\t" + QByteArray::number(target) + '\n';
+    for (const QString& fd : QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile info(folder + QLatin1Char('/') + fd);
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(line))
+            return true;
+    }
+    return false;
+}

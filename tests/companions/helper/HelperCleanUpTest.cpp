@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const HelperTiming Immediate{0ms, 0ms, 0ms, 0ms};
+const HelperTiming Immediate{0ms, 0ms, 0ms, 0ms, 0ms};
 const ToolResult Silent{true, 0, {}, {}};
 
 // Counts the helper's termination requests, which arrive queued on this thread.
