@@ -167,6 +167,8 @@ private:
     void setApps(const QList<TessavineApp>& apps);
     void setFilteredApps(const QList<TessavineApp>& apps);
     void setIsLoading(bool loading);
+    // Tells the user why an app was not deleted.
+    static void showDeletionFailure(const QString& reason);
     static TessavineApp defaultRecord();
     static TessavineApp recordOfItem(const VKAppItem& item);
     /// The bundles' modification dates by path (ms since the epoch), read once per load.

@@ -5,6 +5,7 @@
 
 #include "engine/AppBundleRemoval.h"
 #include "engine/AppNameRules.h"
+#include "engine/RunningApp.h"
 #include "engine/VKAppTracker.h"
 #include "engine/VKExporter.h"
 #include "engine/VKImporter.h"
@@ -44,6 +45,13 @@ void HomescreenStore::launchApp(const TessavineApp& app)
 
 void HomescreenStore::deleteApp(const TessavineApp& app)
 {
+    // The removal refuses a running app too; asking first keeps the row in place instead of
+    // taking it away and bringing it back with the refusal.
+    if (const auto refusal = RunningApp::refusal(app.appPath, RunningApp::Change::Delete)) {
+        showDeletionFailure(*refusal);
+        return;
+    }
+
     Alert confirmation;
     confirmation.style = Alert::Style::Warning;
     confirmation.messageText = tr("Delete %1?").arg(app.name);
@@ -63,14 +71,19 @@ void HomescreenStore::deleteApp(const TessavineApp& app)
     if (!AppBundleRemoval::removeApp(app.id, app.name, app.appPath, &error)) {
         Log::print(u"Failed to delete app: "_s + error.localizedDescription);
         loadApps();
-        Alert failure;
-        failure.style = Alert::Style::Warning;
-        failure.messageText = tr("Failed to delete app");
-        failure.informativeText = error.localizedDescription;
-        failure.addButtonWithTitle(tr("OK"));
-        failure.runModal();
+        showDeletionFailure(error.localizedDescription);
     }
     // The per-app configuration stays on disk.
+}
+
+void HomescreenStore::showDeletionFailure(const QString& reason)
+{
+    Alert failure;
+    failure.style = Alert::Style::Warning;
+    failure.messageText = tr("Failed to delete app");
+    failure.informativeText = reason;
+    failure.addButtonWithTitle(tr("OK"));
+    failure.runModal();
 }
 
 void HomescreenStore::duplicateApp(const TessavineApp& app)

@@ -4,6 +4,7 @@
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "engine/AppConfigFile.h"
+#include "engine/AppResourceNames.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKImporter.h"
@@ -17,7 +18,11 @@
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/SavePanel.h"
 
+#include "ScopedProcess.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -159,6 +164,38 @@ TEST_F(HomescreenActionsTest, DeletingAsksFirstAndThenRemovesBundleAndRecord)
     EXPECT_FALSE(VKAppTracker::getTracker().contains(mailID));
     EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(mailID))) << "the configuration stays";
     EXPECT_TRUE(QFileInfo::exists(bundle(u"Team"_s)));
+}
+
+// A running app is not deleted (its browser would write its profile again where the bundle
+// was): the user is told before the question, and its row never leaves the list.
+TEST_F(HomescreenActionsTest, DeletingARunningAppSaysSoFirstAndKeepsItsRow)
+{
+    writeApp(u"Mail"_s);
+    const QString helper = bundle(u"Mail"_s) + u"/Contents/Resources/"_s + AppResourceNames::Helper +
+                           u"/Contents/MacOS/TessavineHelper"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(helper).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSAVINE_FAKE_PROCESS), helper));
+    ScopedProcess running(helper);
+    ASSERT_TRUE(running.started());
+    HomescreenStore store;
+    QList<QStringList> listings;
+    QObject::connect(&store, &HomescreenStore::appsChanged, &store, [&] { listings << names(store.apps()); });
+    AlertRecorder alerts({u"OK"_s});
+
+    store.deleteApp(listed(store, u"Mail"_s));
+    ASSERT_EQ(alerts.alerts().size(), 1) << "no question before the refusal";
+    EXPECT_EQ(alerts.alerts()[0].messageText, u"Failed to delete app"_s);
+    EXPECT_EQ(alerts.alerts()[0].informativeText, u"\"Mail\" is open. Quit it, then delete it."_s);
+    EXPECT_TRUE(listings.isEmpty()) << "the row left the list";
+    EXPECT_EQ(names(store.apps()), QStringList{u"Mail"_s});
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Mail"_s)));
+
+    running.closeInput();
+    ASSERT_TRUE(running.waitForFinished());
+    alerts.answerWith({u"Delete"_s});
+    store.deleteApp(listed(store, u"Mail"_s));
+    EXPECT_EQ(alerts.alerts().size(), 2) << "only the question, no failure";
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Mail"_s)));
 }
 
 TEST_F(HomescreenActionsTest, ADeletionThatIsNotPlainlyTheAppsBundleIsRefused)
