@@ -50,6 +50,17 @@ int Alert::runModal() const
     return answerUnshown(*this);
 }
 
+void Alert::tell(Style style, const QString& messageText, const QString& informativeText,
+                 const QString& buttonTitle)
+{
+    Alert alert;
+    alert.style = style;
+    alert.messageText = messageText;
+    alert.informativeText = informativeText;
+    alert.addButtonWithTitle(buttonTitle);
+    alert.runModal();
+}
+
 void Alert::beginSheetModalForWindow(QWidget* window, std::function<void(int)> completionHandler) const
 {
     if (auto respond = responder()) {

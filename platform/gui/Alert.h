@@ -37,6 +37,9 @@ public:
 
     /// Shows the alert and waits for a button; returns FirstButtonReturn + its index.
     int runModal() const;
+    /// Shows a modal alert of one button that only tells something, and waits for it.
+    static void tell(Style style, const QString& messageText, const QString& informativeText,
+                     const QString& buttonTitle);
     /// Shows the alert as a sheet on a window; the handler gets the answer.
     void beginSheetModalForWindow(QWidget* window, std::function<void(int)> completionHandler) const;
 

@@ -187,12 +187,7 @@ void ExportConfigViewModel::showExportResultAlert(qsizetype count, const QString
 
 void ExportConfigViewModel::showExportFailedAlert(const QString& message)
 {
-    Alert alert;
-    alert.style = Alert::Style::Critical;
-    alert.messageText = tr("Export Failed");
-    alert.informativeText = message;
-    alert.addButtonWithTitle(tr("OK"));
-    alert.runModal();
+    Alert::tell(Alert::Style::Critical, tr("Export Failed"), message, tr("OK"));
 }
 
 void ExportConfigViewModel::setSelectedApps(const QSet<QString>& selection)

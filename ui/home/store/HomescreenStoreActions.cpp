@@ -78,12 +78,7 @@ void HomescreenStore::deleteApp(const TessavineApp& app)
 
 void HomescreenStore::showDeletionFailure(const QString& reason)
 {
-    Alert failure;
-    failure.style = Alert::Style::Warning;
-    failure.messageText = tr("Failed to delete app");
-    failure.informativeText = reason;
-    failure.addButtonWithTitle(tr("OK"));
-    failure.runModal();
+    Alert::tell(Alert::Style::Warning, tr("Failed to delete app"), reason, tr("OK"));
 }
 
 void HomescreenStore::duplicateApp(const TessavineApp& app)
