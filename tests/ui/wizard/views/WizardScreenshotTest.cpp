@@ -98,6 +98,9 @@ TEST_P(WizardScreenshotTest, EveryStepSheetAndBasicsState)
     replaceText(basicsStep(*view)->urlField(), u"http://"_s);
     save(view.get(), u"basics-error"_s);
     replaceText(basicsStep(*view)->urlField(), u"https://mail.example.com"_s);
+    replaceText(basicsStep(*view)->nameField(), QString(300, u'M'));
+    save(view.get(), u"basics-name-refused"_s);
+    replaceText(basicsStep(*view)->nameField(), u"Mail Box"_s);
 
     for (const auto& [step, state] :
          {std::pair{WizardStep::browser, u"browser"_s}, std::pair{WizardStep::settings, u"settings"_s},
