@@ -340,9 +340,23 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
     EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
         << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
 
+    // The desktop hands a web page saved as a file over as its plain path: the running app
+    // opens that file, whose picture comes from the local site.
+    sites.setPage(E2e::SecondSite, u"/from-file"_s, E2e::PlainPage);
+    const QString savedPage = TestEnvironment::home() + u"/Saved Pages/read me #1.html"_s;
+    TestEnvironment::writeFile(savedPage, "<!DOCTYPE html><title>Saved</title><img src=\"" +
+                                              sites.address(E2e::SecondSite, u"/from-file"_s).toUtf8() +
+                                              "\">");
+    BrowserRun fileLaunch;
+    ASSERT_TRUE(fileLaunch.start(Gio, {u"launch"_s, entry, savedPage}, environment, TestEnvironment::home()));
+    EXPECT_TRUE(E2e::waitFor([&] { return sites.requests().contains(E2e::SecondSite + u"/from-file"_s); }))
+        << "the saved page never opened in the app:\n"
+        << fileLaunch.outputTail().constData();
+
     ProcessTable::killEverythingInside(TestEnvironment::home());
     linkLaunch.stop();
     laterLaunch.stop();
+    fileLaunch.stop();
 }
 
 } // namespace
