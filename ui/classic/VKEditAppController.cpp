@@ -265,8 +265,8 @@ bool VKEditAppController::refuseFields()
 
 void VKEditAppController::saveApp()
 {
-    if (const std::optional<QString> refusal = Functions::appNameRefusal(m_appName->text())) {
-        showError(*refusal);
+    if (!validateAppName(m_appName->text())) {
+        showError(Functions::appNameRefusal(m_appName->text()).value_or(QString()));
         return;
     }
     if (!m_appItem || refuseFields())

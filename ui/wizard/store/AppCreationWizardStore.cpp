@@ -314,7 +314,7 @@ void AppCreationWizardStore::goToStep(WizardStep target)
         return;
     // A jump past the browser step still makes the first choice the step would have made;
     // left at its initial value, a new app would get a browser that may not be installed.
-    if (target > WizardStep::browser)
+    if (target > WizardStep::browser && !isEditing() && !m_didApplyInitialBrowserFromPickerOrder)
         applyInitialBrowserFromPickerOrder(InstalledProbe::installedTypes());
     setIsNavigatingForward(step < target);
     setCurrentStep(target);

@@ -67,9 +67,10 @@ bool ignoresOwnExtension(BrowserType browser)
     return BrowserKinds::forKind(browser.ordinal()).ignoresOwnExtension;
 }
 
-// A symbol beside a wrapped text, as wide as the grid; the text is named "<name>Text".
+// A symbol beside a wrapped text, as wide as the grid; the text is named "<name>Text" and,
+// when asked for, handed back.
 QWidget* noticeRow(const QString& objectName, const QString& symbol, SystemColors::Role symbolRole,
-                   const QString& text)
+                   const QString& text, QLabel** textLabel = nullptr)
 {
     auto* notice = new QWidget;
     notice->setObjectName(objectName);
@@ -83,6 +84,8 @@ QWidget* noticeRow(const QString& objectName, const QString& symbol, SystemColor
     label->setObjectName(objectName + u"Text"_s);
     label->setWordWrap(true);
     row->addWidget(label, 1);
+    if (textLabel)
+        *textLabel = label;
     return notice;
 }
 
@@ -191,7 +194,7 @@ QWidget* BrowserStepView::makeExtensionNotice()
 QWidget* BrowserStepView::makeMissingBrowserNotice()
 {
     m_missingBrowserNotice = noticeRow(u"missingBrowserNotice"_s, u"exclamationmark.triangle.fill"_s,
-                                       SystemColors::Role::Orange, QString());
+                                       SystemColors::Role::Orange, QString(), &m_missingBrowserText);
     m_missingBrowserNotice->hide();
     return m_missingBrowserNotice;
 }
@@ -200,10 +203,8 @@ void BrowserStepView::updateMissingBrowserNotice()
 {
     // The app keeps its browser until the user picks another: it may be installed again.
     const bool missing = m_store.editKeepsMissingBrowser();
-    if (missing) {
-        m_missingBrowserNotice->findChild<QLabel*>(u"missingBrowserNoticeText"_s)
-            ->setText(MissingBrowser::editNote(m_store.selectedBrowser().displayName()));
-    }
+    if (missing)
+        m_missingBrowserText->setText(MissingBrowser::editNote(m_store.selectedBrowser().displayName()));
     m_missingBrowserNotice->setVisible(missing);
 }
 

@@ -9,6 +9,7 @@
 
 class BrowserCard;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -98,5 +99,6 @@ private:
     QWidget* m_notice = nullptr;
     QWidget* m_extensionNotice = nullptr;
     QWidget* m_missingBrowserNotice = nullptr;
+    QLabel* m_missingBrowserText = nullptr;
     QVariantAnimation* m_noticeAnimation = nullptr;
 };
