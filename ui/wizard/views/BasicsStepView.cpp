@@ -55,6 +55,21 @@ QLineEdit* makeField(const QString& objectName, const QString& placeholder, QWid
     return field;
 }
 
+// Under a field: the orange warning symbol beside the text of what is wrong with it.
+QWidget* errorRow(const QString& objectName, QLabel* text, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, 10, orange(), row), 0,
+                      Qt::AlignTop);
+    text->setParent(row);
+    layout->addWidget(text, 1);
+    return row;
+}
+
 QHBoxLayout* sectionHeader(const QString& symbol, const QString& title, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
@@ -172,15 +187,9 @@ QLayout* BasicsStepView::makeAddressSection()
     m_getIcon->setToolTip(tr("Download icon from website"));
     connect(m_getIcon, &QAbstractButton::clicked, this, &BasicsStepView::fetchFavicon);
 
-    m_errorRow = new QWidget(this);
-    m_errorRow->setObjectName(u"urlErrorRow"_s);
-    auto* errorLayout = new QHBoxLayout(m_errorRow);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->setSpacing(4);
-    errorLayout->addWidget(new SymbolLabel(u"exclamationmark.triangle.fill"_s, 10, orange(), m_errorRow));
-    errorLayout->addWidget(
-        new TokenLabel(tr("Please enter a valid URL"), SystemFont::font(10), orange(), m_errorRow));
-    errorLayout->addStretch(1);
+    m_errorRow =
+        errorRow(u"urlErrorRow"_s,
+                 new TokenLabel(tr("Please enter a valid URL"), SystemFont::font(10), orange()), this);
 
     QHBoxLayout* header = sectionHeader(u"link.circle.fill"_s, tr("Website URL"), this);
     header->addStretch(1);
@@ -206,10 +215,11 @@ QLayout* BasicsStepView::makeNameSection()
     m_nameField = makeField(u"nameField"_s, tr("Enter app name"), this);
     m_nameField->setAccessibleName(tr("App Name"));
     m_suggestion = new NameSuggestionBox([this] { useSuggestedName(); }, this);
-    m_nameError = new TokenLabel(QString(), SystemFont::font(10), orange(), this);
+    m_nameError = new TokenLabel(QString(), SystemFont::font(10), orange());
     m_nameError->setObjectName(u"nameErrorLabel"_s);
     m_nameError->setAccessibleName(tr("App name problem"));
     m_nameError->setWordWrap(true);
+    m_nameErrorRow = errorRow(u"nameErrorRow"_s, m_nameError, this);
 
     QHBoxLayout* header = sectionHeader(u"app.badge.fill"_s, tr("App Name"), this);
     header->addWidget(m_nameSpinner);
@@ -219,7 +229,7 @@ QLayout* BasicsStepView::makeNameSection()
     section->setSpacing(10);
     section->addLayout(header);
     section->addWidget(m_nameField);
-    section->addWidget(m_nameError);
+    section->addWidget(m_nameErrorRow);
     section->addWidget(m_suggestion);
     return section;
 }
@@ -249,7 +259,7 @@ void BasicsStepView::refresh()
     const QString nameProblem = m_store.appNameProblem();
     m_nameError->setText(nameProblem);
     m_nameError->setAccessibleDescription(nameProblem);
-    m_nameError->setVisible(!nameProblem.isEmpty());
+    m_nameErrorRow->setVisible(!nameProblem.isEmpty());
     const bool loading = m_store.isLoadingFavicon();
     m_getIcon->setBusy(loading);
     m_getIcon->setEnabled(!m_store.appURL().isEmpty() && !loading);

@@ -92,6 +92,7 @@ private:
     WizardPillButton* m_getIcon = nullptr;
     QWidget* m_errorRow = nullptr;
     QLabel* m_nameError = nullptr;
+    QWidget* m_nameErrorRow = nullptr;
     ActivitySpinner* m_nameSpinner = nullptr;
     NameSuggestionBox* m_suggestion = nullptr;
     QWidget* m_iconCard = nullptr;
