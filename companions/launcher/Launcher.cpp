@@ -82,7 +82,7 @@ std::string executableFor(const std::string& invokedAs)
     return path;
 }
 
-std::string acceptedLink(std::string_view link)
+std::string acceptedLink(std::string_view link, const std::string& workingFolder)
 {
     if (link.empty() || link.front() == '-')
         return {};
@@ -90,13 +90,28 @@ std::string acceptedLink(std::string_view link)
     // files) as its plain path.
     if (link.front() == '/')
         return WebLink::fileLink(link);
-    const auto parsed = WebLink::parse(link, WebLink::Parsing::Tolerant);
-    if (!parsed)
+    if (const auto parsed = WebLink::parse(link, WebLink::Parsing::Tolerant)) {
+        const bool web = parsed->scheme == "http" || parsed->scheme == "https";
+        if ((web && !parsed->host.empty()) || parsed->scheme == "file")
+            return WebLink::text(*parsed);
+    }
+    // The desktop's generic opener hands a file named on a command line as it was typed,
+    // relative to the folder the command ran in, which is ours until the script's folder
+    // is entered. Only what is there is taken: a word that names nothing is no file.
+    if (workingFolder.empty() || workingFolder.front() != '/')
         return {};
-    const bool web = parsed->scheme == "http" || parsed->scheme == "https";
-    if (!(web || parsed->scheme == "file") || (web && parsed->host.empty()))
+    const std::string path = PathNames::clean(workingFolder + '/' + std::string(link));
+    if (!PosixFiles::isFile(path) && !PosixFiles::isDirectory(path))
         return {};
-    return WebLink::text(*parsed);
+    return WebLink::fileLink(path);
+}
+
+std::string refusedLinkLine(std::string_view link, const std::string& workingFolder)
+{
+    const bool fileName = !link.empty() && link.front() != '-' && !WebLink::hasScheme(link);
+    const std::string refused = fileName ? "a relative path that names nothing in " + printable(workingFolder)
+                                         : std::string("a link that is not an http, https or file address");
+    return "Launcher: ignoring " + refused + ": " + printable(link);
 }
 
 std::string toolFolder(const std::string& bundlePath)
@@ -136,12 +151,13 @@ int run(const std::string& executablePath, const std::vector<std::string>& argum
         return 1;
     }
 
+    // A relative path names a file in the caller's folder, which the script no longer sees.
     std::string link;
     if (!arguments.empty()) {
-        link = acceptedLink(arguments.front());
+        const std::string callerFolder = PathNames::absolute(".");
+        link = acceptedLink(arguments.front(), callerFolder);
         if (link.empty())
-            log("Launcher: ignoring a link that is not an http, https or file address: " +
-                printable(arguments.front()));
+            log(refusedLinkLine(arguments.front(), callerFolder));
     }
 
     // Relative links keep working when the bundle is moved; the executable's name changes

@@ -20,9 +20,15 @@ std::string executableFor(const std::string& invokedAs);
 int run(const std::string& executablePath, const std::vector<std::string>& arguments);
 
 /// The link as the script may receive it: an http, https or file URL, re-serialised
-/// percent-encoded (no blanks, quotes, backslashes or control characters), or an absolute
-/// path as the file URL of that file. Empty when the link is anything else.
-std::string acceptedLink(std::string_view link);
+/// percent-encoded (no blanks, quotes, backslashes or control characters), an absolute path
+/// as the file URL of that file, or a relative path that names a file or folder in
+/// workingFolder (an absolute path) as the file URL of that. Empty when the link is anything
+/// else.
+std::string acceptedLink(std::string_view link, const std::string& workingFolder);
+
+/// The log line for a link that acceptedLink refused: it says what was refused (a path
+/// that names nothing in workingFolder, or a link of the wrong kind) and the text as given.
+std::string refusedLinkLine(std::string_view link, const std::string& workingFolder);
 
 /// <bundle>/Contents/Resources/LauncherTools: the folder of tool links.
 std::string toolFolder(const std::string& bundlePath);
@@ -40,9 +46,10 @@ std::string searchPath(const std::string& toolFolder, std::string_view inherited
 
 namespace Launcher {
 
-inline QByteArray acceptedLink(const QString& link)
+inline QByteArray acceptedLink(const QString& link, const QString& workingFolder)
 {
-    return QByteArray::fromStdString(acceptedLink(link.toUtf8().toStdString()));
+    return QByteArray::fromStdString(
+        acceptedLink(link.toUtf8().toStdString(), QFile::encodeName(workingFolder).toStdString()));
 }
 
 inline QString searchPath(const QString& toolFolder, const QString& inherited)

@@ -256,17 +256,26 @@ bool parseAuthority(std::string_view authority, Parsing parsing, Link& link)
 
 } // namespace
 
-std::optional<Link> parse(std::string_view text, Parsing parsing)
+bool hasScheme(std::string_view text)
 {
     const size_t colon = text.find(':');
     if (colon == 0 || colon == std::string_view::npos || !isAlpha(text.front()))
-        return std::nullopt;
-    Link link;
+        return false;
     for (const char c : text.substr(0, colon)) {
         if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
-        link.scheme += lower(c);
+            return false;
     }
+    return true;
+}
+
+std::optional<Link> parse(std::string_view text, Parsing parsing)
+{
+    if (!hasScheme(text))
+        return std::nullopt;
+    const size_t colon = text.find(':');
+    Link link;
+    for (const char c : text.substr(0, colon))
+        link.scheme += lower(c);
     std::string_view rest = text.substr(colon + 1);
     if (rest.substr(0, 2) == "//") {
         rest.remove_prefix(2);

@@ -34,6 +34,10 @@ struct Link
     std::optional<std::string> fragment;
 };
 
+/// Whether the text begins with a scheme and its ":" (a letter, then letters, digits, "+",
+/// "-" or "."), as every absolute link does; a file name usually does not.
+bool hasScheme(std::string_view text);
+
 /// The link, or nothing when it has no scheme or breaks the rules of its parts (a host
 /// that is not a name or an IP literal, a port that is not a number up to 65535).
 std::optional<Link> parse(std::string_view text, Parsing parsing);

@@ -2,8 +2,11 @@
 // answer for every link in the table, except where a row names the answer we chose (and the
 // old filter's differs).
 
+#include "TestEnvironment.h"
+
 #include "Launcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -50,8 +53,12 @@ struct Case
     std::optional<QByteArray> chosen;
 };
 
+// The caller's folder holds nothing, so no word of the table names a file in it.
 TEST(AcceptedLinkTest, AgreesWithTheQUrlFilterExceptWhereChosen)
 {
+    TestEnvironment::resetHome();
+    const QString emptyFolder = TestEnvironment::home() + u"/empty"_s;
+    ASSERT_TRUE(QDir().mkpath(emptyFolder));
     const QList<Case> cases{
         // Plain links, and every part of one.
         {u"https://example.com/a?b=c&d=e#f"_s},
@@ -181,7 +188,7 @@ TEST(AcceptedLinkTest, AgreesWithTheQUrlFilterExceptWhereChosen)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.link.toStdString());
-        const std::string ours = Launcher::acceptedLink(row.link).toStdString();
+        const std::string ours = Launcher::acceptedLink(row.link, emptyFolder).toStdString();
         const std::string reference = referenceAcceptedLink(row.link).toStdString();
         if (row.chosen) {
             EXPECT_EQ(ours, row.chosen->toStdString());
@@ -210,15 +217,10 @@ TEST(AcceptedLinkTest, AnAbsolutePathIsTheLinkOfThatFile)
         {"/tmp/$(id)`x`\\y\n\tz", "file:///tmp/%24%28id%29%60x%60%5Cy%0A%09z"},
         {"/tmp/caf\xC3\xA9/\xFF.html", "file:///tmp/caf%C3%A9/%FF.html"},
         {"/", "file:///"},
-        // Only an absolute path names a file; the launcher runs in its bundle, not where the
-        // link came from.
-        {"page.html", ""},
-        {"./page.html", ""},
-        {"~/page.html", ""},
     };
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
-        const std::string link = Launcher::acceptedLink(path);
+        const std::string link = Launcher::acceptedLink(path, "/nowhere");
         EXPECT_EQ(link, expected);
         for (const char c : link)
             EXPECT_TRUE(isUrlByte(c)) << "unsafe byte " << int(uchar(c)) << " in " << link;
@@ -228,6 +230,59 @@ TEST(AcceptedLinkTest, AnAbsolutePathIsTheLinkOfThatFile)
                           .toStdString(),
                       path);
     }
+}
+
+// The desktop's generic opener hands the file a command names as it was typed: a relative
+// path means the file of that name in the folder the command ran in, if there is one there.
+TEST(AcceptedLinkTest, ARelativePathIsWhatItNamesInTheCallersFolder)
+{
+    TestEnvironment::resetHome();
+    const std::string folder = QFile::encodeName(TestEnvironment::home() + u"/Site Pages"_s).toStdString();
+    const QString pages = QFile::decodeName(QByteArray::fromStdString(folder));
+    for (const QString& name : {u"page.html"_s, u"read me #1.html"_s, u"sub/inner.html"_s, u"a:b.html"_s,
+                                u"-page.html"_s, u"50% off?.html"_s})
+        TestEnvironment::writeFile(pages + u'/' + name, "<!DOCTYPE html>");
+    const std::string prefix = "file://" + QUrl::toPercentEncoding(pages, "/").toStdString();
+    struct Case
+    {
+        std::string link;
+        std::string expected;
+        std::string refusal;
+    };
+    const QList<Case> cases{
+        {"page.html", prefix + "/page.html", ""},
+        {"./page.html", prefix + "/page.html", ""},
+        {"sub/../page.html", prefix + "/page.html", ""},
+        {"../Site Pages/sub/inner.html", prefix + "/sub/inner.html", ""},
+        {"read me #1.html", prefix + "/read%20me%20%231.html", ""},
+        {"50% off?.html", prefix + "/50%25%20off%3F.html", ""},
+        {"sub", prefix + "/sub", ""},
+        // A name that looks like a link of another kind is still the file it names here.
+        {"a:b.html", prefix + "/a%3Ab.html", ""},
+        {"missing.html", "",
+         "Launcher: ignoring a relative path that names nothing in " + folder + ": missing.html"},
+        {"~/page.html", "",
+         "Launcher: ignoring a relative path that names nothing in " + folder + ": ~/page.html"},
+        {"sub/page.html\n", "",
+         "Launcher: ignoring a relative path that names nothing in " + folder + ": sub/page.html?"},
+        // Never an option, whatever the folder holds.
+        {"-page.html", "",
+         "Launcher: ignoring a link that is not an http, https or file address: -page.html"},
+        {"mailto:a@b.c", "",
+         "Launcher: ignoring a link that is not an http, https or file address: mailto:a@b.c"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.link);
+        const std::string link = Launcher::acceptedLink(row.link, folder);
+        EXPECT_EQ(link, row.expected);
+        for (const char c : link)
+            EXPECT_TRUE(isUrlByte(c)) << "unsafe byte " << int(uchar(c)) << " in " << link;
+        if (link.empty())
+            EXPECT_EQ(Launcher::refusedLinkLine(row.link, folder), row.refusal);
+    }
+    // Without the caller's folder a relative path names nothing.
+    EXPECT_EQ(Launcher::acceptedLink("page.html", std::string()), "");
+    EXPECT_EQ(Launcher::acceptedLink("page.html", std::string(".")), "");
 }
 
 } // namespace

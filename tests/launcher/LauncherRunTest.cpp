@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,59 @@ TEST_F(LauncherRunTest, AppModePassesAnAcceptedLinkAndDropsOthers)
                                    QStringList({u"--app=file://"_s + TestEnvironment::home() +
                                                     u"/Saved%20Mail/read%20me.html"_s,
                                                 u"--user-data-dir=./../Profile"_s, windowClassSwitch()}));
+}
+
+// The launcher enters its bundle before its script runs; a file named relative to the folder
+// the app was started in (as the desktop's generic opener passes a typed name on) is that
+// file, and a name that is no file there is refused by the text it was given as.
+TEST_F(LauncherRunTest, ARelativePathIsTheFileInTheFolderTheAppWasStartedFrom)
+{
+    const QString bundle = layOutApp(u"Pages"_s, "printf '%s' \"$1\" > \"$ENGINE_LOG\"\n");
+    const QString pages = TestEnvironment::home() + u"/Saved Pages"_s;
+    TestEnvironment::writeFile(pages + u"/read me.html"_s, "<!DOCTYPE html>");
+    TestEnvironment::writeFile(pages + u"/sub/inner.html"_s, "<!DOCTYPE html>");
+    const QString pagesLink = u"file://"_s + QString::fromUtf8(QUrl::toPercentEncoding(pages, "/"));
+    const QString home = TestEnvironment::home();
+    struct Case
+    {
+        QString argument;
+        QString startedFrom;
+        QString link;
+        QString logLine;
+    };
+    const QList<Case> cases{
+        {u"read me.html"_s, pages, pagesLink + u"/read%20me.html"_s, {}},
+        {u"./sub/../read me.html"_s, pages, pagesLink + u"/read%20me.html"_s, {}},
+        {u"../read me.html"_s, pages + u"/sub"_s, pagesLink + u"/read%20me.html"_s, {}},
+        {u"Saved Pages/sub/inner.html"_s, home, pagesLink + u"/sub/inner.html"_s, {}},
+        {u"read me.html"_s,
+         home,
+         {},
+         u"Launcher: ignoring a relative path that names nothing in "_s + home + u": read me.html"_s},
+        {u"https://example.com/a b"_s, pages, u"https://example.com/a%20b"_s, {}},
+        {u"javascript:alert(1)"_s,
+         pages,
+         {},
+         u"Launcher: ignoring a link that is not an http, https or file address: javascript:alert(1)"_s},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(QString(row.argument + u" from "_s + row.startedFrom).toStdString());
+        QFile::remove(m_engineLog);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ENGINE_LOG"_s, m_engineLog);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(row.startedFrom);
+        process.start(bundle + u"/Contents/MacOS/Pages"_s, {row.argument});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(m_engineLog)), row.link);
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        if (row.logLine.isEmpty())
+            EXPECT_FALSE(errors.contains(u"ignoring"_s)) << errors.toStdString();
+        else
+            EXPECT_TRUE(errors.split(u'\n').contains(row.logLine)) << errors.toStdString();
+    }
 }
 
 // A helper that records its start as the stub does and then stays, as the real one stays
