@@ -1,21 +1,14 @@
 #include "OsascriptTool.h"
 
+#include "BriefRun.h"
 #include "EngineStart.h"
 #include "StandInTools.h"
 
-#include "platform/base/ExecArguments.h"
 #include "platform/base/PathNames.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <string_view>
 
 namespace OsascriptTool {
 
@@ -47,49 +40,136 @@ std::int64_t processIdInLine(std::string_view text)
     return -1;
 }
 
-// Runs the tool with no streams of ours and returns its exit status; one that does not
-// finish in time is killed (-1), as raising a window is never worth holding up the launch.
-int runBriefly(const std::string& tool, const std::vector<std::string>& arguments)
-{
-    const ExecArguments argv(tool, arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.program(), &actions, nullptr, argv.argv(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-// The xdotool arguments that activate the first visible window of the process.
-std::vector<std::string> raiseByProcess(std::int64_t pid)
+// The xdotool arguments that list the process's windows, mapped or not: a minimised window,
+// and one on another workspace, is unmapped by the window manager.
+std::vector<std::string> windowsOfProcess(std::int64_t pid)
 {
     // xdotool 3.20160805 (Debian 12) reads the first word after the options as the pattern
     // even with --pid alone, so "--pid <id> windowactivate" only listed the windows. The
     // empty name pattern with --all matches every window of the process in every version.
-    // windowactivate sends _NET_ACTIVE_WINDOW as a pager does, which window managers honour
-    // where they refuse an application's own request; --sync waits until it took effect.
-    return {"search", "--all", "--onlyvisible",  "--pid", std::to_string(pid),
-            "--name", "",      "windowactivate", "--sync"};
+    return {"search", "--all", "--pid", std::to_string(pid), "--name", ""};
 }
 
-// The xdotool arguments that activate the first visible window of that window class.
-std::vector<std::string> raiseByClass(const std::string& windowClass)
+// The xdotool arguments that list the windows of that window class, mapped or not.
+std::vector<std::string> windowsOfClass(const std::string& windowClass)
 {
     // The class is letters, digits and "-" only (the appID's), so it means itself as a pattern.
-    return {"search", "--onlyvisible", "--class", "^" + windowClass + "$", "windowactivate", "--sync"};
+    return {"search", "--class", "^" + windowClass + "$"};
+}
+
+// Where no window manager lists its windows, only the mapped ones can be told from the
+// browser's other windows, and they are activated as found.
+std::vector<std::string> activatingVisible(std::vector<std::string> search)
+{
+    search.insert(search.begin() + 1, "--onlyvisible");
+    search.insert(search.end(), {"windowactivate", "--sync"});
+    return search;
+}
+
+using WindowId = unsigned long long;
+
+// The window ids of xdotool's list, one decimal number a line.
+std::vector<WindowId> listedWindows(const std::string& output)
+{
+    std::vector<WindowId> windows;
+    const char* at = output.c_str();
+    while (*at != '\0') {
+        char* end = nullptr;
+        const WindowId id = std::strtoull(at, &end, 10);
+        if (end == at)
+            break;
+        windows.push_back(id);
+        at = end;
+        while (*at == '\n')
+            ++at;
+    }
+    return windows;
+}
+
+// The ids of an xprop line "<name>(WINDOW): window id # 0x1a00003, 0x1c00001".
+std::vector<WindowId> propertyWindows(std::string_view line)
+{
+    std::vector<WindowId> windows;
+    const size_t hash = line.find('#');
+    if (hash == std::string_view::npos)
+        return windows;
+    const std::string ids(line.substr(hash + 1));
+    const char* at = ids.c_str();
+    for (;;) {
+        char* end = nullptr;
+        const WindowId id = std::strtoull(at, &end, 16);
+        if (end == at)
+            break;
+        windows.push_back(id);
+        at = end;
+        while (*at == ',' || *at == ' ')
+            ++at;
+    }
+    return windows;
+}
+
+// The windows the window manager manages (those a person can see, minimise and move between
+// workspaces; a browser's unmapped group leader is none), bottom to top where it says so:
+// the stacking list, else the plain client list. Empty where no window manager lists them.
+std::vector<WindowId> managedWindows(const std::string& xprop)
+{
+    const BriefRun::Outcome listed =
+        BriefRun::run(xprop, {"-root", "_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
+    if (listed.status != 0)
+        return {};
+    std::vector<WindowId> stacking;
+    std::vector<WindowId> clients;
+    std::string_view lines = listed.output;
+    while (!lines.empty()) {
+        const std::string_view line = lines.substr(0, lines.find('\n'));
+        lines.remove_prefix(std::min(lines.size(), line.size() + 1));
+        if (line.starts_with("_NET_CLIENT_LIST_STACKING("))
+            stacking = propertyWindows(line);
+        else if (line.starts_with("_NET_CLIENT_LIST("))
+            clients = propertyWindows(line);
+    }
+    return stacking.empty() ? clients : stacking;
+}
+
+// Of the windows xdotool lists, the managed one highest in the stack; 0 when none is managed.
+WindowId topmostManaged(const std::string& xdotool, const std::vector<std::string>& search,
+                        const std::vector<WindowId>& managed)
+{
+    const std::vector<WindowId> listed = listedWindows(BriefRun::run(xdotool, search).output);
+    for (auto window = managed.rbegin(); window != managed.rend(); ++window) {
+        if (std::find(listed.begin(), listed.end(), *window) != listed.end())
+            return *window;
+    }
+    return 0;
+}
+
+// The window of the process, else (the browser may name another process, or none, as its
+// windows' owner) the window of the app's own class.
+void activateManaged(const std::string& xdotool, std::int64_t pid, const std::vector<WindowId>& managed)
+{
+    WindowId window = topmostManaged(xdotool, windowsOfProcess(pid), managed);
+    if (window == 0) {
+        // The script asks from its app's Contents/Resources, whose launcher script names the appID.
+        const std::string windowClass = EngineStart::windowClassOfApp(PathNames::absolute("."));
+        if (!windowClass.empty())
+            window = topmostManaged(xdotool, windowsOfClass(windowClass), managed);
+    }
+    // windowactivate sends _NET_ACTIVE_WINDOW as a pager does, which window managers honour
+    // where they refuse an application's own request, and which makes them restore a
+    // minimised window and switch to its workspace; --sync waits until it took effect.
+    if (window != 0)
+        BriefRun::run(xdotool, {"windowactivate", "--sync", std::to_string(window)});
+}
+
+// The same choice among the mapped windows alone. xdotool fails at once when no window
+// matches; a raise that timed out found windows and is not tried again.
+void activateVisible(const std::string& xdotool, std::int64_t pid)
+{
+    if (BriefRun::run(xdotool, activatingVisible(windowsOfProcess(pid))).status <= 0)
+        return;
+    const std::string windowClass = EngineStart::windowClassOfApp(PathNames::absolute("."));
+    if (!windowClass.empty())
+        BriefRun::run(xdotool, activatingVisible(windowsOfClass(windowClass)));
 }
 
 } // namespace
@@ -111,18 +191,15 @@ int run(const std::vector<std::string>& arguments)
         return 0;
     // X11 desktops let a window tool raise the windows of a process; without one there is
     // nothing portable to ask.
-    const std::string tool = StandInTools::findRealTool("xdotool", {});
-    if (tool.empty() || StandInTools::environment("DISPLAY").empty())
+    const std::string xdotool = StandInTools::findRealTool("xdotool", {});
+    if (xdotool.empty() || StandInTools::environment("DISPLAY").empty())
         return 0;
-    // xdotool fails at once when no window matches; the browser may name another process
-    // (or none) as its windows' owner, so the app's own window class is asked next. A raise
-    // that timed out found windows and is not tried again.
-    if (runBriefly(tool, raiseByProcess(pid)) <= 0)
-        return 0;
-    // The script asks from its app's Contents/Resources, whose launcher script names the appID.
-    const std::string windowClass = EngineStart::windowClassOfApp(PathNames::absolute("."));
-    if (!windowClass.empty())
-        runBriefly(tool, raiseByClass(windowClass));
+    const std::string xprop = StandInTools::findRealTool("xprop", {});
+    const std::vector<WindowId> managed = xprop.empty() ? std::vector<WindowId>() : managedWindows(xprop);
+    if (managed.empty())
+        activateVisible(xdotool, pid);
+    else
+        activateManaged(xdotool, pid, managed);
     return 0;
 }
 

@@ -66,6 +66,54 @@ bool activate(const QString& window)
     return E2e::waitFor([&] { return activeWindow() == window; }, TestEnvironment::PatienceMs);
 }
 
+QString windowState(const QString& window)
+{
+    QProcess xprop;
+    xprop.start(u"/usr/bin/xprop"_s, {u"-id"_s, window, u"WM_STATE"_s});
+    xprop.waitForFinished(TestEnvironment::PatienceMs);
+    // WM_STATE(WM_STATE):
+    //         window state: Iconic
+    //         icon window: 0x0
+    static const QRegularExpression state(uR"(window state: (\w+))"_s);
+    return state.match(QString::fromUtf8(xprop.readAllStandardOutput())).captured(1);
+}
+
+bool minimise(const QString& window)
+{
+    xdotool({u"windowminimize"_s, u"--sync"_s, window});
+    return E2e::waitFor([&] { return windowState(window) == u"Iconic"_s; }, TestEnvironment::PatienceMs);
+}
+
+// A number xdotool printed, or -1.
+int numberOf(const QString& output)
+{
+    bool isNumber = false;
+    const int number = output.toInt(&isNumber);
+    return isNumber ? number : -1;
+}
+
+int currentDesktop()
+{
+    return numberOf(xdotool({u"get_desktop"_s}));
+}
+
+int desktopOf(const QString& window)
+{
+    return numberOf(xdotool({u"get_desktop_for_window"_s, window}));
+}
+
+bool moveToDesktop(const QString& window, int desktop)
+{
+    xdotool({u"set_desktop_for_window"_s, window, QString::number(desktop)});
+    return E2e::waitFor([&] { return desktopOf(window) == desktop; }, TestEnvironment::PatienceMs);
+}
+
+bool switchToDesktop(int desktop)
+{
+    xdotool({u"set_desktop"_s, QString::number(desktop)});
+    return E2e::waitFor([&] { return currentDesktop() == desktop; }, TestEnvironment::PatienceMs);
+}
+
 QRect geometry(const QString& window)
 {
     const QString lines = xdotool({u"getwindowgeometry"_s, u"--shell"_s, window});

@@ -25,6 +25,19 @@ QString windowTitle(const QString& window);
 QStringList windowsOfClass(const QString& windowClass);
 /// Activates the window as a person does by clicking it; true when it became active.
 bool activate(const QString& window);
+/// The window's ICCCM state as xprop names it ("Normal", "Iconic", "Withdrawn"); empty for
+/// a window the window manager does not manage.
+QString windowState(const QString& window);
+/// Minimises the window as its title bar's button does; true once it is iconic.
+bool minimise(const QString& window);
+/// The workspace the desktop shows, and the one the window is on (counted from 0; -1 when
+/// unknown).
+int currentDesktop();
+int desktopOf(const QString& window);
+/// Moves the window to that workspace, as a pager does; true once it is there.
+bool moveToDesktop(const QString& window, int desktop);
+/// Shows that workspace, as a pager does; true once it shows.
+bool switchToDesktop(int desktop);
 /// The window's place and size on the display.
 QRect geometry(const QString& window);
 /// Moves the pointer to the point of the display and clicks the left button (twice for a

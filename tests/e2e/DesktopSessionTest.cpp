@@ -19,6 +19,7 @@
 #include "engine/VKTabModel.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/Plist.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/Workspace.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -42,6 +44,7 @@ const QString BusSession = u"/usr/bin/dbus-run-session"_s;
 const QString Gio = u"/usr/bin/gio"_s;
 const QString Xprop = u"/usr/bin/xprop"_s;
 const QString AppName = u"Session Site"_s;
+const QString HomeTitle = u"Tessavine X"_s;
 // The first start builds the engine copy and a fresh profile, which takes minutes on a busy
 // machine (ctest gives the browser tests more than this).
 constexpr int EngineStartDeadlineMs = 180'000;
@@ -363,43 +366,130 @@ TEST_P(SecondStartTest, BringsTheRunningAppForwardEveryWayTheDesktopStartsIt)
     ASSERT_TRUE(DesktopDriver::waitForWindow(u"Welcome to Tessavine"_s)) << maker.outputTail().constData();
     const QString makerWindow = DesktopDriver::windowNamed(u"Welcome to Tessavine"_s);
 
-    BrowserRun executableRun;
-    BrowserRun entryRun;
-    const std::pair<const char*, std::function<bool()>> ways[] = {
+    const std::pair<const char*, std::function<bool(BrowserRun&)>> ways[] = {
         {"the app's executable",
-         [&] {
-             return executableRun.start(executable, {}, environment, TestEnvironment::home());
+         [&](BrowserRun& run) {
+             return run.start(executable, {}, environment, TestEnvironment::home());
          }},
         {"gio launch of its desktop entry",
-         [&] {
-             return entryRun.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home());
+         [&](BrowserRun& run) {
+             return run.start(Gio, {u"launch"_s, entry}, environment, TestEnvironment::home());
          }},
         {"the home list's Launch (Workspace::openApplication of the bundle)",
-         [&] {
+         [&](BrowserRun&) {
              return Workspace::openApplication(bundle);
          }},
     };
-    for (const auto& [way, startAgain] : ways) {
-        SCOPED_TRACE(way);
-        ASSERT_TRUE(DesktopDriver::activate(makerWindow)) << "the maker's window could not be put in front";
-        const QString before = DesktopDriver::activeWindow();
-        ASSERT_TRUE(startAgain());
-        const bool raised = E2e::waitFor(
-            [&] {
-                return DesktopDriver::windowsOfClass(windowClass).contains(DesktopDriver::activeWindow());
-            },
-            RaiseDeadlineMs);
-        const QString after = DesktopDriver::activeWindow();
-        std::cout << (tabbed ? "tabbed app" : "single-site app") << ", second start by " << way
-                  << ": active window before " << described(before) << ", after " << described(after)
-                  << std::endl;
-        EXPECT_TRUE(raised) << "the app's window did not become active";
-        EXPECT_EQ(windowsOfClass(windowClass), 1) << "the second start opened a window";
+    // How the app's window waits behind the maker's: only covered, minimised (the window
+    // manager unmaps it), or on another workspace than the one shown (unmapped as well).
+    enum class Placing
+    {
+        Covered,
+        Minimised,
+        OnAnotherWorkspace,
+    };
+    const std::pair<const char*, Placing> placings[] = {
+        {"covered by another window", Placing::Covered},
+        {"minimised", Placing::Minimised},
+        {"on workspace 2 while workspace 1 shows", Placing::OnAnotherWorkspace},
+    };
+    const int appDesktop = DesktopDriver::desktopOf(appWindow);
+    std::deque<BrowserRun> runs;
+    for (const auto& [placed, placing] : placings) {
+        for (const auto& [way, startAgain] : ways) {
+            SCOPED_TRACE(std::string(placed) + ", " + way);
+            // Back where the app started, then placed as this row says, the maker's window in front.
+            ASSERT_TRUE(DesktopDriver::activate(appWindow)) << "the app's window could not be restored";
+            ASSERT_TRUE(DesktopDriver::moveToDesktop(appWindow, appDesktop));
+            ASSERT_TRUE(DesktopDriver::switchToDesktop(appDesktop));
+            if (placing == Placing::Minimised)
+                ASSERT_TRUE(DesktopDriver::minimise(appWindow)) << "the app's window could not be minimised";
+            if (placing == Placing::OnAnotherWorkspace)
+                ASSERT_TRUE(DesktopDriver::moveToDesktop(appWindow, appDesktop + 1));
+            ASSERT_TRUE(DesktopDriver::activate(makerWindow))
+                << "the maker's window could not be put in front";
+            const QString before = DesktopDriver::activeWindow();
+            const QString stateBefore = DesktopDriver::windowState(appWindow);
+            const int desktopBefore = DesktopDriver::currentDesktop();
+            BrowserRun& run = runs.emplace_back();
+            ASSERT_TRUE(startAgain(run));
+            const bool raised = E2e::waitFor(
+                [&] {
+                    return DesktopDriver::activeWindow() == appWindow &&
+                           DesktopDriver::windowState(appWindow) == u"Normal"_s;
+                },
+                RaiseDeadlineMs);
+            const QString after = DesktopDriver::activeWindow();
+            const QString stateAfter = DesktopDriver::windowState(appWindow);
+            const int desktopAfter = DesktopDriver::currentDesktop();
+            std::cout << (tabbed ? "tabbed app " : "single-site app ") << placed << ", second start by "
+                      << way << ": its window " << appWindow.toStdString() << " " << stateBefore.toStdString()
+                      << " before, " << stateAfter.toStdString() << " after; active window before "
+                      << described(before) << ", after " << described(after) << "; workspace shown before "
+                      << desktopBefore + 1 << ", after " << desktopAfter + 1
+                      << " (the app's: " << DesktopDriver::desktopOf(appWindow) + 1 << ")" << std::endl;
+            EXPECT_TRUE(raised) << "the app's window did not become the active one, restored";
+            EXPECT_EQ(stateAfter, u"Normal"_s);
+            EXPECT_EQ(desktopAfter, DesktopDriver::desktopOf(appWindow))
+                << "the app's workspace does not show";
+            EXPECT_EQ(windowsOfClass(windowClass), 1) << "the second start opened a window";
+            // Each start has ended before the next row starts the app again.
+            EXPECT_TRUE(E2e::waitFor([&] { return !run.isRunning(); })) << run.outputTail().constData();
+        }
     }
-    EXPECT_TRUE(E2e::waitFor([&] { return !executableRun.isRunning() && !entryRun.isRunning(); }));
     EXPECT_EQ(sites.requests().count(E2e::FirstSite + u"/start"_s), 1)
         << "the server was asked for: " << sites.requests().join(u", "_s).toStdString();
     EXPECT_EQ(engineIn(resources).value_or(ProcessInfo()).pid, enginePid) << "another engine runs";
+}
+
+// The maker started again while its home window is minimised hands over to the running one,
+// which brings that window back: restored and active.
+TEST_F(DesktopSessionTest, ASecondStartOfTheMakerRestoresItsMinimisedHomeWindow)
+{
+    TESSAVINE_E2E_REQUIRE(E2e::missingPrerequisite());
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(DesktopDriver::Xdotool, u"xdotool"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(WindowManager::program(), u"openbox"_s));
+    TESSAVINE_E2E_REQUIRE(E2e::missingProgram(Xprop, u"x11-utils"_s));
+
+    m_display.emplace();
+    ASSERT_FALSE(m_display->name().isEmpty()) << "the virtual display did not start";
+    qputenv("DISPLAY", m_display->name().toUtf8());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    WindowManager windowManager(environment);
+    ASSERT_TRUE(windowManager.isRunning()) << "the window manager did not start:\n"
+                                           << windowManager.outputTail().constData();
+    // The onboarding was completed on an earlier start, so the maker opens its home window.
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setBool(u"HAS_LAUNCHED_4"_s, true);
+    defaults.setBool(u"AlreadySeenWelcome"_s, true);
+    defaults.setBool(u"setupComplete"_s, true);
+
+    const QString program = TestEnvironment::buildBundlePath() + u"/Contents/MacOS/Tessavine X"_s;
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    BrowserRun maker;
+    ASSERT_TRUE(maker.start(program, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(DesktopDriver::waitForWindow(HomeTitle)) << maker.outputTail().constData();
+    const QString home = DesktopDriver::windowNamed(HomeTitle);
+    ASSERT_TRUE(DesktopDriver::activate(home));
+    ASSERT_TRUE(DesktopDriver::minimise(home)) << "the home window could not be minimised";
+    const QString before = DesktopDriver::activeWindow();
+    const QString stateBefore = DesktopDriver::windowState(home);
+
+    BrowserRun again;
+    ASSERT_TRUE(again.start(program, {}, environment, TestEnvironment::home()));
+    ASSERT_TRUE(E2e::waitFor([&] { return !again.isRunning(); })) << again.outputTail().constData();
+    EXPECT_FALSE(again.hasFailed()) << again.outputTail().constData();
+    const bool restored = E2e::waitFor([&] {
+        return DesktopDriver::activeWindow() == home && DesktopDriver::windowState(home) == u"Normal"_s;
+    });
+    const QString stateAfter = DesktopDriver::windowState(home);
+    const QString after = DesktopDriver::activeWindow();
+    std::cout << "the maker's home window " << home.toStdString()
+              << ", minimised, second start of the maker: " << stateBefore.toStdString() << " before, "
+              << stateAfter.toStdString() << " after; active window before " << described(before)
+              << ", after " << described(after) << std::endl;
+    EXPECT_TRUE(restored) << "the home window did not come back as the active one";
+    EXPECT_EQ(stateAfter, u"Normal"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SecondStartTest, ::testing::Values(false, true),

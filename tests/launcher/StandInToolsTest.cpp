@@ -413,10 +413,28 @@ TEST_F(StandInToolsTest, OsascriptFindsTheProcessAndAlwaysSucceeds)
               0);
 }
 
-// The window tool as the desktop has it: records each call's arguments, one call a line, and
-// ends with the status it is told.
-constexpr const char* RecordingXdotool =
-    "#!/bin/sh\n{ printf '%s\\0' \"$@\"; printf '\\n'; } >> \"$XDOTOOL_LOG\"\nexit \"$XDOTOOL_STATUS\"\n";
+// The window tool as the desktop has it: records each call's arguments, one call a line;
+// a search lists the windows it is told for the process or the class (one id a line) and
+// fails when there are none, as does a search that activates what it found.
+constexpr const char* RecordingXdotool = R"(#!/bin/sh
+{ printf '%s\0' "$@"; printf '\n'; } >> "$XDOTOOL_LOG"
+[ "$1" = windowactivate ] && exit 0
+listed=
+for argument; do
+    case $argument in
+    --pid) listed=$PROCESS_WINDOWS ;;
+    --class) listed=$CLASS_WINDOWS ;;
+    esac
+done
+case " $* " in
+*" windowactivate "*) ;;
+*) [ -n "$listed" ] && printf '%s\n' $listed ;;
+esac
+[ -n "$listed" ]
+)";
+
+// The root window's lists as xprop prints them, as the test tells.
+constexpr const char* ListingXprop = "#!/bin/sh\nprintf '%s\\n' \"$ROOT_LISTS\"\n";
 
 QList<QStringList> recordedCalls(const QString& log)
 {
@@ -432,33 +450,103 @@ QList<QStringList> recordedCalls(const QString& log)
     return calls;
 }
 
-// Debian 12's xdotool takes the first word after the search options as the pattern, so the
-// raise must name one before its command; the process's windows first, then the app's class.
-TEST_F(StandInToolsTest, OsascriptActivatesTheProcesssWindowOrElseTheAppsOwnClass)
+// A minimised window, and one on another workspace, is unmapped, and a browser keeps an
+// unmapped window of its own that is no window a person sees: among all windows of the
+// process (else of the app's class), the one the window manager lists highest in its stack
+// is activated. Debian 12's xdotool takes the first word after the search options as the
+// pattern, so every search names one.
+TEST_F(StandInToolsTest, OsascriptActivatesTheProcesssManagedWindowOrElseTheAppsOwnClass)
 {
     const QString appID = u"5A1C2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
     const QString resources = TestEnvironment::home() + u"/A.app/Contents/Resources"_s;
     const QString bin = TestEnvironment::home() + u"/bin"_s;
     TestEnvironment::writeExecutable(bin + u"/xdotool"_s, RecordingXdotool);
+    TestEnvironment::writeExecutable(bin + u"/xprop"_s, ListingXprop);
     const QString log = TestEnvironment::home() + u"/xdotool.log"_s;
-    const QStringList byProcess{u"search"_s, u"--all"_s, u"--onlyvisible"_s,  u"--pid"_s, u"4242"_s,
-                                u"--name"_s, QString(),  u"windowactivate"_s, u"--sync"_s};
-    const QStringList byClass{u"search"_s,         u"--onlyvisible"_s,
-                              u"--class"_s,        u"^tessavine-"_s + appID + u"$"_s,
-                              u"windowactivate"_s, u"--sync"_s};
+    const QString appClass = u"^tessavine-"_s + appID + u"$"_s;
+    const QStringList byProcess{u"search"_s, u"--all"_s, u"--pid"_s, u"4242"_s, u"--name"_s, QString()};
+    const QStringList byClass{u"search"_s, u"--class"_s, appClass};
+    const auto activating = [](const QString& window) {
+        return QStringList{u"windowactivate"_s, u"--sync"_s, window};
+    };
+    const QStringList visibleByProcess{u"search"_s, u"--onlyvisible"_s,  u"--all"_s,
+                                       u"--pid"_s,  u"4242"_s,           u"--name"_s,
+                                       QString(),   u"windowactivate"_s, u"--sync"_s};
+    const QStringList visibleByClass{u"search"_s, u"--onlyvisible"_s,  u"--class"_s,
+                                     appClass,    u"windowactivate"_s, u"--sync"_s};
+    // The browser's leader 0x400001 (4194305), its windows 0x400008 and 0x400014 (4194312,
+    // 4194324), another program's 0x200003.
+    const QString stacking = u"_NET_CLIENT_LIST_STACKING(WINDOW): window id # "_s;
+    const QString clients = u"_NET_CLIENT_LIST(WINDOW): window id # "_s;
+    const QString notListed = u"_NET_CLIENT_LIST_STACKING:  not found.\n_NET_CLIENT_LIST:  not found."_s;
     struct Case
     {
         const char* what;
         bool display;
         bool scriptNamesApp;
-        int status;
+        QString processWindows;
+        QString classWindows;
+        QString rootLists;
         QList<QStringList> calls;
     };
     const QList<Case> cases{
-        {"the process shows a window", true, true, 0, {byProcess}},
-        {"no window of the process: the app's class", true, true, 1, {byProcess, byClass}},
-        {"no window of the process, no appID", true, false, 1, {byProcess}},
-        {"no display", false, true, 0, {}},
+        {"the process's window, not its leader",
+         true,
+         true,
+         u"4194305 4194312"_s,
+         {},
+         stacking + u"0x200003, 0x400008\n"_s + clients + u"0x400008, 0x200003"_s,
+         {byProcess, activating(u"4194312"_s)}},
+        {"of several, the one on top",
+         true,
+         true,
+         u"4194305 4194312 4194324"_s,
+         {},
+         stacking + u"0x400014, 0x400008, 0x200003\n"_s + clients + u"0x400008, 0x400014, 0x200003"_s,
+         {byProcess, activating(u"4194312"_s)}},
+        {"a window manager without a stacking list",
+         true,
+         true,
+         u"4194305 4194324"_s,
+         {},
+         clients + u"0x400014, 0x200003"_s,
+         {byProcess, activating(u"4194324"_s)}},
+        {"no managed window of the process: the app's class",
+         true,
+         true,
+         u"4194305"_s,
+         u"4194305 4194312"_s,
+         stacking + u"0x400008, 0x200003"_s,
+         {byProcess, byClass, activating(u"4194312"_s)}},
+        {"no managed window of the process, no appID",
+         true,
+         false,
+         u"4194305"_s,
+         u"4194312"_s,
+         stacking + u"0x400008, 0x200003"_s,
+         {byProcess}},
+        {"no window of the app is managed",
+         true,
+         true,
+         u"4194305"_s,
+         u"4194305"_s,
+         stacking + u"0x200003"_s,
+         {byProcess, byClass}},
+        {"no window manager's list: the visible window of the process",
+         true,
+         true,
+         u"4194312"_s,
+         {},
+         notListed,
+         {visibleByProcess}},
+        {"no window manager's list, no visible window of the process: the app's class",
+         true,
+         true,
+         {},
+         u"4194312"_s,
+         notListed,
+         {visibleByProcess, visibleByClass}},
+        {"no display", false, true, u"4194312"_s, {}, stacking + u"0x400008"_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,7 +558,9 @@ TEST_F(StandInToolsTest, OsascriptActivatesTheProcesssWindowOrElseTheAppsOwnClas
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"PATH"_s, m_tools + u":"_s + bin + u":/usr/bin:/bin"_s);
         environment.insert(u"XDOTOOL_LOG"_s, log);
-        environment.insert(u"XDOTOOL_STATUS"_s, QString::number(c.status));
+        environment.insert(u"PROCESS_WINDOWS"_s, c.processWindows);
+        environment.insert(u"CLASS_WINDOWS"_s, c.classWindows);
+        environment.insert(u"ROOT_LISTS"_s, c.rootLists);
         if (c.display)
             environment.insert(u"DISPLAY"_s, u":97"_s);
         else
@@ -503,7 +593,7 @@ TEST_F(StandInToolsTest, LauncherPassesOnlyWebAndFileLinksEncoded)
         {u"mail box"_s, ""},
     };
     for (const auto& [link, expected] : cases)
-        EXPECT_EQ(Launcher::acceptedLink(link), expected) << link.toStdString();
+        EXPECT_EQ(Launcher::acceptedLink(link, u"/nowhere"_s), expected) << link.toStdString();
 }
 
 } // namespace

@@ -40,6 +40,9 @@ void WindowFrame::closeOnCtrlW(QWidget* window)
 
 void WindowFrame::bringForward(QWidget* window)
 {
+    // show() leaves a minimised window where it is, out of sight; taken out of that state it
+    // comes back, maximised or full screen again if it was.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -10,7 +10,8 @@ class WindowFrame final
 public:
     /// Centres the window on its screen (the primary screen for a window not shown yet).
     static void center(QWidget* window);
-    /// Shows the window, brings it in front of the others and gives it the keyboard.
+    /// Shows the window (restored when it was minimised), brings it in front of the others and
+    /// gives it the keyboard.
     static void bringForward(QWidget* window);
     /// Ctrl+W closes the window, as the close box does.
     static void closeOnCtrlW(QWidget* window);

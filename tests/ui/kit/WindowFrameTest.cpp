@@ -31,6 +31,34 @@ TEST_F(WindowFrameTest, CentresOnTheScreen)
     EXPECT_EQ(window.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
 }
 
+// Brought forward, a window shows whatever state it was left in, except minimised.
+TEST_F(WindowFrameTest, BringingForwardRestoresAMinimisedWindow)
+{
+    struct Case
+    {
+        const char* what;
+        Qt::WindowStates left;
+        Qt::WindowStates shown;
+    };
+    const Case cases[] = {
+        {"minimised", Qt::WindowMinimized, Qt::WindowNoState},
+        {"minimised from maximised", Qt::WindowMinimized | Qt::WindowMaximized, Qt::WindowMaximized},
+        {"minimised from full screen", Qt::WindowMinimized | Qt::WindowFullScreen, Qt::WindowFullScreen},
+        {"maximised", Qt::WindowMaximized, Qt::WindowMaximized},
+        {"normal", Qt::WindowNoState, Qt::WindowNoState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(400, 300);
+        window.setWindowState(c.left);
+        window.show();
+        WindowFrame::bringForward(&window);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowState() & ~Qt::WindowActive, c.shown);
+    }
+}
+
 struct SavedFrameCase
 {
     const char* name;
