@@ -37,6 +37,7 @@ const QString EngineBinary = u"/usr/lib/chromium/chromium"_s;
 const QString Gio = u"/usr/bin/gio"_s;
 const QString Xprop = u"/usr/bin/xprop"_s;
 const QString XdgMime = u"/usr/bin/xdg-mime"_s;
+const QString XdgOpen = u"/usr/bin/xdg-open"_s;
 const QString Xdotool = u"/usr/bin/xdotool"_s;
 // What an app registered as a browser opens, as the desktop's queries name them.
 const QStringList BrowserMimeTypes{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s};
@@ -353,10 +354,31 @@ TEST_F(DesktopLaunchTest, ARegisteredBrowserOpensTheLinksTheDesktopGivesIt)
         << "the saved page never opened in the app:\n"
         << fileLaunch.outputTail().constData();
 
+    // The user makes the app the default for web pages and opens one by its name in a
+    // terminal: outside a known desktop, xdg-open hands the name on as it was typed, and the
+    // app opens that file of the folder the command ran in.
+    sites.setPage(E2e::SecondSite, u"/from-relative"_s, E2e::PlainPage);
+    const QString pagesFolder = QFileInfo(savedPage).absolutePath();
+    TestEnvironment::writeFile(pagesFolder + u"/typed name.html"_s,
+                               "<!DOCTYPE html><title>Typed</title><img src=\"" +
+                                   sites.address(E2e::SecondSite, u"/from-relative"_s).toUtf8() + "\">");
+    QProcessEnvironment terminal = environment;
+    for (const QString& name : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"GNOME_DESKTOP_SESSION_ID"_s,
+                                u"KDE_FULL_SESSION"_s, u"BROWSER"_s})
+        terminal.remove(name);
+    EXPECT_EQ(QProcess::execute(XdgMime, {u"default"_s, entryName, u"text/html"_s}), 0);
+    BrowserRun typedLaunch;
+    ASSERT_TRUE(typedLaunch.start(XdgOpen, {u"typed name.html"_s}, terminal, pagesFolder));
+    EXPECT_TRUE(E2e::waitFor([&] {
+        return sites.requests().contains(E2e::SecondSite + u"/from-relative"_s);
+    })) << "the page named relative to the terminal's folder never opened in the app:\n"
+        << typedLaunch.outputTail().constData();
+
     ProcessTable::killEverythingInside(TestEnvironment::home());
     linkLaunch.stop();
     laterLaunch.stop();
     fileLaunch.stop();
+    typedLaunch.stop();
 }
 
 } // namespace

@@ -277,7 +277,7 @@ TEST(AcceptedLinkTest, ARelativePathIsWhatItNamesInTheCallersFolder)
         EXPECT_EQ(link, row.expected);
         for (const char c : link)
             EXPECT_TRUE(isUrlByte(c)) << "unsafe byte " << int(uchar(c)) << " in " << link;
-        if (link.empty())
+        if (row.expected.empty())
             EXPECT_EQ(Launcher::refusedLinkLine(row.link, folder), row.refusal);
     }
     // Without the caller's folder a relative path names nothing.

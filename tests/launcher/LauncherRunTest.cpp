@@ -392,7 +392,7 @@ TEST_F(LauncherRunTest, ARelativePathIsTheFileInTheFolderTheAppWasStartedFrom)
         process.start(bundle + u"/Contents/MacOS/Pages"_s, {row.argument});
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_EQ(QString::fromUtf8(TestEnvironment::readFile(m_engineLog)), row.link);
+        EXPECT_EQ(TestEnvironment::readFile(m_engineLog).toStdString(), row.link.toStdString());
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         if (row.logLine.isEmpty())
             EXPECT_FALSE(errors.contains(u"ignoring"_s)) << errors.toStdString();
