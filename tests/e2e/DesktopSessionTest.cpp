@@ -354,8 +354,27 @@ TEST_P(SecondStartTest, BringsTheRunningAppForwardEveryWayTheDesktopStartsIt)
     const pid_t enginePid = engineIn(resources).value_or(ProcessInfo()).pid;
     // Whose process the browser names as its window's owner decides how the raise finds it.
     const QString appWindow = DesktopDriver::windowsOfClass(windowClass).value(0);
+    // Among the process's windows, mapped or not, the browser keeps one that no window
+    // manager manages.
+    QProcess clientList;
+    clientList.setProcessEnvironment(environment);
+    clientList.start(Xprop, {u"-root"_s, u"_NET_CLIENT_LIST"_s});
+    clientList.waitForFinished(TestEnvironment::PatienceMs);
+    QStringList processWindows;
+    const auto stateOf = [](const QString& window) {
+        const QString state = DesktopDriver::windowState(window);
+        return state.isEmpty() ? u"no WM_STATE"_s : state;
+    };
+    for (const QString& window :
+         DesktopDriver::xdotool(
+             {u"search"_s, u"--all"_s, u"--pid"_s, QString::number(enginePid), u"--name"_s, {}})
+             .split(u'\n', Qt::SkipEmptyParts))
+        processWindows << u"0x"_s + QString::number(window.toULongLong(), 16) + u" ("_s + stateOf(window) +
+                              u")"_s;
     std::cout << "engine " << enginePid << "; its window " << appWindow.toStdString() << " names process "
-              << DesktopDriver::xdotool({u"getwindowpid"_s, appWindow}).toStdString() << std::endl;
+              << DesktopDriver::xdotool({u"getwindowpid"_s, appWindow}).toStdString()
+              << "; the process's windows: " << processWindows.join(u", "_s).toStdString() << "; "
+              << clientList.readAllStandardOutput().trimmed().toStdString() << std::endl;
 
     // The other window in front is the maker's own.
     QProcessEnvironment makerEnvironment = environment;
