@@ -68,19 +68,20 @@ std::vector<std::string> activatingVisible(std::vector<std::string> search)
 
 using WindowId = unsigned long long;
 
-// The window ids of xdotool's list, one decimal number a line.
-std::vector<WindowId> listedWindows(const std::string& output)
+// The window ids in text, in that base, separated by blanks, line feeds or commas; up to
+// the first word that is no number.
+std::vector<WindowId> windowIdsIn(const std::string& text, int base)
 {
     std::vector<WindowId> windows;
-    const char* at = output.c_str();
-    while (*at != '\0') {
+    const char* at = text.c_str();
+    for (;;) {
         char* end = nullptr;
-        const WindowId id = std::strtoull(at, &end, 10);
+        const WindowId id = std::strtoull(at, &end, base);
         if (end == at)
             break;
         windows.push_back(id);
         at = end;
-        while (*at == '\n')
+        while (*at == ',')
             ++at;
     }
     return windows;
@@ -89,23 +90,9 @@ std::vector<WindowId> listedWindows(const std::string& output)
 // The ids of an xprop line "<name>(WINDOW): window id # 0x1a00003, 0x1c00001".
 std::vector<WindowId> propertyWindows(std::string_view line)
 {
-    std::vector<WindowId> windows;
     const size_t hash = line.find('#');
-    if (hash == std::string_view::npos)
-        return windows;
-    const std::string ids(line.substr(hash + 1));
-    const char* at = ids.c_str();
-    for (;;) {
-        char* end = nullptr;
-        const WindowId id = std::strtoull(at, &end, 16);
-        if (end == at)
-            break;
-        windows.push_back(id);
-        at = end;
-        while (*at == ',' || *at == ' ')
-            ++at;
-    }
-    return windows;
+    return hash == std::string_view::npos ? std::vector<WindowId>()
+                                          : windowIdsIn(std::string(line.substr(hash + 1)), 16);
 }
 
 // The windows the window manager manages (those a person can see, minimise and move between
@@ -135,7 +122,8 @@ std::vector<WindowId> managedWindows(const std::string& xprop)
 WindowId topmostManaged(const std::string& xdotool, const std::vector<std::string>& search,
                         const std::vector<WindowId>& managed)
 {
-    const std::vector<WindowId> listed = listedWindows(BriefRun::run(xdotool, search).output);
+    // xdotool lists one decimal id a line.
+    const std::vector<WindowId> listed = windowIdsIn(BriefRun::run(xdotool, search).output, 10);
     for (auto window = managed.rbegin(); window != managed.rend(); ++window) {
         if (std::find(listed.begin(), listed.end(), *window) != listed.end())
             return *window;
