@@ -5,8 +5,9 @@
 #include <vector>
 
 /// The stand-in for osascript, for the one script launchers run: bring the process with a
-/// given id to the front. On an X11 display it activates the process's window through
-/// xdotool, or, when the process shows none, the window of the app's own class (the app
+/// given id to the front. On an X11 display it activates, through xdotool, the process's
+/// window that the window manager manages (restoring it when minimised, showing its
+/// workspace), or, when the process has none, the window of the app's own class (the app
 /// whose Contents/Resources is the working folder). Where the desktop offers no way to do
 /// that, it does nothing and still succeeds, as the launcher only asks.
 namespace OsascriptTool {
