@@ -613,6 +613,57 @@ TEST_F(VKAppEditorTest, AStyleChosenInAnEditIsComposedOverTheSitesPicture)
     delete editor;
 }
 
+// A colour chosen in an edit is drawn under the very picture the app was made from: a logo
+// whose band has the old shape's colour keeps it, as on a new app of the same picture.
+TEST_F(VKAppEditorTest, AColourChosenInAnEditKeepsEveryPixelOfThePicture)
+{
+    const QColor navy(20, 40, 120);
+    QImage logo = TestPictures::solid(64, 64, navy);
+    {
+        QPainter painter(&logo);
+        painter.fillRect(QRect(4, 4, 56, 56), QColor(250, 200, 40));
+        painter.fillRect(QRect(4, 28, 56, 8), navy);
+    }
+    const QString file = TestEnvironment::home() + u"/logo.png"_s;
+    TestEnvironment::writeFile(file, TestPictures::qtPng(logo));
+    OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(file); });
+    UserDefaults& defaults = UserDefaults::standard();
+    UserDefaultsColor::setColor(defaults, navy, IconComposition::ColorKey);
+
+    VKAppEditor* editor = openEditor(blankItem(u"chromium"_s), true);
+    type(editor->appNameField(), u"Mail"_s);
+    type(editor->urlField(), u"https://mail.example.com"_s);
+    editor->browseForIcon();
+    editor->styleButton()->click();
+    qobject_cast<IconEditorController*>(editor->iconPopover()->content())->selectRound();
+    editor->installButton()->click();
+    const QString created = bundle(u"Mail"_s);
+    ASSERT_TRUE(QFileInfo::exists(created));
+
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    editor = openEditor(item, false, appItem);
+    const QColor red(230, 60, 60);
+    UserDefaultsColor::setColor(defaults, red, IconComposition::ColorKey);
+    editor->styleButton()->click();
+    qobject_cast<IconEditorController*>(editor->iconPopover()->content())->selectRound();
+
+    const QImage edited =
+        item->appItem()->appIcon().largestRepresentation().convertToFormat(QImage::Format_ARGB32);
+    const QImage fresh = IconComposition::compose(Image(logo), 1, red)
+                             .largestRepresentation()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(edited.size(), fresh.size());
+    const QRect place = QRect(126, 126, 260, 260);
+    int changed = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            changed += edited.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+    std::printf("Classic colour edit: %d changed picture pixels\n", changed);
+    EXPECT_EQ(changed, 0);
+    delete editor;
+}
+
 // Editing a generator-made app renames it, gives it a new address and icon, and the listed
 // app follows the bundle.
 TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)
