@@ -1135,6 +1135,35 @@ TEST_F(WizardUpdateTest, ADuplicateIsDrawnFromItsOriginalsPicture)
         << "the duplicate keeps it too";
 }
 
+// An app made before its picture was kept is taken apart from its saved icon once: the edit
+// keeps what it found, with the new style, for the next one.
+TEST_F(WizardUpdateTest, AnAppMadeBeforeItKeptAPictureKeepsOneFromItsFirstEdit)
+{
+    const QColor green(40, 152, 88);
+    const TessavineApp app = createdApp(u"Mail"_s, [&](AppCreationWizardStore& store) {
+        store.setAppIcon(Image(TestPictures::framedSite()));
+        store.setSelectedIconShape(IconShape::roundedSquare);
+        store.setSelectedIconColor(green);
+        store.setHasCustomIconEnhancements(true);
+    });
+    AppIconPicture::forget(app.id);
+
+    AppCreationWizardStore store(app);
+    EXPECT_EQ(store.selectedIconShape(), IconShape::roundedSquare) << "read back from the saved icon";
+    EXPECT_EQ(store.selectedIconColor().rgb(), green.rgb());
+    store.setSelectedIconShape(IconShape::circle);
+    store.beginCreation();
+    finishUpdate(store);
+    ASSERT_TRUE(store.showingSuccess());
+
+    const std::optional<AppIconPicture> kept = AppIconPicture::read(app.id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->shape, u"circle"_s);
+    EXPECT_EQ(kept->color.rgb(), green.rgb());
+    EXPECT_EQ(kept->picture.largestRepresentation().size(), QSize(320, 320))
+        << "the picture's place on the rounded square it was taken from";
+}
+
 TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)
 {
     TessavineApp app;
