@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppIconPicture.h"
+
 #include "CreationIcon.h"
 #include "Profile.h"
 #include "VKTabModel.h"
@@ -35,6 +37,8 @@ struct AppBeingCreated
     /// The normalised address.
     QString appURL;
     Image appIcon;
+    /// What appIcon was drawn from, kept with the app; none when the record does not say.
+    std::optional<AppIconPicture> iconPicture;
     /// What is made of appIcon for the files that show it, while the bundle is written.
     std::shared_ptr<const CreationIcon> madeOfIcon;
     bool needTab = false;

@@ -1,5 +1,6 @@
 #include "AppBundleRemoval.h"
 
+#include "AppIconPicture.h"
 #include "GeneratedAppDesktopEntry.h"
 #include "LauncherReader.h"
 #include "RunningApp.h"
@@ -84,6 +85,7 @@ bool removeInPlace(const QString& appID, const QString& bundlePath, Error* error
         return false;
     }
     GeneratedAppDesktopEntry::withdraw(appID);
+    AppIconPicture::forget(appID);
     return FileUtils::removeItem(bundlePath, error);
 }
 
@@ -110,6 +112,8 @@ bool AppBundleRemoval::removeApp(const QString& appID, const QString& appName, c
         return false;
     }
     GeneratedAppDesktopEntry::withdraw(appID);
+    // The configuration stays, as it always has; the picture served only the app's edits.
+    AppIconPicture::forget(appID);
     return FileUtils::removeItem(removing, error);
 }
 
@@ -125,8 +129,10 @@ void AppBundleRemoval::finishAbandonedRemovals(const QString& folder)
                 continue;
             // Also when the deletion was killed after the record went and before the entry did:
             // the entry would name the program of a bundle that is about to go.
-            if (!VKAppTracker::getTracker().contains(appID))
+            if (!VKAppTracker::getTracker().contains(appID)) {
                 GeneratedAppDesktopEntry::withdraw(appID);
+                AppIconPicture::forget(appID);
+            }
         }
         FileUtils::removeItem(leftover.path);
     }

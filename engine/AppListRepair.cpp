@@ -57,7 +57,7 @@ QHash<QString, QString> unregisteredBundlesIn(const QString& folder, const QSet<
 /// creation's configuration, named after a new appID, may never be written again.
 void removeAbandonedTemporaries(const QString& supportFolder)
 {
-    static const QRegularExpression ours(u"^([0-9A-F-]{36}\\.config|tracker\\.plist)$"_s);
+    static const QRegularExpression ours(u"^([0-9A-F-]{36}\\.(config|picture)|tracker\\.plist)$"_s);
     AbandonedTemporaries::removeIn(supportFolder, ours);
 }
 

@@ -1,6 +1,7 @@
 #include "ApplicationManager.h"
 
 #include "AppConfigFile.h"
+#include "AppIconPicture.h"
 #include "AppNameRules.h"
 #include "BrowserKind.h"
 #include "BundleModes.h"
@@ -206,6 +207,9 @@ void ApplicationManager::settleOptions(const VKBulkAppPtr& record, bool duplicat
     app.appURL = record->getAppURL();
     app.appName = duplicate ? generateAppNmeFor(*record) : record->appName();
     app.appIcon = record->appIcon();
+    // A picture without the icon it made would outlive it.
+    if (!app.appIcon.isNull())
+        app.iconPicture = record->iconPicture();
     if (record->creationPath().isEmpty())
         clearApplicationsPath();
     else
@@ -320,6 +324,8 @@ bool ApplicationManager::confirmReplace(const QString& bundlePath)
     for (const QString& appID : VKAppTracker::appIDsForPath(bundlePath)) {
         VKAppTracker::deleteAppFromTracker(appID);
         GeneratedAppDesktopEntry::withdraw(appID);
+        // The old app's configuration stays; the picture only ever served its edits.
+        AppIconPicture::forget(appID);
     }
     return true;
 }
@@ -395,6 +401,7 @@ bool ApplicationManager::createWithDirectories(const QStringList& directories)
             const QString configuration = AppConfigFile::configPath(m_app.appID);
             if (!configuration.isEmpty() && FileUtils::itemExists(configuration))
                 FileUtils::removeItem(configuration);
+            AppIconPicture::forget(m_app.appID);
         }
     };
 

@@ -3,6 +3,7 @@
 #include "ApplicationManager.h"
 
 #include "AppConfigFile.h"
+#include "AppIconPicture.h"
 #include "BrowserKind.h"
 #include "CreationIcon.h"
 #include "GeneratedAppParts.h"
@@ -97,16 +98,21 @@ class Registration final
 {
 public:
     Registration(const QString& appID, const QString& bundlePath, QVariantMap config, const Image& icon,
-                 const std::shared_ptr<const CreationIcon>& madeOfIcon)
+                 const std::shared_ptr<const CreationIcon>& madeOfIcon,
+                 const std::optional<AppIconPicture>& picture)
         : m_record(std::async(std::launch::async,
                               [appID, bundlePath, this] {
                                   return VKAppTracker::writeRecordQuietly(appID, bundlePath, &m_recordError);
                               })),
-          m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon]() mutable {
+          m_configuration(std::async(std::launch::async, [appID, config, icon, madeOfIcon,
+                                                          picture]() mutable {
               if (!icon.isNull())
                   config.insert(AppConfigFile::AppIcon, CreationIcon::configurationTextOf(icon, madeOfIcon));
               // Best effort, as before: a configuration that cannot be written does not stop the app.
               AppConfigFile::write(appID, config);
+              // Best effort too: without it an edit takes the picture back out of the icon.
+              if (picture)
+                  AppIconPicture::keep(appID, *picture);
           }))
     {}
     Registration(const Registration&) = delete;
@@ -173,7 +179,7 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     const QString registeredPath = finalPathOf(bundlePath);
     m_app.appID = appID;
     Registration registration(appID, registeredPath, appConfigWithoutIconFor(appUrl), m_app.appIcon,
-                              m_app.madeOfIcon);
+                              m_app.madeOfIcon, m_app.iconPicture);
 
     const QString script = VKAppScriptHelper::createExecutableScriptWithAppName(
         m_app.appName, appUrl, kind.token, m_app.needTab, m_app.isWhitelistingEnabled, m_app.incognito,

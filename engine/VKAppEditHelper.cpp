@@ -1,6 +1,7 @@
 #include "VKAppEditHelper.h"
 
 #include "AppConfigFile.h"
+#include "AppIconPicture.h"
 #include "AppNameRules.h"
 #include "AppResourceNames.h"
 #include "GeneratedAppDesktopEntry.h"
@@ -361,16 +362,28 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
     Error iconError;
     const bool written =
         convertImagesWithSourceImage(newIcon, contentsPath(item, u"Resources"_s), &iconError);
-    if (written)
+    if (written) {
         Log::nslog(u"Images successfully converted."_s);
-    else if (iconError.domain.isEmpty())
+        keepIconPicture(item);
+    } else if (iconError.domain.isEmpty()) {
         fail(error, VeskError::IconCreation,
              QCoreApplication::translate("VKAppEditHelper", "Error creating icon."));
-    else
+    } else {
         setError(error, iconError);
+    }
     if (item.appItem())
         item.appItem()->setAppIcon(newIcon);
     return written;
+}
+
+void VKAppEditHelper::keepIconPicture(const VKEditorItem& item)
+{
+    // A picture kept for an icon that is no longer the app's would bring the old icon back at
+    // the next edit: without the new icon's picture, the edit takes it from the icon itself.
+    const std::optional<AppIconPicture> picture =
+        item.appItem() ? item.appItem()->iconPicture() : std::nullopt;
+    if (!picture || !AppIconPicture::keep(item.appId(), *picture))
+        AppIconPicture::forget(item.appId());
 }
 
 bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, Error* error)
@@ -473,6 +486,9 @@ VKAppEditHelper::Backup VKAppEditHelper::backUp(const VKEditorItem& item)
     // The launcher is the script in Resources, or, in older apps, the executable itself.
     const QString script = LauncherReader::scriptPath(item.path());
     QStringList paths{contentsPath(item, u"Resources/icon.icns"_s)};
+    // The icon's picture goes back with the icon.
+    if (const QString picture = AppIconPicture::path(item.appId()); !picture.isEmpty())
+        paths.append(picture);
     if (QFileInfo::exists(script))
         paths.prepend(script);
     else if (!backup.executable.isEmpty())

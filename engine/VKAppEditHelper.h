@@ -59,7 +59,8 @@ public:
     static bool patchOldStyleLauncher(const VKEditorItem& item, const QString& newName,
                                       const OldStylePatch& patch, Error* error = nullptr);
     /// Writes the bundle's icon.icns from the image; a null image changes nothing. The
-    /// record's icon becomes the image even when writing fails.
+    /// record's icon becomes the image even when writing fails. The app keeps the record's
+    /// picture of the new icon (AppIconPicture); without one, the old picture goes.
     static bool changeAppIcon(VKEditorItem& item, const Image& newIcon, Error* error = nullptr);
     /// Renames the executable, the engine copy and the bundle folder, points Info.plist and
     /// the registry at them and updates the record's path and name.
@@ -125,4 +126,6 @@ private:
     static bool updateOldStyleLauncher(const VKEditorItem& item, const QString& newName,
                                        const OldStylePatch& patch, Error* error);
     static bool renameBundle(VKEditorItem& item, const QString& newName, Error* error);
+    /// After a new icon file: keeps the record's picture of it, or forgets the old one.
+    static void keepIconPicture(const VKEditorItem& item);
 };

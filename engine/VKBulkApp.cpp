@@ -53,6 +53,18 @@ void VKBulkApp::setAppIcon(const Image& icon)
     m_appIcon = icon;
 }
 
+std::optional<AppIconPicture> VKBulkApp::iconPicture() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_iconPicture;
+}
+
+void VKBulkApp::setIconPicture(const std::optional<AppIconPicture>& picture)
+{
+    QMutexLocker lock(&m_mutex);
+    m_iconPicture = picture;
+}
+
 QString VKBulkApp::creationPath() const
 {
     QMutexLocker lock(&m_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppIconPicture.h"
 #include "VKTabModel.h"
 
 #include "platform/gui/Image.h"
@@ -31,6 +32,9 @@ public:
     void setAppURL(const QString& url) { m_appURL = url; }
     Image appIcon() const;
     void setAppIcon(const Image& icon);
+    /// What appIcon was drawn from, for the app to keep; none when the caller does not know.
+    std::optional<AppIconPicture> iconPicture() const;
+    void setIconPicture(const std::optional<AppIconPicture>& picture);
     /// Empty when absent.
     QString creationPath() const;
     void setCreationPath(const QString& path);
@@ -48,11 +52,12 @@ public:
     void setTabbedApp(bool on) { m_tabbedApp = on; }
 
 private:
-    mutable QMutex m_mutex; // guards name, icon and creation path, as their accessors are atomic
+    mutable QMutex m_mutex; // guards name, icon, its picture and creation path, as their accessors are atomic
     // Empty but present, as a fresh record's texts are.
     QString m_appName = QStringLiteral("");
     QString m_appURL = QStringLiteral("");
     Image m_appIcon;
+    std::optional<AppIconPicture> m_iconPicture;
     QString m_creationPath;
     VKTabListPtr m_tabsList;
     bool m_registerAsBrowser = false;

@@ -7,6 +7,7 @@
 
 #include "engine/AppBundleRemoval.h"
 #include "engine/AppConfigFile.h"
+#include "engine/AppIconPicture.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/VKAppEditHelper.h"
@@ -47,6 +48,8 @@ struct AppSpec
     bool extension = false;
     /// An older app: its executable is the launcher script itself.
     QString oldStyleLauncher;
+    /// What the creator says the icon was drawn from.
+    std::optional<AppIconPicture> picture;
 };
 
 QImage solid(int side, QColor color)
@@ -74,6 +77,7 @@ protected:
         record->setAppName(spec.name);
         record->setAppURL(spec.url);
         record->setAppIcon(Image(solid(512, Qt::darkCyan)));
+        record->setIconPicture(spec.picture);
         record->setCreationPath(m_applications);
         record->setTabbedApp(spec.tabbed);
         record->setTabsList(tabList(spec.tabs));
@@ -666,6 +670,39 @@ TEST_F(EditTest, IconChangesOnlyWithAnImage)
         EXPECT_EQ(item.appItem()->appIcon(), fresh);
     }
     QFile::setPermissions(resources, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The picture an icon was drawn from stays with the app, keyed by its appID, from its creation
+// through renames and icon changes to its deletion; an icon whose picture is not known drops it.
+TEST_F(EditTest, TheIconsPictureFollowsTheAppFromCreationToDeletion)
+{
+    const AppIconPicture made{Image(solid(64, Qt::green)), u"circle"_s, QColor(20, 40, 120)};
+    AppSpec spec;
+    spec.picture = made;
+    VKEditorItem item = create(spec);
+    const QString kept = AppIconPicture::path(item.appId());
+    EXPECT_EQ(QFileInfo(kept).path(), VKAppTracker::getAppBundle()) << "beside the configuration";
+    EXPECT_EQ(AppIconPicture::read(item.appId()), made);
+
+    // A rename moves the bundle, not the picture; an icon with its picture replaces it.
+    const AppIconPicture restyled{Image(solid(64, Qt::green)), u"square"_s, QColor(230, 60, 60)};
+    item.appItem()->setIconPicture(restyled);
+    ASSERT_TRUE(VKAppEditHelper::saveApp(item, u"Post"_s, Image(solid(512, Qt::red))));
+    EXPECT_EQ(item.path(), bundle(u"Post"_s));
+    EXPECT_EQ(AppIconPicture::read(item.appId()), restyled);
+
+    // An icon no one says the picture of leaves no picture that would bring the old icon back.
+    item.appItem()->setIconPicture(std::nullopt);
+    ASSERT_TRUE(VKAppEditHelper::changeAppIcon(item, Image(solid(512, Qt::yellow))));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+
+    item.appItem()->setIconPicture(made);
+    ASSERT_TRUE(VKAppEditHelper::changeAppIcon(item, Image(solid(512, Qt::blue))));
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    ASSERT_TRUE(AppBundleRemoval::removeApp(item.appId(), u"Post"_s, item.path()));
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "a deleted app's picture goes with it";
+    EXPECT_TRUE(QFileInfo::exists(AppConfigFile::configPath(item.appId())))
+        << "its configuration stays, as it always has";
 }
 
 TEST_F(EditTest, EngineCopyDisplayNamesFollowTheNewName)

@@ -284,9 +284,22 @@ void VKAppEditor::setup()
     const VKBulkAppPtr record = m_appEditorItem->appItem();
     if (record) {
         m_iconView->setImage(record->appIcon());
-        // An app being edited shows its saved icon; a new style is composed over the picture
-        // that icon was made from.
-        m_appIconImage = m_isInstall ? m_iconView->image() : IconComposition::sourceOf(m_iconView->image());
+        // A new style is composed over the picture the shown icon was drawn from, never over
+        // the icon: the record's once this page composed it; else a new app's icon itself, and
+        // what an edited app kept (or, made before it kept one, what its saved icon gives back).
+        if (const std::optional<AppIconPicture> picture = record->iconPicture()) {
+            m_appIconImage = picture->picture;
+        } else if (m_isInstall) {
+            m_appIconImage = m_iconView->image();
+            record->setIconPicture(IconComposition::pictureOf(m_appIconImage, 0, std::nullopt));
+        } else if (const std::optional<AppIconPicture> kept =
+                       AppIconPicture::read(m_appEditorItem->appId())) {
+            // The saved icon is this picture's: a save that leaves the style keeps it.
+            m_appIconImage = kept->picture;
+            record->setIconPicture(kept);
+        } else {
+            m_appIconImage = IconComposition::sourceOf(m_appEditorItem->appId(), m_iconView->image());
+        }
         m_appNameField->setText(record->appName());
         m_urlField->setText(record->appURL());
         m_isTabbed = record->tabbedApp();

@@ -192,6 +192,8 @@ private:
     bool saveEdit();
     bool refuseAddress(const QString& address) const;
     void showFavicon(const Image& image);
+    /// Hands the shown icon, and what it was drawn from, to the record.
+    void storeIcon();
     void faviconFetched(const Image& image);
     void setFavButtonFetching(bool fetching);
     void favButtonClicked();

@@ -41,8 +41,18 @@ Image VKAppEditor::getIcon() const
 void VKAppEditor::showFavicon(const Image& image)
 {
     m_iconView->setImage(image);
-    if (const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr)
-        record->setAppIcon(m_iconView->image());
+    storeIcon();
+}
+
+void VKAppEditor::storeIcon()
+{
+    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    if (!record)
+        return;
+    record->setAppIcon(m_iconView->image());
+    // The app keeps what its icon was drawn from, so a later style is drawn over that.
+    record->setIconPicture(m_iconView->image().isNull() ? std::nullopt
+                                                        : IconComposition::getIconPicture(m_appIconImage));
 }
 
 void VKAppEditor::browseForIcon()
@@ -127,8 +137,7 @@ void VKAppEditor::faviconFetched(const Image& icon)
     }
     setFavButtonFetching(false);
     m_favButton->setEnabled(true);
-    if (const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr)
-        record->setAppIcon(m_iconView->image());
+    storeIcon();
 }
 
 void VKAppEditor::cancelRequests()
@@ -204,7 +213,7 @@ void VKAppEditor::editorChanged(IconEditorController* popover)
         return;
     if (!m_appIconImage.isNull()) {
         m_iconView->setImage(getIcon());
-        record->setAppIcon(m_iconView->image());
+        storeIcon();
     }
     record->setWhitelistingEnabled(isOn(popover->whiteListing()));
     record->setIncognito(isOn(popover->incognito()));

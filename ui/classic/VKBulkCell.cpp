@@ -453,7 +453,7 @@ void VKBulkCell::faviconArrived(const Image& image)
     m_favicon->setIsCancelled(false);
     m_iconBeingFetched = false;
     if (app && !m_hasManuallySelectedIcon)
-        app->setAppIcon(m_iconView->image());
+        storeIcon(*app, IconComposition::getIconPicture(m_appIconImage));
 }
 
 void VKBulkCell::cancelRequests()
@@ -492,10 +492,18 @@ void VKBulkCell::browseForIcon()
     m_iconView->setImage(*picture);
     if (!picture->isNull())
         m_appIconImage = *picture;
+    // A picked picture is the icon as it is, until a style is chosen.
     if (const VKBulkAppPtr app = bulkApp())
-        app->setAppIcon(m_iconView->image());
+        storeIcon(*app, IconComposition::pictureOf(m_appIconImage, 0, std::nullopt));
     if (!m_iconView->image().isNull() && !m_iconView->image().isEmpty())
         m_hasManuallySelectedIcon = true;
+}
+
+void VKBulkCell::storeIcon(VKBulkApp& app, const std::optional<AppIconPicture>& picture) const
+{
+    app.setAppIcon(m_iconView->image());
+    // The app keeps what its icon was drawn from, so that a later style is drawn over that.
+    app.setIconPicture(m_iconView->image().isNull() ? std::nullopt : picture);
 }
 
 Image VKBulkCell::getIcon() const
@@ -559,7 +567,7 @@ void VKBulkCell::iconEditorChanged(IconEditorController* editor)
         if (m_largeIcon)
             m_largeIcon->setImage(getIcon());
         if (app)
-            app->setAppIcon(m_iconView->image());
+            storeIcon(*app, IconComposition::getIconPicture(m_appIconImage));
     }
     const auto on = [](const VKCheckBoxButton* box) {
         return box->state() == VKCheckBoxButton::OnState;

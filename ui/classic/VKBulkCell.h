@@ -66,6 +66,8 @@ public:
     void browseForIcon();
     void showIconEditor(QAbstractButton* sender);
     /// The composed icon of the current source picture.
+    /// Hands the shown icon, drawn from the picture, to the record.
+    void storeIcon(VKBulkApp& app, const std::optional<AppIconPicture>& picture) const;
     Image getIcon() const;
     void removeAppAction(QAbstractButton* sender);
     /// The end of editing in any of the row's fields.

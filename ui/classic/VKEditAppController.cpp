@@ -13,6 +13,7 @@
 
 #include "engine/AppAddressRules.h"
 #include "engine/AppConfigFile.h"
+#include "engine/AppIconPicture.h"
 #include "engine/AppNameRules.h"
 #include "engine/ClassicLauncherConversion.h"
 #include "engine/GeneratedAppParts.h"
@@ -342,6 +343,10 @@ bool VKEditAppController::changeAppIcon(Error* error)
         convertImagesWithSourceImage(image, m_appItem->path() + u"/Contents/Resources"_s, error);
     if (written)
         Log::nslog(u"Images successfully converted."_s);
+    // A new picture is the icon as it is; the old one's picture would bring the old icon back.
+    if (written && !(image == m_appItem->appIcon()) &&
+        !AppIconPicture::keep(m_appItem->appId(), AppIconPicture{image, {}, {}}))
+        AppIconPicture::forget(m_appItem->appId());
     m_appItem->setAppIcon(image);
     return written;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -105,8 +106,8 @@ std::optional<QRgb> bandColor(const CanvasPixels& pixels, const QPointF& centre,
 
 // Which outline the corners show: filled at the square's corner, within the rounded square's
 // arc, or only inside the circle.
-std::optional<ShapedIconDrawing::Outline> outlineOf(const CanvasPixels& pixels, const QRectF& shape,
-                                                    QRgb fill)
+std::optional<ShapedIconDrawing::Outline> outlineShown(const CanvasPixels& pixels, const QRectF& shape,
+                                                       QRgb fill)
 {
     using Outline = ShapedIconDrawing::Outline;
     const QPointF centre = shape.center();
@@ -139,6 +140,30 @@ std::optional<ShapedIconDrawing::Outline> outlineOf(const CanvasPixels& pixels, 
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::array<std::pair<IconShape::Case, ShapedIconDrawing::Outline>, 3> ShapeOutlines{{
+    {IconShape::circle, ShapedIconDrawing::Outline::Circle},
+    {IconShape::roundedSquare, ShapedIconDrawing::Outline::RoundedSquare},
+    {IconShape::square, ShapedIconDrawing::Outline::Square},
+}};
+
+} // namespace
+
+ShapedIconDrawing::Outline ShapedIconDrawing::outlineOf(IconShape shape)
+{
+    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
+                                    [shape](const auto& pair) { return pair.first == shape.value(); });
+    return found == ShapeOutlines.cend() ? Outline::Square : found->second;
+}
+
+IconShape ShapedIconDrawing::shapeOf(Outline outline)
+{
+    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
+                                    [outline](const auto& pair) { return pair.second == outline; });
+    return found == ShapeOutlines.cend() ? IconShape::square : IconShape(found->first);
+}
 
 QRectF ShapedIconDrawing::shapeRect()
 {
@@ -224,7 +249,7 @@ std::optional<ShapedIconDrawing::Parts> ShapedIconDrawing::partsOf(const Image& 
     const std::optional<QRgb> fill = bandColor(pixels, shape.center(), cornerRadius(Outline::Circle));
     if (!fill)
         return std::nullopt;
-    const std::optional<Outline> outline = outlineOf(pixels, shape, *fill);
+    const std::optional<Outline> outline = outlineShown(pixels, shape, *fill);
     if (!outline)
         return std::nullopt;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/model/IconShape.h"
+
 #include "platform/gui/Image.h"
 
 #include <QColor>
@@ -23,6 +25,10 @@ public:
         RoundedSquare,
         Square
     };
+
+    /// The outline that draws each shape the windows offer, one for one.
+    static Outline outlineOf(IconShape shape);
+    static IconShape shapeOf(Outline outline);
 
     static constexpr qreal CanvasSide = 512.0;
     static constexpr qreal ShapeInset = 40.0;

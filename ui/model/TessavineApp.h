@@ -31,6 +31,9 @@ struct TessavineApp
 
     /// The app's identifier in the registry of generated apps.
     QString id;
+    /// The app whose kept icon picture an edit of this record starts from: empty for the
+    /// app's own, the original's for a duplicate (which has a new id and no bundle yet).
+    QString keptPictureAppID;
     QString name;
     /// The bundle's icon, read when first drawn; null when the app has no icon.
     DeferredImage iconImage;

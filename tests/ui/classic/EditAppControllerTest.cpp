@@ -24,6 +24,7 @@
 #include "shell/VKAppDelegate.h"
 
 #include "engine/AppConfigFile.h"
+#include "engine/AppIconPicture.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
@@ -114,6 +115,9 @@ protected:
         record->setAppName(name);
         record->setAppURL(u"https://old.example.com/"_s);
         record->setAppIcon(Image(TestPictures::solid(256, 256, Qt::darkCyan)));
+        // As if drawn on a circle: the app keeps that picture.
+        record->setIconPicture(
+            AppIconPicture{Image(TestPictures::solid(64, 64, Qt::darkCyan)), u"circle"_s, QColor(Qt::red)});
         record->setCreationPath(m_applications);
         record->setTabbedApp(tabbed);
         if (tabbed) {
@@ -236,6 +240,11 @@ TEST_P(SaveTest, NameAddressAndIconReachEveryFile)
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.largestRepresentation().pixelColor(10, 10), QColor(Qt::darkMagenta));
     EXPECT_TRUE(log.contains(u"Images successfully converted."_s));
+    // The next edit draws a style over the new picture, not over the old one on its circle.
+    const std::optional<AppIconPicture> kept = AppIconPicture::read(appID);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isShaped()) << "a picture given here is the icon as it is";
+    EXPECT_EQ(kept->picture.largestRepresentation().pixelColor(10, 10), QColor(Qt::darkMagenta));
 
     const QString entry = QString::fromUtf8(TestEnvironment::readFile(DesktopEntries::entryPath(appID)));
     EXPECT_TRUE(entry.contains(u"\nName="_s + newName + u"\n"_s)) << entry.toStdString();

@@ -613,6 +613,64 @@ TEST_F(VKAppEditorTest, AStyleChosenInAnEditIsComposedOverTheSitesPicture)
     delete editor;
 }
 
+// Every style is drawn under the very picture the app was made from, never under the icon the
+// last style made: a second pick while installing, and a colour chosen in an edit, leave a logo
+// whose band has the old shape's colour as a new app of the same picture would have it.
+TEST_F(VKAppEditorTest, EveryStyleIsDrawnOverThePictureTheAppWasMadeFrom)
+{
+    const QColor navy(20, 40, 120);
+    QImage logo = TestPictures::solid(64, 64, navy);
+    {
+        QPainter painter(&logo);
+        painter.fillRect(QRect(4, 4, 56, 56), QColor(250, 200, 40));
+        painter.fillRect(QRect(4, 28, 56, 8), navy);
+    }
+    const auto changedPicturePixels = [&logo](const Image& icon, const QColor& color) {
+        const QImage shown = icon.largestRepresentation().convertToFormat(QImage::Format_ARGB32);
+        const QImage fresh = IconComposition::compose(Image(logo), 1, color)
+                                 .largestRepresentation()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        if (shown.size() != fresh.size())
+            return int(fresh.width() * fresh.height());
+        int changed = 0;
+        // The circle's picture place: 260 wide, centred.
+        for (int y = 126; y < 386; ++y)
+            for (int x = 126; x < 386; ++x)
+                changed += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        return changed;
+    };
+    const QString file = TestEnvironment::home() + u"/logo.png"_s;
+    TestEnvironment::writeFile(file, TestPictures::qtPng(logo));
+    OpenPanel::setResponder([&](const OpenPanel&) { return std::optional(file); });
+    UserDefaults& defaults = UserDefaults::standard();
+    UserDefaultsColor::setColor(defaults, navy, IconComposition::ColorKey);
+
+    VKAppEditor* editor = openEditor(blankItem(u"chromium"_s), true);
+    type(editor->appNameField(), u"Mail"_s);
+    type(editor->urlField(), u"https://mail.example.com"_s);
+    editor->browseForIcon();
+    editor->styleButton()->click();
+    auto* controller = qobject_cast<IconEditorController*>(editor->iconPopover()->content());
+    controller->selectRoundedRectangle();
+    controller->selectRound();
+    EXPECT_EQ(changedPicturePixels(editor->iconView()->image(), navy), 0) << "the second pick";
+    editor->installButton()->click();
+    const QString created = bundle(u"Mail"_s);
+    ASSERT_TRUE(QFileInfo::exists(created));
+
+    auto [item, appItem] = editorItemsFor(created);
+    ASSERT_TRUE(item && appItem);
+    editor = openEditor(item, false, appItem);
+    const QColor red(230, 60, 60);
+    UserDefaultsColor::setColor(defaults, red, IconComposition::ColorKey);
+    editor->styleButton()->click();
+    qobject_cast<IconEditorController*>(editor->iconPopover()->content())->selectRound();
+    const int changed = changedPicturePixels(item->appItem()->appIcon(), red);
+    std::printf("Classic colour edit: %d changed picture pixels\n", changed);
+    EXPECT_EQ(changed, 0);
+    delete editor;
+}
+
 // Editing a generator-made app renames it, gives it a new address and icon, and the listed
 // app follows the bundle.
 TEST_F(VKAppEditorTest, AnEditIsSavedAndTheListedAppFollowsTheBundle)

@@ -86,6 +86,7 @@ void HomescreenStore::duplicateApp(const TessavineApp& app)
     Log::nslog(u"🔍 TESSAVINE: Duplicating app: "_s + app.name + u" with browserType: "_s +
                app.browserType.rawValue());
     TessavineApp copy = app;
+    copy.keptPictureAppID = app.keptPictureAppID.isEmpty() ? app.id : app.keptPictureAppID;
     copy.id = VKAppTracker::uuid();
     copy.name = uniqueAppName(app.name);
     copy.appPath = u""_s;

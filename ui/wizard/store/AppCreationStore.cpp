@@ -1,5 +1,6 @@
 #include "AppCreationStore.h"
 
+#include "engine/AppIconPicture.h"
 #include "engine/ApplicationManager.h"
 #include "engine/VKBulkApp.h"
 #include "engine/VKTabModel.h"
@@ -144,6 +145,9 @@ void AppCreationStore::loadFavicon()
 std::shared_ptr<VKBulkApp> AppCreationStore::makeRequest() const
 {
     std::shared_ptr<VKBulkApp> request = requestFromEntries(appIcon());
+    // This form does not shape icons: the app's picture is its icon.
+    if (!appIcon().isNull())
+        request->setIconPicture(AppIconPicture{appIcon(), {}, {}});
     request->setCreationPath(appSaveLocation());
     return request;
 }

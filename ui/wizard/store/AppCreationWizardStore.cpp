@@ -108,7 +108,9 @@ void AppCreationWizardStore::applyEditingApp(const TessavineApp& app)
 {
     setAppName(app.name);
     setAppURL(app.urls.isEmpty() ? u""_s : app.urls.first());
-    applySavedIcon(app.iconImage.image());
+    // A duplicate starts from its original's picture.
+    applySavedIcon(app.iconImage.image(),
+                   AppIconPicture::read(app.keptPictureAppID.isEmpty() ? app.id : app.keptPictureAppID));
     setSelectedBrowser(app.browserType);
     m_didApplyInitialBrowserFromPickerOrder = true;
     setIsTabbedApp(app.appType == TessavineApp::AppType::tabbed);

@@ -7,6 +7,8 @@
 #include "ui/wizard/store/CustomQuickSetup.h"
 #include "ui/wizard/store/WizardStep.h"
 
+#include "engine/AppIconPicture.h"
+
 #include "platform/core/OneShotTimer.h"
 #include "platform/gui/Image.h"
 
@@ -176,6 +178,9 @@ public:
     bool isDetectingIconColor() const { return m_isDetectingIconColor; }
     /// True while a detected colour is being applied, so that views can ease to it.
     bool isApplyingDetectedColor() const { return m_isApplyingDetectedColor; }
+    /// Whether the app gets a shaped icon: the styling is on and there is an icon to shape.
+    /// The request, the review's summary, its header and its badge all go by this.
+    bool iconEnhancementApplied() const { return hasCustomIconEnhancements() && !appIcon().isEmpty(); }
     /// A new 512 x 512 icon: the shape filled with the colour, and the image on top of it.
     static Image renderShapedIcon(const Image& image, IconShape shape, const QColor& color);
     /// Where renderShapedIcon fills the shape, in points from the lower left of the canvas.
@@ -250,9 +255,10 @@ private:
     void setupObservers();
     void loadSettings();
     void applyEditingApp(const TessavineApp& app);
-    /// Starts an edit from the app's saved icon: a shaped one is taken apart, so that a new
-    /// shape or colour is drawn once over the picture it came from.
-    void applySavedIcon(const Image& saved);
+    /// Starts an edit from the picture the app's icon was drawn from: the one the app kept, else
+    /// (apps made before it kept one) the picture taken back out of a shaped saved icon, so that
+    /// a new shape or colour is drawn once over it.
+    void applySavedIcon(const Image& saved, const std::optional<AppIconPicture>& kept);
     void applyTemplate(const QVariantMap& wizardTemplate);
     void replaceTabs(const QStringList& urls);
     /// addTab, then the first tab gets the app's address.
@@ -274,6 +280,8 @@ private:
     void handleCreationWithdrawn();
     /// The request icon: shaped when styling is on and there is an image, else appIcon.
     Image requestIcon() const;
+    /// What the request icon is drawn from, for the app to keep; none without an icon.
+    std::optional<AppIconPicture> requestPicture() const;
     // In-place update.
     void updateExistingApp();
     /// Takes the bundle's path after a failed update as the edited app's own.
@@ -314,14 +322,12 @@ private:
     /// The app asked for, handed to the engine when the progress animation ends.
     std::shared_ptr<VKBulkApp> m_creationRequest;
     int m_creationBrowserKind = 0;
-    /// A shaped icon the edited app had saved, and what it was drawn from. While the styling
-    /// is still that, the edit hands the saved icon back as it was.
+    /// The icon the edited app had saved, and what it was drawn from. While the picture and
+    /// its styling are still that, the edit hands the saved icon back as it was.
     struct SavedIcon
     {
         Image icon;
-        Image picture;
-        IconShape shape;
-        QColor color;
+        AppIconPicture picture;
     };
     std::optional<SavedIcon> m_savedIcon;
     /// Drives the progress animations of the creation and the in-place update.

@@ -100,14 +100,23 @@ void AppCreationWizardStore::startCreationWork()
         createApp();
 }
 
+std::optional<AppIconPicture> AppCreationWizardStore::requestPicture() const
+{
+    if (appIcon().isNull())
+        return std::nullopt;
+    if (!iconEnhancementApplied())
+        return AppIconPicture{appIcon(), {}, {}};
+    return AppIconPicture{appIcon(), selectedIconShape().rawValue(), selectedIconColor()};
+}
+
 Image AppCreationWizardStore::requestIcon() const
 {
+    const std::optional<AppIconPicture> picture = requestPicture();
     // An edit that leaves the saved icon's picture, shape and colour as they were keeps the
     // icon itself, bit for bit.
-    if (m_savedIcon && hasCustomIconEnhancements() && appIcon() == m_savedIcon->picture &&
-        selectedIconShape() == m_savedIcon->shape && selectedIconColor() == m_savedIcon->color)
+    if (m_savedIcon && picture == m_savedIcon->picture)
         return m_savedIcon->icon;
-    if (hasCustomIconEnhancements() && !appIcon().isNull())
+    if (picture && picture->isShaped())
         return renderShapedIcon(appIcon(), selectedIconShape(), selectedIconColor());
     return appIcon();
 }
@@ -115,6 +124,7 @@ Image AppCreationWizardStore::requestIcon() const
 void AppCreationWizardStore::createApp()
 {
     const std::shared_ptr<VKBulkApp> request = requestFromEntries(requestIcon());
+    request->setIconPicture(requestPicture());
     request->setCreationPath(appSaveLocation());
 
     Log::print(u"🔍 AppCreationWizardStore - Creating app with incognito: "_s + boolText(enableIncognito()));

@@ -11,10 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,28 +18,6 @@ namespace {
 // The AI-chat site whose icon ships with the application: its product word and its domain.
 const QString ChatSiteWord = u"chatgpt"_s;
 const QString ChatSiteDomain = u"chat.openai.com"_s;
-
-// The classic windows compose their icons with the same drawing; the wizard's shapes map
-// onto its outlines, one for one.
-constexpr std::array<std::pair<IconShape::Case, ShapedIconDrawing::Outline>, 3> ShapeOutlines{{
-    {IconShape::circle, ShapedIconDrawing::Outline::Circle},
-    {IconShape::roundedSquare, ShapedIconDrawing::Outline::RoundedSquare},
-    {IconShape::square, ShapedIconDrawing::Outline::Square},
-}};
-
-ShapedIconDrawing::Outline outlineOf(IconShape shape)
-{
-    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
-                                    [shape](const auto& pair) { return pair.first == shape.value(); });
-    return found == ShapeOutlines.cend() ? ShapedIconDrawing::Outline::Square : found->second;
-}
-
-IconShape shapeOf(ShapedIconDrawing::Outline outline)
-{
-    const auto found = std::find_if(ShapeOutlines.cbegin(), ShapeOutlines.cend(),
-                                    [outline](const auto& pair) { return pair.second == outline; });
-    return found == ShapeOutlines.cend() ? IconShape::square : IconShape(found->first);
-}
 
 // The address a search for what the user entered asks for: trimmed, with "https://" in front
 // when it has no scheme of its own; none when it is too short to be one.
@@ -176,21 +150,31 @@ void AppCreationWizardStore::finishIconColorDetection(int detection, std::option
     }
 }
 
-void AppCreationWizardStore::applySavedIcon(const Image& saved)
+void AppCreationWizardStore::applySavedIcon(const Image& saved, const std::optional<AppIconPicture>& kept)
 {
-    const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(saved);
-    if (!parts) {
+    std::optional<AppIconPicture> picture = kept;
+    if (!picture) {
+        // An app made before its picture was kept: a shaped saved icon is taken apart, since
+        // shaping it again would draw the whole icon, shape and all, at half its size on a
+        // white shape. The parts are a guess (a picture's pixels of the shape's colour are
+        // lost), made once: the first edit keeps what it finds.
+        if (const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(saved))
+            picture = AppIconPicture{parts->picture, ShapedIconDrawing::shapeOf(parts->outline).rawValue(),
+                                     parts->color};
+    }
+    const std::optional<IconShape> shape =
+        picture && picture->isShaped() ? IconShape::fromRawValue(picture->shape) : std::nullopt;
+    if (!picture || (picture->isShaped() && !shape)) {
         setAppIcon(saved);
         return;
     }
-    // The saved icon is already shaped: shaping it again would draw the whole icon, shape and
-    // all, at half its size on a white shape. The edit starts from the picture, the shape and
-    // the colour the icon shows.
-    m_savedIcon = SavedIcon{saved, parts->picture, shapeOf(parts->outline), parts->color};
-    setAppIcon(parts->picture);
-    setSelectedIconShape(m_savedIcon->shape);
-    setSelectedIconColor(m_savedIcon->color);
-    setHasCustomIconEnhancements(true);
+    m_savedIcon = SavedIcon{saved, *picture};
+    setAppIcon(picture->picture);
+    if (shape) {
+        setSelectedIconShape(*shape);
+        setSelectedIconColor(picture->color);
+    }
+    setHasCustomIconEnhancements(shape.has_value());
 }
 
 QRectF AppCreationWizardStore::shapedIconShapeRect()
@@ -200,12 +184,12 @@ QRectF AppCreationWizardStore::shapedIconShapeRect()
 
 QRectF AppCreationWizardStore::shapedIconImageRect(const QSizeF& imageSize, IconShape shape)
 {
-    return ShapedIconDrawing::imageRect(imageSize, outlineOf(shape));
+    return ShapedIconDrawing::imageRect(imageSize, ShapedIconDrawing::outlineOf(shape));
 }
 
 Image AppCreationWizardStore::renderShapedIcon(const Image& image, IconShape shape, const QColor& color)
 {
-    return ShapedIconDrawing::render(image, outlineOf(shape), color);
+    return ShapedIconDrawing::render(image, ShapedIconDrawing::outlineOf(shape), color);
 }
 
 QString AppCreationWizardStore::trackerDirectory()

@@ -76,6 +76,7 @@ void AppCreationWizardStore::updateExistingApp()
     const Image icon = requestIcon();
 
     const std::shared_ptr<VKBulkApp> request = requestFromEntries(icon);
+    request->setIconPicture(requestPicture());
     auto item = std::make_shared<VKEditorItem>();
     item->setAppItem(request);
     item->setAppId(editedApp.id);

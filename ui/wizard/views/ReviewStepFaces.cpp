@@ -137,7 +137,7 @@ private:
 QWidget* headerIcon(const AppCreationWizardStore& store)
 {
     const QImage icon = store.appIcon().largestRepresentation();
-    switch (ReviewStepIcons::headerIconCase(store.hasCustomIconEnhancements(), store.isCustomAssetIcon(),
+    switch (ReviewStepIcons::headerIconCase(store.iconEnhancementApplied(), store.isCustomAssetIcon(),
                                             !icon.isNull())) {
     case ReviewStepIcons::HeaderIcon::Enhanced:
         return new HeaderIconView(ReviewStepIcons::composedPreview(store));

@@ -59,18 +59,18 @@ QImage composeEnhancedIcon(const QImage& icon, IconShape shape, const QColor& co
     return canvas;
 }
 
-HeaderIcon headerIconCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon)
+HeaderIcon headerIconCase(bool enhancementApplied, bool isCustomAssetIcon, bool hasIcon)
 {
-    if (hasCustomIconEnhancements && hasIcon)
+    if (enhancementApplied && hasIcon)
         return HeaderIcon::Enhanced;
     if (isCustomAssetIcon && hasIcon)
         return HeaderIcon::CustomAsset;
     return HeaderIcon::IconView;
 }
 
-Badge badgeCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon)
+Badge badgeCase(bool enhancementApplied, bool isCustomAssetIcon, bool hasIcon)
 {
-    if (hasCustomIconEnhancements && hasIcon)
+    if (enhancementApplied && hasIcon)
         return Badge::Enhanced;
     if (isCustomAssetIcon && hasIcon)
         return Badge::CustomAsset;
@@ -116,8 +116,7 @@ QImage badgeImage(const AppCreationWizardStore& store, const QColor& placeholder
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, BadgeSide, BadgeSide);
     const QImage icon = store.appIcon().largestRepresentation();
-    const Badge which =
-        badgeCase(store.hasCustomIconEnhancements(), store.isCustomAssetIcon(), !icon.isNull());
+    const Badge which = badgeCase(store.iconEnhancementApplied(), store.isCustomAssetIcon(), !icon.isNull());
     if (which != Badge::CustomAsset)
         painter.setClipPath(KitPainting::roundedRect(box, BadgeCornerRadius));
     switch (which) {

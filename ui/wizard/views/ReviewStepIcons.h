@@ -28,7 +28,8 @@ enum class HeaderIcon
     CustomAsset, ///< the icon itself, with a shadow
     IconView,    ///< the icon preview card, with its own placeholder when there is no icon
 };
-HeaderIcon headerIconCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon);
+/// enhancementApplied is the store's iconEnhancementApplied(): the rule of the summary's row too.
+HeaderIcon headerIconCase(bool enhancementApplied, bool isCustomAssetIcon, bool hasIcon);
 
 /// What the badge of the progress and result faces shows; the first case that applies wins.
 enum class Badge
@@ -38,7 +39,8 @@ enum class Badge
     Plain,       ///< the icon, clipped to a rounded square
     Placeholder, ///< the app symbol on white, clipped to a rounded square
 };
-Badge badgeCase(bool hasCustomIconEnhancements, bool isCustomAssetIcon, bool hasIcon);
+/// enhancementApplied as for headerIconCase.
+Badge badgeCase(bool enhancementApplied, bool isCustomAssetIcon, bool hasIcon);
 
 /// The store's composed preview; cached while icon, colour and shape stay the same.
 QImage composedPreview(const AppCreationWizardStore& store);

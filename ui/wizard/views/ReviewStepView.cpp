@@ -142,7 +142,8 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
         items.append({tr("Register as Browser"), tr("Enabled")});
     if (store.enableIncognito())
         items.append({tr("Incognito Mode"), tr("Enabled")});
-    if (store.hasCustomIconEnhancements())
+    // The row says what the app gets, as the header and the badge show it.
+    if (store.iconEnhancementApplied())
         items.append(
             {tr("Custom Icon"),
              tr("Enhanced with %1").arg(QLocale().toLower(store.selectedIconShape().displayName()))});

@@ -340,6 +340,7 @@ TEST_F(HomescreenActionsTest, ADuplicateIsCreatedAnewAndAnEditRenamesInPlace)
     const TessavineApp copy = *store.editingApp();
     EXPECT_TRUE(store.showingAppEdit());
     EXPECT_NE(copy.id, mail.id);
+    EXPECT_EQ(copy.keptPictureAppID, mail.id) << "the copy's icon is drawn from the original's picture";
     EXPECT_TRUE(VKAppTracker::isValidAppID(copy.id));
     EXPECT_EQ(copy.name, u"Mail 2"_s);
     EXPECT_TRUE(copy.appPath.isEmpty());

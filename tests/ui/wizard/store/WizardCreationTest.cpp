@@ -7,10 +7,12 @@
 #include "WizardStoreTestSupport.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
+#include "ui/model/ShapedIconDrawing.h"
 #include "ui/wizard/store/AppCreationStore.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
 #include "engine/AppConfigFile.h"
+#include "engine/AppIconPicture.h"
 #include "engine/ApplicationManager.h"
 #include "engine/BrowserKind.h"
 #include "engine/LauncherReader.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -1008,6 +1011,157 @@ TEST_F(WizardUpdateTest, AnEditOfTheShapeDrawsTheSitesPictureOnceInItsOwnColour)
         ASSERT_TRUE(rename.showingSuccess());
         EXPECT_EQ(savedIcon(bundle(name + u" Two"_s)).largestRepresentation(), before);
     }
+}
+
+// A site's logo framed in dark blue, with a dark-blue band across it: the wizard takes the
+// frame's colour for the shape, so the band has the shape's colour too.
+QImage logoWithBandOfFrameColour(const QColor& frame)
+{
+    QImage logo = TestPictures::solid(64, 64, frame);
+    QPainter painter(&logo);
+    painter.fillRect(QRect(4, 4, 56, 56), QColor(250, 200, 40));
+    painter.fillRect(QRect(4, 28, 56, 8), frame);
+    return logo;
+}
+
+// The pixels of the picture's place in which two icons differ; the whole icon when the
+// picture is the icon itself.
+int changedPicturePixels(const QImage& edited, const QImage& fresh, const std::optional<IconShape>& shape)
+{
+    if (edited.size() != fresh.size())
+        return edited.width() * edited.height();
+    QRect place = edited.rect();
+    if (shape)
+        place =
+            ShapedIconDrawing::toCanvas(AppCreationWizardStore::shapedIconImageRect(QSizeF(64, 64), *shape))
+                .toAlignedRect();
+    const QImage a = edited.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = fresh.convertToFormat(QImage::Format_ARGB32);
+    int changed = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+// An edit of the styling alone draws the new style over the very picture the app was made from:
+// its icon is the icon of a new app made from that picture with the same choices.
+TEST_F(WizardUpdateTest, AnEditOfTheStylingKeepsEveryPixelOfThePicture)
+{
+    const QColor navy(20, 40, 120);
+    const QImage logo = logoWithBandOfFrameColour(navy);
+    struct Edit
+    {
+        const char* name;
+        IconShape shape;
+        QColor color;
+        bool styled; ///< false: "clear styling"
+    };
+    const auto style = [&](const Edit& edit) {
+        return [&logo, edit](AppCreationWizardStore& store) {
+            store.setAppIcon(Image(logo));
+            store.setSelectedIconShape(edit.shape);
+            store.setSelectedIconColor(edit.color);
+            store.setHasCustomIconEnhancements(edit.styled);
+        };
+    };
+    const Edit made{"Made", IconShape::roundedSquare, navy, true};
+    for (const Edit& edit : {Edit{"Colour", IconShape::roundedSquare, QColor(230, 60, 60), true},
+                             Edit{"Shape", IconShape::circle, navy, true},
+                             Edit{"Cleared", IconShape::roundedSquare, QColor(Qt::white), false}}) {
+        SCOPED_TRACE(edit.name);
+        const QString name = QString::fromLatin1(edit.name);
+        const TessavineApp app = createdApp(name, style(made));
+        const TessavineApp fresh = createdApp(name + u" Fresh"_s, style(edit));
+
+        AppCreationWizardStore store(app);
+        ASSERT_EQ(store.selectedIconShape(), made.shape) << "the edit starts from the app's styling";
+        // What the basics step's buttons do.
+        store.setSelectedIconShape(edit.shape);
+        store.setSelectedIconColor(edit.color);
+        store.setHasCustomIconEnhancements(edit.styled);
+        store.beginCreation();
+        finishUpdate(store);
+        ASSERT_TRUE(store.showingSuccess());
+
+        const int changed = changedPicturePixels(
+            savedIcon(app.appPath).largestRepresentation(), savedIcon(fresh.appPath).largestRepresentation(),
+            edit.styled ? std::optional<IconShape>(edit.shape) : std::nullopt);
+        std::printf("%s edit: %d changed picture pixels\n", edit.name, changed);
+        EXPECT_EQ(changed, 0);
+    }
+}
+
+// A duplicate, which has a new id and no bundle yet, starts from its original's picture and
+// keeps it for its own edits.
+TEST_F(WizardUpdateTest, ADuplicateIsDrawnFromItsOriginalsPicture)
+{
+    const QColor navy(20, 40, 120);
+    const QImage logo = logoWithBandOfFrameColour(navy);
+    const QColor red(230, 60, 60);
+    const auto style = [&](const QColor& color) {
+        return [&logo, color](AppCreationWizardStore& store) {
+            store.setAppIcon(Image(logo));
+            store.setSelectedIconShape(IconShape::circle);
+            store.setSelectedIconColor(color);
+            store.setHasCustomIconEnhancements(true);
+        };
+    };
+    const TessavineApp original = createdApp(u"Mail"_s, style(navy));
+    const TessavineApp fresh = createdApp(u"Fresh"_s, style(red));
+
+    // As the home screen's "Duplicate" hands it over.
+    TessavineApp copy = original;
+    copy.keptPictureAppID = original.id;
+    copy.id = VKAppTracker::uuid();
+    copy.name = u"Mail Copy"_s;
+    copy.appPath.clear();
+    AppCreationWizardStore store(copy);
+    store.setAppName(copy.name);
+    store.setAppSaveLocation(m_applications);
+    store.setSelectedIconColor(red);
+    store.beginCreation();
+    m_clock.advance(50 * AppCreationWizardStore::CreationProgressInterval);
+    drainMainQueue();
+    ASSERT_TRUE(store.showingSuccess());
+
+    const int changed =
+        changedPicturePixels(savedIcon(bundle(copy.name)).largestRepresentation(),
+                             savedIcon(fresh.appPath).largestRepresentation(), IconShape::circle);
+    std::printf("Duplicate with a new colour: %d changed picture pixels\n", changed);
+    EXPECT_EQ(changed, 0);
+    const QString duplicateID = VKAppTracker::appIDsForPath(bundle(copy.name)).value(0);
+    EXPECT_EQ(AppIconPicture::read(duplicateID), AppIconPicture::read(fresh.id))
+        << "the duplicate keeps it too";
+}
+
+// An app made before its picture was kept is taken apart from its saved icon once: the edit
+// keeps what it found, with the new style, for the next one.
+TEST_F(WizardUpdateTest, AnAppMadeBeforeItKeptAPictureKeepsOneFromItsFirstEdit)
+{
+    const QColor green(40, 152, 88);
+    const TessavineApp app = createdApp(u"Mail"_s, [&](AppCreationWizardStore& store) {
+        store.setAppIcon(Image(TestPictures::framedSite()));
+        store.setSelectedIconShape(IconShape::roundedSquare);
+        store.setSelectedIconColor(green);
+        store.setHasCustomIconEnhancements(true);
+    });
+    AppIconPicture::forget(app.id);
+
+    AppCreationWizardStore store(app);
+    EXPECT_EQ(store.selectedIconShape(), IconShape::roundedSquare) << "read back from the saved icon";
+    EXPECT_EQ(store.selectedIconColor().rgb(), green.rgb());
+    store.setSelectedIconShape(IconShape::circle);
+    store.beginCreation();
+    finishUpdate(store);
+    ASSERT_TRUE(store.showingSuccess());
+
+    const std::optional<AppIconPicture> kept = AppIconPicture::read(app.id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->shape, u"circle"_s);
+    EXPECT_EQ(kept->color.rgb(), green.rgb());
+    EXPECT_EQ(kept->picture.largestRepresentation().size(), QSize(320, 320))
+        << "the picture's place on the rounded square it was taken from";
 }
 
 TEST_F(WizardUpdateTest, AnEditedAppWithoutABundlePathIsCreatedAnew)

@@ -1,6 +1,7 @@
 // The review step's faces and the pieces they are drawn from: stage texts, percentages,
 // summary rows, the icon cases and the composed preview.
 #include "ShownTexts.h"
+#include "TestPictures.h"
 #include "WizardViewsTestSupport.h"
 
 #include "ui/wizard/views/AppIconView.h"
@@ -116,6 +117,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
         bool browser;
         bool incognito;
         bool enhanced;
+        bool icon;
         QList<ReviewStepView::SummaryItem> rows;
     };
     const QString location = u"/Applications/"_s;
@@ -126,6 +128,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
          false,
          false,
          false,
+         true,
          {{u"Browser Engine"_s, u"Google Chrome"_s}, {u"Save Location"_s, location}}},
         {"tabbed without tabs",
          true,
@@ -133,6 +136,7 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
          false,
          false,
          false,
+         true,
          {{u"Browser Engine"_s, u"Google Chrome"_s},
           {u"Tabs"_s, u"0 configured"_s},
           {u"Save Location"_s, location}}},
@@ -142,12 +146,22 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
          true,
          true,
          true,
+         true,
          {{u"Browser Engine"_s, u"Google Chrome"_s},
           {u"Tabs"_s, u"2 configured"_s},
           {u"Register as Browser"_s, u"Enabled"_s},
           {u"Incognito Mode"_s, u"Enabled"_s},
           {u"Custom Icon"_s, u"Enhanced with rounded (modern)"_s},
           {u"Save Location"_s, location}}},
+        // A shape picked while there is no icon: the app is made without one.
+        {"styled without an icon",
+         false,
+         1,
+         false,
+         false,
+         true,
+         false,
+         {{u"Browser Engine"_s, u"Google Chrome"_s}, {u"Save Location"_s, location}}},
     };
     for (const Case& c : cases) {
         m_store->setIsTabbedApp(c.tabbed);
@@ -158,9 +172,16 @@ TEST_F(ReviewStepViewTest, SummaryRowsFollowTheChoices)
         m_store->setRegisterAsBrowser(c.browser);
         m_store->setEnableIncognito(c.incognito);
         m_store->setHasCustomIconEnhancements(c.enhanced);
+        m_store->setAppIcon(c.icon ? Image(TestPictures::solid(16, 16, Qt::blue)) : Image());
         m_store->setAppSaveLocation(location);
         EXPECT_EQ(ReviewStepView::summaryItems(*m_store), c.rows) << c.what;
     }
+    // The face below is shown for the last case but one.
+    m_store->setIsTabbedApp(true);
+    setTabURLs(*m_store, {u"https://site0.example.com"_s, u"https://site1.example.com"_s});
+    m_store->setRegisterAsBrowser(true);
+    m_store->setEnableIncognito(true);
+    m_store->setAppIcon(Image(TestPictures::solid(16, 16, Qt::blue)));
 
     // The face shows them in that order; the location exactly as stored.
     auto step = shownStep();
@@ -200,6 +221,43 @@ TEST(ReviewStepIcons, HeaderAndBadgeCases)
             << c.enhanced << c.asset << c.icon;
         EXPECT_EQ(ReviewStepIcons::badgeCase(c.enhanced, c.asset, c.icon), c.badge)
             << c.enhanced << c.asset << c.icon;
+    }
+}
+
+// The summary's row, the header and the badge say one thing: the icon is enhanced when the
+// styling is on and there is an icon, as the app is made.
+TEST_F(ReviewStepViewTest, RowHeaderAndBadgeAgreeOnWhetherTheIconIsEnhanced)
+{
+    const QColor shapeColor(230, 40, 40);
+    struct Case
+    {
+        const char* what;
+        bool styled;
+        bool icon;
+        bool enhanced;
+    };
+    for (const Case& c : {Case{"styled icon", true, true, true}, Case{"styled, no icon", true, false, false},
+                          Case{"plain icon", false, true, false}, Case{"nothing", false, false, false}}) {
+        SCOPED_TRACE(c.what);
+        m_store->setSelectedIconShape(IconShape::circle);
+        m_store->setSelectedIconColor(shapeColor);
+        m_store->setHasCustomIconEnhancements(c.styled);
+        m_store->setAppIcon(c.icon ? Image(TestPictures::solid(16, 16, Qt::blue)) : Image());
+
+        const QList<ReviewStepView::SummaryItem> rows = ReviewStepView::summaryItems(*m_store);
+        const bool rowSaysEnhanced = std::any_of(rows.cbegin(), rows.cend(), [](const auto& row) {
+            return row.title == u"Custom Icon"_s && row.value == u"Enhanced with circle (classic)"_s;
+        });
+        EXPECT_EQ(rowSaysEnhanced, c.enhanced);
+
+        ReviewFace face(*m_store);
+        EXPECT_EQ(face.findChild<AppIconView*>() == nullptr, c.enhanced)
+            << "the header shows the composed icon, else the icon card with its placeholder";
+
+        // Beside the icon, the badge shows the shape's colour only when it composes the icon.
+        const QImage badge = ReviewStepIcons::badgeImage(*m_store, Qt::gray, 1.0);
+        const int side = ReviewStepIcons::BadgeSide;
+        EXPECT_EQ(badge.pixelColor(side / 5, side / 2) == shapeColor, c.enhanced);
     }
 }
 

@@ -190,6 +190,14 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     store.setShowingSuccess(true);
     save(view.get(), u"review-success-no-path"_s);
     store.setShowingSuccess(false);
+    // The circle clicked on the basics step for an app without an icon: nothing is enhanced.
+    store.goToStep(WizardStep::basics);
+    finishSlide(*view);
+    store.setAppIcon(Image());
+    store.setSelectedIconShape(IconShape::circle);
+    store.goToStep(WizardStep::review);
+    finishSlide(*view);
+    save(view.get(), u"review-circle-without-icon"_s);
 
     TessavineApp app;
     app.name = u"Mail Box"_s;
