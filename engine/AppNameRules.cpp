@@ -7,45 +7,48 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool fail(QString* message, const QString& text)
+std::optional<AppNameRules::Refusal> AppNameRules::refusal(const QString& name)
 {
-    if (message)
-        *message = text;
-    return false;
+    const auto refused = [](Fault fault, const QString& message) {
+        return std::optional<Refusal>(Refusal{fault, message});
+    };
+    using Component = PathComponent::Fault;
+    switch (PathComponent::check(name)) {
+    case Component::None:
+    case Component::TooLong: // the bundle's own limit below is the tighter one
+        break;
+    case Component::Empty:
+        return refused(Fault::Empty,
+                       QCoreApplication::translate("AppNameRules", "The app name cannot be empty."));
+    case Component::DotName:
+        return refused(
+            Fault::DotName,
+            QCoreApplication::translate("AppNameRules", "The app name cannot be \"%1\".").arg(name));
+    case Component::Separator:
+        return refused(Fault::Separator,
+                       QCoreApplication::translate("AppNameRules", "The app name cannot contain \"/\"."));
+    case Component::ControlCharacter:
+        return refused(
+            Fault::ControlCharacter,
+            QCoreApplication::translate("AppNameRules", "The app name cannot contain control characters."));
+    }
+    if (name.toUtf8().size() > MaxNameBytes)
+        return refused(Fault::TooLong,
+                       QCoreApplication::translate("AppNameRules", "The app name is too long."));
+    const QStringList& reserved = AppResourceNames::bundleNames();
+    if (reserved.contains(name, Qt::CaseInsensitive))
+        return refused(Fault::Reserved, QCoreApplication::translate(
+                                            "AppNameRules", "The app name cannot be one of these names: %1.")
+                                            .arg(reserved.join(u", "_s)));
+    return std::nullopt;
 }
-
-} // namespace
 
 bool AppNameRules::isValidAppName(const QString& name, QString* message)
 {
-    using Fault = PathComponent::Fault;
-    switch (PathComponent::check(name)) {
-    case Fault::None:
-        break;
-    case Fault::Empty:
-        return fail(message, QCoreApplication::translate("AppNameRules", "The app name cannot be empty."));
-    case Fault::DotName:
-        return fail(message,
-                    QCoreApplication::translate("AppNameRules", "The app name cannot be \"%1\".").arg(name));
-    case Fault::Separator:
-        return fail(message,
-                    QCoreApplication::translate("AppNameRules", "The app name cannot contain \"/\"."));
-    case Fault::ControlCharacter:
-        return fail(message, QCoreApplication::translate("AppNameRules",
-                                                         "The app name cannot contain control characters."));
-    case Fault::TooLong:
-        return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
-    }
-    if (name.toUtf8().size() > MaxNameBytes)
-        return fail(message, QCoreApplication::translate("AppNameRules", "The app name is too long."));
-    const QStringList& reserved = AppResourceNames::bundleNames();
-    if (reserved.contains(name, Qt::CaseInsensitive))
-        return fail(message, QCoreApplication::translate("AppNameRules",
-                                                         "The app name cannot be one of these names: %1.")
-                                 .arg(reserved.join(u", "_s)));
-    return true;
+    const std::optional<Refusal> refused = refusal(name);
+    if (refused && message)
+        *message = refused->message;
+    return !refused;
 }
 
 QString AppNameRules::numberedName(const QString& name, qint64 number)

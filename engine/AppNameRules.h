@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// Which app names can become a bundle name "<name>.app" inside a folder.
 class AppNameRules final
 {
@@ -18,11 +20,29 @@ public:
     static constexpr qsizetype MaxNameBytes =
         PathComponent::MaxBytes - BuiltBeside::MaxAddedBytes - qsizetype(sizeof(".app") - 1);
 
-    /// True when the name is usable. Otherwise message (when given) says why, in words
-    /// fit for an alert: a name must not be empty, "." or "..", hold "/" or a control
-    /// character, be longer than MaxNameBytes, or name (in any case) a bundle the app keeps
-    /// in its own Resources folder ("TessavineHelper", "Nestlet", "Launcher",
-    /// "Tessavine checkIn").
+    /// What keeps a name from being an app's bundle name; checked in this order.
+    enum class Fault
+    {
+        Empty,
+        DotName,          ///< "." or ".."
+        Separator,        ///< holds "/"
+        ControlCharacter, ///< NUL, a line break, a tab, ...
+        TooLong,          ///< more than MaxNameBytes in UTF-8
+        Reserved,         ///< names (in any case) a bundle the app keeps in its Resources folder
+    };
+    /// Why a name is refused: the fault, so that a window can say it in its own words, and
+    /// the words fit for an alert.
+    struct Refusal
+    {
+        Fault fault;
+        QString message;
+    };
+
+    /// Why the name cannot become an app's bundle name; nullopt when it can. The one rule
+    /// for names: every road that makes, renames, rebuilds or imports an app asks it. The
+    /// reserved names are "TessavineHelper", "Nestlet", "Launcher" and "Tessavine checkIn".
+    static std::optional<Refusal> refusal(const QString& name);
+    /// refusal() as a yes or no; message (when given) gets the refusal's words.
     static bool isValidAppName(const QString& name, QString* message = nullptr);
     /// "<name> <number>", a name for another app of that name. A name that leaves no room for the
     /// number loses whole characters at its end (and the blanks that end up there), so that a

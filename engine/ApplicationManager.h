@@ -69,6 +69,25 @@ public:
     /// shows the failure in its own alert turns this off around its create() and shows
     /// failureMessage(), so the user meets one alert that says why.
     void setShowsFailureAlerts(bool shows) { m_showsFailureAlerts = shows; }
+    bool showsFailureAlerts() const { return m_showsFailureAlerts; }
+    /// Keeps the manager's failure alerts off while it lives, for a caller that shows the
+    /// failure in its own alert around its create(); then they are as they were.
+    class FailureAlertsOff final
+    {
+    public:
+        explicit FailureAlertsOff(ApplicationManager& manager)
+            : m_manager(manager), m_before(manager.showsFailureAlerts())
+        {
+            m_manager.setShowsFailureAlerts(false);
+        }
+        ~FailureAlertsOff() { m_manager.setShowsFailureAlerts(m_before); }
+        FailureAlertsOff(const FailureAlertsOff&) = delete;
+        FailureAlertsOff& operator=(const FailureAlertsOff&) = delete;
+
+    private:
+        ApplicationManager& m_manager;
+        bool m_before;
+    };
     /// Why the last record of the last create() was not made, in words fit for an alert; empty
     /// when it was made, or when the user chose not to replace an app.
     const QString& failureMessage() const { return m_failureMessage; }

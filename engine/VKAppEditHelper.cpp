@@ -83,6 +83,12 @@ bool restoreEditedKeys(const QString& appID, const QVariantMap& before)
         Plist::Missing::Skip);
 }
 
+/// Where a rename to newName puts the bundle: beside it, as "<newName>.app".
+QString renamedBundlePath(const QString& bundlePath, const QString& newName)
+{
+    return QFileInfo(bundlePath).path() + QLatin1Char('/') + newName + u".app"_s;
+}
+
 QString contentsPath(const VKEditorItem& item, const QString& relative)
 {
     return item.path() + u"/Contents/"_s + relative;
@@ -135,18 +141,24 @@ bool VKAppEditHelper::canRenameTo(const VKEditorItem& item, const QString& newNa
     if (item.path().isEmpty() || bundle.fileName().isEmpty())
         return fail(error, 0,
                     QCoreApplication::translate("VKAppEditHelper", "The app's location is unknown."));
-    const QString target = bundle.path() + QLatin1Char('/') + newName + u".app"_s;
+    const QString target = renamedBundlePath(item.path(), newName);
     if (target != item.path() && FileUtils::itemExists(target))
         return fail(
             error, VeskError::ApplicationExists,
             QCoreApplication::translate("VKAppEditHelper", "Application already exists with that name."));
-    // A running app's engine and helper keep the old place: after its quit the new slot would
-    // keep the engine copy.
-    if (target != item.path())
-        if (const std::optional<QString> running =
-                RunningApp::refusal(item.path(), RunningApp::Change::Rename))
-            return fail(error, 0, *running);
+    if (const std::optional<QString> running = renameRefusalWhileRunning(item.path(), newName))
+        return fail(error, 0, *running);
     return true;
+}
+
+std::optional<QString> VKAppEditHelper::renameRefusalWhileRunning(const QString& bundlePath,
+                                                                  const QString& newName)
+{
+    // A running app's engine and helper keep the old place: after its quit the new slot would
+    // keep the engine copy. Keeping the name is no rename.
+    if (renamedBundlePath(bundlePath, newName) == bundlePath)
+        return std::nullopt;
+    return RunningApp::refusal(bundlePath, RunningApp::Change::Rename);
 }
 
 bool VKAppEditHelper::canWriteEverything(const VKEditorItem& item, const QString& newName, Error* error)
@@ -453,7 +465,7 @@ bool VKAppEditHelper::renameBundle(VKEditorItem& item, const QString& newName, E
 
     // Only the bundle's own folder is renamed; the registry and the record follow the bundle
     // to where it really is.
-    const QString renamed = QFileInfo(bundle).path() + QLatin1Char('/') + newName + u".app"_s;
+    const QString renamed = renamedBundlePath(bundle, newName);
     if (renamed != bundle && !FileUtils::moveItem(bundle, renamed))
         return fail(error, 0, u"The app \"%1\" could not be renamed."_s.arg(oldFolderName));
     Error registryError;

@@ -84,6 +84,10 @@ public:
     /// one or does not exist yet in the same folder, and, for a new name, an app that is not
     /// running (RunningApp).
     static bool canRenameTo(const VKEditorItem& item, const QString& newName, Error* error = nullptr);
+    /// canRenameTo's refusal of a new name for a running app, in its words; nothing when the
+    /// name is the bundle's own or the app does not run.
+    static std::optional<QString> renameRefusalWhileRunning(const QString& bundlePath,
+                                                            const QString& newName);
     /// Whether every folder that an edit to newName writes into can be written (the bundle's
     /// own, the configurations' and, for a new name, the one holding the bundle): an edit
     /// that cannot finish is better not started.

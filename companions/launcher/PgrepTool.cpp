@@ -76,7 +76,7 @@ std::vector<Candidate> candidatesAmong(std::span<const pid_t> pids, const std::s
             continue;
         }
         if (engine && !EngineProcess::isBrowserHelper(line) &&
-            EngineProcess::isAppEngineProcess(*engine, pid, line)) {
+            EngineProcess::isAppEngineNonHelperProcess(*engine, pid, line)) {
             candidates.push_back({pid, false});
             continue;
         }

@@ -12,7 +12,7 @@
 /// through its "#!" line, with the path as the interpreter's first argument. A process that
 /// merely mentions the path among its arguments (an editor, a terminal) does not match. When
 /// the path is an engine slot's program, the app's engine also matches by what its browser
-/// keeps of its start when it rewrites its command line (EngineProcess::isAppEngine). One pass
+/// keeps of its start when it rewrites its command line (EngineProcess::isAppEngineCommandLine). One pass
 /// over /proc, reading each process's command line (and an engine candidate's working
 /// folder). The ids come earliest-started first. Other forms run the system's pgrep.
 namespace PgrepTool {

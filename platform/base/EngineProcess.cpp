@@ -96,7 +96,7 @@ bool namesProfile(std::string_view line)
     return line.find(ProfileSwitch) != std::string_view::npos;
 }
 
-// isAppEngine for a command line that is no browser helper's.
+// The engine rule for a command line that is no browser helper's.
 bool isEngineOfApp(const App& app, std::string_view commandLine, std::string_view workingFolder)
 {
     const std::string_view line = withoutTrailingNuls(commandLine);
@@ -178,12 +178,12 @@ bool isBrowserHelper(std::string_view commandLine)
     return false;
 }
 
-bool isAppEngine(const App& app, std::string_view commandLine, std::string_view workingFolder)
+bool isAppEngineCommandLine(const App& app, std::string_view commandLine, std::string_view workingFolder)
 {
     return !isBrowserHelper(commandLine) && isEngineOfApp(app, commandLine, workingFolder);
 }
 
-bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine)
+bool isAppEngineNonHelperProcess(const App& app, pid_t pid, std::string_view commandLine)
 {
     // Every process of a browser names its profile; only those have their working folder read.
     if (!namesProfile(commandLine))

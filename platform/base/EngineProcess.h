@@ -51,18 +51,18 @@ std::optional<App> appOfSlotProgram(std::string_view slotProgram);
 /// "--type=…" as an argument of its own (in one text: after a blank).
 bool isBrowserHelper(std::string_view commandLine);
 
-/// Whether a process with this command line (either shape) and working folder is the app's
-/// engine: not a browser helper, its last "--user-data-dir=" names the app's profile
+/// Whether any process with this command line (either shape) and working folder is the
+/// app's engine: not a browser helper, its last "--user-data-dir=" names the app's profile
 /// (<bundle>/Contents/Profile; a relative one is read from the working folder), and either
 /// the working folder is the app's Resources or its last "--class=" is
 /// "tessavine-<appID>". In one text a value runs to a blank; a value that may hold blanks
 /// (a profile's absolute path) is also read up to each later blank before the next switch.
-bool isAppEngine(const App& app, std::string_view commandLine, std::string_view workingFolder);
+bool isAppEngineCommandLine(const App& app, std::string_view commandLine, std::string_view workingFolder);
 
-/// isAppEngine for the running process whose command line this is, one its caller has
-/// already told is no browser helper's (isBrowserHelper, which the callers' other rules need
-/// as well, so the command line is searched for the helper's switch once); its working
+/// The same rule for a running process that its caller has already told is no browser's
+/// helper (isBrowserHelper, which the callers' other rules need as well, so the command line
+/// is searched for the helper's switch once): a helper is not refused here. Its working
 /// folder is read only when the command line names a profile.
-bool isAppEngineProcess(const App& app, pid_t pid, std::string_view commandLine);
+bool isAppEngineNonHelperProcess(const App& app, pid_t pid, std::string_view commandLine);
 
 } // namespace EngineProcess

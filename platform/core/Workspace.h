@@ -74,7 +74,7 @@ public:
     /// only a process started as <bundle>/Contents/MacOS/<executableName> counts (another
     /// program of the same bundle does not); when that program is an engine slot's, the app's
     /// engine also counts by the switches its browser keeps when it rewrites its command line
-    /// (EngineProcess::isAppEngine). Of several, the earliest-started. nullopt when none runs.
+    /// (EngineProcess::isAppEngineCommandLine). Of several, the earliest-started. nullopt when none runs.
     static std::optional<RunningProcess> findApplicationProcess(const QString& bundlePath,
                                                                 const QString& executableName = {});
 

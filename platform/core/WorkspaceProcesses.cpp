@@ -76,7 +76,7 @@ std::optional<RunningProcess> Workspace::findApplicationProcess(const QString& b
         if (EngineProcess::isBrowserHelper(line))
             continue;
         if (!startedFromBundle(pid, line, given, canonical, givenProgram, canonicalProgram) &&
-            !(engine && EngineProcess::isAppEngineProcess(*engine, pid, line)))
+            !(engine && EngineProcess::isAppEngineNonHelperProcess(*engine, pid, line)))
             continue;
         const std::optional<ProcessFiles::Status> status = ProcessFiles::status(pid);
         if (!status || status->hasEnded())

@@ -38,10 +38,11 @@ void Functions::printTest()
 
 std::optional<QString> Functions::appNameRefusal(const QString& name)
 {
-    QString why;
-    if (AppNameRules::isValidAppName(name, &why))
+    const std::optional<AppNameRules::Refusal> refusal = AppNameRules::refusal(name);
+    if (!refusal)
         return std::nullopt;
-    if (name.isEmpty() || name.contains(u'/'))
+    using Fault = AppNameRules::Fault;
+    if (refusal->fault == Fault::Empty || refusal->fault == Fault::Separator)
         return QCoreApplication::translate("Functions", "Invalid Application Name. Please correct the name.");
-    return why;
+    return refusal->message;
 }

@@ -14,7 +14,6 @@
 #include "engine/AppAddressRules.h"
 #include "engine/AppConfigFile.h"
 #include "engine/AppIconPicture.h"
-#include "engine/AppNameRules.h"
 #include "engine/ClassicLauncherConversion.h"
 #include "engine/GeneratedAppParts.h"
 #include "engine/LauncherReader.h"
@@ -240,7 +239,7 @@ void VKEditAppController::faviconArrived(const Image& icon)
 
 bool VKEditAppController::validateAppName(const QString& name) const
 {
-    return AppNameRules::isValidAppName(name);
+    return !Functions::appNameRefusal(name);
 }
 
 VKEditorItemPtr VKEditAppController::editorItem() const
@@ -266,8 +265,9 @@ bool VKEditAppController::refuseFields()
 
 void VKEditAppController::saveApp()
 {
-    if (!validateAppName(m_appName->text())) {
-        showError(Functions::appNameRefusal(m_appName->text()).value_or(QString()));
+    // One answer both decides and gives the words: a refusal is never shown without them.
+    if (const std::optional<QString> refusal = Functions::appNameRefusal(m_appName->text())) {
+        showError(*refusal);
         return;
     }
     if (!m_appItem || refuseFields())

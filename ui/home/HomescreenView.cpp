@@ -193,6 +193,8 @@ void HomescreenView::buildSheets()
         [store](QDialog* sheet) -> QWidget* {
             fixedSizeSheet(sheet, AppCreationWizardView::SheetSize);
             const std::optional<TessavineApp> app = store->editingApp();
+            // The sheet shows an edit, or a duplicate (a copy without a bundle yet).
+            sheet->setWindowTitle(app && app->appPath.isEmpty() ? tr("Duplicate App") : tr("Edit App"));
             if (!app)
                 return new QWidget(sheet);
             Log::print(u"Edit AppCreationWizardView appeared in sheet"_s);
@@ -221,7 +223,6 @@ void HomescreenView::buildSheets()
             return new BraveNoticeSheet([sheet] { sheet->accept(); }, sheet);
         });
     m_creationSheet->setTitle(tr("Create New App"));
-    m_editSheet->setTitle(tr("Edit App"));
     m_suggestionsSheet->setTitle(tr("App Suggestions"));
     m_dockTutorialSheet->setTitle(DockPinningTutorialView::tr("Pin Your Tessavine Apps to Dock"));
     m_braveSheet->setTitle(BraveNoticeSheet::title());

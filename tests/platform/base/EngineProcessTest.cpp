@@ -107,16 +107,18 @@ TEST(EngineProcessTest, TheEngineIsKnownByItsProfileWithItsFolderOrClassInBothSh
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EngineProcess::isAppEngine(app(), asStarted(c.arguments), c.workingFolder), c.expected)
+        EXPECT_EQ(EngineProcess::isAppEngineCommandLine(app(), asStarted(c.arguments), c.workingFolder),
+                  c.expected)
             << "as started";
-        EXPECT_EQ(EngineProcess::isAppEngine(app(), asRewritten(c.arguments), c.workingFolder), c.expected)
+        EXPECT_EQ(EngineProcess::isAppEngineCommandLine(app(), asRewritten(c.arguments), c.workingFolder),
+                  c.expected)
             << "rewritten: " << asRewritten(c.arguments).c_str();
     }
 
     // Without an appID only the folder tells.
     const EngineProcess::App withoutID{{Given, Resolved}, {}};
-    EXPECT_TRUE(EngineProcess::isAppEngine(withoutID, asRewritten(with({profile})), Resolved));
-    EXPECT_FALSE(EngineProcess::isAppEngine(
+    EXPECT_TRUE(EngineProcess::isAppEngineCommandLine(withoutID, asRewritten(with({profile})), Resolved));
+    EXPECT_FALSE(EngineProcess::isAppEngineCommandLine(
         withoutID,
         asRewritten(with({"--user-data-dir=/data/Mail Box.app/Contents/Profile", "--class=tessavine-"})),
         "/tmp"));

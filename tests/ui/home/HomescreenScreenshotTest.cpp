@@ -21,6 +21,7 @@
 #include "platform/gui/DesktopDock.h"
 #include "platform/widgets/AlertWindow.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
@@ -110,6 +111,15 @@ TEST_P(HomescreenScreenshotTest, SavesEveryState)
          [view] {
              view->store()->setEditingApp(view->store()->apps().first());
              view->store()->setShowingAppEdit(true);
+         },
+         view->editSheet()},
+        {u"sheet-duplicate"_s,
+         [view] {
+             // Through the row's own item; rows are made anew as the list changes.
+             AppRow* first = view->appLibraryPanel()->list()->builtRows().first();
+             for (QAction* action : first->gearMenu()->actions())
+                 if (action->text() == u"Duplicate"_s)
+                     action->trigger();
          },
          view->editSheet()},
         {u"sheet-suggestions"_s, [view] { view->setShowingAppSuggestions(true); }, view->suggestionsSheet()},

@@ -7,6 +7,7 @@
 
 #include "shell/MainMenu.h"
 #include "ui/home/AppLibraryPanel.h"
+#include "ui/home/AppRow.h"
 #include "ui/home/BraveCompatibility.h"
 #include "ui/home/BraveNoticeBanner.h"
 #include "ui/home/HomescreenView.h"
@@ -31,8 +32,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/DesktopDock.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -220,6 +223,32 @@ TEST_F(HomescreenViewTest, TheEditSheetHoldsTheWizardForTheEditedApp)
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->findChild<AppCreationWizardView*>(), nullptr);
     EXPECT_TRUE(log.contains(u"Edit AppCreationWizardView appeared in sheet"_s));
+}
+
+// The row's "Edit" and "Duplicate" open the same sheet; its title says which of the two it
+// holds, as the wizard's last button does.
+TEST_F(HomescreenViewTest, TheEditSheetIsTitledForAnEditOrADuplicate)
+{
+    writeApp(u"Mail"_s);
+    HomescreenView& view = shownView();
+    const std::pair<QString, QString> cases[] = {{u"Edit"_s, u"Edit App"_s},
+                                                 {u"Duplicate"_s, u"Duplicate App"_s}};
+    for (const auto& [item, title] : cases) {
+        SCOPED_TRACE(item.toStdString());
+        auto* row = view.findChild<AppRow*>();
+        ASSERT_NE(row, nullptr);
+        QAction* action = nullptr;
+        for (QAction* candidate : row->gearMenu()->actions())
+            if (candidate->text() == item)
+                action = candidate;
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QDialog* dialog = view.editSheet()->dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), title);
+        dialog->close();
+        turn();
+    }
 }
 
 TEST_F(HomescreenViewTest, TheWizardsCloseButtonDismissesItsSheet)

@@ -117,23 +117,31 @@ bool AppCreationState::isValidURL(const QString& text)
     return AppAddressRules::isValidAddress(text);
 }
 
-std::optional<QString> AppCreationState::bundleNameRefusal(const QString& name)
+std::optional<QString> AppCreationState::appNameRefusal() const
 {
-    QString message;
-    if (name.trimmed().isEmpty() || AppNameRules::isValidAppName(name, &message))
+    const QString& name = appName();
+    if (name.trimmed().isEmpty())
         return std::nullopt;
-    return message;
+    const std::optional<AppNameRules::Refusal> refusal = AppNameRules::refusal(name);
+    // A separator is what the stores' own check refuses, in its own words.
+    if ((refusal && refusal->fault == AppNameRules::Fault::Separator) ||
+        (refusesBackslashInName() && name.contains(QLatin1Char('\\'))))
+        return ValidationError(ValidationError::invalidAppName).message();
+    if (refusal)
+        return refusal->message;
+    return appNameRefusalOfStore(name);
+}
+
+std::optional<QString> AppCreationState::appNameRefusalOfStore(const QString&) const
+{
+    return std::nullopt;
 }
 
 QString AppCreationState::appNameProblem() const
 {
     if (!validationErrors().contains(ValidationError::invalidAppName))
         return QString();
-    // A separator is what the stores' own check refuses, in its own words.
-    const QString own = ValidationError(ValidationError::invalidAppName).message();
-    if (appName().contains(QLatin1Char('/')) || appName().contains(QLatin1Char('\\')))
-        return own;
-    return bundleNameRefusal(appName()).value_or(own);
+    return appNameRefusal().value_or(QString());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -99,13 +99,16 @@ public:
     /// Non-empty and, read with "https://" in front unless it has an http or https scheme,
     /// a URL with a scheme and a host. The text is taken as it is.
     static bool isValidURL(const QString& text);
-    /// Why the engine would refuse the name, taken as it is handed over (not trimmed), as the
-    /// bundle's name; nothing when it takes it, and nothing for a name that is empty once
-    /// trimmed, which the stores report as missing.
-    static std::optional<QString> bundleNameRefusal(const QString& name);
-    /// What a store says of the name while it reports invalidAppName: that error's own message
-    /// for a name with "/" or "\\", else the engine's reason when the name cannot become a
-    /// bundle; empty otherwise.
+    /// Why the store refuses the name as entered (it is handed over so, not trimmed); nothing
+    /// when it takes it, and nothing for a name that is empty once trimmed, which the stores
+    /// report as missing. Every check of the name (the live and the full check, canCreate and
+    /// the words under the field) asks this one rule, so what the name step lets through is
+    /// what the later roads take. Its words: invalidAppName's own message for a separator the
+    /// store refuses, else the engine's reason (AppNameRules), else the store's own refusal
+    /// (appNameRefusalOfStore).
+    std::optional<QString> appNameRefusal() const;
+    /// What a store says of the name while it reports invalidAppName: appNameRefusal's words;
+    /// empty otherwise, and once the name is taken again (the app it renames has quit).
     QString appNameProblem() const;
 
 Q_SIGNALS:
@@ -134,6 +137,11 @@ protected:
     static const QString DefaultTabbedAppsKey;
 
     explicit AppCreationState(QObject* parent = nullptr);
+
+    /// Whether "\\" keeps a name out as "/" does. The one-page form takes it.
+    virtual bool refusesBackslashInName() const { return false; }
+    /// A refusal of the name that only this store knows of, for a name the engine takes.
+    virtual std::optional<QString> appNameRefusalOfStore(const QString& name) const;
 
     /// The applications folder the settings name, else DefaultApplicationsPath.
     static QString applicationsPathSetting();

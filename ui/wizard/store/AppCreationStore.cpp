@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -102,9 +101,8 @@ std::optional<AppCreationStore::ValidationError> AppCreationStore::firstValidati
 void AppCreationStore::validateLive()
 {
     ValidationErrorSet errors;
-    const QString name = appName().trimmed();
     const QString url = appURL().trimmed();
-    if ((!name.isEmpty() && name.contains(QLatin1Char('/'))) || bundleNameRefusal(appName()))
+    if (appNameRefusal())
         errors.insert(ValidationError::invalidAppName);
     if (!url.isEmpty() && !isValidURL(url))
         errors.insert(ValidationError::invalidURL);
@@ -121,7 +119,7 @@ void AppCreationStore::validateAll()
         errors.insert(ValidationError::emptyAppName);
     if (url.isEmpty())
         errors.insert(ValidationError::emptyAppURL);
-    if (appName().contains(QLatin1Char('/')) || bundleNameRefusal(appName()))
+    if (appNameRefusal())
         errors.insert(ValidationError::invalidAppName);
     if (!isValidURL(url))
         errors.insert(ValidationError::invalidURL);
@@ -204,8 +202,7 @@ void AppCreationStore::performCreation(ApplicationManager& manager, const Creati
         manager.setApplicationsPath(creation.applicationsPath);
         manager.setApplicationType(creation.browser.ordinal());
         // The form's own alert says why a creation failed: the engine shows none of its own.
-        manager.setShowsFailureAlerts(false);
-        const auto alertsBack = qScopeGuard([&manager] { manager.setShowsFailureAlerts(true); });
+        const ApplicationManager::FailureAlertsOff alertsOff(manager);
         manager.create(
             false,
             [store, id] {

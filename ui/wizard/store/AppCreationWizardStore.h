@@ -100,6 +100,9 @@ public:
     /// The app being edited; nothing for a new app. Fixed for the store's life.
     const std::optional<TessavineApp>& editingApp() const { return m_editingApp; }
     bool isEditing() const { return m_editingApp.has_value(); }
+    /// An edit of an app that is on disk: its bundle is rewritten in place. An edited app
+    /// without a bundle (a duplicate) is created as a new app.
+    bool updatesInPlace() const { return m_editingApp && !m_editingApp->appPath.isEmpty(); }
     /// True until the settings are loaded; meanwhile incognito does not force tabbed mode.
     bool isInitializing() const { return m_isInitializing; }
     /// The first choice of browser has been made: by the picker order, by any change of the
@@ -250,6 +253,14 @@ Q_SIGNALS:
     /// A favicon fetched from the site has just become appIcon (not a picked or shipped one).
     void fetchedFaviconApplied();
     void isDetectingIconColorChanged();
+
+protected:
+    /// The wizard has always kept "\\" out of names, as "/".
+    bool refusesBackslashInName() const override { return true; }
+    /// A rename of the edited app while it runs, which the update would refuse
+    /// (VKAppEditHelper::renameRefusalWhileRunning), told at the name step as the other name
+    /// checks are, not only after "Update App".
+    std::optional<QString> appNameRefusalOfStore(const QString& name) const override;
 
 private:
     void setupObservers();

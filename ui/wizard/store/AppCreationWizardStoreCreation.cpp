@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <utility>
 
@@ -78,8 +77,16 @@ void logBundleDiagnostics(const QString& bundlePath)
 void AppCreationWizardStore::beginCreation()
 {
     validateAll();
-    if (!canCreate())
+    if (!canCreate()) {
+        // A name refused only now (the edited app was started after the name step) is told
+        // where it is entered, in the name step's words, instead of a button that just greys.
+        if (validationErrors().contains(ValidationError::invalidAppName) &&
+            currentStep() != WizardStep::basics) {
+            setIsNavigatingForward(false);
+            setCurrentStep(WizardStep::basics);
+        }
         return;
+    }
     TessavineAnalytics::shared().trackAppCreationStarted();
     setIsCreatingApp(true);
     setCreationProgress(0.0);
@@ -94,7 +101,7 @@ void AppCreationWizardStore::beginCreation()
 
 void AppCreationWizardStore::startCreationWork()
 {
-    if (m_editingApp && !m_editingApp->appPath.isEmpty())
+    if (updatesInPlace())
         updateExistingApp();
     else
         createApp();
@@ -166,8 +173,7 @@ void AppCreationWizardStore::startCreation(ApplicationManager& manager)
         manager.setApplicationsPath(request->creationPath());
         manager.setApplicationType(m_creationBrowserKind);
         // The wizard's own alert says why a creation failed: the engine shows none of its own.
-        manager.setShowsFailureAlerts(false);
-        const auto alertsBack = qScopeGuard([&manager] { manager.setShowsFailureAlerts(true); });
+        const ApplicationManager::FailureAlertsOff alertsOff(manager);
         manager.create(
             false, [store] { Dispatch::main([store] { handleCreationFinished(store); }); }, &outcome);
     }

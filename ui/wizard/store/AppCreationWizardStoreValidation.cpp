@@ -1,20 +1,16 @@
 #include "AppCreationWizardStore.h"
 
 #include "engine/AppAddressRules.h"
+#include "engine/VKAppEditHelper.h"
 
 namespace {
 
-bool hasPathSeparator(const QString& name)
-{
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
-}
-
 // What is entered but malformed; an empty entry is not reported here. The name is refused
-// here already when it cannot become a bundle, so that no creation starts that must fail.
-ValidationErrorSet malformedEntries(const QString& enteredName, const QString& url)
+// here already when it cannot become the bundle, so that no creation starts that must fail.
+ValidationErrorSet malformedEntries(bool nameRefused, const QString& url)
 {
     ValidationErrorSet errors;
-    if (hasPathSeparator(enteredName.trimmed()) || AppCreationState::bundleNameRefusal(enteredName))
+    if (nameRefused)
         errors.insert(ValidationError::invalidAppName);
     if (!url.isEmpty() && !AppAddressRules::isValidAddress(url))
         errors.insert(ValidationError::invalidURL);
@@ -27,12 +23,21 @@ bool AppCreationWizardStore::canCreate() const
 {
     // The live check on the trimmed entries, and both of them present.
     const QString url = appURL().trimmed();
-    return !appName().trimmed().isEmpty() && !url.isEmpty() && malformedEntries(appName(), url).isEmpty();
+    return !appName().trimmed().isEmpty() && !url.isEmpty() &&
+           malformedEntries(appNameRefusal().has_value(), url).isEmpty();
+}
+
+std::optional<QString> AppCreationWizardStore::appNameRefusalOfStore(const QString& name) const
+{
+    if (!updatesInPlace())
+        return std::nullopt;
+    // The update's own check, asked with the same name it will be handed.
+    return VKAppEditHelper::renameRefusalWhileRunning(m_editingApp->appPath, name);
 }
 
 void AppCreationWizardStore::validateLive()
 {
-    setValidationErrors(malformedEntries(appName(), appURL().trimmed()));
+    setValidationErrors(malformedEntries(appNameRefusal().has_value(), appURL().trimmed()));
 }
 
 void AppCreationWizardStore::validateAll()
@@ -46,7 +51,7 @@ void AppCreationWizardStore::validateAll()
     // around an address that works are no reason to refuse it.
     if (!isValidURL(appURL().trimmed()))
         errors.insert(ValidationError::invalidURL);
-    if (hasPathSeparator(appName()) || AppCreationState::bundleNameRefusal(appName()))
+    if (appNameRefusal())
         errors.insert(ValidationError::invalidAppName);
     setValidationErrors(errors);
 

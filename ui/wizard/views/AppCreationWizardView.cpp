@@ -142,10 +142,8 @@ void AppCreationWizardView::selectStep(WizardStep step)
 
 void AppCreationWizardView::closeWizard()
 {
-    const std::optional<TessavineApp>& app = m_store->editingApp();
-    const bool editsInPlace = app && !app->appPath.isEmpty();
-    NotificationCenter::defaultCenter().post(editsInPlace ? CloseAppEditNotification
-                                                          : CloseAppWizardNotification);
+    NotificationCenter::defaultCenter().post(m_store->updatesInPlace() ? CloseAppEditNotification
+                                                                       : CloseAppWizardNotification);
 }
 
 void AppCreationWizardView::dismissError()
@@ -201,7 +199,8 @@ void AppCreationWizardView::presentErrorIfNeeded()
         return;
     m_presentingError = true;
     Alert alert;
-    alert.messageText = tr("App Creation Failed");
+    // An edit that fails is told as a failed update: no app was to be created.
+    alert.messageText = m_store->updatesInPlace() ? tr("App Update Failed") : tr("App Creation Failed");
     // The store's message is shown as it is, as plain text.
     alert.informativeText = m_store->creationError().value_or(tr("An unknown error occurred."));
     alert.addButtonWithTitle(tr("OK"));

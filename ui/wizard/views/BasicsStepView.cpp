@@ -299,6 +299,15 @@ void BasicsStepView::appNameChanged()
     m_store.updateStepValidationStates();
 }
 
+bool BasicsStepView::event(QEvent* event)
+{
+    // Whether the edited app runs changes outside the wizard: coming back to its window
+    // checks the name again, so a refused rename goes through once the user has quit the app.
+    if (event->type() == QEvent::WindowActivate)
+        appNameChanged();
+    return QWidget::event(event);
+}
+
 void BasicsStepView::submitName()
 {
     const WizardStep step = m_store.currentStep();

@@ -153,7 +153,7 @@ QList<ReviewStepView::SummaryItem> ReviewStepView::summaryItems(const AppCreatio
 
 bool ReviewStepView::usesUpdateWording(const AppCreationWizardStore& store)
 {
-    return store.editingApp().has_value() && !store.editingApp()->appPath.isEmpty();
+    return store.updatesInPlace();
 }
 
 QString ReviewStepView::expectedAppPath(const AppCreationWizardStore& store)

@@ -131,6 +131,36 @@ TEST_F(AppCreationStoreTest, ValidationReportsWhatIsWrong)
     }
 }
 
+// The form takes a "\\" in a name: the words under a name it refuses say what is wrong with it,
+// never that it holds a character the form allows.
+TEST_F(AppCreationStoreTest, TheWordsForARefusedNameSayWhyTheFormRefusesIt)
+{
+    struct Case
+    {
+        const char* label;
+        QString name;
+        QString problem; ///< empty when the name is taken
+    };
+    const Case cases[] = {
+        {"a backslash", u"Mail\\Box"_s, {}},
+        {"a backslash in a name too long", u"Mail\\"_s + QString(300, u'x'), u"The app name is too long."_s},
+        {"a backslash and a control character", u"Mail\\\tBox"_s,
+         u"The app name cannot contain control characters."_s},
+        {"a slash", u"Mail/Box"_s, u"App name contains invalid characters"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AppCreationStore store;
+        store.setAppName(c.name);
+        store.setAppURL(u"mail.example.com"_s);
+        store.validateLive();
+        EXPECT_EQ(store.appNameProblem(), c.problem);
+        store.validateAll();
+        EXPECT_EQ(store.appNameProblem(), c.problem);
+        EXPECT_EQ(store.canCreate(), c.problem.isEmpty());
+    }
+}
+
 TEST_F(AppCreationStoreTest, AReportedErrorKeepsCreateAppOffAndTheFirstErrorIsInDeclarationOrder)
 {
     AppCreationStore store;

@@ -1,9 +1,16 @@
+#include "ScopedProcess.h"
 #include "TestEnvironment.h"
 #include "WizardStoreTestSupport.h"
 
 #include "ui/wizard/store/AppCreationWizardStore.h"
 
+#include "engine/AppResourceNames.h"
+
 #include "platform/core/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -193,3 +200,63 @@ TEST_F(WizardEditingTest, ValidatingAnEditedAppAppliesTheEngineSwitch)
 }
 
 } // namespace
+
+// A running app keeps its old place until it quits (its engine and helper work from there):
+// the name step refuses its rename in the words the update would refuse it with, before
+// "Update App", and takes the same name again once the app has quit. Keeping the name is no
+// rename and goes through while the app runs.
+TEST_F(WizardEditingTest, TheNameStepRefusesRenamingARunningApp)
+{
+    const TessavineApp app = editedApp(TessavineApp::AppType::standard);
+    const QString helper = app.appPath + u"/Contents/Resources/"_s + AppResourceNames::Helper +
+                           u"/Contents/MacOS/TessavineHelper"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(helper).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSAVINE_FAKE_PROCESS), helper));
+    auto running = std::make_unique<ScopedProcess>(helper);
+    ASSERT_TRUE(running->started());
+    const QString refusal = u"\"Mail\" is open. Quit it, then rename it."_s;
+
+    AppCreationWizardStore store(app);
+    store.setCurrentStep(WizardStep::basics);
+    struct Case
+    {
+        const char* label;
+        QString name;
+        QString problem; ///< what the name step says; empty when the name is taken
+    };
+    const Case whileRunning[] = {
+        {"a new name", u"Post"_s, refusal},
+        {"its own name", u"Mail"_s, {}},
+        {"a separator still in the store's own words", u"Post/Box"_s,
+         u"App name contains invalid characters"_s},
+    };
+    for (const Case& c : whileRunning) {
+        SCOPED_TRACE(c.label);
+        store.setAppName(c.name);
+        const bool taken = c.problem.isEmpty();
+        EXPECT_EQ(store.canCreate(), taken);
+        store.validateLive();
+        EXPECT_EQ(store.validationErrors().contains(ValidationError::invalidAppName), !taken);
+        EXPECT_EQ(store.appNameProblem(), c.problem);
+        store.updateStepValidationStates();
+        EXPECT_EQ(store.stepValidationStates().value(WizardStep::basics), taken);
+    }
+
+    // Started after the name step: "Update App" starts nothing and goes back to say why.
+    running.reset();
+    store.setAppName(u"Post"_s);
+    store.validateLive();
+    store.setCurrentStep(WizardStep::review);
+    running = std::make_unique<ScopedProcess>(helper);
+    ASSERT_TRUE(running->started());
+    store.beginCreation();
+    EXPECT_FALSE(store.isCreatingApp());
+    EXPECT_EQ(store.currentStep(), WizardStep::basics);
+    EXPECT_EQ(store.appNameProblem(), refusal);
+
+    running->closeInput();
+    ASSERT_TRUE(running->waitForFinished());
+    store.validateLive();
+    EXPECT_TRUE(store.canCreate());
+    EXPECT_EQ(store.appNameProblem(), QString());
+}

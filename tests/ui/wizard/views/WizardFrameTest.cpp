@@ -332,6 +332,40 @@ TEST_F(WizardFrameTest, AFailedCreationIsReportedInAnAlertWhoseOkClearsTheError)
     EXPECT_EQ(alerts.alerts().last().informativeText, u"An unknown error occurred."_s);
 }
 
+// The alert is titled for what failed: a refused edit of an app on disk is a failed update; a
+// duplicate (a copy without a bundle yet) is created, as a new app is.
+TEST_F(WizardFrameTest, TheFailureAlertIsTitledForTheCreationOrTheUpdate)
+{
+    struct Case
+    {
+        const char* label;
+        QString appPath; ///< of the edited app; no app at all when null
+        QString title;
+    };
+    const Case cases[] = {
+        {"a new app", QString(), u"App Creation Failed"_s},
+        {"a duplicate", u""_s, u"App Creation Failed"_s},
+        {"an edit", TestEnvironment::home() + u"/Applications/Mail.app"_s, u"App Update Failed"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<TessavineApp> app;
+        if (!c.appPath.isNull()) {
+            app = TessavineApp();
+            app->name = u"Mail"_s;
+            app->appPath = c.appPath;
+            app->urls = {u"https://mail.example.com"_s};
+        }
+        AlertRecorder alerts({u"OK"_s});
+        auto view = shownWizard(app);
+        view->store().setCreationError(u"The disk is full."_s);
+        view->store().setShowingError(true);
+        ASSERT_EQ(alerts.alerts().size(), 1);
+        EXPECT_EQ(alerts.alerts().first().messageText, c.title);
+        EXPECT_EQ(alerts.alerts().first().informativeText, u"The disk is full."_s);
+    }
+}
+
 TEST_F(WizardFrameTest, StepsSlideInFromTheTrailingEdgeGoingForwardAndFromTheLeadingEdgeGoingBack)
 {
     auto view = shownWizard();

@@ -5,6 +5,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OfflineAppsFolderTest.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/ScopedProcess.h"
 
 #include "ui/analytics/TessavineAnalytics.h"
 #include "ui/kit/SettingToggleRow.h"
@@ -16,6 +17,7 @@
 #include "ui/wizard/views/ReviewStepView.h"
 #include "ui/wizard/views/SettingsStepView.h"
 
+#include "engine/AppResourceNames.h"
 #include "engine/LauncherReader.h"
 #include "engine/VKAppTracker.h"
 
@@ -26,6 +28,7 @@
 #include "platform/core/ToolRunner.h"
 #include "platform/gui/Alert.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -417,6 +420,57 @@ TEST_F(WizardRoadTest, AnEditShowsUpdateWordingAndARefusedCreationStaysOnTheRevi
     EXPECT_EQ(again->store().currentStep(), WizardStep::review);
     EXPECT_FALSE(again->store().showingSuccess());
     EXPECT_FALSE(again->store().showingError());
+}
+
+// A running app keeps its old place until it quits: typing a new name for it, the user is told
+// at the name step, in the words the update would refuse it with, and cannot go on to "Update
+// App". Once the app has quit and the user is back in the wizard, the same name goes through
+// and the app is renamed.
+TEST_F(WizardRoadTest, RenamingARunningAppIsRefusedAtTheNameStep)
+{
+    const QString id = createdThroughWizard(u"https://tools.example.com"_s, u"Tools"_s);
+    ASSERT_FALSE(id.isEmpty());
+    const QString helper = bundle(u"Tools"_s) + u"/Contents/Resources/"_s + AppResourceNames::Helper +
+                           u"/Contents/MacOS/TessavineHelper"_s;
+    ASSERT_TRUE(QFile::remove(helper));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSAVINE_FAKE_PROCESS), helper));
+    ScopedProcess running(helper);
+    ASSERT_TRUE(running.started());
+
+    auto editor = shownWizard(createdApp(id, u"Tools"_s, u"https://tools.example.com"_s));
+    BasicsStepView* basics = basicsStep(*editor);
+    ASSERT_NE(basics, nullptr);
+    basics->nameField()->setFocus();
+    basics->nameField()->selectAll();
+    PersonTyping::typeText(basics->nameField(), u"Shed"_s);
+    EXPECT_TRUE(basics->nameErrorLabel()->isVisible());
+    EXPECT_EQ(basics->nameErrorLabel()->text(), u"\"Tools\" is open. Quit it, then rename it."_s);
+    EXPECT_FALSE(primaryButton(*editor)->isEnabled());
+    click(primaryButton(*editor));
+    EXPECT_EQ(editor->store().currentStep(), WizardStep::basics);
+
+    // The user quits the app in its own window and comes back to the wizard's.
+    running.closeInput();
+    ASSERT_TRUE(running.waitForFinished());
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QApplication::setActiveWindow(&elsewhere);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(basics->isActiveWindow());
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(basics->isActiveWindow());
+    EXPECT_FALSE(basics->nameErrorLabel()->isVisible());
+    EXPECT_TRUE(primaryButton(*editor)->isEnabled());
+    walkToReview(*editor);
+    ASSERT_EQ(primaryButton(*editor)->title(), u"Update App"_s);
+    click(primaryButton(*editor));
+    ASSERT_TRUE(finishCreation(editor->store()));
+    EXPECT_TRUE(m_alerts.alerts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(bundle(u"Shed"_s)));
+    EXPECT_FALSE(QFileInfo::exists(bundle(u"Tools"_s)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // window's size, at the size of the sheets that present it and at the smallest size the
 // steps stay usable at, to build/screenshots/ for people to look at.
 #include "WizardViewsTestSupport.h"
+#include "tests/support/ScopedProcess.h"
 
 #include "ui/wizard/views/BrowserStepView.h"
 #include "ui/wizard/views/ReviewStepFaces.h"
@@ -9,10 +10,17 @@
 #include "ui/wizard/views/ScrollViewWithHint.h"
 #include "ui/wizard/views/WizardSheet.h"
 
+#include "engine/AppResourceNames.h"
+
 #include "platform/core/OneShotTimer.h"
+#include "platform/gui/Alert.h"
+#include "platform/widgets/AlertWindow.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -216,6 +224,50 @@ TEST_P(WizardScreenshotTest, BrowserStepStatesAndReviewFaces)
     editor->store().setCreatedAppPath(app.appPath);
     editor->store().setShowingSuccess(true);
     save(editor.get(), u"review-updated"_s);
+}
+
+// An edit as the user meets it: a new name typed for an app that is running, then, once it has
+// quit, "Update App" on a bundle the update cannot write (it has no Contents/MacOS).
+TEST_P(WizardScreenshotTest, TheRefusedRenameOfARunningAppAndTheFailedUpdate)
+{
+    TessavineApp app;
+    app.id = u"EDITED"_s;
+    app.name = u"Mail Box"_s;
+    app.appPath = TestEnvironment::home() + u"/Applications/Mail Box.app"_s;
+    app.urls = {u"https://mail.example.com"_s};
+    const QString helper = app.appPath + u"/Contents/Resources/"_s + AppResourceNames::Helper +
+                           u"/Contents/MacOS/TessavineHelper"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(helper).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSAVINE_FAKE_PROCESS), helper));
+    ScopedProcess running(helper);
+    ASSERT_TRUE(running.started());
+
+    auto editor = shownWizard(app, {}, GetParam().size);
+    replaceText(basicsStep(*editor)->nameField(), u"Post Box"_s);
+    ASSERT_FALSE(basicsStep(*editor)->nameErrorLabel()->isHidden());
+    save(editor.get(), u"basics-edit-running-rename"_s);
+
+    running.closeInput();
+    ASSERT_TRUE(running.waitForFinished());
+    replaceText(basicsStep(*editor)->nameField(), u"Post Box"_s);
+    walkToReview(*editor);
+    // The real alert window, as the application shows it.
+    Alert::setPresenter({&AlertWindow::runModal, &AlertWindow::beginSheetModalForWindow});
+    click(primaryButton(*editor));
+    QMessageBox* box = nullptr;
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] {
+        m_clock.advance(AppCreationWizardStore::CreationProgressInterval);
+        box = editor->findChild<QMessageBox*>();
+        if (!box)
+            box = editor->window()->findChild<QMessageBox*>();
+        return box && box->isVisible();
+    }));
+    if (box) {
+        EXPECT_EQ(box->text(), u"App Update Failed"_s);
+        save(box, u"alert-update-failed"_s);
+        box->accept();
+    }
+    Alert::setPresenter({});
 }
 
 INSTANTIATE_TEST_SUITE_P(
