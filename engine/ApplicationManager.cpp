@@ -334,10 +334,12 @@ bool ApplicationManager::failWithAlert(const Error& error)
 {
     // Some steps fail without a description (the inner app cannot be copied); the alert
     // still says what happened.
+    // The steps' errors name the hidden places the app is built in, which the user never sees
+    // and will not find afterwards: they are told of the app's own place.
     const QString text =
         error.localizedDescription.isEmpty()
             ? QCoreApplication::translate("ApplicationManager", "The app could not be created.")
-            : error.localizedDescription;
+            : BuiltBeside::withFinalPlaces(error.localizedDescription);
     m_failureMessage = text;
     if (m_showsFailureAlerts)
         VeskAlert::veskErrorAlertWithMessage(text).runModal();

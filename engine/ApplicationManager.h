@@ -199,8 +199,9 @@ public:
                                                           const QString& profileDirectory, Error* error);
     /// Copies the launcher executable (as Contents/MacOS/<appName>), its settings and
     /// interface files, the browser-watch helper and the engine builder out of the main
-    /// application's resources. Every piece is tried; false when one could not be copied.
-    bool setupWrapper(const QString& execDirectory);
+    /// application's resources. Every piece is tried; false when one could not be copied,
+    /// with the first such failure.
+    bool setupWrapper(const QString& execDirectory, Error* error = nullptr);
     /// Removes extended attributes, makes every file 0755 and starts the ad-hoc signing of
     /// the bundle without waiting for it.
     void signApp(const QString& bundlePath);

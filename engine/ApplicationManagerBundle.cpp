@@ -38,10 +38,11 @@ bool ApplicationManager::makeNewAppDirectoriesWithDirectories(const QStringList&
         if (!QDir().mkpath(path)) {
             const int code = errno;
             Log::nslog(u"Error creating new directory:%1"_s.arg(path));
+            // The whole path names the folder the user chose for the app, the likely culprit.
             setError(error, VeskError::veskErrorWithCode(
                                 code, QCoreApplication::translate(
                                           "ApplicationManager", "The folder \"%1\" could not be created: %2")
-                                          .arg(QFileInfo(path).fileName(),
+                                          .arg(QDir::toNativeSeparators(path),
                                                QString::fromLocal8Bit(std::strerror(code)))));
             return false;
         }

@@ -62,6 +62,17 @@ Error errnoError(const QString& what, const QString& path, int code)
             u"%1 “%2”: %3"_s.arg(what, path, QString::fromLocal8Bit(std::strerror(code)))};
 }
 
+/// A step's failure as the user is told of it: what failed and, when the cause says, why
+/// ("<what failed>: <reason>"), as the edit words its failures. Both texts are the
+/// ApplicationManager's, marked for translation where they are given.
+Error stepFailure(const char* withoutReason, const char* withReason, const Error& cause)
+{
+    const QString& reason = cause.localizedDescription;
+    return VeskError::veskErrorWithCode(
+        0, reason.isEmpty() ? QCoreApplication::translate("ApplicationManager", withoutReason)
+                            : QCoreApplication::translate("ApplicationManager", withReason).arg(reason));
+}
+
 /// The engine's framework folder linked beside the internal browser copy. Only that copy
 /// (never made on the creation road) has a place for it, so the link usually fails; the
 /// outcome is logged and never stops the creation.
@@ -191,10 +202,13 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
             finalPathOf(GeneratedAppParts::nativeMessagingHostPath(m_app.resourceDirectory)));
     configureNativeMessagingIn(profileDirectory);
     // An app with half its launcher or helper does not start, or stops at its first close.
-    if (!setupWrapper(execDirectory)) {
-        setError(error, VeskError::veskErrorWithCode(
-                            0, QCoreApplication::translate("ApplicationManager",
-                                                           "The app's launcher files could not be copied.")));
+    Error copyError;
+    if (!setupWrapper(execDirectory, &copyError)) {
+        setError(error, stepFailure(QT_TRANSLATE_NOOP("ApplicationManager",
+                                                      "The app's launcher files could not be copied."),
+                                    QT_TRANSLATE_NOOP("ApplicationManager",
+                                                      "The app's launcher files could not be copied: %1"),
+                                    copyError));
         return false;
     }
 
@@ -215,20 +229,24 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     }
     Log::nslog(u"Permissions changed successfully."_s);
 
-    // A failure here carries no error: the creation still stops.
-    if (!GeneratedAppParts::installNestlet(m_app.resourceDirectory))
+    // Without its inner app the app cannot reopen itself: the creation stops, with the reason
+    // when the copy tells one (a full disk).
+    if (!GeneratedAppParts::installNestlet(m_app.resourceDirectory, &copyError)) {
+        setError(error,
+                 stepFailure(QT_TRANSLATE_NOOP("ApplicationManager", "The app could not be created."),
+                             QT_TRANSLATE_NOOP("ApplicationManager", "The app could not be created: %1"),
+                             copyError));
         return false;
+    }
 
     // An app that the list would never show is no created app.
     Error registrationError;
     if (!registration.recorded(&registrationError)) {
         Log::nslog(u"Could not register %1: %2"_s.arg(bundlePath, registrationError.localizedDescription));
-        const QString text =
-            registrationError.localizedDescription.isEmpty()
-                ? QCoreApplication::translate("ApplicationManager", "The app could not be registered.")
-                : QCoreApplication::translate("ApplicationManager", "The app could not be registered: %1")
-                      .arg(registrationError.localizedDescription);
-        setError(error, VeskError::veskErrorWithCode(0, text));
+        setError(error,
+                 stepFailure(QT_TRANSLATE_NOOP("ApplicationManager", "The app could not be registered."),
+                             QT_TRANSLATE_NOOP("ApplicationManager", "The app could not be registered: %1"),
+                             registrationError));
         return false;
     }
     // Records that name the final place while nothing is there are the leftovers of killed
@@ -254,10 +272,10 @@ bool ApplicationManager::createExecutableWithDestinationDirectory(const QString&
     return true;
 }
 
-bool ApplicationManager::setupWrapper(const QString& execDirectory)
+bool ApplicationManager::setupWrapper(const QString& execDirectory, Error* error)
 {
     return GeneratedAppParts::copyWrapperFiles(execDirectory + QLatin1Char('/') + m_app.appName,
-                                               m_app.resourceDirectory);
+                                               m_app.resourceDirectory, error);
 }
 
 void ApplicationManager::signApp(const QString& bundlePath)

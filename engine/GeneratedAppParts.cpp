@@ -365,14 +365,22 @@ QVariantMap GeneratedAppParts::fixedInfoPlistKeys()
     };
 }
 
-bool GeneratedAppParts::copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory)
+bool GeneratedAppParts::copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory,
+                                         Error* error)
 {
     const QString source = MainBundle::resourcePath() + QLatin1Char('/');
     const QString target = resourceDirectory + QLatin1Char('/');
     // A piece already in place is kept; one that could not be copied (a full disk leaves half
-    // a helper) is reported.
-    const auto copy = [](const QString& from, const QString& to) {
-        return FileUtils::itemExists(to) || FileUtils::copyItem(from, to);
+    // a helper) is reported, the first with its reason.
+    bool reported = false;
+    const auto copy = [&](const QString& from, const QString& to) {
+        Error failure;
+        if (FileUtils::itemExists(to) || FileUtils::copyItem(from, to, &failure))
+            return true;
+        if (!reported)
+            setError(error, failure);
+        reported = true;
+        return false;
     };
     bool complete = copy(source + u"Launcher.app/Contents/MacOS/Launcher"_s, executablePath);
     for (const QString& name : AppResourceNames::wrapperFiles()) {
@@ -409,7 +417,7 @@ void GeneratedAppParts::brandNestlet(const QString& nestlet)
         Log::nslog(u"Nestlet signed successfully."_s);
 }
 
-bool GeneratedAppParts::installNestlet(const QString& resourceDirectory)
+bool GeneratedAppParts::installNestlet(const QString& resourceDirectory, Error* error)
 {
     const QString mainResources = MainBundle::resourcePath();
     if (mainResources.isEmpty()) {
@@ -424,14 +432,14 @@ bool GeneratedAppParts::installNestlet(const QString& resourceDirectory)
     // A copy that a killed writer left half made goes first.
     BuiltBeside::removeAbandonedBuilds(resourceDirectory, AppResourceNames::Nestlet);
     const QString incoming = BuiltBeside::placeFor(nestlet, BuiltBeside::Purpose::Building);
-    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + AppResourceNames::Nestlet, incoming)) {
+    if (!FileUtils::copyItem(mainResources + QLatin1Char('/') + AppResourceNames::Nestlet, incoming, error)) {
         FileUtils::removeItem(incoming);
         Log::nslog(u"Resource URL Invalid"_s);
         return false;
     }
     // Nothing may be there yet (a new app); only a failed swap counts.
     FileUtils::removeItem(nestlet);
-    if (!QDir().rename(incoming, nestlet)) {
+    if (!FileUtils::moveItem(incoming, nestlet, error)) {
         FileUtils::removeItem(incoming);
         Log::nslog(u"Resource URL Invalid"_s);
         return false;

@@ -42,8 +42,9 @@ public:
     /// Copies the launcher executable to executablePath and the launcher resources
     /// (AppSettings.plist, MainMenu.nib, TessavineHelper.app, createEngine.sh) into the
     /// Resources folder, each only where nothing is in the way. Every piece is tried; false
-    /// when one that was not there could not be copied whole.
-    static bool copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory);
+    /// when one that was not there could not be copied whole, with the first such failure.
+    static bool copyWrapperFiles(const QString& executablePath, const QString& resourceDirectory,
+                                 Error* error = nullptr);
     /// Where our resources hold the launcher resource of that name (one of
     /// AppResourceNames::wrapperFiles()), links resolved; empty when it is missing.
     static QString wrapperFileSource(const QString& name);
@@ -53,10 +54,10 @@ public:
     /// are only logged.
     static void brandNestlet(const QString& nestlet);
     /// Puts a fresh, branded copy of the inner app into the Resources folder. The copy is
-    /// made beside an earlier one and swapped in, so a failure leaves the earlier one. False
-    /// (with a log line, no error) when our resources or the folder are unknown or the copy
-    /// fails.
-    static bool installNestlet(const QString& resourceDirectory);
+    /// made beside an earlier one and swapped in, so a failure leaves the earlier one. False,
+    /// with a log line, when our resources or the folder are unknown (no error) or the copy
+    /// fails (with its error).
+    static bool installNestlet(const QString& resourceDirectory, Error* error = nullptr);
     /// Copies our resource "Tessavine checkIn.app" into the folder, replacing an earlier
     /// copy; nothing happens when the resource is missing, and a failure is ignored.
     static void installCheckIn(const QString& folder);

@@ -40,6 +40,16 @@ QString placeFor(const QString& finalPath, Purpose purpose)
            QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+QString withFinalPlaces(const QString& text)
+{
+    // A place is a whole file name: it starts a path's part (or a quoted name) and ends the
+    // part (or the name) with its random text.
+    static const QRegularExpression place(
+        uR"re((^|[/"“])\.([^/]+?)\.(?:building|removing)-[0-9]+-[0-9a-z]+(?=$|[/"”:\s]))re"_s);
+    QString told = text;
+    return told.replace(place, u"\\1\\2"_s);
+}
+
 bool swapIn(const QString& built, const QString& finalPath, Error* error)
 {
     return FileUtils::moveItem(built, finalPath, error);

@@ -32,6 +32,10 @@ inline constexpr qsizetype MaxAddedBytes = 1 + 1 + 8 + 1 + 7 + 1 + 13;
 /// nothing else uses.
 QString placeFor(const QString& finalPath, Purpose purpose);
 
+/// The text (a message naming paths) with every place beside an item told as the item's
+/// final place: the user is told where things go, never of places that vanish with the work.
+QString withFinalPlaces(const QString& text);
+
 /// Moves what was built to its final place in one rename; never replaces an item there.
 bool swapIn(const QString& built, const QString& finalPath, Error* error = nullptr);
 

@@ -4,6 +4,7 @@
 #include "FakeEngineRecord.h"
 #include "FolderSnapshot.h"
 #include "GeneratorFixture.h"
+#include "PrivateMounts.h"
 #include "TestEnvironment.h"
 #include "TestMainBundle.h"
 
@@ -35,6 +36,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -417,7 +422,8 @@ TEST_F(CreationTest, AnIconIsWrittenAndStoredAsTiff)
 
 TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
 {
-    QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively();
+    const QString reason = TestMainBundle::removeInnerApp();
+    ASSERT_FALSE(reason.isEmpty());
     AlertRecorder alerts;
     ToolRecorder tools;
     LogCapture log;
@@ -426,7 +432,7 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
 
     ASSERT_EQ(alerts.alerts().size(), 1);
     EXPECT_EQ(alerts.alerts().first().messageText, u"Tessavine Error"_s);
-    EXPECT_EQ(alerts.alerts().first().informativeText, u"The app could not be created."_s);
+    EXPECT_EQ(alerts.alerts().first().informativeText, reason);
     EXPECT_TRUE(log.contains(u"Resource URL Invalid"_s));
     // Nothing of the app that could not be made stays: no bundle in its place or beside it,
     // no record that would list it.
@@ -434,6 +440,81 @@ TEST_F(CreationTest, WithoutTheInnerAppTheCreationStopsAfterTheScript)
               QStringList());
     EXPECT_TRUE(VKAppTracker::getTracker().isEmpty());
     EXPECT_TRUE(tools.calls().empty()) << "nothing signed";
+}
+
+// A creation that the disk refuses tells the user why, in the system's words, and where: the
+// app's own place in the folder they chose, never the hidden place it is built in.
+TEST_F(CreationTest, ACreationTheDiskRefusesSaysWhyAndWhere)
+{
+    const qint64 launcher =
+        QFileInfo(QFileInfo(TestMainBundle::resources() + u"/Launcher.app/Contents/MacOS/Launcher"_s)
+                      .canonicalFilePath())
+            .size();
+    ASSERT_GT(launcher, 0);
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString place = bundle(u"Mail Box"_s);
+    enum class Disk
+    {
+        ReadOnly,
+        Filling
+    };
+    struct Case
+    {
+        const char* label;
+        Disk disk;
+        qint64 freeBytes = 0;
+        /// Bytes our inner app is made larger by, so that the disk fills up with its copy.
+        qint64 largerInnerApp = 0;
+        QString message; ///< a regular expression
+    };
+    const Case cases[] = {
+        {"full while the launcher files are copied", Disk::Filling, launcher / 2, 0,
+         u"^The app's launcher files could not be copied: .+: "_s + noSpace + u"$"_s},
+        {"full while the inner app is copied", Disk::Filling, launcher + 2 * 1024 * 1024, 8 * 1024 * 1024,
+         u"^The app could not be created: .+: "_s + noSpace + u"$"_s},
+        {"a read-only applications folder", Disk::ReadOnly, 0, 0,
+         QRegularExpression::escape(u"The folder \"%1\" could not be created: %2"_s.arg(
+             place, QString::fromLocal8Bit(std::strerror(EROFS))))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        ASSERT_TRUE(QDir().mkpath(m_applications));
+        if (c.largerInnerApp > 0)
+            TestEnvironment::writeFile(TestMainBundle::resources() +
+                                           u"/Nestlet.app/Contents/Resources/picture"_s,
+                                       QByteArray(c.largerInnerApp, 'x'));
+        const std::optional<int> result = PrivateMounts::runInChild([&] {
+            const bool prepared =
+                c.disk == Disk::ReadOnly
+                    ? PrivateMounts::makeReadOnly(m_applications)
+                    : PrivateMounts::mountSmallFileSystem(m_applications, 2 * launcher + 32 * 1024 * 1024) &&
+                          PrivateMounts::leaveFree(m_applications, c.freeBytes);
+            if (!prepared) {
+                std::perror("failing disk");
+                return 3;
+            }
+            AlertRecorder alerts;
+            ApplicationManager manager;
+            manager.bulkApps() = {record(CreationCase())};
+            if (manager.create(false, [] {})) {
+                std::fprintf(stderr, "the creation reported success\n");
+                return 1;
+            }
+            const QString told =
+                alerts.alerts().isEmpty() ? QString() : alerts.alerts().first().informativeText;
+            if (alerts.alerts().size() != 1 || !QRegularExpression(c.message).match(told).hasMatch() ||
+                told.contains(u".building-"_s)) {
+                std::fprintf(stderr, "%d alerts; told \"%s\"\n", int(alerts.alerts().size()),
+                             qPrintable(told));
+                return 2;
+            }
+            return 0;
+        });
+        if (!result)
+            GTEST_SKIP() << "no private mount namespace on this machine";
+        EXPECT_EQ(*result, 0) << "see the child's report above";
+    }
 }
 
 TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
@@ -447,12 +528,17 @@ TEST_F(CreationTest, WithoutAStartableLauncherProgramTheCreationFails)
         QString why;
     };
     // The copy of the launcher's files checks the program it copies, so a creation without a
-    // startable program fails there, before anything is moved into place.
-    const QString notCopied = u"The app's launcher files could not be copied."_s;
+    // startable program fails there, before anything is moved into place; the first piece
+    // missing is told.
+    const auto notCopied = [&](const QString& missing) {
+        return u"The app's launcher files could not be copied: Could not copy \"%1/Contents/%2\": %3"_s.arg(
+            launcher, missing, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    };
     const std::vector<Case> cases = {
-        {"missing", [] {}, notCopied},
-        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(program)); }, notCopied},
-        {"not executable", [&] { TestEnvironment::writeFile(program, "#!/bin/sh\n"); }, notCopied},
+        {"missing", [] {}, notCopied(u"MacOS/Launcher"_s)},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(program)); }, notCopied(u"Resources/MainMenu.nib"_s)},
+        {"not executable", [&] { TestEnvironment::writeFile(program, "#!/bin/sh\n"); },
+         notCopied(u"Resources/MainMenu.nib"_s)},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

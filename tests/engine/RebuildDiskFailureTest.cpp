@@ -26,8 +26,6 @@
 
 #include <cstdio>
 
-#include <sys/statvfs.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -181,19 +179,8 @@ TEST_F(RebuildDiskFailureTest, AFileSystemThatFillsUpLeavesTheAppAsItWas)
                 std::fprintf(stderr, "could not lay the app out again\n");
                 return 4;
             }
-            struct statvfs fs;
-            if (::statvfs(QFile::encodeName(bundle).constData(), &fs) != 0)
+            if (!PrivateMounts::leaveFree(bundle, room.freeBytes))
                 return 5;
-            const qint64 available = qint64(fs.f_bavail) * qint64(fs.f_frsize);
-            QFile filler(bundle + u"/filler"_s);
-            if (!filler.open(QIODevice::WriteOnly) || !filler.resize(0))
-                return 6;
-            const QByteArray block(64 * 1024, '\0');
-            for (qint64 left = available - room.freeBytes; left > 0; left -= block.size()) {
-                if (filler.write(block.constData(), std::min<qint64>(left, block.size())) < 0)
-                    return 7;
-            }
-            filler.close();
             if (!room.enough)
                 return expectFailureLeavingItAsItWas(bundle);
             if (!VKUpdaterHelper::updateApp(bundle)) {

@@ -290,6 +290,38 @@ TEST_F(FileUtilsTest, APlaceBesideAnItemAddsAtMostItsStatedBytes)
     }
 }
 
+// A message about a path inside an item being built beside its place names the item's place:
+// the hidden places, nested ones too, are gone by the time the user reads it.
+TEST_F(FileUtilsTest, AMessageNamesFinalPlacesForThePlacesBesideThem)
+{
+    const QString building =
+        BuiltBeside::placeFor(u"/home/u/Apps/Mail Box.app"_s, BuiltBeside::Purpose::Building);
+    const QString nested = BuiltBeside::placeFor(building + u"/Contents/Resources/Nestlet.app"_s,
+                                                 BuiltBeside::Purpose::Building);
+    const QString removing =
+        BuiltBeside::placeFor(u"/home/u/Apps/Notes.app"_s, BuiltBeside::Purpose::Removing);
+    const struct
+    {
+        QString text;
+        QString told;
+    } cases[] = {
+        {u"Could not copy to \"%1/Contents/MacOS/Mail Box\": No space left on device"_s.arg(building),
+         u"Could not copy to \"/home/u/Apps/Mail Box.app/Contents/MacOS/Mail Box\": No space left on device"_s},
+        {u"The folder \"%1\" could not be created: Read-only file system"_s.arg(building),
+         u"The folder \"/home/u/Apps/Mail Box.app\" could not be created: Read-only file system"_s},
+        {u"Could not copy to \"%1/Contents/MacOS/Nestlet\": File too large"_s.arg(nested),
+         u"Could not copy to \"/home/u/Apps/Mail Box.app/Contents/Resources/Nestlet.app/Contents/MacOS/"
+         "Nestlet\": File too large"_s},
+        {QFileInfo(removing).fileName() + u" is in the way"_s, u"Notes.app is in the way"_s},
+        // Names that only look like such places are the user's own.
+        {u"\"/home/u/.Notes.app.building-12-abc.txt\" and /home/u/.Notes.app.kept-12-abc"_s,
+         u"\"/home/u/.Notes.app.building-12-abc.txt\" and /home/u/.Notes.app.kept-12-abc"_s},
+        {u"The app could not be created."_s, u"The app could not be created."_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BuiltBeside::withFinalPlaces(c.text), c.told) << c.text.toStdString();
+}
+
 TEST_F(FileUtilsTest, WhatDeadWritersLeftBesideItsPlaceIsFoundAndBuildsAreRemoved)
 {
     const QString folder = TestEnvironment::home() + u"/Apps"_s;

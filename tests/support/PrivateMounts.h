@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,23 @@ inline bool mountSmallFileSystem(const QString& folder, qint64 bytes)
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
     return ::mount("tessavine-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
                    options.constData()) == 0;
+}
+
+/// Fills the file system of the folder with a file in it until only freeBytes are left; false
+/// when it cannot.
+inline bool leaveFree(const QString& folder, qint64 freeBytes)
+{
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly) || !filler.resize(0))
+        return false;
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = qint64(fs.f_bavail) * qint64(fs.f_frsize) - freeBytes; left > 0; left -= block.size())
+        if (filler.write(block.constData(), std::min<qint64>(left, block.size())) < 0)
+            return false;
+    return filler.flush();
 }
 
 } // namespace PrivateMounts

@@ -7,7 +7,11 @@
 #include "platform/core/MainBundle.h"
 #include "platform/core/Plist.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +48,15 @@ QString install()
 
     MainBundle::setBundlePathOverride(bundle);
     return bundle;
+}
+
+QString removeInnerApp()
+{
+    const QString innerApp = resources() + u"/Nestlet.app"_s;
+    if (!QDir(innerApp).removeRecursively())
+        return {};
+    return u"The app could not be created: Could not copy \"%1\": %2"_s.arg(
+        innerApp, QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 void installBrowsers()

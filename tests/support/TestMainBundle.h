@@ -23,6 +23,9 @@ inline constexpr const char* NestletIdentifier = "com.Quenzel.Nestlet.shipped";
 QString install();
 /// The Resources folder of the installed bundle.
 QString resources();
+/// Removes the inner app from the bundle, so that every creation fails at its copy; returns
+/// what the creation then says (the reason included). Empty when it could not be removed.
+QString removeInnerApp();
 /// Presents every browser kind as installed: its bundle-shaped folder with a do-nothing
 /// executable and its identifier, as the platform layer makes them.
 void installBrowsers();

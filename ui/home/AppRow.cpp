@@ -348,6 +348,15 @@ QString AppRow::kindText() const
     return m_textsView->kind();
 }
 
+bool AppRow::event(QEvent* event)
+{
+    // While a window it opened (a confirmation, a sheet) blocked this one, the row heard of no
+    // leave or enter: the pointer may be anywhere now.
+    if (event->type() == QEvent::WindowUnblocked && !m_gearMenu->isVisible())
+        setHovered(isUnderPointer());
+    return QWidget::event(event);
+}
+
 void AppRow::paintEvent(QPaintEvent*)
 {
     // Return launches the focused row, so the row shows that it has the focus.

@@ -54,6 +54,7 @@ Q_SIGNALS:
     void isHoveredChanged(bool hovered);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

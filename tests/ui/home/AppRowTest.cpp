@@ -12,14 +12,18 @@
 #include "platform/gui/Alert.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/SavePanel.h"
+#include "platform/widgets/AlertWindow.h"
 
 #include "platform/core/ToolRunner.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -352,6 +356,72 @@ TEST_F(AppRowTest, AfterAPickFromTheMenuTheGearShowsOnlyUnderThePointer)
     EXPECT_FALSE(gearShown(rows.second));
     movePointer(away);
     EXPECT_FALSE(gearShown(rows.first));
+}
+
+// Picked from the keyboard, an item leaves the pointer where it was, over the row, so the gear
+// stays when the menu closes. The window the item opens blocks the row's: the row hears of no
+// leave while the pointer goes to that window, and looks for the pointer again once it is
+// closed.
+TEST_F(AppRowTest, AfterAWindowThatAKeyboardPickOpenedTheGearShowsOnlyUnderThePointer)
+{
+    writeApp(u"Mail"_s);
+    writeApp(u"Post"_s);
+    HomescreenStore store;
+    ASSERT_EQ(store.apps().size(), 2);
+    TwoRows rows(store.apps().at(0), store.apps().at(1), &store);
+    AppRow* row = rows.first;
+    // The confirmation of "Delete" as the application shows it: a window of its own.
+    Alert::setPresenter({&AlertWindow::runModal, {}});
+    const auto noWindows = qScopeGuard([] { Alert::setPresenter({}); });
+
+    // The keys that pick "Delete", the last item, once the menu is open; the confirmation
+    // that follows is answered by the pointer, beside the home window, with "Cancel".
+    const auto pickDelete = [&](QMenu* menu) {
+        for (int item = 0; item < 6; ++item) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QCoreApplication::processEvents();
+        }
+        QTimer::singleShot(0, row, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "the confirmation shows";
+            box->move(0, 0);
+            QPushButton* cancel = nullptr;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == u"Cancel"_s)
+                    cancel = qobject_cast<QPushButton*>(button);
+            ASSERT_NE(cancel, nullptr);
+            const QPoint onCancel = cancel->mapToGlobal(cancel->rect().center());
+            ASSERT_FALSE(rows.window.frameGeometry().contains(onCancel));
+            movePointer(onCancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+
+    for (const bool byMenuKey : {true, false}) {
+        SCOPED_TRACE(byMenuKey ? "menu key" : "gear click");
+        movePointer(row->mapToGlobal(QPoint(20, row->height() / 2)));
+        ASSERT_TRUE(gearShown(row));
+        if (byMenuKey) {
+            row->setFocus();
+            QTest::keyClick(row, Qt::Key_Menu);
+            ASSERT_TRUE(row->gearMenu()->isVisible());
+            pickDelete(row->gearMenu());
+        } else {
+            withGearMenuOpen(row, pickDelete);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(QFileInfo::exists(store.apps().at(0).appPath)) << "nothing deleted";
+        EXPECT_FALSE(gearShown(row)) << "the gear stayed on the row after the window closed";
+        EXPECT_FALSE(gearShown(rows.second));
+
+        // Back over the row, the gear comes again.
+        movePointer(row->mapToGlobal(QPoint(20, row->height() / 2)));
+        EXPECT_TRUE(gearShown(row));
+        movePointer(rows.window.mapToGlobal(QPoint(-100, -100)));
+        EXPECT_FALSE(gearShown(row));
+    }
 }
 
 // Without its browser an app's launcher ends at once, unseen; each way of launching it from

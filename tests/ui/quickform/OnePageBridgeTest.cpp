@@ -236,7 +236,8 @@ TEST_F(OnePageRoadTest, AnAppMadeThroughTheFormIsWrittenAsEntered)
 TEST_F(OnePageRoadTest, AFailedAppShowsTheStoresMessageAndACancelledOneNothing)
 {
     // Without the inner app the engine cannot finish the bundle.
-    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
+    const QString reason = TestMainBundle::removeInnerApp();
+    ASSERT_FALSE(reason.isEmpty());
     AppCreationView* form = formIn(SwiftUIIntegration::shared().showAppCreationWindow());
     ASSERT_NE(form, nullptr);
     fill(*form, u"Mail"_s);
@@ -245,7 +246,7 @@ TEST_F(OnePageRoadTest, AFailedAppShowsTheStoresMessageAndACancelledOneNothing)
         create(*form);
         ASSERT_EQ(alerts.alerts().size(), 1) << "the form's failure alone, with the engine's reason";
         EXPECT_EQ(alerts.alerts().last().messageText, u"App Creation Failed"_s);
-        EXPECT_EQ(alerts.alerts().last().informativeText, u"The app could not be created."_s);
+        EXPECT_EQ(alerts.alerts().last().informativeText, reason);
         EXPECT_TRUE(form->createButton()->isVisible());
     }
 

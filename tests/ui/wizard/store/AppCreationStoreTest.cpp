@@ -410,7 +410,8 @@ TEST_F(AppCreationStoreCreationTest, CancelAtTheReplacePromptShowsNothing)
 TEST_F(AppCreationStoreCreationTest, ARefusedCreationShowsTheStoresMessageAndResetKeepsIt)
 {
     // Without the inner app the engine cannot finish the bundle.
-    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
+    const QString reason = TestMainBundle::removeInnerApp(); // the engine's
+    ASSERT_FALSE(reason.isEmpty());
     AlertRecorder alerts;
     auto store = readyStore(u"Mail"_s);
     store->createApp();
@@ -418,7 +419,6 @@ TEST_F(AppCreationStoreCreationTest, ARefusedCreationShowsTheStoresMessageAndRes
     EXPECT_TRUE(alerts.alerts().isEmpty()) << "the form's own alert says what went wrong";
     drainMainQueue();
 
-    const QString reason = u"The app could not be created."_s; // the engine's
     EXPECT_FALSE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);
     EXPECT_EQ(store->creationError(), reason);

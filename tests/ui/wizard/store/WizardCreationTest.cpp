@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -243,7 +244,8 @@ TEST_F(WizardCreationTest, ASiteIconArrivingOnTheLastStepIsColouredAndShapedInTh
 TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 {
     // Without the inner app the engine cannot finish the bundle.
-    ASSERT_TRUE(QDir(TestMainBundle::resources() + u"/Nestlet.app"_s).removeRecursively());
+    const QString reason = TestMainBundle::removeInnerApp();
+    ASSERT_FALSE(reason.isEmpty());
     AlertRecorder alerts;
     auto store = readyStore(u"Mail"_s);
     store->setRegisterAsBrowser(true);
@@ -256,7 +258,7 @@ TEST_F(WizardCreationTest, AFailedCreationReturnsToTheFirstStepWithItsMessage)
 
     EXPECT_FALSE(store->isCreatingApp());
     EXPECT_EQ(store->creationProgress(), 0.0);
-    EXPECT_EQ(store->creationError(), u"The app could not be created."_s) << "the engine's reason";
+    EXPECT_EQ(store->creationError(), reason) << "the engine's reason";
     EXPECT_TRUE(store->showingError());
     EXPECT_FALSE(store->showingSuccess());
     EXPECT_EQ(store->currentStep(), WizardStep::basics);
@@ -567,11 +569,19 @@ TEST_F(WizardCreationTest, AFailingDiskIsToldOnceWithTheEnginesReason)
     {
         const char* label;
         bool readOnly;  ///< else the disk is full
-        QString reason; ///< part of what the engine says
+        QString reason; ///< what the engine says, as a regular expression
     };
     // The launcher program is the first file too large for the full disk.
-    for (const Case& c : {Case{"a full disk", false, u"The app's launcher files could not be copied."_s},
-                          Case{"a read-only folder", true, QString::fromLocal8Bit(std::strerror(EROFS))}}) {
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
+    for (const Case& c :
+         {Case{"a full disk", false,
+               u"^The app's launcher files could not be copied: .+: "_s + tooLarge + u"$"_s},
+          Case{"a read-only folder", true,
+               u"^"_s +
+                   QRegularExpression::escape(
+                       u"The folder \"%1\" could not be created: %2"_s.arg(bundle(u"Mail"_s), readOnly)) +
+                   u"$"_s}}) {
         SCOPED_TRACE(c.label);
         SetUp();
         ASSERT_TRUE(QDir().mkpath(m_applications));
@@ -586,8 +596,8 @@ TEST_F(WizardCreationTest, AFailingDiskIsToldOnceWithTheEnginesReason)
             drainMainQueue();
             const QString reason = store->creationError().value_or(QString());
             if (!alerts.alerts().isEmpty() || !store->showingError() || store->showingSuccess() ||
-                !reason.contains(c.reason) || store->currentStep() != WizardStep::basics ||
-                QFileInfo::exists(bundle(u"Mail"_s))) {
+                !QRegularExpression(c.reason).match(reason).hasMatch() ||
+                store->currentStep() != WizardStep::basics || QFileInfo::exists(bundle(u"Mail"_s))) {
                 std::fprintf(stderr, "alerts %d, error shown %d, success %d, reason \"%s\"\n",
                              int(alerts.alerts().size()), int(store->showingError()),
                              int(store->showingSuccess()), qPrintable(reason));

@@ -31,6 +31,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -230,7 +233,9 @@ TEST_F(WizardRoadTest, ACreationThatFailsOnAFullDiskNeverLooksCompleteAndIsToldO
     QCoreApplication::processEvents();
     ASSERT_EQ(m_alerts.alerts().size(), 1);
     EXPECT_EQ(m_alerts.alerts().first().messageText, u"App Creation Failed"_s);
-    EXPECT_EQ(m_alerts.alerts().first().informativeText, u"The app's launcher files could not be copied."_s);
+    const QString told = m_alerts.alerts().first().informativeText;
+    EXPECT_TRUE(told.startsWith(u"The app's launcher files could not be copied: "_s)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << "the system's reason";
     EXPECT_EQ(view->store().currentStep(), WizardStep::basics);
     EXPECT_FALSE(view->store().showingSuccess());
     EXPECT_FALSE(QFileInfo::exists(bundle(u"Daily News"_s)));
