@@ -25,6 +25,7 @@ const QString Validator = u"/usr/bin/desktop-file-validate"_s;
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
 const QString MimeTool = u"/usr/bin/xdg-mime"_s;
 const QString SettingsTool = u"/usr/bin/xdg-settings"_s;
+const QString GioTool = u"/usr/bin/gio"_s;
 
 DesktopEntries::IconPngs fourIcons()
 {
@@ -446,7 +447,7 @@ class DesktopEntriesDefaultsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const QString& tool : {DatabaseTool, MimeTool, SettingsTool}) {
+        for (const QString& tool : {DatabaseTool, MimeTool, SettingsTool, GioTool}) {
             if (!QFileInfo(tool).isExecutable())
                 GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
         }
@@ -491,6 +492,16 @@ protected:
         TestEnvironment::writeExecutable(noWaits + u"/sleep"_s, "#!/bin/sh\nexit 0\n");
         const ScopedVariable path("PATH", (noWaits + u':' + qEnvironmentVariable("PATH")).toUtf8());
         return ToolRunner::run(SettingsTool, {u"set"_s, u"default-web-browser"_s, entry}).succeeded();
+    }
+
+    // The default as GLib's launchers (gio open, the desktops built on it) find it.
+    static std::string gioDefaultOf(const QString& type)
+    {
+        const QString answer = QString::fromUtf8(ToolRunner::run(GioTool, {u"mime"_s, type}).standardOutput)
+                                   .section(u'\n', 0, 0);
+        return answer.startsWith(u"Default application for"_s)
+                   ? answer.section(u"\u201d: "_s, 1).toStdString()
+                   : std::string();
     }
 
     static QString userList() { return Paths::preferences() + u"/mimeapps.list"_s; }
@@ -596,8 +607,10 @@ TEST_F(DesktopEntriesDefaultsTest, ADefaultBrowserThatStopsBeingOneLeavesTheUser
             EXPECT_EQ(after, road.staysTheDefault ? chosen : beforeTheChoice) << label;
             const std::string defaultAfter =
                 road.staysTheDefault ? entry.toStdString() : (systemBrowser ? OtherBrowser : std::string());
-            for (const QString& type : Types)
+            for (const QString& type : Types) {
                 EXPECT_EQ(defaultOf(type), defaultAfter) << label << type.toStdString();
+                EXPECT_EQ(gioDefaultOf(type), defaultAfter) << label << type.toStdString();
+            }
         }
     }
 }
