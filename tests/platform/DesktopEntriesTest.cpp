@@ -622,22 +622,33 @@ TEST_F(DesktopEntriesDefaultsTest, AUsersChoiceOfAnEntryThatIsNotInstalledIsKept
 {
     const std::string choice = "[Default Applications]\nx-scheme-handler/http=other.desktop\n"
                                "x-scheme-handler/https=other.desktop\ntext/html=other.desktop;\n";
-    for (const QString& list : QStringList{userList(), Paths::preferences() + u"/x-generic-mimeapps.list"_s,
-                                           Paths::applicationSupport() + u"/applications/mimeapps.list"_s}) {
-        const std::string label = QDir(TestEnvironment::home()).relativeFilePath(list).toStdString();
-        TestEnvironment::resetHome();
-        installOtherBrowser();
-        TestEnvironment::writeFile(list, QByteArray::fromStdString(choice));
-        ASSERT_EQ(defaultOf(u"x-scheme-handler/https"_s), OtherBrowser) << label << ": the tool's fallback";
+    const QStringList lists{userList(), Paths::preferences() + u"/x-generic-mimeapps.list"_s,
+                            Paths::applicationSupport() + u"/applications/mimeapps.list"_s};
+    for (const QString& list : lists) {
+        // Without a system browser the tool falls back to the first of our apps.
+        for (const bool systemBrowser : {true, false}) {
+            const std::string label = QDir(TestEnvironment::home()).relativeFilePath(list).toStdString() +
+                                      (systemBrowser ? ", a system browser" : ", only our apps");
+            TestEnvironment::resetHome();
+            if (systemBrowser)
+                installOtherBrowser();
+            TestEnvironment::writeFile(list, QByteArray::fromStdString(choice));
+            if (systemBrowser)
+                ASSERT_EQ(defaultOf(u"x-scheme-handler/https"_s), OtherBrowser)
+                    << label << ": the tool's fallback";
 
-        registerBrowser(AppID, u"Web"_s);
-        registerBrowser(u"11111111-2222-3333-4444-555555555555"_s, u"Two"_s);
+            // Each new app sorts first in the database's list of handlers, so the tool's
+            // answer after each registration is the new app.
+            for (const QString& appID : {u"22222222-2222-3333-4444-555555555555"_s,
+                                         u"11111111-2222-3333-4444-555555555555"_s, AppID})
+                registerBrowser(appID, appID.left(8));
 
-        const std::string after = TestEnvironment::readFile(list).toStdString();
-        std::cout << label << " before\n" << choice << "-- after\n" << after << "--\n";
-        EXPECT_EQ(after, choice) << label;
-        EXPECT_FALSE(QFileInfo::exists(userList()) && list != userList()) << label;
-        EXPECT_FALSE(QFileInfo::exists(DefaultHandlers::keptDefaultsPath())) << label;
+            const std::string after = TestEnvironment::readFile(list).toStdString();
+            std::cout << label << ": before\n" << choice << "-- after\n" << after << "--\n";
+            EXPECT_EQ(after, choice) << label;
+            EXPECT_FALSE(QFileInfo::exists(userList()) && list != userList()) << label;
+            EXPECT_FALSE(QFileInfo::exists(DefaultHandlers::keptDefaultsPath())) << label;
+        }
     }
 }
 
