@@ -30,12 +30,16 @@ struct DefaultLine
     bool endsWithSeparator;
 };
 
-std::vector<DefaultLine> defaultLines(const QStringList& lines)
+// A list's lines as bytes: the lines that are not rewritten go back exactly as they were, in
+// whatever encoding the user's editor gave them.
+using ListLines = QList<QByteArray>;
+
+std::vector<DefaultLine> defaultLines(const ListLines& lines)
 {
     std::vector<DefaultLine> found;
     bool inDefaults = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+        const QString line = QString::fromUtf8(lines[i]).trimmed();
         if (line.startsWith(u'[')) {
             inDefaults = line == DefaultsGroup;
             continue;
@@ -54,21 +58,21 @@ std::vector<DefaultLine> defaultLines(const QStringList& lines)
     return found;
 }
 
-// The file's lines as they are (joined again with line feeds, the text comes back unchanged);
+// The file's lines as they are (joined again with line feeds, the file comes back unchanged);
 // ok is false when it cannot be read.
-QStringList readLines(const QString& path, bool* ok)
+ListLines readLines(const QString& path, bool* ok)
 {
-    return QString::fromUtf8(FileUtils::readCapped(path, MaxListBytes, ok)).split(u'\n');
+    return FileUtils::readCapped(path, MaxListBytes, ok).split('\n');
 }
 
 // Writes a list of the user's whole and atomically; through a link to the file it leads to, so
 // a list kept elsewhere (with the user's other settings) stays there and stays linked.
-void writeLines(const QString& path, const QStringList& lines)
+void writeLines(const QString& path, const ListLines& lines)
 {
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
     Error failure;
-    if (target.isEmpty() || !FileUtils::writeAtomically(target, lines.join(u'\n').toUtf8(), &failure))
+    if (target.isEmpty() || !FileUtils::writeAtomically(target, lines.join('\n'), &failure))
         Log::nslog(
             u"The default handlers in %1 could not be changed: %2"_s.arg(path, failure.localizedDescription));
 }
@@ -110,7 +114,7 @@ QStringList allUserLists()
 std::map<QString, QString> keptDefaults()
 {
     bool ok = false;
-    const QStringList lines = readLines(DefaultHandlers::keptDefaultsPath(), &ok);
+    const ListLines lines = readLines(DefaultHandlers::keptDefaultsPath(), &ok);
     std::map<QString, QString> kept;
     if (!ok)
         return kept;
@@ -141,7 +145,7 @@ void writeKeptDefaults(const std::map<QString, QString>& kept)
 
 // Takes the entry out of the defaults of one list's lines: a line that named only it gets the
 // kept default of its type, or goes. False when no default named it.
-bool releaseIn(QStringList& lines, const QString& entryFileName, const std::map<QString, QString>& kept)
+bool releaseIn(ListLines& lines, const QString& entryFileName, const std::map<QString, QString>& kept)
 {
     std::vector<qsizetype> emptied;
     bool changed = false;
@@ -158,7 +162,7 @@ bool releaseIn(QStringList& lines, const QString& entryFileName, const std::map<
             emptied.push_back(line.index);
         else
             lines[line.index] =
-                line.type + u'=' + rest.join(u';') + (line.endsWithSeparator ? u";"_s : QString());
+                (line.type + u'=' + rest.join(u';') + (line.endsWithSeparator ? u";"_s : QString())).toUtf8();
     }
     for (auto index = emptied.rbegin(); index != emptied.rend(); ++index)
         lines.removeAt(*index);
@@ -186,7 +190,7 @@ bool DefaultHandlers::isChosenByUser(const QString& type)
 {
     for (const QString& path : currentUserLists()) {
         bool ok = false;
-        const QStringList lines = readLines(path, &ok);
+        const ListLines lines = readLines(path, &ok);
         if (!ok)
             continue;
         for (const DefaultLine& line : defaultLines(lines)) {
@@ -231,7 +235,7 @@ void DefaultHandlers::release(const QString& entryFileName)
         std::erase_if(kept, [&](const auto& item) { return item.second == entryFileName; });
     for (const QString& path : allUserLists()) {
         bool ok = false;
-        QStringList lines = readLines(path, &ok);
+        ListLines lines = readLines(path, &ok);
         if (ok && releaseIn(lines, entryFileName, kept))
             writeLines(path, lines);
     }

@@ -15,10 +15,11 @@ namespace {
 
 const QString Entry = u"tessavine-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.desktop"_s;
 
-// A list of the user's as a desktop's settings and the user's own hand leave it: the entry
-// alone, first and last of several, spaced, in a comment and in the groups that are no defaults.
+// A list of the user's as a desktop's settings and the user's own hand leave it (not all of it
+// UTF-8): the entry alone, first and last of several, spaced, in a comment and in the groups
+// that are no defaults.
 const QByteArray ChosenByHand =
-    "# chosen by hand\n"
+    "# chosen by hand, in Latin-1: caf\xe9\n"
     "[Default Applications]\n"
     "text/html=tessavine-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.desktop\n"
     "x-scheme-handler/http = tessavine-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.desktop;\n"
@@ -73,7 +74,7 @@ TEST(DefaultHandlersTest, AReleasedEntryLeavesEveryListOfTheUsersAndNothingElse)
     DefaultHandlers::release(Entry);
 
     EXPECT_EQ(text(config + u"/mimeapps.list"_s),
-              "# chosen by hand\n"
+              "# chosen by hand, in Latin-1: caf\xe9\n"
               "[Default Applications]\n"
               "text/html=kept.desktop\n"
               "x-scheme-handler/http=kept.desktop;\n"
