@@ -2,6 +2,7 @@
 
 #include "platform/core/AbandonedTemporaries.h"
 #include "platform/core/BuiltBeside.h"
+#include "platform/core/DefaultHandlers.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
-const QString MimeToolName = u"xdg-mime"_s;
 const QString AppIDKey = u"X-Tessavine-AppID"_s;
 const QString MimeTypeKey = u"MimeType"_s;
 constexpr qint64 MaxEntryBytes = 64 * 1024;
@@ -155,41 +154,6 @@ bool pointLauncher(const QString& appID, const QString& executable)
         return false;
     }
     return true;
-}
-
-// The desktop's tool for default handlers, where the user's PATH finds it; empty when it is
-// not installed.
-QString mimeTool()
-{
-    return QStandardPaths::findExecutable(MimeToolName);
-}
-
-// The desktop's default handler of the type (a desktop entry's file name, empty when there is
-// none), as its own tool (found by mimeTool()) answers; nothing when the tool is not there or
-// gives no answer.
-std::optional<QString> defaultHandler(const QString& tool, const QString& type)
-{
-    if (tool.isEmpty())
-        return std::nullopt;
-    const ToolResult result = ToolRunner::run(tool, {u"query"_s, u"default"_s, type});
-    if (!result.succeeded())
-        return std::nullopt;
-    return QString::fromUtf8(result.standardOutput).trimmed();
-}
-
-// A type that no one chose a default for falls back to the first handler the desktop's
-// database lists, and it lists the user's own entries first: a new entry would become the
-// default browser just by being there. Whatever was the default before stays it, now written
-// down as the user's choice; a default someone chose is never touched.
-void keepDefaultHandlers(const QString& tool, const std::map<QString, QString>& before,
-                         const QString& entryFileName)
-{
-    for (const auto& [type, handler] : before) {
-        if (handler.isEmpty() || handler == entryFileName || defaultHandler(tool, type) != entryFileName)
-            continue;
-        if (!ToolRunner::run(tool, {u"default"_s, handler, type}).succeeded())
-            Log::nslog(u"The default handler of %1 could not be kept: %2"_s.arg(type, handler));
-    }
 }
 
 } // namespace
@@ -348,12 +312,12 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
     // entry the fallback default of every type nobody chose for, the very thing the reading
     // is for. The entry then stays out of the database, and the desktop takes it from there.
     // Looked up once: the search walks every folder of the PATH.
-    const QString tool = newTypes.isEmpty() ? QString() : mimeTool();
+    const QString tool = newTypes.isEmpty() ? QString() : DefaultHandlers::tool();
     bool defaultsKnown = newTypes.isEmpty() || !tool.isEmpty();
     for (const QString& type : newTypes) {
         if (oldTypes.contains(type))
             continue;
-        const std::optional<QString> handler = defaultHandler(tool, type);
+        const std::optional<QString> handler = DefaultHandlers::current(tool, type);
         defaultsKnown = defaultsKnown && handler.has_value();
         defaultsBefore[type] = handler.value_or(QString());
     }
@@ -368,8 +332,13 @@ bool DesktopEntries::write(Entry entry, const IconPngs& icons, QString* error)
                    "could not be read (is xdg-mime installed?)."_s.arg(QFileInfo(path).fileName()));
     } else if (changesMimeTypes) {
         refreshDatabase();
-        keepDefaultHandlers(tool, defaultsBefore, QFileInfo(path).fileName());
+        DefaultHandlers::keep(tool, defaultsBefore, QFileInfo(path).fileName());
     }
+    // An app that is no browser any more has no %u to take a link with: no default may send
+    // links there. (A browser's entry that loses types the desktop's settings added to it, as
+    // they do when the user makes it the default browser, still takes every link.)
+    if (!oldTypes.isEmpty() && newTypes.isEmpty())
+        releaseDefaults(entry.appID);
     return true;
 }
 
@@ -427,7 +396,16 @@ bool DesktopEntries::removeFiles(const QString& appID, bool* mimeTypesRemoved)
         if (entryRemoved && hadMimeTypes)
             *mimeTypesRemoved = true;
     }
+    // Whether this call took the entry away or an earlier one did: no default may name an
+    // entry that is not there.
+    if (!QFileInfo::exists(path))
+        releaseDefaults(appID);
     return removed;
+}
+
+void DesktopEntries::releaseDefaults(const QString& appID)
+{
+    DefaultHandlers::release(QFileInfo(entryPath(appID)).fileName());
 }
 
 QStringList DesktopEntries::removeStale(const QSet<QString>& keptAppIDs)

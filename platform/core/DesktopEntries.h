@@ -84,8 +84,10 @@ public:
     /// becomes its default handler: a default that held only because no one chose one is
     /// written down as chosen (through xdg-mime, found on the PATH); where the defaults
     /// cannot be read (no xdg-mime, or no answer from it), the entry is written but the
-    /// database is not refreshed for it. False with nothing written for an entry that
-    /// entryText refuses; a file that cannot be written is reported in error.
+    /// database is not refreshed for it. An entry rewritten as no browser (it declared types and
+    /// declares none) is named by no default of the user's any more (releaseDefaults). False
+    /// with nothing written for an entry that entryText refuses; a file that cannot be written
+    /// is reported in error.
     static bool write(Entry entry, const IconPngs& icons, QString* error = nullptr);
     /// Whether the entry's file holds exactly the text entryText gives for entry, was written no
     /// earlier than notBefore (when given), its launcher link leads to the entry's executable
@@ -99,7 +101,8 @@ public:
     /// write may meet.
     static void removeAbandonedTemporaries();
     /// Removes the app's entry, icons and launcher link; true when nothing of them is left. The
-    /// desktop database is refreshed only when the entry had a MimeType key.
+    /// desktop database is refreshed only when the entry had a MimeType key; no default of the
+    /// user's names the entry once it has gone (releaseDefaults).
     static bool remove(const QString& appID);
     /// Removes our entries whose program (TryExec, links followed) no longer exists, with their
     /// icons and launcher links, and returns their appIDs; then the launcher links that lead
@@ -114,4 +117,8 @@ private:
     /// remove() without the database refresh; mimeTypesRemoved is set when an entry file
     /// with a MimeType key went.
     static bool removeFiles(const QString& appID, bool* mimeTypesRemoved);
+    /// The one place where an entry that goes, or stops taking links, leaves the user's
+    /// defaults (DefaultHandlers::release): write, remove and removeStale, which every road
+    /// that rewrites or removes an entry takes, call it.
+    static void releaseDefaults(const QString& appID);
 };

@@ -215,6 +215,71 @@ TEST_F(DesktopEntryTest, AnEditThatChangesRegisteringAsABrowserChangesTheEntry)
     EXPECT_EQ(databaseRefreshes(), 3u);
 }
 
+// The user made the app their default browser. Every road that takes its entry away, or takes
+// its links from it, takes it out of the user's defaults too; the roads that keep it a browser
+// keep it the default. (What comes in its place is the desktop layer's to decide.)
+TEST_F(DesktopEntryTest, EveryRoadThatEndsAnAppsBrowserRoleTakesItOutOfTheUsersDefaults)
+{
+    const struct
+    {
+        const char* label;
+        std::function<void(const QString& appID, const QString& name)> road;
+        bool staysTheDefault = false;
+    } roads[] = {
+        {"deleted from the home list",
+         [&](const QString& appID, const QString& name) {
+             EXPECT_TRUE(AppBundleRemoval::removeApp(appID, name, bundle(name)));
+         }},
+        {"deleted by the classic path",
+         [&](const QString& appID, const QString& name) {
+             EXPECT_TRUE(AppBundleRemoval::removeBundle(appID, name, bundle(name)));
+         }},
+        {"replaced by a new app of its name",
+         [&](const QString&, const QString& name) {
+             EXPECT_FALSE(create(name, Qt::green).isEmpty());
+         }},
+        {"edited with the option off",
+         [&](const QString& appID, const QString& name) {
+             VKEditorItem item = editorItem(appID, name);
+             EXPECT_TRUE(VKAppEditHelper::saveApp(item, name, Image()));
+         }},
+        {"its bundle found gone at the start",
+         [&](const QString&, const QString& name) {
+             ASSERT_TRUE(QDir(bundle(name)).removeRecursively());
+             AppListRepair::removeStaleDesktopEntries();
+         }},
+        {"renamed",
+         [&](const QString& appID, const QString& name) {
+             VKEditorItem item = editorItem(appID, name);
+             item.appItem()->setRegisterAsBrowser(true);
+             EXPECT_TRUE(VKAppEditHelper::changeAppName(item, name + u" Renamed"_s));
+         },
+         true},
+        {"rebuilt",
+         [&](const QString&, const QString& name) { EXPECT_TRUE(VKUpdaterHelper::updateApp(bundle(name))); },
+         true},
+    };
+    const QString userList = Paths::preferences() + u"/mimeapps.list"_s;
+    int number = 0;
+    for (const auto& road : roads) {
+        const QString name = u"Road %1"_s.arg(++number);
+        const QString appID = create(name, Qt::red, true);
+        ASSERT_TRUE(VKAppTracker::isValidAppID(appID)) << road.label;
+        const QByteArray entry = QFileInfo(DesktopEntries::entryPath(appID)).fileName().toUtf8();
+        TestEnvironment::writeFile(userList, "[Default Applications]\nx-scheme-handler/https=" + entry +
+                                                 "\ntext/html=" + entry + ";other.desktop;\n");
+
+        road.road(appID, name);
+
+        const QByteArray after = TestEnvironment::readFile(userList);
+        EXPECT_EQ(after.count(entry), road.staysTheDefault ? 2 : 0) << road.label << ":\n"
+                                                                    << after.toStdString();
+        const QByteArray htmlLine =
+            "\ntext/html=" + (road.staysTheDefault ? entry + ';' : QByteArray()) + "other.desktop;\n";
+        EXPECT_TRUE(after.contains(htmlLine)) << road.label << ":\n" << after.toStdString();
+    }
+}
+
 TEST_F(DesktopEntryTest, ACreationInstallsTheIconsTheIconFileGives)
 {
     // The creation scales the sizes its icon file lacks from the bitmaps in memory; a rebuild

@@ -4,6 +4,7 @@
 #include "FakeEngineRecord.h"
 #include "ProcessHandles.h"
 #include "QtPrinters.h"
+#include "ScopedVariable.h"
 #include "StartedAppsTest.h"
 #include "TestEnvironment.h"
 
@@ -505,26 +506,6 @@ bool waitsForTheHelper(qint64 launcher)
     }
     return false;
 }
-
-// An environment variable set for the processes started while it lives.
-struct ScopedVariable
-{
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name(name), old(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (had)
-            qputenv(name, old);
-        else
-            qunsetenv(name);
-    }
-    const char* name;
-    QByteArray old;
-    bool had;
-};
 
 // Right after the engine quits its helper cleans up (it empties the slot, tells the host and
 // puts the inner app there, about a second): a start or a link then waits for the helper to

@@ -1,5 +1,7 @@
+#include "ScopedVariable.h"
 #include "TestEnvironment.h"
 
+#include "platform/core/DefaultHandlers.h"
 #include "platform/core/DesktopEntries.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ToolRunner.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +24,8 @@ const QString AppID = u"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"_s;
 const QString Validator = u"/usr/bin/desktop-file-validate"_s;
 const QString DatabaseTool = u"/usr/bin/update-desktop-database"_s;
 const QString MimeTool = u"/usr/bin/xdg-mime"_s;
+const QString SettingsTool = u"/usr/bin/xdg-settings"_s;
+const QString GioTool = u"/usr/bin/gio"_s;
 
 DesktopEntries::IconPngs fourIcons()
 {
@@ -435,39 +440,99 @@ TEST_F(DesktopEntriesTest, StaleEntriesGoButNeverOnesThatAreNotOurs)
     EXPECT_EQ(filesBelowDataHome(), expected);
 }
 
-// With the desktop's real tools, on a system whose only browser no one chose as default: the
-// database falls back to the first handler it lists, and it lists the user's entries first.
-TEST(DesktopEntriesDefaultsTest, ABrowsersEntryIsAHandlerButNeverTheDefault)
+// With the desktop's real tools, in a private tree: a system folder of applications whose
+// database they read, no desktop session (the tools' own generic way), no $BROWSER.
+class DesktopEntriesDefaultsTest : public ::testing::Test
 {
-    for (const QString& tool : {DatabaseTool, MimeTool}) {
-        if (!QFileInfo(tool).isExecutable())
-            GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
+protected:
+    void SetUp() override
+    {
+        for (const QString& tool : {DatabaseTool, MimeTool, SettingsTool, GioTool}) {
+            if (!QFileInfo(tool).isExecutable())
+                GTEST_SKIP() << tool.toStdString() << " is absent (scripts/install-deps.sh installs it)";
+        }
+        TestEnvironment::resetHome();
+        ASSERT_TRUE(QDir().mkpath(system() + u"/applications"_s));
+        ASSERT_TRUE(QDir().mkpath(system() + u"/settings"_s));
     }
-    TestEnvironment::resetHome();
-    const QString system = TestEnvironment::home() + u"/system"_s;
-    TestEnvironment::writeFile(system + u"/applications/other-browser.desktop"_s,
-                               "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
-                               "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n");
-    ASSERT_TRUE(ToolRunner::run(DatabaseTool, {system + u"/applications"_s}).succeeded());
-    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
-    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("XDG_DATA_DIRS", system.toUtf8());
-    qunsetenv("XDG_CURRENT_DESKTOP");
-    const auto defaultOf = [](const QString& type) {
-        return QString::fromUtf8(ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type}).standardOutput)
-            .trimmed();
-    };
-    const QStringList types{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s, u"text/html"_s};
-    for (const QString& type : types)
-        ASSERT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+
+    static QString system() { return TestEnvironment::home() + u"/system"_s; }
+
+    // A browser of the system's that no one chose as the default.
+    static void installOtherBrowser()
+    {
+        TestEnvironment::writeFile(system() + u"/applications/"_s + QString::fromStdString(OtherBrowser),
+                                   "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n"
+                                   "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n");
+        ASSERT_TRUE(ToolRunner::run(DatabaseTool, {system() + u"/applications"_s}).succeeded());
+    }
+
+    // An app registered as a browser, with a program that is there (the settings tool checks).
+    static QString registerBrowser(const QString& appID, const QString& name)
+    {
+        const QString exe = TestEnvironment::home() + u"/Applications/%1.app/Contents/MacOS/%1"_s.arg(name);
+        TestEnvironment::writeExecutable(exe, "#!/bin/sh\n");
+        EXPECT_TRUE(DesktopEntries::write({appID, name, exe, true}, {}));
+        return exe;
+    }
+
+    static std::string defaultOf(const QString& type)
+    {
+        return ToolRunner::run(MimeTool, {u"query"_s, u"default"_s, type})
+            .standardOutput.trimmed()
+            .toStdString();
+    }
+
+    // As the user does in the desktop's settings. The tool adds the types a browser declares
+    // too few of to its entry and then waits 4 s for desktops that notice late: nothing here
+    // needs the wait.
+    static bool chooseDefaultBrowser(const QString& entry)
+    {
+        const QString noWaits = TestEnvironment::home() + u"/no-waits"_s;
+        TestEnvironment::writeExecutable(noWaits + u"/sleep"_s, "#!/bin/sh\nexit 0\n");
+        const ScopedVariable path("PATH", (noWaits + u':' + qEnvironmentVariable("PATH")).toUtf8());
+        return ToolRunner::run(SettingsTool, {u"set"_s, u"default-web-browser"_s, entry}).succeeded();
+    }
+
+    // The default as GLib's launchers (gio open, the desktops built on it) find it.
+    static std::string gioDefaultOf(const QString& type)
+    {
+        const QString answer = QString::fromUtf8(ToolRunner::run(GioTool, {u"mime"_s, type}).standardOutput)
+                                   .section(u'\n', 0, 0);
+        return answer.startsWith(u"Default application for"_s)
+                   ? answer.section(u"\u201d: "_s, 1).toStdString()
+                   : std::string();
+    }
+
+    static QString userList() { return Paths::preferences() + u"/mimeapps.list"_s; }
+    static std::string userListText() { return TestEnvironment::readFile(userList()).toStdString(); }
+
+    static const inline std::string OtherBrowser = "other-browser.desktop";
+    static const inline QStringList Types{u"x-scheme-handler/http"_s, u"x-scheme-handler/https"_s,
+                                          u"text/html"_s};
+
+private:
+    const ScopedVariable m_dataDirs{"XDG_DATA_DIRS", system().toUtf8()};
+    const ScopedVariable m_configDirs{"XDG_CONFIG_DIRS", (system() + u"/settings"_s).toUtf8()};
+    const ScopedVariable m_desktop{"XDG_CURRENT_DESKTOP", QByteArray("X-Generic")};
+    const ScopedVariable m_browser{"BROWSER", std::nullopt};
+};
+
+// On a system whose only browser no one chose as default: the database falls back to the first
+// handler it lists, and it lists the user's entries first.
+TEST_F(DesktopEntriesDefaultsTest, ABrowsersEntryIsAHandlerButNeverTheDefault)
+{
+    installOtherBrowser();
+    for (const QString& type : Types)
+        ASSERT_EQ(defaultOf(type), OtherBrowser) << type.toStdString();
 
     const QString second = u"11111111-2222-3333-4444-555555555555"_s;
-    ASSERT_TRUE(DesktopEntries::write({AppID, u"Web"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
-    ASSERT_TRUE(DesktopEntries::write({second, u"Two"_s, u"/opt/Two.app/Contents/MacOS/Two"_s, true}, {}));
+    registerBrowser(AppID, u"Web"_s);
+    registerBrowser(second, u"Two"_s);
     const QString cache = QString::fromUtf8(
         TestEnvironment::readFile(DesktopEntries::applicationsFolder() + u"/mimeinfo.cache"_s));
-    for (const QString& type : types) {
-        EXPECT_EQ(defaultOf(type), u"other-browser.desktop"_s) << type.toStdString();
+    for (const QString& type : Types) {
+        EXPECT_EQ(defaultOf(type), OtherBrowser) << type.toStdString();
         EXPECT_TRUE(cache.contains(u"tessavine-"_s + AppID + u".desktop"_s)) << cache.toStdString();
         EXPECT_TRUE(cache.contains(u"tessavine-"_s + second + u".desktop"_s)) << cache.toStdString();
     }
@@ -477,12 +542,114 @@ TEST(DesktopEntriesDefaultsTest, ABrowsersEntryIsAHandlerButNeverTheDefault)
     ASSERT_TRUE(ToolRunner::run(MimeTool, {u"default"_s, chosen, u"x-scheme-handler/https"_s}).succeeded());
     ASSERT_TRUE(DesktopEntries::write({AppID, u"Web 2"_s, u"/opt/Web.app/Contents/MacOS/Web"_s, true}, {}));
     ASSERT_TRUE(DesktopEntries::remove(second));
-    EXPECT_EQ(defaultOf(u"x-scheme-handler/https"_s), chosen);
-    EXPECT_EQ(defaultOf(u"text/html"_s), u"other-browser.desktop"_s);
+    EXPECT_EQ(defaultOf(u"x-scheme-handler/https"_s), chosen.toStdString());
+    EXPECT_EQ(defaultOf(u"text/html"_s), OtherBrowser);
+}
 
-    qputenv("XDG_DATA_DIRS", dataDirs);
-    if (!desktop.isEmpty())
-        qputenv("XDG_CURRENT_DESKTOP", desktop);
+// The user chose the app as the default browser; then it stops being one, by any road. No
+// default of the user's names it any more: the defaults its registration wrote down come back
+// (the links go to the system's browser, not to another of our apps, nor to an app that drops
+// them), or with none written down the lines go; the user's other lines stay. Rewritten as a
+// browser (an edit, a rebuild, the list's repair of the types the settings tool added to its
+// entry), it stays the default of everything the user chose it for.
+TEST_F(DesktopEntriesDefaultsTest, ADefaultBrowserThatStopsBeingOneLeavesTheUsersDefaults)
+{
+    const QString second = u"11111111-2222-3333-4444-555555555555"_s;
+    const QString entry = u"tessavine-"_s + AppID + u".desktop"_s;
+    const QByteArray usersOwn = "[Default Applications]\napplication/pdf=viewer.desktop\n\n"
+                                "[Added Associations]\ntext/html=other-browser.desktop;\n";
+    const struct
+    {
+        const char* label;
+        std::function<void(const QString& exe)> road;
+        bool staysTheDefault = false;
+    } roads[] = {
+        {"deleted",
+         [](const QString&) {
+             EXPECT_TRUE(DesktopEntries::remove(AppID));
+         }},
+        {"edited into no browser",
+         [](const QString& exe) {
+             EXPECT_TRUE(DesktopEntries::write({AppID, u"Web"_s, exe, false}, {}));
+         }},
+        {"its bundle found gone",
+         [](const QString& exe) {
+             ASSERT_TRUE(QFile::remove(exe));
+             EXPECT_EQ(DesktopEntries::removeStale(), QStringList{AppID});
+         }},
+        {"rewritten, still a browser",
+         [](const QString& exe) {
+             EXPECT_TRUE(DesktopEntries::write({AppID, u"Web 2"_s, exe, true}, {}));
+         },
+         true},
+    };
+    for (const auto& road : roads) {
+        for (const bool systemBrowser : {true, false}) {
+            const std::string label =
+                road.label + std::string(systemBrowser ? ", a system browser kept" : ", no default to keep");
+            TestEnvironment::resetHome();
+            TestEnvironment::writeFile(userList(), usersOwn);
+            if (systemBrowser)
+                installOtherBrowser();
+            const QString exe = registerBrowser(AppID, u"Web"_s);
+            // Another app of ours, which the desktop falls back to once a chosen entry has gone.
+            if (systemBrowser)
+                registerBrowser(second, u"Two"_s);
+            const std::string beforeTheChoice = userListText();
+            ASSERT_TRUE(chooseDefaultBrowser(entry)) << label;
+            ASSERT_EQ(defaultOf(u"x-scheme-handler/https"_s), entry.toStdString()) << label;
+            const std::string chosen = userListText();
+
+            road.road(exe);
+
+            const std::string after = userListText();
+            std::cout << label << ": mimeapps.list before\n" << chosen << "-- after\n" << after << "--\n";
+            EXPECT_EQ(after, road.staysTheDefault ? chosen : beforeTheChoice) << label;
+            const std::string defaultAfter =
+                road.staysTheDefault ? entry.toStdString() : (systemBrowser ? OtherBrowser : std::string());
+            for (const QString& type : Types) {
+                EXPECT_EQ(defaultOf(type), defaultAfter) << label << type.toStdString();
+                EXPECT_EQ(gioDefaultOf(type), defaultAfter) << label << type.toStdString();
+            }
+        }
+    }
+}
+
+// A user's default that names an entry which is not installed is still the user's choice: the
+// tool's answer then is only the first handler it finds (another browser, or one of our apps),
+// and no registration writes that over the user's line, in any list the desktop reads.
+TEST_F(DesktopEntriesDefaultsTest, AUsersChoiceOfAnEntryThatIsNotInstalledIsKept)
+{
+    const std::string choice = "[Default Applications]\nx-scheme-handler/http=other.desktop\n"
+                               "x-scheme-handler/https=other.desktop\ntext/html=other.desktop;\n";
+    const QStringList lists{userList(), Paths::preferences() + u"/x-generic-mimeapps.list"_s,
+                            Paths::applicationSupport() + u"/applications/mimeapps.list"_s};
+    for (const QString& list : lists) {
+        // Without a system browser the tool falls back to the first of our apps.
+        for (const bool systemBrowser : {true, false}) {
+            const std::string label = QDir(TestEnvironment::home()).relativeFilePath(list).toStdString() +
+                                      (systemBrowser ? ", a system browser" : ", only our apps");
+            TestEnvironment::resetHome();
+            if (systemBrowser)
+                installOtherBrowser();
+            TestEnvironment::writeFile(list, QByteArray::fromStdString(choice));
+            if (systemBrowser)
+                ASSERT_EQ(defaultOf(u"x-scheme-handler/https"_s), OtherBrowser)
+                    << label << ": the tool's fallback";
+
+            // Each new app sorts first in the database's list of handlers, so the tool's
+            // answer after each registration is the new app.
+            for (const QString& appID : {u"22222222-2222-3333-4444-555555555555"_s,
+                                         u"11111111-2222-3333-4444-555555555555"_s, AppID})
+                registerBrowser(appID, appID.left(8));
+
+            const std::string after = TestEnvironment::readFile(list).toStdString();
+            std::cout << label << ": before\n" << choice << "-- after\n" << after << "--\n";
+            EXPECT_EQ(after, choice) << label;
+            EXPECT_FALSE(QFileInfo::exists(userList()) && list != userList()) << label;
+            EXPECT_FALSE(QFileInfo::exists(DefaultHandlers::keptDefaultsPath())) << label;
+        }
+    }
 }
 
 } // namespace
