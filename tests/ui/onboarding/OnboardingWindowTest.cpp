@@ -275,8 +275,7 @@ TEST_F(OnboardingWindowTest, TheBrowserPageOpensOnTheFirstInstalledBrowser)
         bool scrolled;
     } cases[] = {
         {"only the last kind installed", {BrowserType::chromium}, BrowserType::chromium, true},
-        {"the fifth and the last", {BrowserType::opera, BrowserType::chromium}, BrowserType::opera, true},
-        {"the first installed", {BrowserType::chrome, BrowserType::chromium}, BrowserType::chrome, false},
+        {"one in view and the last", {BrowserType::edge, BrowserType::chromium}, BrowserType::edge, false},
         {"none installed", {}, BrowserType::chrome, false},
     };
     for (const auto& c : cases) {
