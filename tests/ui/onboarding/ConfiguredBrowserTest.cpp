@@ -52,12 +52,10 @@ protected:
 
 TessavineApp appOn(BrowserType browser)
 {
-    TessavineApp app;
-    app.id = u"5D2E8A4C-1B7F-4E0A-9C3D-6F1A2B3C4D5E"_s;
-    app.name = u"Mail"_s;
-    app.browserType = browser;
-    app.urls = {u"https://mail.example.org"_s};
-    return app;
+    return {.id = u"5D2E8A4C-1B7F-4E0A-9C3D-6F1A2B3C4D5E"_s,
+            .name = u"Mail"_s,
+            .browserType = browser,
+            .urls = {u"https://mail.example.org"_s}};
 }
 
 // What one window shows of the configured kind.
