@@ -166,10 +166,7 @@ QString LauncherReader::engineProgram(const QString& launcherText, const QString
 
 bool LauncherReader::browserIsMissing(const QString& bundlePath, const ExecutableTest& isExecutable)
 {
-    const ExecutableTest executable = isExecutable ? isExecutable : [](const QString& path) {
-        const QFileInfo info(path);
-        return info.isFile() && info.isExecutable();
-    };
+    const ExecutableTest executable = isExecutable ? isExecutable : FileUtils::isExecutableFile;
     const QString program = engineProgram(launcherText(bundlePath, executableName(bundlePath)), bundlePath);
     if (program.isEmpty() || executable(program))
         return false;

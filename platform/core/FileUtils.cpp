@@ -367,6 +367,12 @@ bool itemExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+bool isExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
 bool removeItem(const QString& path, Error* error)
 {
     const std::filesystem::path item(QFile::encodeName(path).toStdString());

@@ -95,6 +95,9 @@ void removeOtherLinksOf(const QString& path);
 /// points nowhere.
 bool itemExists(const QString& path);
 
+/// True when the path names a file, or a link to one, that this user may run.
+bool isExecutableFile(const QString& path);
+
 /// Removes a file, a symbolic link (the link itself, never what it points to) or a whole folder
 /// tree. A missing item is a failure.
 bool removeItem(const QString& path, Error* error = nullptr);

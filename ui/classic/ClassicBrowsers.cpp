@@ -2,6 +2,7 @@
 
 #include "ui/kit/KitPainting.h"
 #include "ui/model/BrowserPickerOrder.h"
+#include "ui/model/BrowserType.h"
 
 #include "engine/BrowserKind.h"
 #include "platform/core/UserDefaults.h"
@@ -54,9 +55,12 @@ const ClassicBrowser* classicBrowser(const QString& token)
 
 bool isClassicBrowserInstalled(const QString& token)
 {
-    if (!classicBrowser(token))
+    const std::optional<BrowserType> kind = BrowserType::fromRawValue(token);
+    if (!classicBrowser(token) || !kind)
         return false;
-    return QFileInfo(BrowserKinds::forToken(token).configuredExecutable()).isFile();
+    if (const std::optional<bool> runs = kind->configuredProgramRuns())
+        return *runs;
+    return QFileInfo(BrowserKinds::forToken(token).defaultExecutable()).isFile();
 }
 
 namespace {

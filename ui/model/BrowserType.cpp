@@ -1,6 +1,7 @@
 #include "BrowserType.h"
 
 #include "engine/BrowserKind.h"
+#include "platform/core/FileUtils.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -77,8 +78,21 @@ QString BrowserType::linuxBinary() const
     return BrowserKinds::forKind(ordinal()).linuxBinary;
 }
 
+std::optional<bool> BrowserType::configuredProgramRuns() const
+{
+    const BrowserKindInfo& kind = BrowserKinds::forKind(ordinal());
+    const QString configured = kind.configuredExecutable();
+    if (configured == kind.defaultExecutable())
+        return std::nullopt;
+    return FileUtils::isExecutableFile(configured);
+}
+
 bool BrowserType::isInstalled(const ExistenceTest& exists) const
 {
+    // New apps of the kind run the program the settings name. One of the user's choosing
+    // decides alone: apps made now would run it, whatever sits in the standard places.
+    if (const std::optional<bool> runs = configuredProgramRuns())
+        return *runs;
     const ExistenceTest test = exists ? exists : [](const QString& path) {
         return QFileInfo::exists(path);
     };

@@ -53,7 +53,13 @@ public:
     /// Where the browser is installed on this system when it does not come as a bundle.
     QString linuxBinary() const;
 
-    /// True when the bundle-shaped folder or the Linux binary exists.
+    /// When the kind's path setting names a program of its own rather than the one in the
+    /// bundle-shaped folder: whether that program can run (an executable file, tested on
+    /// disk). Nothing when new apps run the default program.
+    std::optional<bool> configuredProgramRuns() const;
+    /// True when new apps of the kind have a program to run: configuredProgramRuns() when the
+    /// setting names a program of its own, else whether the bundle-shaped folder or the Linux
+    /// binary exists (tested by `exists`, which tests replace).
     bool isInstalled(const ExistenceTest& exists = {}) const;
     /// Every installed kind.
     static QSet<BrowserType> installedTypes(const ExistenceTest& exists = {});

@@ -11,10 +11,13 @@
 #include "engine/BrowserKind.h"
 #include "platform/gui/SystemColors.h"
 
+#include <QMetaObject>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using Role = SystemColors::Role;
@@ -24,6 +27,20 @@ namespace {
 constexpr int ContentSpacing = 24;
 constexpr int ContentBottomPadding = 20;
 constexpr qreal PanelCornerRadius = 12;
+// Room kept below a row scrolled into view, so the panel's edge shows it is not cut off.
+constexpr int RevealMargin = 16;
+
+// Lays out a widget and everything inside it now, outer layouts first, rather than on the
+// turns their posted requests take.
+void activateLayoutsTopDown(QWidget* top)
+{
+    if (top->layout())
+        top->layout()->activate();
+    for (QWidget* child : top->findChildren<QWidget*>()) {
+        if (child->layout())
+            child->layout()->activate();
+    }
+}
 
 // The rounded panel behind the rows: the control background, outlined faintly.
 class BrowserPanel final : public QWidget
@@ -86,7 +103,10 @@ BrowserSetupStepView::BrowserSetupStepView(OnboardingStore& store, QHash<Browser
     m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);
 
-    connect(&m_store, &OnboardingStore::browserStatusesChanged, this, &BrowserSetupStepView::refreshRows);
+    connect(&m_store, &OnboardingStore::browserStatusesChanged, this, [this] {
+        refreshRows();
+        revealFirstInstalledBrowser();
+    });
 }
 
 QWidget* BrowserSetupStepView::buildPanel()
@@ -119,8 +139,32 @@ QWidget* BrowserSetupStepView::buildPanel()
 void BrowserSetupStepView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         loadBrowserPaths();
+        revealFirstInstalledBrowser();
+    }
+}
+
+void BrowserSetupStepView::revealFirstInstalledBrowser()
+{
+    // The rows keep the kinds' order, and the browsers people have are often last: opened at
+    // the top, the page showed only rows of missing browsers. Once the rows have taken their
+    // heights for the statuses just set (their layouts are updated on a later turn), the
+    // first installed one is scrolled into view; a page on which none is installed stays at
+    // its top.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const auto installed =
+                std::find_if(m_rows.cbegin(), m_rows.cend(),
+                             [](const OnboardingBrowserRowWithPath* row) { return row->isInstalled(); });
+            if (installed == m_rows.cend() || !isVisible())
+                return;
+            QWidget* content = m_scroll->widget();
+            activateLayoutsTopDown(content);
+            m_scroll->ensureWidgetVisible(*installed, 0, RevealMargin);
+        },
+        Qt::QueuedConnection);
 }
 
 void BrowserSetupStepView::loadBrowserPaths()

@@ -44,6 +44,8 @@ protected:
 private:
     QWidget* buildPanel();
     void refreshRows();
+    /// Scrolls the first installed browser's row into view on a later turn.
+    void revealFirstInstalledBrowser();
 
     OnboardingStore& m_store;
     QHash<BrowserType, QString> m_browserPaths;

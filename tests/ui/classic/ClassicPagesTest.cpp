@@ -186,6 +186,8 @@ TEST_F(ClassicPagesTest, ABrowserIsInstalledWhereItsSettingOrItsFolderPoints)
     EXPECT_FALSE(isClassicBrowserInstalled(u"chrome"_s));
     defaults.setString(u"operaPath"_s, TestEnvironment::home() + u"/missing/opera"_s);
     EXPECT_FALSE(isClassicBrowserInstalled(u"opera"_s)) << "a setting that points nowhere hides it";
+    TestEnvironment::writeFile(TestEnvironment::home() + u"/missing/opera"_s, "#!/bin/sh\n");
+    EXPECT_FALSE(isClassicBrowserInstalled(u"opera"_s)) << "nor does a file that cannot run";
     defaults.setString(u"netscapePath"_s, fake);
     EXPECT_FALSE(isClassicBrowserInstalled(u"netscape"_s));
 }

@@ -98,6 +98,22 @@ TEST_P(OnboardingScreenshotTest, SavesEveryPage)
     save(window, u"onboarding-5-complete"_s);
 }
 
+TEST_P(OnboardingScreenshotTest, SavesTheBrowserPageWithOnlyTheLastKindInstalled)
+{
+    OnboardingStore::InstalledProbe onlyChromium(
+        [](const QString& path) { return path == BrowserType(BrowserType::chromium).standardBundlePath(); });
+    VKAppDelegate delegate;
+    OnboardingHostingController::presentOnboarding();
+    OnboardingHostingController* controller = OnboardingHostingController::activeController();
+    OnboardingView* frame = controller->onboardingView();
+    for (int press = 0; press < 2; ++press) {
+        frame->primaryButton()->click();
+        frame->pageArea()->finishTransition();
+    }
+    frame->progressDots()->finishAnimation();
+    save(controller->onboardingWindow(), u"onboarding-3-browsers-only-last-installed"_s);
+}
+
 TEST_P(OnboardingScreenshotTest, SavesTheFirstAppWindow)
 {
     // The wizard looks for the template site's icon; nothing answers, on this machine.

@@ -6,6 +6,8 @@
 
 #include "ui/home/HomescreenIntegration.h"
 #include "ui/kit/SystemStyleButton.h"
+#include "ui/onboarding/BrowserSetupStepView.h"
+#include "ui/onboarding/OnboardingBrowserRowWithPath.h"
 #include "ui/onboarding/OnboardingHostingController.h"
 #include "ui/onboarding/OnboardingPageArea.h"
 #include "ui/onboarding/OnboardingProgressDots.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QParallelAnimationGroup>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -258,6 +262,48 @@ TEST_F(OnboardingWindowTest, ClosingTheLastWindowShowsHomeAndLeavesSetupIncomple
         QWidget* home = HomescreenIntegration::homescreenWindow();
         EXPECT_EQ(home != nullptr && home->isVisible(), c.homeShown);
         EXPECT_FALSE(log.contains(u"📥 Received OnboardingCompleted notification"_s));
+    }
+}
+
+TEST_F(OnboardingWindowTest, TheBrowserPageOpensOnTheFirstInstalledBrowser)
+{
+    const struct
+    {
+        const char* name;
+        QList<BrowserType::Case> installed;
+        BrowserType::Case shown; // the row in full view
+        bool scrolled;
+    } cases[] = {
+        {"only the last kind installed", {BrowserType::chromium}, BrowserType::chromium, true},
+        {"one in view and the last", {BrowserType::edge, BrowserType::chromium}, BrowserType::edge, false},
+        {"none installed", {}, BrowserType::chrome, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnboardingStore::InstalledProbe probe([&](const QString& path) {
+            for (BrowserType::Case browser : c.installed)
+                if (path == BrowserType(browser).standardBundlePath())
+                    return true;
+            return false;
+        });
+        OnboardingHostingController::presentOnboarding(); // in place of the earlier case's window
+        OnboardingView* frame = view();
+        // As a person gets there: Continue on the welcome page and on the walk-through.
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(frame->primaryButton(), Qt::LeftButton);
+            frame->pageArea()->finishTransition();
+        }
+        auto* page = qobject_cast<BrowserSetupStepView*>(frame->currentPage());
+        ASSERT_NE(page, nullptr);
+        QCoreApplication::processEvents();
+
+        QWidget* viewport = page->scrollArea()->viewport();
+        const OnboardingBrowserRowWithPath* row = page->rows().at(BrowserType(c.shown).ordinal());
+        const QRect rowInViewport(row->mapTo(viewport, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(viewport->rect().contains(rowInViewport))
+            << "row at y " << rowInViewport.y() << ".." << rowInViewport.bottom() << " of a viewport "
+            << viewport->height() << " high";
+        EXPECT_EQ(page->scrollArea()->verticalScrollBar()->value() > 0, c.scrolled);
     }
 }
 

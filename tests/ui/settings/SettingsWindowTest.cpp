@@ -374,7 +374,7 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     const QString operaExecutable = home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s;
     EXPECT_EQ(defaults().string(u"operaPath"_s), operaExecutable);
     EXPECT_EQ(opera->pathLabel()->text(), operaExecutable);
-    EXPECT_EQ(opera->statusLabel()->text(), u"Not Found"_s) << "installed means the kind's own bundle";
+    EXPECT_EQ(opera->statusLabel()->text(), u"Installed"_s) << "new apps of the kind run the program chosen";
     // The launcher of an app of that kind then made builds its engine from that bundle.
     const QString launcher = VKAppScriptHelper::createExecutableScriptWithAppName(
         u"Mail"_s, u"https://mail.example/"_s, u"opera"_s, false, false, false, {}, u"id"_s, u"id"_s, false);
@@ -402,6 +402,7 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     const QString builtIn = BrowserKinds::forKind(ApplicationTypeOpera).defaultExecutable();
     EXPECT_EQ(defaults().string(u"operaPath"_s), builtIn);
     EXPECT_EQ(opera->pathLabel()->text(), builtIn);
+    EXPECT_EQ(opera->statusLabel()->text(), u"Not Found"_s) << "no Opera in its standard place";
 }
 
 TEST_F(BrowsersTabTest, ConfigureRefusesWhatIsNoBrowserAndStoresNothing)

@@ -2,6 +2,7 @@
 
 #include "engine/BrowserKind.h"
 #include "platform/core/BrowserBundles.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Plist.h"
 
@@ -25,12 +26,6 @@ void setReason(QString* out, const QString& reason)
 {
     if (out)
         *out = reason;
-}
-
-bool isExecutableFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
 }
 
 // The name the bundle declares, when it is one plain file name.
@@ -72,13 +67,13 @@ std::optional<QString> BrowserSelection::executableFor(BrowserType browser, cons
         if (name.isEmpty())
             name = bundleBaseName(bundle);
         const QString executable = bundle + u"/Contents/MacOS/"_s + name;
-        if (name.isEmpty() || !isExecutableFile(executable)) {
+        if (name.isEmpty() || !FileUtils::isExecutableFile(executable)) {
             setReason(reason, tr("%1 holds no browser executable (Contents/MacOS/%2).").arg(bundle, name));
             return std::nullopt;
         }
         return executable;
     }
-    if (!isExecutableFile(chosenPath)) {
+    if (!FileUtils::isExecutableFile(chosenPath)) {
         setReason(reason, chosen.exists() ? tr("%1 is not an executable file.").arg(chosenPath)
                                           : tr("%1 does not exist.").arg(chosenPath));
         return std::nullopt;

@@ -149,6 +149,10 @@ BrowserStepView::BrowserStepView(AppCreationWizardStore& store, QWidget* parent)
     connect(&store, &AppCreationWizardStore::selectedBrowserChanged, this,
             &BrowserStepView::selectionChanged);
     connect(m_search, &QLineEdit::textChanged, this, &BrowserStepView::rebuildCards);
+    connect(&store, &AppCreationWizardStore::showingSettingsChanged, this, [this] {
+        if (!m_store.showingSettings() && m_onScreen)
+            settingsSheetClosed();
+    });
     applyPadding();
     showNotice(m_store.selectedBrowser() == BrowserType::opera, false);
 }
@@ -281,6 +285,16 @@ void BrowserStepView::disappear()
 void BrowserStepView::detectInstalledBrowsers()
 {
     m_installed = InstalledProbe::installedTypes();
+}
+
+void BrowserStepView::settingsSheetClosed()
+{
+    // A missing browser's card opens the settings; a browser configured there is one new apps
+    // can run now, so its card takes it at once. The cards keep their places.
+    detectInstalledBrowsers();
+    for (BrowserCard* card : std::as_const(m_cards))
+        card->setInstalled(m_installed.contains(card->browser()));
+    updateMissingBrowserNotice();
 }
 
 QList<BrowserType> BrowserStepView::filteredBrowsers() const

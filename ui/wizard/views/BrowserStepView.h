@@ -73,6 +73,7 @@ private:
     void appear();
     void disappear();
     void detectInstalledBrowsers();
+    void settingsSheetClosed();
     void rebuildCards();
     void refitContent();
     void selectionChanged();

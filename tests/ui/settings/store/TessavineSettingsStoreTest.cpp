@@ -283,10 +283,9 @@ TEST_F(TessavineSettingsStoreTest, PathChangesAreSavedThenTheInstalledBrowsersDe
         [&present](const QString& path) { return present.contains(path); });
     TessavineSettingsStore store;
     EXPECT_TRUE(store.installedBrowsers().isEmpty());
-    const QString braveFolder = BrowserType(BrowserType::brave).standardBundlePath();
-    present.insert(braveFolder);
-
-    const QString elsewhere = u"/opt/Brave Browser.app/Contents/MacOS/Brave Browser"_s;
+    const QString elsewhere =
+        TestEnvironment::home() + u"/opt/Brave Browser.app/Contents/MacOS/Brave Browser"_s;
+    TestEnvironment::writeExecutable(elsewhere, "#!/bin/sh\n");
     store.setBrowserPath(BrowserType::brave, elsewhere);
     EXPECT_TRUE(store.installedBrowsers().isEmpty()) << "detected after the save";
     nextTurn();
@@ -296,6 +295,7 @@ TEST_F(TessavineSettingsStoreTest, PathChangesAreSavedThenTheInstalledBrowsersDe
     EXPECT_TRUE(settingEvents().isEmpty()) << "paths are not reported";
 
     // Reset puts the built-in executable back, and detects again even when nothing changes.
+    present.insert(BrowserType(BrowserType::brave).standardBundlePath());
     store.resetBrowserPath(BrowserType::brave);
     nextTurn();
     EXPECT_EQ(defaults().string(u"bravePath"_s),

@@ -105,6 +105,25 @@ TEST_F(BrowserStepViewTest, NothingInstalledSelectsChromeAndEveryCardOpensTheSet
     }
 }
 
+TEST_F(BrowserStepViewTest, ABrowserConfiguredInTheSettingsItsCardOpenedIsInstalledOnceTheyClose)
+{
+    auto step = shownStep({});
+    const QList<BrowserType> order = step->displayBrowserOrder();
+    click(step->card(brave));
+    ASSERT_TRUE(m_store->showingSettings());
+    const QString program = TestEnvironment::home() + u"/opt/brave-build/brave"_s;
+    TestEnvironment::writeExecutable(program, "#!/bin/sh\n");
+    UserDefaults::standard().setString(u"bravePath"_s, program);
+    EXPECT_FALSE(step->card(brave)->isInstalled()) << "not while the settings are open";
+
+    m_store->setShowingSettings(false);
+    EXPECT_TRUE(step->card(brave)->isInstalled());
+    EXPECT_EQ(step->displayBrowserOrder(), order) << "the cards keep their places";
+    click(step->card(brave));
+    EXPECT_EQ(m_store->selectedBrowser(), brave) << "chosen, rather than the settings again";
+    EXPECT_FALSE(m_store->showingSettings());
+}
+
 TEST_F(BrowserStepViewTest, OperaTurnsTabsOnAndShowsItsNotice)
 {
     auto step = shownStep({brave, opera});
