@@ -110,6 +110,9 @@ public:
     static QString engineAppPath(const QString& browser);
     /// A path without its last three components ("/x/A.app/Contents/MacOS/A" gives "/x/A.app").
     static QString appPathOfExecutable(const QString& executablePath);
+    /// The program a made app's engine builder starts: Contents/MacOS/<display name> of
+    /// engineAppPath(). A browser is usable for new apps only when this one runs.
+    static QString engineProgram(const QString& browser);
 
     // Brave compatibility block.
     /// The block's lines for the engine application at enginePath (as launcher text).

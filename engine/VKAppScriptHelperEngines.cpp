@@ -46,6 +46,11 @@ QString VKAppScriptHelper::engineAppPath(const QString& browser)
     return appPathOfExecutable(getBrowserPath(browser));
 }
 
+QString VKAppScriptHelper::engineProgram(const QString& browser)
+{
+    return engineAppPath(browser) + u"/Contents/MacOS/"_s + browserName(browser);
+}
+
 QString VKAppScriptHelper::appPathOfExecutable(const QString& executablePath)
 {
     QString path = executablePath;

@@ -1,6 +1,7 @@
 #include "BrowserType.h"
 
 #include "engine/BrowserKind.h"
+#include "engine/VKAppScriptHelper.h"
 #include "platform/core/FileUtils.h"
 
 #include <QFileInfo>
@@ -84,7 +85,9 @@ std::optional<bool> BrowserType::configuredProgramRuns() const
     const QString configured = kind.configuredExecutable();
     if (configured == kind.defaultExecutable())
         return std::nullopt;
-    return FileUtils::isExecutableFile(configured);
+    // The engine builder starts the display name's program of the bundle holding the
+    // configured one, so that is the program that must run.
+    return FileUtils::isExecutableFile(VKAppScriptHelper::engineProgram(kind.token));
 }
 
 bool BrowserType::isInstalled(const ExistenceTest& exists) const

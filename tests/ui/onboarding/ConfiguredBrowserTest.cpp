@@ -1,7 +1,8 @@
 // A browser set up in the settings to run a program outside its standard place is installed
 // for every window that asks, since new apps run that program: the settings' Browsers tab,
 // the wizard's browser card, the onboarding's browser page, a new app's first browser and an
-// edit's missing-browser check. A program that is gone or cannot run is not.
+// edit's missing-browser check. A program that is gone or cannot run is not, nor is one a
+// made app's engine builder would not start.
 
 #include "TestEnvironment.h"
 
@@ -11,6 +12,7 @@
 #include "ui/settings/BrowserConfigRow.h"
 #include "ui/settings/BrowserSettingsView.h"
 #include "ui/settings/SettingsViewParts.h"
+#include "ui/settings/store/BrowserSelection.h"
 #include "ui/settings/store/TessavineSettingsStore.h"
 #include "ui/wizard/store/AppCreationWizardStore.h"
 #include "ui/wizard/views/BrowserCard.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -120,22 +123,65 @@ TEST_F(ConfiguredBrowserTest, ARunnableProgramOutsideTheStandardPlaceIsInstalled
         {"edit of an app on it", editOfAnAppOnIt, u"there"_s, u"missing"_s},
     };
     const QString program = TestEnvironment::home() + u"/opt/edge-build/msedge"_s;
+    const QString bundle = TestEnvironment::home() + u"/opt/Edge Build.app"_s;
+    // What the settings' Configure writes for the chosen file or folder.
+    const auto configure = [&](const QString& chosen) {
+        const std::optional<QString> executable = BrowserSelection::executableFor(configured, chosen);
+        EXPECT_TRUE(executable.has_value()) << qPrintable(chosen);
+        return executable.value_or(QString());
+    };
     const struct
     {
         const char* name;
-        std::function<void()> place;
+        std::function<QString()> setting;
         bool installed;
     } programs[] = {
-        {"a runnable program", [&] { TestEnvironment::writeExecutable(program, "#!/bin/sh\n"); }, true},
-        {"a program since removed", [] {}, false},
-        {"a file that cannot run", [&] { TestEnvironment::writeFile(program, "#!/bin/sh\n"); }, false},
-        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(program)); }, false},
+        {"a runnable program, configured",
+         [&] {
+             TestEnvironment::writeExecutable(program, "#!/bin/sh\n");
+             return configure(program);
+         },
+         true},
+        {"a bundle whose program has its own name, configured",
+         [&] {
+             TestEnvironment::writeExecutable(bundle + u"/Contents/MacOS/Edge Build"_s, "#!/bin/sh\n");
+             return configure(bundle);
+         },
+         true},
+        {"a configured program since removed",
+         [&] {
+             TestEnvironment::writeExecutable(program, "#!/bin/sh\n");
+             const QString setting = configure(program);
+             EXPECT_TRUE(QFile::remove(program));
+             return setting;
+         },
+         false},
+        // Set by hand: the engine builder starts Contents/MacOS/<display name> of the
+        // bundle holding the setting's program, which a bare program has not.
+        {"a runnable program named by hand",
+         [&] {
+             TestEnvironment::writeExecutable(program, "#!/bin/sh\n");
+             return program;
+         },
+         false},
+        {"a file that cannot run",
+         [&] {
+             TestEnvironment::writeFile(program, "#!/bin/sh\n");
+             return program;
+         },
+         false},
+        {"a folder",
+         [&] {
+             EXPECT_TRUE(QDir().mkpath(program));
+             return program;
+         },
+         false},
     };
     for (const auto& configuration : programs) {
         SCOPED_TRACE(configuration.name);
         TestEnvironment::resetHome();
-        configuration.place();
-        UserDefaults::standard().setString(BrowserKinds::forKind(configured.ordinal()).pathSetting, program);
+        UserDefaults::standard().setString(BrowserKinds::forKind(configured.ordinal()).pathSetting,
+                                           configuration.setting());
         for (const auto& window : windows) {
             SCOPED_TRACE(window.name);
             EXPECT_EQ(window.shown(), configuration.installed ? window.whenInstalled : window.whenMissing);

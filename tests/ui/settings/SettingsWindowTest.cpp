@@ -362,7 +362,8 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
     BrowserConfigRow* opera = view->browsersView()->rows().at(BrowserType::opera);
     BrowserConfigRow* edge = view->browsersView()->rows().at(BrowserType::edge);
 
-    // A bundle whose executable is named unlike its folder.
+    // A bundle whose executable is named unlike its folder, and unlike the program a made
+    // app's engine builder starts (Contents/MacOS/Opera): it is presented as a bundle of the kind.
     QDir().mkpath(home + u"/Apps/My Opera.app/Contents/MacOS"_s);
     TestEnvironment::writeExecutable(home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s,
                                      "#!/bin/sh\n");
@@ -372,15 +373,17 @@ TEST_F(BrowsersTabTest, ConfigureTakesABundlesExecutableOrAPresentedExecutableAn
         "<string>opera-launcher</string></dict></plist>");
     configure(opera, home + u"/Apps/My Opera.app"_s);
     const QString operaExecutable = home + u"/Apps/My Opera.app/Contents/MacOS/opera-launcher"_s;
-    EXPECT_EQ(defaults().string(u"operaPath"_s), operaExecutable);
-    EXPECT_EQ(opera->pathLabel()->text(), operaExecutable);
+    const QString presentedOpera = BrowserSelection::configuredBrowsersFolder() + u"/Opera.app"_s;
+    EXPECT_EQ(defaults().string(u"operaPath"_s), presentedOpera + u"/Contents/MacOS/Opera"_s);
+    EXPECT_EQ(opera->pathLabel()->text(), operaExecutable) << "the program chosen, shown";
     EXPECT_EQ(opera->statusLabel()->text(), u"Installed"_s) << "new apps of the kind run the program chosen";
-    // The launcher of an app of that kind then made builds its engine from that bundle.
+    // The launcher of an app of that kind then made builds its engine from the presented bundle,
+    // whose program the engine builder starts.
     const QString launcher = VKAppScriptHelper::createExecutableScriptWithAppName(
         u"Mail"_s, u"https://mail.example/"_s, u"opera"_s, false, false, false, {}, u"id"_s, u"id"_s, false);
-    EXPECT_TRUE(launcher.contains(
-        u"\""_s + VKAppScriptHelper::escapedShellValue(home + u"/Apps/My Opera.app"_s) + u"\""_s))
+    EXPECT_TRUE(launcher.contains(u"\""_s + VKAppScriptHelper::escapedShellValue(presentedOpera) + u"\""_s))
         << launcher.toStdString();
+    EXPECT_EQ(QFileInfo(VKAppScriptHelper::engineProgram(u"opera"_s)).symLinkTarget(), operaExecutable);
 
     // A plain executable becomes a bundle of the kind, kept across a restart.
     TestEnvironment::writeExecutable(home + u"/opt/edge/msedge"_s,

@@ -60,7 +60,9 @@ QString BrowserSelection::configuredBrowsersFolder()
 std::optional<QString> BrowserSelection::executableFor(BrowserType browser, const QString& chosenPath,
                                                        QString* reason)
 {
+    const BrowserKindInfo& kind = BrowserKinds::forKind(browser.ordinal());
     const QFileInfo chosen(chosenPath);
+    QString program = chosen.absoluteFilePath();
     if (chosen.isDir()) {
         const QString bundle = QDir::cleanPath(chosen.absoluteFilePath());
         QString name = declaredExecutableName(bundle);
@@ -71,19 +73,20 @@ std::optional<QString> BrowserSelection::executableFor(BrowserType browser, cons
             setReason(reason, tr("%1 holds no browser executable (Contents/MacOS/%2).").arg(bundle, name));
             return std::nullopt;
         }
-        return executable;
-    }
-    if (!FileUtils::isExecutableFile(chosenPath)) {
+        // A made app's engine builder starts Contents/MacOS/<display name> of the bundle, so a
+        // bundle whose program is named otherwise is presented as a program of its own.
+        if (name == kind.displayName)
+            return executable;
+        program = executable;
+    } else if (!FileUtils::isExecutableFile(chosenPath)) {
         setReason(reason, chosen.exists() ? tr("%1 is not an executable file.").arg(chosenPath)
                                           : tr("%1 does not exist.").arg(chosenPath));
         return std::nullopt;
     }
 
-    const BrowserKindInfo& kind = BrowserKinds::forKind(browser.ordinal());
     Error error;
     const QString folder = configuredBrowsersFolder();
-    if (!BrowserBundles::present(
-            folder, {kind.displayName, kind.bundleIdentifier, {chosen.absoluteFilePath()}}, &error)) {
+    if (!BrowserBundles::present(folder, {kind.displayName, kind.bundleIdentifier, {program}}, &error)) {
         setReason(reason, error.localizedDescription.isEmpty()
                               ? tr("%1 could not be set up as %2.").arg(chosenPath, kind.displayName)
                               : error.localizedDescription);

@@ -17,9 +17,10 @@ public:
 
     /// A bundle-shaped folder gives the executable its Contents/Info.plist names
     /// ("CFBundleExecutable"), else the one named like the folder, in Contents/MacOS; an
-    /// executable file is presented as a bundle-shaped folder of the kind first (this runs
-    /// the file with --version and may take a moment). Nothing, with the reason, for
-    /// anything else.
+    /// executable file, or a bundle's executable not named as the kind's display name (a made
+    /// app's engine builder starts only that name), is presented as a bundle-shaped folder of
+    /// the kind first (this runs the file with --version and may take a moment). Nothing, with
+    /// the reason, for anything else.
     static std::optional<QString> executableFor(BrowserType browser, const QString& chosenPath,
                                                 QString* reason = nullptr);
 
