@@ -2,7 +2,6 @@
 
 #include "AppResourceNames.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -14,32 +13,24 @@ std::optional<AppNameRules::Refusal> AppNameRules::refusal(const QString& name)
     };
     using Component = PathComponent::Fault;
     switch (PathComponent::check(name)) {
+    case Component::Empty:
+        return refused(Fault::Empty, tr("The app name cannot be empty."));
+    case Component::DotName:
+        return refused(Fault::DotName, tr("The app name cannot be \"%1\".").arg(name));
+    case Component::Separator:
+        return refused(Fault::Separator, tr("The app name cannot contain \"/\"."));
+    case Component::ControlCharacter:
+        return refused(Fault::ControlCharacter, tr("The app name cannot contain control characters."));
     case Component::None:
     case Component::TooLong: // the bundle's own limit below is the tighter one
         break;
-    case Component::Empty:
-        return refused(Fault::Empty,
-                       QCoreApplication::translate("AppNameRules", "The app name cannot be empty."));
-    case Component::DotName:
-        return refused(
-            Fault::DotName,
-            QCoreApplication::translate("AppNameRules", "The app name cannot be \"%1\".").arg(name));
-    case Component::Separator:
-        return refused(Fault::Separator,
-                       QCoreApplication::translate("AppNameRules", "The app name cannot contain \"/\"."));
-    case Component::ControlCharacter:
-        return refused(
-            Fault::ControlCharacter,
-            QCoreApplication::translate("AppNameRules", "The app name cannot contain control characters."));
     }
     if (name.toUtf8().size() > MaxNameBytes)
-        return refused(Fault::TooLong,
-                       QCoreApplication::translate("AppNameRules", "The app name is too long."));
+        return refused(Fault::TooLong, tr("The app name is too long."));
     const QStringList& reserved = AppResourceNames::bundleNames();
     if (reserved.contains(name, Qt::CaseInsensitive))
-        return refused(Fault::Reserved, QCoreApplication::translate(
-                                            "AppNameRules", "The app name cannot be one of these names: %1.")
-                                            .arg(reserved.join(u", "_s)));
+        return refused(Fault::Reserved,
+                       tr("The app name cannot be one of these names: %1.").arg(reserved.join(u", "_s)));
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/BuiltBeside.h"
 #include "platform/core/PathComponent.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,8 @@
 /// Which app names can become a bundle name "<name>.app" inside a folder.
 class AppNameRules final
 {
+    Q_DECLARE_TR_FUNCTIONS(AppNameRules)
+
 public:
     /// The longest name in UTF-8 bytes. The bundle "<name>.app" is built, and taken away to be
     /// removed, under a hidden name beside its place that adds BuiltBeside::MaxAddedBytes; that

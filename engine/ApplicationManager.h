@@ -81,8 +81,7 @@ public:
             m_manager.setShowsFailureAlerts(false);
         }
         ~FailureAlertsOff() { m_manager.setShowsFailureAlerts(m_before); }
-        FailureAlertsOff(const FailureAlertsOff&) = delete;
-        FailureAlertsOff& operator=(const FailureAlertsOff&) = delete;
+        Q_DISABLE_COPY_MOVE(FailureAlertsOff)
 
     private:
         ApplicationManager& m_manager;

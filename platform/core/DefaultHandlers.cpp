@@ -15,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr qint64 MaxListBytes = 1024 * 1024;
 const QString ToolName = u"xdg-mime"_s;
 const QString DefaultsGroup = u"[Default Applications]"_s;
 const QString ListName = u"mimeapps.list"_s;
-constexpr qint64 MaxListBytes = 1024 * 1024;
 
 // One line of a [Default Applications] group: the type it chooses for and its handlers, the
 // first installed of which is the default.

@@ -482,71 +482,56 @@ TEST_F(StandInToolsTest, OsascriptActivatesTheProcesssManagedWindowOrElseTheApps
     struct Case
     {
         const char* what;
-        bool display;
-        bool scriptNamesApp;
         QString processWindows;
         QString classWindows;
         QString rootLists;
         QList<QStringList> calls;
+        bool scriptNamesApp = true;
+        bool display = true;
     };
     const QList<Case> cases{
         {"the process's window, not its leader",
-         true,
-         true,
          u"4194305 4194312"_s,
          {},
          stacking + u"0x200003, 0x400008\n"_s + clients + u"0x400008, 0x200003"_s,
          {byProcess, activating(u"4194312"_s)}},
-        {"of several, the one on top",
-         true,
-         true,
-         u"4194305 4194312 4194324"_s,
-         {},
-         stacking + u"0x400014, 0x400008, 0x200003\n"_s + clients + u"0x400008, 0x400014, 0x200003"_s,
-         {byProcess, activating(u"4194312"_s)}},
         {"a window manager without a stacking list",
-         true,
-         true,
          u"4194305 4194324"_s,
          {},
          clients + u"0x400014, 0x200003"_s,
          {byProcess, activating(u"4194324"_s)}},
         {"no managed window of the process: the app's class",
-         true,
-         true,
          u"4194305"_s,
          u"4194305 4194312"_s,
          stacking + u"0x400008, 0x200003"_s,
          {byProcess, byClass, activating(u"4194312"_s)}},
         {"no managed window of the process, no appID",
-         true,
-         false,
          u"4194305"_s,
          u"4194312"_s,
          stacking + u"0x400008, 0x200003"_s,
-         {byProcess}},
+         {byProcess},
+         false},
         {"no window of the app is managed",
-         true,
-         true,
          u"4194305"_s,
          u"4194305"_s,
          stacking + u"0x200003"_s,
          {byProcess, byClass}},
         {"no window manager's list: the visible window of the process",
-         true,
-         true,
          u"4194312"_s,
          {},
          notListed,
          {visibleByProcess}},
         {"no window manager's list, no visible window of the process: the app's class",
-         true,
-         true,
          {},
          u"4194312"_s,
          notListed,
          {visibleByProcess, visibleByClass}},
-        {"no display", false, true, u"4194312"_s, {}, stacking + u"0x400008"_s, {}},
+        {"no display", u"4194312"_s, {}, stacking + u"0x400008"_s, {}, true, false},
+        {"of several, the one on top",
+         u"4194305 4194312 4194324"_s,
+         {},
+         stacking + u"0x400014, 0x400008, 0x200003\n"_s + clients + u"0x400008, 0x400014, 0x200003"_s,
+         {byProcess, activating(u"4194312"_s)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -314,7 +314,7 @@ void VKAppEditor::setup()
 
 void VKAppEditor::changed()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return;
     record->setAppName(m_appNameField->text());
@@ -352,7 +352,7 @@ void VKAppEditor::chooseCreationPath()
 
 void VKAppEditor::updateTabsButton()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return;
     const VKTabListPtr tabs = record->tabsList();
@@ -378,7 +378,7 @@ void VKAppEditor::tabsUpdated()
 
 void VKAppEditor::addTabs()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return;
     const QPointer<VKAppEditor> self(this);
@@ -428,7 +428,7 @@ void VKAppEditor::applyInstallBrowserKind()
 
 void VKAppEditor::installButtonClick()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return;
     // An app whose address opens nothing is no app; nothing is written for it.
@@ -470,7 +470,7 @@ QString VKAppEditor::loadSavedBrowserType() const
 
 bool VKAppEditor::saveEdit()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return true;
     const QString newName = m_appNameField->text();

@@ -130,6 +130,8 @@ public:
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
     VKEditorItemPtr appEditorItem() const { return m_appEditorItem; }
     void setAppEditorItem(VKEditorItemPtr item) { m_appEditorItem = std::move(item); }
+    /// The record the editor's fields write to; null without an item.
+    VKBulkAppPtr editedRecord() const { return m_appEditorItem ? m_appEditorItem->appItem() : nullptr; }
     VKAppItemPtr appItem() const { return m_appItem; }
     void setAppItem(VKAppItemPtr item) { m_appItem = std::move(item); }
     QWidget* presenter() const { return m_presenter; }

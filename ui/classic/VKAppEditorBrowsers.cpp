@@ -279,7 +279,7 @@ void VKAppEditor::chromiumSelected()
 void VKAppEditor::updateWarningLabel()
 {
     const QString token = m_appEditorItem ? m_appEditorItem->browser() : QString();
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     m_warningNote->setVisible(token == u"opera"_s || (record && record->incognito()));
     m_chromeNote->setVisible(BrowserKinds::forToken(token).ignoresOwnExtension && classicBrowser(token));
     if (token.isEmpty())

@@ -46,13 +46,13 @@ void VKAppEditor::showFavicon(const Image& image)
 
 void VKAppEditor::storeIcon()
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
-    if (!record)
-        return;
-    record->setAppIcon(m_iconView->image());
-    // The app keeps what its icon was drawn from, so a later style is drawn over that.
-    record->setIconPicture(m_iconView->image().isNull() ? std::nullopt
-                                                        : IconComposition::getIconPicture(m_appIconImage));
+    if (const VKBulkAppPtr record = editedRecord()) {
+        const Image icon = m_iconView->image();
+        record->setAppIcon(icon);
+        // The app keeps what its icon was drawn from, so a later style is drawn over that.
+        record->setIconPicture(icon.isNull() ? std::nullopt
+                                             : IconComposition::getIconPicture(m_appIconImage));
+    }
 }
 
 void VKAppEditor::browseForIcon()
@@ -208,7 +208,7 @@ void VKAppEditor::showIconEditor(QWidget* sender)
 
 void VKAppEditor::editorChanged(IconEditorController* popover)
 {
-    const VKBulkAppPtr record = m_appEditorItem ? m_appEditorItem->appItem() : nullptr;
+    const VKBulkAppPtr record = editedRecord();
     if (!record)
         return;
     if (!m_appIconImage.isNull()) {

@@ -1,7 +1,6 @@
 #include "BrowserType.h"
 
 #include "engine/BrowserKind.h"
-#include "engine/VKAppScriptHelper.h"
 #include "platform/core/FileUtils.h"
 
 #include <QFileInfo>
@@ -85,9 +84,7 @@ std::optional<bool> BrowserType::configuredProgramRuns() const
     const QString configured = kind.configuredExecutable();
     if (configured == kind.defaultExecutable())
         return std::nullopt;
-    // The engine builder starts the display name's program of the bundle holding the
-    // configured one, so that is the program that must run.
-    return FileUtils::isExecutableFile(VKAppScriptHelper::engineProgram(kind.token));
+    return FileUtils::isExecutableFile(configured);
 }
 
 bool BrowserType::isInstalled(const ExistenceTest& exists) const

@@ -54,8 +54,8 @@ public:
     QString linuxBinary() const;
 
     /// When the kind's path setting names a program of its own rather than the one in the
-    /// bundle-shaped folder: whether the program new apps would start from it can run (an
-    /// executable file, tested on disk). Nothing when new apps run the default program.
+    /// bundle-shaped folder: whether that program can run (an executable file, tested on
+    /// disk). Nothing when new apps run the default program.
     std::optional<bool> configuredProgramRuns() const;
     /// True when new apps of the kind have a program to run: configuredProgramRuns() when the
     /// setting names a program of its own, else whether the bundle-shaped folder or the Linux

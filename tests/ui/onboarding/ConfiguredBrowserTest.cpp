@@ -1,8 +1,7 @@
 // A browser set up in the settings to run a program outside its standard place is installed
 // for every window that asks, since new apps run that program: the settings' Browsers tab,
 // the wizard's browser card, the onboarding's browser page, a new app's first browser and an
-// edit's missing-browser check. A program that is gone or cannot run is not, nor is one a
-// made app's engine builder would not start.
+// edit's missing-browser check. A program that is gone or cannot run is not.
 
 #include "TestEnvironment.h"
 
@@ -154,14 +153,6 @@ TEST_F(ConfiguredBrowserTest, ARunnableProgramOutsideTheStandardPlaceIsInstalled
              const QString setting = configure(program);
              EXPECT_TRUE(QFile::remove(program));
              return setting;
-         },
-         false},
-        // Set by hand: the engine builder starts Contents/MacOS/<display name> of the
-        // bundle holding the setting's program, which a bare program has not.
-        {"a runnable program named by hand",
-         [&] {
-             TestEnvironment::writeExecutable(program, "#!/bin/sh\n");
-             return program;
          },
          false},
         {"a file that cannot run",

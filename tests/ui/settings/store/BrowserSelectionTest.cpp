@@ -42,11 +42,13 @@ struct SelectionCase
 TEST(BrowserSelectionTest, TakesABundlesExecutableAndRefusesWhatIsNoBrowser)
 {
     const SelectionCase cases[] = {
+        // A made app's engine builder starts Contents/MacOS/Opera of the bundle, so one whose
+        // program is named otherwise is presented as a bundle of the kind.
         {"bundle naming its executable",
          [](const QString& home) {
              return makeBundle(home + u"/Apps/Opera.app"_s, u"launcher"_s, u"launcher"_s);
          },
-         u"/Apps/Opera.app/Contents/MacOS/launcher"_s},
+         u"/.local/share/Tessavine/ConfiguredBrowsers/Opera.app/Contents/MacOS/Opera"_s},
         {"bundle without Info.plist: its own name",
          [](const QString& home) { return makeBundle(home + u"/Apps/Opera.app"_s, u"Opera"_s); },
          u"/Apps/Opera.app/Contents/MacOS/Opera"_s},
