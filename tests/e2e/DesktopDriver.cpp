@@ -2,6 +2,7 @@
 
 #include "E2e.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -15,10 +16,20 @@ namespace DesktopDriver {
 
 QString xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(Xdotool, arguments);
-    process.waitForFinished(TestEnvironment::PatienceMs);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    // Debian 12's xdotool ends a search at an X error when a window it walks past is destroyed
+    // meanwhile (a browser opening a window makes and drops a few), and prints nothing: that
+    // answer tells nothing of the windows, so the search is made again on the tree as it is now.
+    const bool search = !arguments.isEmpty() && arguments.first() == u"search"_s;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QProcess process;
+        process.start(Xdotool, arguments);
+        process.waitForFinished(TestEnvironment::PatienceMs);
+        const bool treeChanged = process.readAllStandardError().contains("X Error of failed request");
+        if (!search || !treeChanged || clock.hasExpired(TestEnvironment::PatienceMs))
+            return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
 }
 
 QString windowNamed(const QString& title)

@@ -10,7 +10,8 @@ namespace DesktopDriver {
 
 inline const QString Xdotool = QStringLiteral("/usr/bin/xdotool");
 
-/// Runs xdotool and returns its output, trimmed.
+/// Runs xdotool and returns its output, trimmed; a search that an X error ended (a window
+/// destroyed while it looked) is made again.
 QString xdotool(const QStringList& arguments);
 /// The visible window with exactly this title; empty while there is none.
 QString windowNamed(const QString& title);
