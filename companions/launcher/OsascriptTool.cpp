@@ -131,14 +131,20 @@ WindowId topmostManaged(const std::string& xdotool, const std::vector<std::strin
     return 0;
 }
 
+// The window class of the app that asks; empty when its launcher script names no appID.
+std::string appWindowClass()
+{
+    // The script asks from its app's Contents/Resources, whose launcher script names the appID.
+    return EngineStart::windowClassOfApp(PathNames::absolute("."));
+}
+
 // The window of the process, else (the browser may name another process, or none, as its
 // windows' owner) the window of the app's own class.
 void activateManaged(const std::string& xdotool, std::int64_t pid, const std::vector<WindowId>& managed)
 {
     WindowId window = topmostManaged(xdotool, windowsOfProcess(pid), managed);
     if (window == 0) {
-        // The script asks from its app's Contents/Resources, whose launcher script names the appID.
-        const std::string windowClass = EngineStart::windowClassOfApp(PathNames::absolute("."));
+        const std::string windowClass = appWindowClass();
         if (!windowClass.empty())
             window = topmostManaged(xdotool, windowsOfClass(windowClass), managed);
     }
@@ -155,7 +161,7 @@ void activateVisible(const std::string& xdotool, std::int64_t pid)
 {
     if (BriefRun::run(xdotool, activatingVisible(windowsOfProcess(pid))).status <= 0)
         return;
-    const std::string windowClass = EngineStart::windowClassOfApp(PathNames::absolute("."));
+    const std::string windowClass = appWindowClass();
     if (!windowClass.empty())
         BriefRun::run(xdotool, activatingVisible(windowsOfClass(windowClass)));
 }
