@@ -49,9 +49,10 @@ std::vector<DefaultLine> defaultLines(const ListLines& lines)
             continue;
         const QString value = line.mid(equals + 1).trimmed();
         QStringList handlers;
-        for (const QString& handler : value.split(u';', Qt::SkipEmptyParts)) {
-            if (!handler.trimmed().isEmpty())
-                handlers << handler.trimmed();
+        for (const QString& part : value.split(u';', Qt::SkipEmptyParts)) {
+            const QString handler = part.trimmed();
+            if (!handler.isEmpty())
+                handlers << handler;
         }
         found.push_back({i, line.left(equals).trimmed(), handlers, value.endsWith(u';')});
     }
