@@ -73,3 +73,9 @@ void AppIconPicture::forget(const QString& appID)
     if (!file.isEmpty() && FileUtils::itemExists(file))
         FileUtils::removeItem(file);
 }
+
+void AppIconPicture::replace(const QString& appID, const std::optional<AppIconPicture>& picture)
+{
+    if (!picture || !keep(appID, *picture))
+        forget(appID);
+}

@@ -40,4 +40,7 @@ struct AppIconPicture
     static bool keep(const QString& appID, const AppIconPicture& picture, Error* error = nullptr);
     /// Removes the app's file, when there is one.
     static void forget(const QString& appID);
+    /// keep(), or forget() when there is no picture or it cannot be kept: a picture left from
+    /// an icon that is no longer the app's would bring that icon back at the next edit.
+    static void replace(const QString& appID, const std::optional<AppIconPicture>& picture);
 };

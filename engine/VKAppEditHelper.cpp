@@ -390,12 +390,8 @@ bool VKAppEditHelper::changeAppIcon(VKEditorItem& item, const Image& newIcon, Er
 
 void VKAppEditHelper::keepIconPicture(const VKEditorItem& item)
 {
-    // A picture kept for an icon that is no longer the app's would bring the old icon back at
-    // the next edit: without the new icon's picture, the edit takes it from the icon itself.
-    const std::optional<AppIconPicture> picture =
-        item.appItem() ? item.appItem()->iconPicture() : std::nullopt;
-    if (!picture || !AppIconPicture::keep(item.appId(), *picture))
-        AppIconPicture::forget(item.appId());
+    // Without the new icon's picture, the next edit takes it from the icon itself.
+    AppIconPicture::replace(item.appId(), item.appItem() ? item.appItem()->iconPicture() : std::nullopt);
 }
 
 bool VKAppEditHelper::changeAppName(VKEditorItem& item, const QString& newName, Error* error)

@@ -39,10 +39,8 @@ std::optional<AppIconPicture> IconComposition::pictureOf(const Image& source, qi
     return AppIconPicture{source, outlineOf(shape).rawValue(), color.value_or(QColor(Qt::white))};
 }
 
-Image IconComposition::sourceOf(const QString& appID, const Image& savedIcon)
+Image IconComposition::sourceOf(const Image& savedIcon)
 {
-    if (const std::optional<AppIconPicture> kept = AppIconPicture::read(appID))
-        return kept->picture;
     const std::optional<ShapedIconDrawing::Parts> parts = ShapedIconDrawing::partsOf(savedIcon);
     return parts ? parts->picture : savedIcon;
 }

@@ -23,11 +23,11 @@ public:
     /// What compose draws from, for the app to keep; none without a source.
     static std::optional<AppIconPicture> pictureOf(const Image& source, qint64 shape,
                                                    const std::optional<QColor>& color);
-    /// The picture an app's icon was composed from: the one the app kept, else (apps made
-    /// before it kept one) the picture taken back out of a shaped saved icon; any other icon
-    /// is its own picture. A new style is composed over this, never over the shaped icon,
-    /// which would shrink inside a second shape.
-    static Image sourceOf(const QString& appID, const Image& savedIcon);
+    /// The picture an app's saved icon was composed from, for an app that kept none
+    /// (AppIconPicture): taken back out of a shaped icon; any other icon is its own picture.
+    /// A new style is composed over this, never over the shaped icon, which would shrink
+    /// inside a second shape.
+    static Image sourceOf(const Image& savedIcon);
     /// The composition with the shape and colour stored in the user defaults now.
     static Image getIcon(const Image& appIconImage);
     /// pictureOf with the shape and colour stored in the user defaults now.

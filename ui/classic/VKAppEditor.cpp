@@ -298,7 +298,7 @@ void VKAppEditor::setup()
             m_appIconImage = kept->picture;
             record->setIconPicture(kept);
         } else {
-            m_appIconImage = IconComposition::sourceOf(m_appEditorItem->appId(), m_iconView->image());
+            m_appIconImage = IconComposition::sourceOf(m_iconView->image());
         }
         m_appNameField->setText(record->appName());
         m_urlField->setText(record->appURL());

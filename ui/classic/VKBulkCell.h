@@ -65,9 +65,9 @@ public:
     void cancelRequests();
     void browseForIcon();
     void showIconEditor(QAbstractButton* sender);
-    /// The composed icon of the current source picture.
     /// Hands the shown icon, drawn from the picture, to the record.
     void storeIcon(VKBulkApp& app, const std::optional<AppIconPicture>& picture) const;
+    /// The composed icon of the current source picture.
     Image getIcon() const;
     void removeAppAction(QAbstractButton* sender);
     /// The end of editing in any of the row's fields.

@@ -344,9 +344,8 @@ bool VKEditAppController::changeAppIcon(Error* error)
     if (written)
         Log::nslog(u"Images successfully converted."_s);
     // A new picture is the icon as it is; the old one's picture would bring the old icon back.
-    if (written && !(image == m_appItem->appIcon()) &&
-        !AppIconPicture::keep(m_appItem->appId(), AppIconPicture{image, {}, {}}))
-        AppIconPicture::forget(m_appItem->appId());
+    if (written && !(image == m_appItem->appIcon()))
+        AppIconPicture::replace(m_appItem->appId(), AppIconPicture{image, {}, {}});
     m_appItem->setAppIcon(image);
     return written;
 }
